@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sets up, builds and starts Vistamond on the demo machine (or the machine
+# given with --machine DIR; other arguments are passed on).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+exec "$BUILD_DIR/app/vistamond" "$@"
