@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/FileError.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vistamond::platform {
+
+class Machine;
+
+// File and folder operations on drive paths, with Windows failure kinds.
+
+struct EntryInfo {
+    bool isFolder = false;
+    qint64 size = 0;
+    quint32 attributes = 0;
+    QDateTime modified;
+};
+
+// What an existing path is; FileNotFound or PathNotFound when it is missing.
+Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath);
+
+// Copies a plain file, creating or replacing the destination. The data goes
+// to a temporary file beside the destination that is renamed into place, so
+// the destination is never half written. Fails when the source is missing
+// (FileNotFound), when the destination is read-only or a folder
+// (PermissionDenied), when the disk is full (DiskFull). The copy keeps the
+// source's attributes and modification time and gains the archive bit.
+Status copyFile(const Machine& machine, const QString& source, const QString& destination);
+
+// Deletes one plain file, or every plain file a wildcard in the last
+// component matches (hidden, system and read-only files are not matched by
+// a wildcard). Fails with FileNotFound when nothing matches, and with
+// PermissionDenied for a named read-only file. With a wildcard every file
+// that can be deleted is deleted; the first failure is reported.
+Status deleteFiles(const Machine& machine, const QString& pathOrPattern);
+
+// Renames or moves a file or folder. Fails with AlreadyExists when the
+// target exists, FileNotFound when the source is missing, BadFileName for
+// an invalid new name. Across host file systems a file is copied and the
+// original deleted.
+Status moveEntry(const Machine& machine, const QString& source, const QString& target);
+
+// Creates one folder (its parent must exist); AlreadyExists when it exists.
+Status createFolder(const Machine& machine, const QString& drivePath);
+// Creates a folder and every missing folder above it; success when it exists.
+Status createFolders(const Machine& machine, const QString& drivePath);
+// Removes an empty folder.
+Status removeFolder(const Machine& machine, const QString& drivePath);
+
+// Reads a whole plain file.
+Result<QByteArray> readFile(const Machine& machine, const QString& drivePath);
+
+// Writes a whole file, creating or replacing it atomically (temporary file
+// beside it, then rename). A read-only file is not replaced
+// (PermissionDenied); the attributes of a replaced file are kept.
+Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data);
+
+// The same atomic replacement on a host path, for the machine layer itself
+// (registry, ini, machine files).
+Status writeHostFileAtomically(const QString& hostPath, const QByteArray& data);
+
+} // namespace vistamond::platform

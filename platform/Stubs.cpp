@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Entry points that are declared but not built yet; each fails plainly.
+#include "platform/Attributes.h"
+#include "platform/FileOps.h"
+#include "platform/IniFile.h"
+#include "platform/Listing.h"
+#include "platform/Machine.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/TempFiles.h"
+#include "platform/Trash.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace vistamond::platform {
+
+namespace {
+Status notBuilt()
+{
+    return Status::failure(FileError::Other, QStringLiteral("not available yet"));
+}
+} // namespace
+
+QString driveTypeName(DriveType type)
+{
+    switch (type) {
+    case DriveType::Fixed:
+        return QStringLiteral("fixed");
+    case DriveType::Removable:
+        return QStringLiteral("removable");
+    case DriveType::Cdrom:
+        return QStringLiteral("cdrom");
+    case DriveType::Remote:
+        return QStringLiteral("remote");
+    case DriveType::Ramdisk:
+        return QStringLiteral("ramdisk");
+    }
+    return QStringLiteral("fixed");
+}
+
+QString Machine::defaultMachineFolder()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/vistamond/machine");
+}
+
+QString Machine::chooseMachineFolder(const QString& machineOption)
+{
+    if (!machineOption.isEmpty())
+        return machineOption;
+    const QString fromEnvironment = qEnvironmentVariable("VISTAMOND_MACHINE");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return defaultMachineFolder();
+}
+
+Result<Machine> Machine::open(const QString&)
+{
+    return notBuilt();
+}
+Status Machine::createDemo(const QString&)
+{
+    return notBuilt();
+}
+Result<Machine> Machine::load(const QString&, MachineOrigin)
+{
+    return notBuilt();
+}
+QString Machine::iniFile() const
+{
+    return m_folder + QStringLiteral("/machine.ini");
+}
+QString Machine::registryFile() const
+{
+    return m_folder + QStringLiteral("/registry.reg");
+}
+std::optional<Drive> Machine::drive(QChar letter) const
+{
+    for (const Drive& drive : m_drives) {
+        if (drive.letter == letter.toUpper())
+            return drive;
+    }
+    return std::nullopt;
+}
+Status Machine::ensureProgramFolder() const
+{
+    return notBuilt();
+}
+Result<QString> Machine::hostPath(const QString&) const
+{
+    return notBuilt();
+}
+std::optional<QString> Machine::drivePath(const QString&) const
+{
+    return std::nullopt;
+}
+Result<QString> checkComponentName(const QString&)
+{
+    return notBuilt();
+}
+std::optional<DrivePathParts> splitDrivePath(const QString&)
+{
+    return std::nullopt;
+}
+
+Result<quint32> attributes(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status setAttributes(const Machine&, const QString&, quint32)
+{
+    return notBuilt();
+}
+Result<quint32> hostAttributes(const QString&)
+{
+    return notBuilt();
+}
+Status setHostAttributes(const QString&, quint32)
+{
+    return notBuilt();
+}
+
+Result<QList<ListEntry>> list(const Machine&, const QString&, quint32)
+{
+    return notBuilt();
+}
+bool matchesWildcard(const QString&, const QString&)
+{
+    return false;
+}
+bool isShortName(const QString&)
+{
+    return false;
+}
+Result<QString> shortPath(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+
+Result<EntryInfo> entryInfo(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status copyFile(const Machine&, const QString&, const QString&)
+{
+    return notBuilt();
+}
+Status deleteFiles(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status moveEntry(const Machine&, const QString&, const QString&)
+{
+    return notBuilt();
+}
+Status createFolder(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status createFolders(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status removeFolder(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Result<QByteArray> readFile(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+Status writeFile(const Machine&, const QString&, const QByteArray&)
+{
+    return notBuilt();
+}
+Status writeHostFileAtomically(const QString&, const QByteArray&)
+{
+    return notBuilt();
+}
+
+QString registryRootName(RegistryRoot root)
+{
+    return root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                              : QStringLiteral("HKEY_CURRENT_USER");
+}
+RegistryValue RegistryValue::string(const QString& text)
+{
+    RegistryValue value;
+    value.type = int(RegistryType::String);
+    value.text = text;
+    return value;
+}
+RegistryValue RegistryValue::dword(quint32 number)
+{
+    RegistryValue value;
+    value.type = int(RegistryType::Dword);
+    value.number = number;
+    return value;
+}
+Registry::Registry(QString hostFile) : m_file(std::move(hostFile)) {}
+Status Registry::createKey(RegistryRoot, const QString&) const
+{
+    return notBuilt();
+}
+Result<bool> Registry::keyExists(RegistryRoot, const QString&) const
+{
+    return notBuilt();
+}
+Status Registry::removeKey(RegistryRoot, const QString&) const
+{
+    return notBuilt();
+}
+Status Registry::setValue(RegistryRoot, const QString&, const QString&, const RegistryValue&) const
+{
+    return notBuilt();
+}
+Status Registry::setString(RegistryRoot root, const QString& keyPath, const QString& name,
+                           const QString& text) const
+{
+    return setValue(root, keyPath, name, RegistryValue::string(text));
+}
+Status Registry::setDword(RegistryRoot root, const QString& keyPath, const QString& name,
+                          quint32 number) const
+{
+    return setValue(root, keyPath, name, RegistryValue::dword(number));
+}
+Result<RegistryValue> Registry::value(RegistryRoot, const QString&, const QString&) const
+{
+    return notBuilt();
+}
+Status Registry::removeValue(RegistryRoot, const QString&, const QString&) const
+{
+    return notBuilt();
+}
+
+IniFile::IniFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+bool IniFile::contains(const QString&, const QString&) const
+{
+    return false;
+}
+QString IniFile::value(const QString&, const QString&, const QString& defaultValue) const
+{
+    return defaultValue;
+}
+int IniFile::intValue(const QString&, const QString&, int defaultValue) const
+{
+    return defaultValue;
+}
+void IniFile::setValue(const QString&, const QString&, const QString&) {}
+bool IniFile::removeKey(const QString&, const QString&)
+{
+    return false;
+}
+Result<IniFile> loadIniFile(const Machine&, const QString&)
+{
+    return notBuilt();
+}
+QString readProfileString(const Machine&, const QString&, const QString&, const QString&,
+                          const QString& defaultValue)
+{
+    return defaultValue;
+}
+int readProfileInt(const Machine&, const QString&, const QString&, const QString&, int defaultValue)
+{
+    return defaultValue;
+}
+Status writeProfileString(const Machine&, const QString&, const QString&, const QString&,
+                          const QString&)
+{
+    return notBuilt();
+}
+Status deleteProfileKey(const Machine&, const QString&, const QString&, const QString&)
+{
+    return notBuilt();
+}
+
+Result<QString> createTempFile(const Machine&, const QString&, const QString&)
+{
+    return notBuilt();
+}
+
+QString Trash::defaultHomeTrash()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/Trash");
+}
+Trash::Trash(QString homeTrash) : m_homeTrash(std::move(homeTrash)) {}
+Result<QString> Trash::moveToTrash(const QString&) const
+{
+    return notBuilt();
+}
+Status Trash::trashEntries(const Machine&, const QStringList&) const
+{
+    return notBuilt();
+}
+
+bool ProcessStarter::startDetached(const QString& program, const QStringList& arguments,
+                                   const QString& workingFolder)
+{
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+QStringList splitCommandLine(const QString&)
+{
+    return {};
+}
+Status openFolder(const Machine&, ProgramStarter&, const QString&)
+{
+    return notBuilt();
+}
+Status openAddress(ProgramStarter&, const QString&)
+{
+    return notBuilt();
+}
+Status startCommandLine(const Machine&, ProgramStarter&, const QString&)
+{
+    return notBuilt();
+}
+QStringList paintStandIn(const Machine&)
+{
+    return {};
+}
+
+} // namespace vistamond::platform

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/FileError.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vistamond::platform {
+
+class Machine;
+
+// The desktop Trash after the freedesktop.org Trash specification, so a
+// user can restore from the file manager.
+class Trash {
+public:
+    // The home trash: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash.
+    static QString defaultHomeTrash();
+
+    explicit Trash(QString homeTrash = defaultHomeTrash());
+
+    const QString& homeTrash() const { return m_homeTrash; }
+
+    // Moves one file or folder (host path) to the trash: the home trash
+    // when it is on the same file system, else the volume's own
+    // $topdir/.Trash/$uid or $topdir/.Trash-$uid, else a copy into the home
+    // trash followed by deleting the original. Returns the trashed name.
+    Result<QString> moveToTrash(const QString& hostPath) const;
+
+    // Moves every entry a drive path names (a wildcard in the last
+    // component matches files and folders, hidden ones too) to the trash.
+    // Fails with FileNotFound when nothing matches; otherwise every entry
+    // that can be moved is, and the first failure is reported.
+    Status trashEntries(const Machine& machine, const QStringList& drivePaths) const;
+
+private:
+    QString m_homeTrash;
+};
+
+} // namespace vistamond::platform
