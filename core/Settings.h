@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace vistamond::core {
+
+// The settings record: one instance, owned by the Program, read once at
+// start-up by LoadSettings and written once at the end by SaveSettings.
+// Every part of the program reads and changes these fields directly while it
+// runs; nothing reaches the registry in between. The 16-bit fields keep the
+// width the settings key's numbers always had, so out-of-range text is
+// treated the same way on every machine.
+struct Settings {
+    qint16 SynchronizeLogos = 0;
+    // The name of the set installed last; "<Don't know>" while unknown. This is
+    // the program's one in-memory default set name.
+    QString DefaultLogoSet;
+    // A drive letter followed by ":\" once the settings are loaded.
+    QString StartUpDrive;
+    QString SearchLogoPath;
+    // The logo folder, always ending with "\" once the settings are loaded.
+    QString LogoPath;
+    qint16 ActionOnDoubleClick = 0;
+    QString CustomProgName;
+    QString CustomProgPath;
+    qint16 DefaultAction = 0;
+    qint16 DeleteInTheRecycleBin = 0;
+    qint16 ConfirmLogosetDelete = 0;
+    qint16 ConfirmLogoTypeChange = 0;
+    qint16 ShowSplashScreen = 0;
+};
+
+// The default set name while the listing could not find the default set.
+inline const QString unknownDefaultSet = QStringLiteral("<Don't know>");
+
+// The name of the set that the first start makes from the installed logos.
+inline const QString originalLogosSet = QStringLiteral("Original Logos");
+
+// The settings key, under HKEY_LOCAL_MACHINE.
+inline const QString settingsKeyPath = QStringLiteral("SOFTWARE\\Quillbrook\\Vistamond");
+
+// The caption of the third picture action while no custom program is named.
+inline const QString customProgramCaption = QStringLiteral("Custom Program");
+
+} // namespace vistamond::core
