@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: reads the command line, then runs one verb without
 // windows or opens the main window.
+#include "app/CommandLine.h"
+#include "app/MainWindowStart.h"
+#include "app/StartUp.h"
+#include "app/TerminalPrompter.h"
+#include "app/Verb.h"
+#include "core/Program.h"
+#include "core/SettingsWindow.h"
+#include "core/StartUp.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -8,32 +17,71 @@
 
 namespace {
 
-const char* const usageText =
-    "Usage: vistamond [--machine DIR] [VERB [ARGUMENTS]]\n"
-    "\n"
-    "Without a verb, Vistamond opens its main window.\n"
-    "\n"
-    "Options:\n"
-    "  --machine DIR  the machine folder (default: $VISTAMOND_MACHINE, then\n"
-    "                 $XDG_DATA_HOME/vistamond/machine)\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n";
+using namespace vistamond;
+
+// Runs one verb after the start-up it asks for, without windows.
+int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QTextStream in(stdin);
+    const app::Verb* verb = app::findVerb(commandLine.verb);
+
+    platform::Result<platform::Machine> machine = app::openMachine(commandLine.machineOption);
+    if (!machine) {
+        err << "vistamond: " << machine.message() << "\n";
+        return 1;
+    }
+    core::Program program(machine.value());
+    if (const platform::Status prepared = app::prepareProgram(program, err); !prepared) {
+        err << "vistamond: " << prepared.message() << "\n";
+        return 1;
+    }
+
+    core::RecordingSettingsWindow window;
+    if (verb->startUp == app::StartUp::Settings) {
+        core::readSplashDecision(program);
+        core::loadWithoutWindows(program, window);
+    }
+
+    app::TerminalPrompter prompter(in, err);
+    app::VerbContext context{program, window, prompter, commandLine.arguments, out, err};
+    const int status = verb->run(context);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+QStringList wordsOf(int argc, char** argv)
+{
+    QStringList words;
+    for (int i = 1; i < argc; ++i) {
+        words.push_back(QString::fromLocal8Bit(argv[i]));
+    }
+    return words;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help"))) {
-        out << usageText;
+    const app::CommandLineResult parsed = app::parseCommandLine(wordsOf(argc, argv));
+    if (!parsed.commandLine) {
+        std::fprintf(stderr, "vistamond: %s\nTry 'vistamond --help'.\n", qPrintable(parsed.error));
+        return 2;
+    }
+    const app::CommandLine& commandLine = *parsed.commandLine;
+    if (commandLine.help) {
+        std::fputs(qPrintable(app::usageText()), stdout);
         return 0;
     }
-    if (args.contains(QStringLiteral("--version"))) {
-        out << "vistamond " << VISTAMOND_VERSION << "\n";
+    if (commandLine.version) {
+        std::printf("vistamond %s\n", VISTAMOND_VERSION);
         return 0;
     }
-    std::fputs(usageText, stderr);
-    return 2;
+    if (commandLine.verb.isEmpty()) {
+        return app::runWithWindows(argc, argv, commandLine);
+    }
+    return runVerb(argc, argv, commandLine);
 }

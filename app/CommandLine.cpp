@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+#include "app/Verb.h"
+
+namespace vistamond::app {
+
+CommandLineResult parseCommandLine(const QStringList& words)
+{
+    CommandLine line;
+    qsizetype i = 0;
+    for (; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (word == u"--help" || word == u"-h") {
+            line.help = true;
+        } else if (word == u"--version") {
+            line.version = true;
+        } else if (word == u"--machine") {
+            if (i + 1 >= words.size() || words[i + 1].isEmpty()) {
+                return {std::nullopt, QStringLiteral("--machine needs a folder")};
+            }
+            line.machineOption = words[++i];
+        } else if (word.startsWith(u"--machine=")) {
+            line.machineOption = word.mid(10);
+            if (line.machineOption.isEmpty()) {
+                return {std::nullopt, QStringLiteral("--machine needs a folder")};
+            }
+        } else if (word.startsWith(u'-') && word != u"-") {
+            return {std::nullopt, QStringLiteral("unknown option %1").arg(word)};
+        } else {
+            break;
+        }
+    }
+    if (i < words.size()) {
+        line.verb = words[i];
+        line.arguments = words.mid(i + 1);
+        if (!line.help && !line.version && !findVerb(line.verb)) {
+            return {std::nullopt, QStringLiteral("unknown verb %1").arg(line.verb)};
+        }
+    }
+    return {line, {}};
+}
+
+QString usageText()
+{
+    QString text =
+        QStringLiteral("Usage: vistamond [--machine DIR] [VERB [ARGUMENTS]]\n"
+                       "\n"
+                       "Without a verb, Vistamond opens its main window.\n"
+                       "\n"
+                       "Options:\n"
+                       "  --machine DIR  the machine folder (default: $VISTAMOND_MACHINE, then\n"
+                       "                 $XDG_DATA_HOME/vistamond/machine); a folder that does\n"
+                       "                 not exist is created as a demo machine\n"
+                       "  --help         show this text\n"
+                       "  --version      show the version\n"
+                       "\n"
+                       "Verbs:\n");
+    qsizetype width = 0;
+    for (const Verb& verb : verbs()) {
+        const QString shown =
+            verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
+        width = std::max(width, shown.size());
+    }
+    for (const Verb& verb : verbs()) {
+        const QString shown =
+            verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
+        text += QStringLiteral("  %1  %2\n").arg(shown.leftJustified(width), verb.summary);
+    }
+    return text;
+}
+
+} // namespace vistamond::app

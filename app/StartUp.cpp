@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/StartUp.h"
+
+#include "app/StartUpHooks.h"
+#include "core/Program.h"
+#include "core/Settings.h"
+#include "core/StartUp.h"
+#include "platform/Registry.h"
+
+#include <QFileInfo>
+
+namespace vistamond::app {
+
+platform::Result<platform::Machine> openMachine(const QString& machineOption)
+{
+    const QString folder = platform::Machine::chooseMachineFolder(machineOption);
+    if (folder.isEmpty()) {
+        return platform::Result<platform::Machine>::failure(
+            platform::FileError::PathNotFound, QStringLiteral("no machine folder is given"));
+    }
+    return platform::Machine::open(QFileInfo(folder).absoluteFilePath());
+}
+
+platform::Status prepareProgram(core::Program& program, QTextStream& warnings)
+{
+    // A registry file that cannot be read would make every setting read as
+    // its default and every write fail; say so now rather than run on a
+    // guess.
+    const platform::Registry registry(program.machine.registryFile());
+    const platform::Result<bool> readable =
+        registry.keyExists(platform::RegistryRoot::LocalMachine, core::settingsKeyPath);
+    if (!readable) {
+        return readable.status();
+    }
+
+    core::establishFolders(program);
+
+    if (program.machine.origin() == platform::MachineOrigin::CreatedDemo) {
+        if (const platform::Status done = demoMachineCreated(program); !done) {
+            return done;
+        }
+    }
+    if (const platform::Status made = program.machine.ensureProgramFolder(); !made) {
+        warnings << "vistamond: warning: the program folder " << program.programFolder
+                 << " could not be made: " << made.message() << "\n";
+    } else if (const platform::Status help = ensureHelpDocument(program); !help) {
+        warnings << "vistamond: warning: the help document could not be placed in "
+                 << program.programFolder << ": " << help.message() << "\n";
+    }
+    warnings.flush();
+    return platform::Status::success();
+}
+
+} // namespace vistamond::app

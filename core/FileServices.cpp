@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FileServices.h"
+
+#include "core/Program.h"
+#include "platform/Attributes.h"
+#include "platform/Machine.h"
+
+namespace vistamond::core {
+
+namespace {
+
+// A negative mask would set every bit of the platform's 32-bit mask; the
+// listing only looks at the folder bit, so keep the 16 bits as given.
+quint32 platformMask(qint16 mask)
+{
+    return quint32(quint16(mask));
+}
+
+} // namespace
+
+bool FileExists(Program& program, const QString& path, qint16 mask)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    const platform::Result<QList<platform::ListEntry>> entries =
+        platform::list(program.machine, path, platformMask(mask));
+    return entries && !entries->isEmpty();
+}
+
+QString GetShortPath(Program& program, const QString& path)
+{
+    const platform::Result<QString> shortPath = platform::shortPath(program.machine, path);
+    if (!shortPath) {
+        return {};
+    }
+    // The old call offered a buffer of 250 characters; a longer short form
+    // did not fit and gave nothing.
+    const QString trimmed = shortPath->trimmed();
+    return trimmed.size() < 250 ? trimmed : QString();
+}
+
+platform::Result<QStringList> listNames(Program& program, const QString& pattern, qint16 mask)
+{
+    const platform::Result<QList<platform::ListEntry>> entries =
+        platform::list(program.machine, pattern, platformMask(mask));
+    if (!entries) {
+        return entries.status();
+    }
+    QStringList names;
+    names.reserve(entries->size());
+    for (const platform::ListEntry& entry : *entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+platform::Result<QList<platform::ListEntry>> listEntries(Program& program, const QString& pattern,
+                                                         qint16 mask)
+{
+    return platform::list(program.machine, pattern, platformMask(mask));
+}
+
+platform::Result<quint32> getAttributes(Program& program, const QString& path)
+{
+    return platform::attributes(program.machine, path);
+}
+
+platform::Status setAttributes(Program& program, const QString& path, quint32 attributes)
+{
+    return platform::setAttributes(program.machine, path, attributes);
+}
+
+platform::Status copyFile(Program& program, const QString& source, const QString& destination)
+{
+    return platform::copyFile(program.machine, source, destination);
+}
+
+platform::Status deleteFiles(Program& program, const QString& pathOrPattern)
+{
+    return platform::deleteFiles(program.machine, pathOrPattern);
+}
+
+platform::Status renameEntry(Program& program, const QString& source, const QString& target)
+{
+    return platform::moveEntry(program.machine, source, target);
+}
+
+platform::Status createFolder(Program& program, const QString& path)
+{
+    return platform::createFolder(program.machine, path);
+}
+
+platform::Status removeFolder(Program& program, const QString& path)
+{
+    return platform::removeFolder(program.machine, path);
+}
+
+} // namespace vistamond::core

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Locations.h"
+
+#include "core/PathHelpers.h"
+#include "core/Program.h"
+#include "core/Registry.h"
+#include "core/TextConventions.h"
+#include "platform/Machine.h"
+#include "platform/TempFiles.h"
+
+namespace vistamond::core {
+
+QString GetWindowsFolder(Program& program)
+{
+    return cutAtNul(program.machine.windowsFolder());
+}
+
+QString GetStartupFolder(Program& program)
+{
+    const QString value =
+        ReadRegValue(program, RegRoot::CurrentUser, shellFoldersKeyPath, startupValueName);
+    if (value.isEmpty()) {
+        return {};
+    }
+    return AddBackslash(cutAtNul(value));
+}
+
+QString MakeTempFileName(Program& program)
+{
+    const QString folder = cutAtNul(program.machine.tempFolder());
+    const platform::Result<QString> file =
+        platform::createTempFile(program.machine, folder, QStringLiteral("~tm"));
+    return file ? cutAtNul(file.value()) : QString();
+}
+
+} // namespace vistamond::core

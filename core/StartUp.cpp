@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/StartUp.h"
+
+#include "core/Locations.h"
+#include "core/PathHelpers.h"
+#include "core/Program.h"
+#include "core/Registry.h"
+#include "core/SettingsStore.h"
+#include "core/TextConventions.h"
+#include "platform/Machine.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace vistamond::core {
+
+void establishFolders(Program& program)
+{
+    program.programFolder = AddBackslash(program.machine.programFolder());
+    program.windowsFolder = AddBackslash(GetWindowsFolder(program));
+    program.helpFile = program.programFolder + helpFileName;
+}
+
+void readSplashDecision(Program& program)
+{
+    const QString text = ReadRegValue(program, RegRoot::LocalMachine, settingsKeyPath,
+                                      QStringLiteral("ShowSplashScreen"));
+    if (text.isEmpty()) {
+        program.settings.ShowSplashScreen = 1;
+        return;
+    }
+    if (const std::optional<qint16> decision = numericValue(text)) {
+        program.settings.ShowSplashScreen = *decision;
+    }
+}
+
+bool showsSplash(const Program& program)
+{
+    return program.settings.ShowSplashScreen == 1;
+}
+
+SplashTiming::SplashTiming()
+{
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    m_clock = [timer] { return timer->elapsed(); };
+}
+
+SplashTiming::SplashTiming(Clock clock) : m_clock(std::move(clock)) {}
+
+void SplashTiming::start()
+{
+    m_start = m_clock();
+}
+
+qint64 SplashTiming::remainingWait() const
+{
+    const qint64 elapsed = m_clock() - m_start;
+    if (elapsed >= minimumSplashMilliseconds) {
+        return 0;
+    }
+    // A clock that went back would otherwise ask for more than the whole
+    // minimum time.
+    return elapsed < 0 ? minimumSplashMilliseconds : minimumSplashMilliseconds - elapsed;
+}
+
+void loadWithoutWindows(Program& program, SettingsWindow& window)
+{
+    program.startupFolder = GetStartupFolder(program);
+    LoadSettings(program, window);
+}
+
+} // namespace vistamond::core
