@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The imaging kit: decoding BMP, GIF and JPEG files into RGB blocks,
+// resampling, colour reduction to a 256-colour palette, writing 8-bit BMP
+// files and drawing RGB blocks. The picture operations (PictureOperations.h)
+// decide which of these runs when; the kit itself knows nothing of logos,
+// machines or drive paths: every path here is a host path.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <span>
+
+namespace vistamond::pictures {
+
+// Why a kit function gave an empty block.
+enum class KitError {
+    None,
+    FileNotFound, // no file at the path
+    CannotOpen,   // the file exists but cannot be opened for reading
+    WrongFormat,  // the content is not a picture of the reader's own format
+    Undecodable,  // the header is recognised but the picture cannot be decoded
+    TooLarge,     // wider or higher than maxPictureSide, or over maxPictureBytes
+    BadSize,      // a requested size of zero, negative or above maxPictureSide
+    OutOfMemory,
+};
+
+// A short English description of an error, such as "not a GIF picture".
+QString describe(KitError error);
+
+// Pictures are refused before any pixel is allocated when a side exceeds
+// this (the kit reports sizes in 16-bit values) ...
+inline constexpr int maxPictureSide = 32767;
+// ... or when their declared size would need more than this as RGB block.
+inline constexpr qint64 maxPictureBytes = qint64(256) * 1024 * 1024;
+
+// A picture held as RGB data, 4 bytes per pixel (QImage::Format_RGB32, so
+// the pixel is 0xffRRGGBB). The block owns its pixels; a failure is an empty
+// block that says why it is empty.
+class RgbBlock {
+public:
+    RgbBlock() = default;
+    // Takes the picture's colours as they are, without alpha: a transparent
+    // or translucent pixel keeps the colour it stores, as a plain bitmap
+    // display would show it. An image that cannot be converted gives an
+    // empty block (OutOfMemory).
+    explicit RgbBlock(QImage image);
+    static RgbBlock failure(KitError error);
+
+    bool isEmpty() const { return m_image.isNull(); }
+    explicit operator bool() const { return !isEmpty(); }
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    QSize size() const { return m_image.size(); }
+    // None for a block that holds pixels.
+    KitError error() const { return m_error; }
+
+    const QImage& image() const { return m_image; }
+    const QRgb* scanLine(int y) const
+    {
+        return reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+    }
+
+private:
+    QImage m_image;
+    KitError m_error = KitError::None;
+};
+
+// The readers. Each reads its own format only, whatever the file is named
+// and whatever else its content might be (the BMP reader refuses a JPEG
+// file). They set width and height to the picture's own size as soon as the
+// file's header gives it, so a picture refused as too large still reports
+// its size; a file that cannot be opened or recognised leaves them alone.
+//
+// decodeAtLeast lets a reader that can decode at a reduced size (JPEG's own
+// scaled decoding) give a smaller block, never smaller than that size in
+// either direction; width and height stay the picture's own. An empty size
+// asks for the full size.
+//
+// ImgDLLReadRGBFromBMP reads Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and
+// 32 bits per pixel, RLE4, RLE8, bit fields, top-down rows, and the 52- and
+// 56-byte information headers. ImgDLLReadRGBFromGIF reads the first frame.
+// ImgDLLReadRGBFromJPG turns the picture upright by its EXIF orientation, as
+// photo viewers show it; width and height are then the upright size.
+RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height,
+                              QSize decodeAtLeast = {});
+RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height,
+                              QSize decodeAtLeast = {});
+RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height,
+                              QSize decodeAtLeast = {});
+
+// Reads a BMP, GIF or JPEG file recognised by its content, with the reader
+// of that format; any other content is WrongFormat. This is what loads a
+// picture whose name does not tell its format ("LOGO.SYS").
+RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize decodeAtLeast = {});
+
+// The block resampled to exactly newWidth x newHeight, the aspect ratio not
+// kept. Shrinking averages every source pixel by the area it covers, so
+// fine detail does not alias; enlarging interpolates linearly.
+RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight);
+
+// How the colour reduction trades speed for quality.
+struct QuantizeOptions {
+    // libimagequant's speed, 1 (slowest, best) to 10 (fastest).
+    int speed = 8;
+    // Error diffusion, 0 (none) to 1 (full).
+    float dithering = 1.0f;
+};
+
+// The settings ConvertToLogo uses, chosen by measurement (bench/README.md).
+QuantizeOptions logoQuantizeOptions();
+
+// Reduces the block to at most `colours` colours (2 to 256), dithered:
+// indices receives one palette index per pixel (width * height bytes, rows
+// top-down), palette the colours, 4 bytes each as blue, green, red, 0.
+// Palette entries the picture does not need keep what they held. Returns 1
+// on success; any other value is a failure, and then indices and palette may
+// have been changed but nothing else.
+int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int width, int height,
+                            int colours, std::span<quint8> palette,
+                            const QuantizeOptions& options = logoQuantizeOptions());
+
+// The bytes of an uncompressed BMP file with a 40-byte information header,
+// the colour table of `colours` entries (blue, green, red, 0) and the rows
+// bottom-up, each padded to 4 bytes. Only 8 bits per pixel is written; other
+// values, sizes that do not match the buffers, or colours outside 1..256
+// give an empty array.
+QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int height, int bits,
+                                int colours, std::span<const quint8> palette);
+
+// Writes encodeColormappedBmp's file at path, creating or replacing it; the
+// destination is replaced only once the whole file is written, so a failure
+// leaves an existing file as it was. Returns whether the file was written.
+bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
+                                int height, int bits, int colours, std::span<const quint8> palette);
+
+// Paints the block into the rectangle (x, y, destWidth, destHeight) of the
+// canvas, resampled when the block's size differs. pictureWidth and
+// pictureHeight are the caller's idea of the block's size; the block's own
+// size is what is drawn. The last argument is reserved and ignored. A null
+// canvas, an empty block or an empty rectangle paints nothing.
+void ImgDLLDrawRGB(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x,
+                   int y, int destWidth, int destHeight, int reserved);
+
+} // namespace vistamond::pictures

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/ImagingKit.h"
+
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace vistamond::pictures {
+namespace {
+
+void append16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 2);
+}
+void append32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
+} // namespace
+
+QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int height, int bits,
+                                int colours, std::span<const quint8> palette)
+{
+    if (bits != 8 || width <= 0 || height <= 0 || width > maxPictureSide ||
+        height > maxPictureSide || colours < 1 || colours > 256)
+        return {};
+    if (indices.size() < size_t(width) * size_t(height) || palette.size() < size_t(colours) * 4)
+        return {};
+    const qint64 stride = (qint64(width) + 3) / 4 * 4;
+    const qint64 pixelOffset = 14 + 40 + qint64(colours) * 4;
+    const qint64 fileSize = pixelOffset + stride * height;
+    if (fileSize > 0x7fffffff)
+        return {};
+
+    QByteArray out;
+    out.reserve(int(fileSize));
+    // File header.
+    out.append("BM", 2);
+    append32(out, quint32(fileSize));
+    append16(out, 0);
+    append16(out, 0);
+    append32(out, quint32(pixelOffset));
+    // Information header (40 bytes): no compression, every colour used.
+    append32(out, 40);
+    append32(out, quint32(width));
+    append32(out, quint32(height));
+    append16(out, 1);
+    append16(out, quint16(bits));
+    append32(out, 0);
+    append32(out, quint32(stride * height));
+    append32(out, 0);
+    append32(out, 0);
+    append32(out, quint32(colours));
+    append32(out, 0);
+    // Colour table: blue, green, red, 0.
+    for (int i = 0; i < colours; ++i) {
+        out.append(char(palette[4 * i]));
+        out.append(char(palette[4 * i + 1]));
+        out.append(char(palette[4 * i + 2]));
+        out.append('\0');
+    }
+    // Rows bottom-up, each padded to a multiple of 4 bytes.
+    const QByteArray padding(int(stride - width), '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        out.append(reinterpret_cast<const char*>(indices.data()) + size_t(y) * width, width);
+        out.append(padding);
+    }
+    return out;
+}
+
+bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
+                                int height, int bits, int colours, std::span<const quint8> palette)
+{
+    const QByteArray file = encodeColormappedBmp(indices, width, height, bits, colours, palette);
+    if (file.isEmpty())
+        return false;
+    // QSaveFile writes beside the destination and renames into place on
+    // commit, so the destination is never half written.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(file) != file.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace vistamond::pictures

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Colour reduction with libimagequant: one palette for the whole picture,
+// chosen for it, and the pixels remapped with error diffusion.
+#include "pictures/ImagingKit.h"
+
+#include <libimagequant.h>
+
+#include <memory>
+#include <vector>
+
+namespace vistamond::pictures {
+namespace {
+
+struct AttrDeleter {
+    void operator()(liq_attr* attr) const { liq_attr_destroy(attr); }
+};
+struct ImageDeleter {
+    void operator()(liq_image* image) const { liq_image_destroy(image); }
+};
+struct ResultDeleter {
+    void operator()(liq_result* result) const { liq_result_destroy(result); }
+};
+
+} // namespace
+
+QuantizeOptions logoQuantizeOptions()
+{
+    return QuantizeOptions{};
+}
+
+int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int width, int height,
+                            int colours, std::span<quint8> palette, const QuantizeOptions& options)
+{
+    if (rgb.isEmpty() || width != rgb.width() || height != rgb.height())
+        return 0;
+    if (colours < 2 || colours > 256 || palette.size() < size_t(colours) * 4)
+        return 0;
+    if (indices.size() < size_t(width) * size_t(height))
+        return 0;
+
+    // libimagequant takes red, green, blue, alpha bytes; the block holds
+    // 0xffRRGGBB words.
+    std::vector<liq_color> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = rgb.scanLine(y);
+        liq_color* out = pixels.data() + size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            out[x] =
+                liq_color{quint8(qRed(row[x])), quint8(qGreen(row[x])), quint8(qBlue(row[x])), 255};
+    }
+
+    std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
+    if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK ||
+        liq_set_speed(attr.get(), std::clamp(options.speed, 1, 10)) != LIQ_OK)
+        return 0;
+    std::unique_ptr<liq_image, ImageDeleter> image(
+        liq_image_create_rgba(attr.get(), pixels.data(), width, height, 0));
+    if (!image)
+        return 0;
+    liq_result* rawResult = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &rawResult) != LIQ_OK || !rawResult)
+        return 0;
+    std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
+    if (liq_set_dithering_level(result.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
+        return 0;
+    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) !=
+        LIQ_OK)
+        return 0;
+    const liq_palette* colourTable = liq_get_palette(result.get());
+    if (!colourTable || colourTable->count == 0 || int(colourTable->count) > colours)
+        return 0;
+    for (unsigned i = 0; i < colourTable->count; ++i) {
+        const liq_color& c = colourTable->entries[i];
+        palette[4 * i] = c.b;
+        palette[4 * i + 1] = c.g;
+        palette[4 * i + 2] = c.r;
+        palette[4 * i + 3] = 0;
+    }
+    return 1;
+}
+
+} // namespace vistamond::pictures

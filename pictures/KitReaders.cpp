@@ -1,0 +1,346 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The kit's readers: Qt's image readers, each held to its own format, with
+// the size checks made before any pixel is allocated.
+#include "pictures/ImagingKit.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vistamond::pictures {
+namespace {
+
+// Qt's own allocation check, in MiB, as a second guard behind ours: the
+// handlers apply it to the image they allocate.
+constexpr int qtAllocationLimitMiB = int(maxPictureBytes / (1024 * 1024));
+
+KitError openForReading(const QString& path, QFile& file)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return KitError::FileNotFound;
+    if (info.isDir())
+        return KitError::CannotOpen;
+    file.setFileName(path);
+    // Read-only: a missing file is never created by a reader.
+    if (!file.open(QIODevice::ReadOnly))
+        return KitError::CannotOpen;
+    return KitError::None;
+}
+
+// Whether a picture of this size may be decoded at all.
+KitError checkDeclaredSize(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return KitError::Undecodable;
+    if (width > maxPictureSide || height > maxPictureSide)
+        return KitError::TooLarge;
+    if (width * height * 4 > maxPictureBytes)
+        return KitError::TooLarge;
+    return KitError::None;
+}
+
+void restrictToFormat(QImageReader& reader)
+{
+    QImageReader::setAllocationLimit(qtAllocationLimitMiB);
+    // Only the named format's handler may read: a JPEG named .bmp is not a
+    // BMP, whatever Qt could make of it.
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+}
+
+quint16 le16(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+quint32 le32(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+void putLe32(QByteArray& bytes, int offset, quint32 value)
+{
+    qToLittleEndian<quint32>(value, bytes.data() + offset);
+}
+
+// ---- BMP ----
+
+constexpr int bmpFileHeaderSize = 14;
+constexpr int bmpCoreHeaderSize = 12;
+constexpr int bmpInfoHeaderSize = 40;
+constexpr int bmpV4HeaderSize = 108;
+constexpr quint32 biBitfields = 3;
+constexpr quint32 biAlphaBitfields = 6;
+
+struct BmpHeader {
+    quint32 headerSize = 0;
+    qint64 width = 0;
+    qint64 height = 0; // without the sign of a top-down bitmap
+    quint16 bits = 0;
+    quint32 compression = 0;
+    quint32 coloursUsed = 0;
+    quint32 pixelOffset = 0;
+};
+
+std::optional<BmpHeader> parseBmpHeader(const QByteArray& head)
+{
+    if (head.size() < bmpFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M')
+        return std::nullopt;
+    BmpHeader header;
+    header.pixelOffset = le32(head, 10);
+    header.headerSize = le32(head, 14);
+    if (header.headerSize == bmpCoreHeaderSize) {
+        if (head.size() < bmpFileHeaderSize + bmpCoreHeaderSize)
+            return std::nullopt;
+        header.width = le16(head, 18);
+        header.height = le16(head, 20);
+        header.bits = le16(head, 24);
+        return header;
+    }
+    if (header.headerSize < bmpInfoHeaderSize ||
+        head.size() < bmpFileHeaderSize + bmpInfoHeaderSize)
+        return std::nullopt;
+    header.width = qint32(le32(head, 18));
+    header.height = std::abs(qint64(qint32(le32(head, 22))));
+    header.bits = le16(head, 28);
+    header.compression = le32(head, 30);
+    header.coloursUsed = le32(head, 46);
+    return header;
+}
+
+// Some valid bitmaps carry a header form Qt's reader does not take: the 52-
+// and 56-byte information headers (bit masks inside the header), bit fields
+// with an alpha mask after a 40-byte header, and a colour count above what
+// the bit depth can index. They are rewritten in memory as the equivalent
+// 108-byte (version 4) header, or with the colour count cut to the depth's,
+// and the rest of the file follows unchanged. Gives an empty array when the
+// file needs no rewriting (or cannot be rewritten).
+QByteArray normalisedBmp(const BmpHeader& header, QFile& file)
+{
+    const bool shortMaskHeader = header.headerSize == 52 || header.headerSize == 56;
+    const bool alphaBitfields =
+        header.headerSize == bmpInfoHeaderSize && header.compression == biAlphaBitfields;
+    const bool tooManyColours = header.headerSize >= bmpInfoHeaderSize && header.bits <= 8 &&
+                                header.coloursUsed > (1u << header.bits);
+    if (!shortMaskHeader && !alphaBitfields && !tooManyColours)
+        return {};
+    // The whole file is needed; the declared size has been checked, and a
+    // file far larger than its pixels could be is not read.
+    if (file.size() > maxPictureBytes + 4096)
+        return {};
+    file.seek(0);
+    QByteArray bytes = file.readAll();
+    if (tooManyColours && !shortMaskHeader && !alphaBitfields) {
+        putLe32(bytes, 46, 0); // 0 means "as many as the depth indexes"
+        return bytes;
+    }
+    const int oldHeaderEnd = bmpFileHeaderSize + int(header.headerSize);
+    const int masksAfterHeader = alphaBitfields ? 16 : 0;
+    if (bytes.size() < oldHeaderEnd + masksAfterHeader)
+        return {};
+    QByteArray v4(bmpV4HeaderSize, '\0');
+    // The version 4 header begins with the 40-byte fields and continues with
+    // the red, green, blue and alpha masks, where the 52/56-byte headers keep
+    // them too.
+    std::copy_n(bytes.constData() + bmpFileHeaderSize, std::min<int>(header.headerSize, 56),
+                v4.data());
+    if (alphaBitfields)
+        std::copy_n(bytes.constData() + oldHeaderEnd, 16, v4.data() + bmpInfoHeaderSize);
+    putLe32(v4, 0, bmpV4HeaderSize);
+    if (alphaBitfields || header.compression == biAlphaBitfields)
+        putLe32(v4, 16, biBitfields);
+    if (tooManyColours)
+        putLe32(v4, 32, 0);
+    const int shift = bmpV4HeaderSize - int(header.headerSize) - masksAfterHeader;
+    QByteArray result = bytes.left(bmpFileHeaderSize);
+    result += v4;
+    result += bytes.mid(oldHeaderEnd + masksAfterHeader);
+    putLe32(result, 2, quint32(result.size()));
+    putLe32(result, 10, quint32(qint64(header.pixelOffset) + shift));
+    return result;
+}
+
+// ---- JPEG ----
+
+// The JPEG decoder can decode at M/8 of the size (M = 1..8) with its own
+// scaled inverse transform, far faster than decoding in full and shrinking.
+// Qt picks M from the scaled size as ceil(8 / f), f being the smaller of the
+// two reduction factors; this finds a scaled size for which Qt picks the
+// smallest M whose output still covers `atLeast`, and for which the
+// decoder's output needs no further scaling by Qt where that can be had.
+QSize jpegScaledSize(QSize stored, QSize atLeast)
+{
+    if (!atLeast.isValid() || atLeast.isEmpty())
+        return {};
+    const qint64 w = stored.width();
+    const qint64 h = stored.height();
+    int m = 1;
+    while (m < 8 && ((w * m + 7) / 8 < atLeast.width() || (h * m + 7) / 8 < atLeast.height()))
+        ++m;
+    if (m == 8)
+        return {};
+    const auto qtChoice = [&](QSize scaled) {
+        const double f = std::min(double(w) / scaled.width(), double(h) / scaled.height());
+        return std::clamp(int(std::ceil(8 / f)), 1, 8);
+    };
+    const QSize exact(int((w * m + 7) / 8), int((h * m + 7) / 8));
+    if (qtChoice(exact) == m)
+        return exact;
+    const QSize floored(int(std::max<qint64>(1, w * m / 8)), int(std::max<qint64>(1, h * m / 8)));
+    if (qtChoice(floored) == m)
+        return floored;
+    return {};
+}
+
+bool hasJpegSignature(QFile& file)
+{
+    const QByteArray start = file.peek(3);
+    return start.size() == 3 && quint8(start[0]) == 0xFF && quint8(start[1]) == 0xD8 &&
+           quint8(start[2]) == 0xFF;
+}
+
+bool hasGifSignature(QFile& file)
+{
+    const QByteArray start = file.peek(6);
+    return start == "GIF87a" || start == "GIF89a";
+}
+
+} // namespace
+
+RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height, QSize decodeAtLeast)
+{
+    Q_UNUSED(decodeAtLeast);
+    QFile file;
+    if (const KitError error = openForReading(path, file); error != KitError::None)
+        return RgbBlock::failure(error);
+    const std::optional<BmpHeader> header = parseBmpHeader(file.peek(bmpFileHeaderSize + 64));
+    if (!header)
+        return RgbBlock::failure(KitError::WrongFormat);
+    if (header->width > 0 && header->height > 0) {
+        width = int(std::min<qint64>(header->width, INT_MAX));
+        height = int(std::min<qint64>(header->height, INT_MAX));
+    }
+    if (const KitError error = checkDeclaredSize(header->width, header->height);
+        error != KitError::None)
+        return RgbBlock::failure(error);
+
+    QByteArray rewritten = normalisedBmp(*header, file);
+    QBuffer buffer(&rewritten);
+    QIODevice* device = &file;
+    if (!rewritten.isEmpty()) {
+        buffer.open(QIODevice::ReadOnly);
+        device = &buffer;
+    } else {
+        file.seek(0);
+    }
+    QImageReader reader(device, "bmp");
+    restrictToFormat(reader);
+    const QSize declared = reader.size();
+    if (declared.isValid()) {
+        if (const KitError error =
+                checkDeclaredSize(declared.width(), std::abs(qint64(declared.height())));
+            error != KitError::None)
+            return RgbBlock::failure(error);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return RgbBlock::failure(KitError::Undecodable);
+    return RgbBlock(std::move(image));
+}
+
+RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSize decodeAtLeast)
+{
+    QFile file;
+    if (const KitError error = openForReading(path, file); error != KitError::None)
+        return RgbBlock::failure(error);
+    if (!hasJpegSignature(file))
+        return RgbBlock::failure(KitError::WrongFormat);
+    QImageReader reader(&file, "jpeg");
+    restrictToFormat(reader);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return RgbBlock::failure(KitError::Undecodable);
+    if (const KitError error = checkDeclaredSize(stored.width(), stored.height());
+        error != KitError::None) {
+        return RgbBlock::failure(error);
+    }
+    // Photos are shown upright by their EXIF orientation, as every photo
+    // viewer and file manager shows them; the size reported is then the
+    // upright one. Scaled decoding works on the stored orientation.
+    reader.setAutoTransform(true);
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    width = turned ? stored.height() : stored.width();
+    height = turned ? stored.width() : stored.height();
+    const QSize scaled =
+        jpegScaledSize(stored, turned ? decodeAtLeast.transposed() : decodeAtLeast);
+    if (scaled.isValid())
+        reader.setScaledSize(scaled);
+    QImage image = reader.read();
+    if (image.isNull())
+        return RgbBlock::failure(KitError::Undecodable);
+    return RgbBlock(std::move(image));
+}
+
+RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height, QSize decodeAtLeast)
+{
+    Q_UNUSED(decodeAtLeast);
+    QFile file;
+    if (const KitError error = openForReading(path, file); error != KitError::None)
+        return RgbBlock::failure(error);
+    if (!hasGifSignature(file))
+        return RgbBlock::failure(KitError::WrongFormat);
+    const QByteArray screen = file.peek(10);
+    if (screen.size() < 10)
+        return RgbBlock::failure(KitError::Undecodable);
+    const int screenWidth = le16(screen, 6);
+    const int screenHeight = le16(screen, 8);
+    if (screenWidth > 0 && screenHeight > 0) {
+        width = screenWidth;
+        height = screenHeight;
+    }
+    if (const KitError error = checkDeclaredSize(screenWidth, screenHeight);
+        error != KitError::None)
+        return RgbBlock::failure(error);
+    QImageReader reader(&file, "gif");
+    restrictToFormat(reader);
+    // Qt's own idea of the size may come from the first frame rather than
+    // the logical screen; both must pass.
+    const QSize declared = reader.size();
+    if (declared.isValid()) {
+        if (const KitError error = checkDeclaredSize(declared.width(), declared.height());
+            error != KitError::None)
+            return RgbBlock::failure(error);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return RgbBlock::failure(KitError::Undecodable);
+    if (checkDeclaredSize(image.width(), image.height()) != KitError::None)
+        return RgbBlock::failure(KitError::TooLarge);
+    width = image.width();
+    height = image.height();
+    return RgbBlock(std::move(image));
+}
+
+RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize decodeAtLeast)
+{
+    QFile file;
+    if (const KitError error = openForReading(path, file); error != KitError::None)
+        return RgbBlock::failure(error);
+    const QByteArray start = file.peek(6);
+    file.close();
+    if (start.startsWith("BM"))
+        return ImgDLLReadRGBFromBMP(path, width, height, decodeAtLeast);
+    if (start == "GIF87a" || start == "GIF89a")
+        return ImgDLLReadRGBFromGIF(path, width, height, decodeAtLeast);
+    if (start.size() >= 3 && quint8(start[0]) == 0xFF && quint8(start[1]) == 0xD8 &&
+        quint8(start[2]) == 0xFF)
+        return ImgDLLReadRGBFromJPG(path, width, height, decodeAtLeast);
+    return RgbBlock::failure(KitError::WrongFormat);
+}
+
+} // namespace vistamond::pictures

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Resampling of RGB blocks, separable: each output pixel is a weighted sum
+// of a run of source pixels along each axis. Shrinking weighs every source
+// pixel by the part of it the output pixel covers (an exact area average,
+// so a 12-megapixel photo reduced thirty-fold does not alias); enlarging
+// interpolates linearly between the two nearest source pixels.
+#include "pictures/ImagingKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vistamond::pictures {
+namespace {
+
+// The taps of one output pixel along one axis.
+struct Taps {
+    int first = 0;
+    int count = 0;
+    int weightsAt = 0; // index of the first weight in AxisFilter::weights
+};
+
+struct AxisFilter {
+    std::vector<Taps> taps;
+    std::vector<float> weights;
+    int maxCount = 0;
+};
+
+AxisFilter makeAxisFilter(int sourceLength, int targetLength)
+{
+    AxisFilter filter;
+    filter.taps.resize(targetLength);
+    const double scale = double(sourceLength) / targetLength;
+    for (int i = 0; i < targetLength; ++i) {
+        Taps& taps = filter.taps[i];
+        taps.weightsAt = int(filter.weights.size());
+        if (sourceLength > targetLength) {
+            // The output pixel covers [begin, end) of the source axis.
+            const double begin = i * scale;
+            const double end = std::min<double>((i + 1) * scale, sourceLength);
+            taps.first = int(std::floor(begin));
+            const int last = std::min(sourceLength - 1, int(std::ceil(end)) - 1);
+            for (int j = taps.first; j <= last; ++j) {
+                const double overlap = std::min<double>(end, j + 1) - std::max<double>(begin, j);
+                filter.weights.push_back(float(std::max(0.0, overlap) / scale));
+            }
+            taps.count = last - taps.first + 1;
+        } else {
+            // Pixel centres: output i sits at source position (i + 0.5) * scale - 0.5.
+            const double position = std::clamp((i + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
+            taps.first = std::min(int(std::floor(position)), sourceLength - 1);
+            const double fraction = position - taps.first;
+            if (taps.first + 1 < sourceLength && fraction > 0) {
+                filter.weights.push_back(float(1.0 - fraction));
+                filter.weights.push_back(float(fraction));
+                taps.count = 2;
+            } else {
+                filter.weights.push_back(1.0f);
+                taps.count = 1;
+            }
+        }
+        filter.maxCount = std::max(filter.maxCount, taps.count);
+    }
+    return filter;
+}
+
+// One source row reduced along x: three floats (red, green, blue) per
+// output column.
+void filterRow(const QRgb* source, const AxisFilter& filter, float* out)
+{
+    const float* weights = filter.weights.data();
+    for (const Taps& taps : filter.taps) {
+        float r = 0, g = 0, b = 0;
+        const QRgb* pixel = source + taps.first;
+        const float* w = weights + taps.weightsAt;
+        for (int k = 0; k < taps.count; ++k) {
+            const QRgb p = pixel[k];
+            r += w[k] * float((p >> 16) & 0xff);
+            g += w[k] * float((p >> 8) & 0xff);
+            b += w[k] * float(p & 0xff);
+        }
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out += 3;
+    }
+}
+
+inline quint32 toChannel(float value)
+{
+    return quint32(std::clamp(int(value + 0.5f), 0, 255));
+}
+
+} // namespace
+
+RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight)
+{
+    if (source.isEmpty())
+        return RgbBlock::failure(source.error() == KitError::None ? KitError::Undecodable
+                                                                  : source.error());
+    if (newWidth <= 0 || newHeight <= 0 || newWidth > maxPictureSide || newHeight > maxPictureSide)
+        return RgbBlock::failure(KitError::BadSize);
+    if (qint64(newWidth) * newHeight * 4 > maxPictureBytes)
+        return RgbBlock::failure(KitError::TooLarge);
+    if (source.width() == newWidth && source.height() == newHeight)
+        return source;
+
+    QImage target(newWidth, newHeight, QImage::Format_RGB32);
+    if (target.isNull())
+        return RgbBlock::failure(KitError::OutOfMemory);
+    const AxisFilter across = makeAxisFilter(source.width(), newWidth);
+    const AxisFilter down = makeAxisFilter(source.height(), newHeight);
+
+    // The source rows an output row needs form a window that only moves
+    // down, so a ring of maxCount filtered rows holds every row still needed
+    // and each source row is filtered once.
+    const int ringSize = down.maxCount;
+    const size_t rowFloats = size_t(newWidth) * 3;
+    std::vector<float> ring(size_t(ringSize) * rowFloats);
+    int filteredUpTo = 0; // source rows [0, filteredUpTo) are done
+    std::vector<float> sum(rowFloats);
+    for (int y = 0; y < newHeight; ++y) {
+        const Taps& taps = down.taps[y];
+        while (filteredUpTo < taps.first + taps.count) {
+            filterRow(source.scanLine(filteredUpTo), across,
+                      ring.data() + size_t(filteredUpTo % ringSize) * rowFloats);
+            ++filteredUpTo;
+        }
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int k = 0; k < taps.count; ++k) {
+            const float w = down.weights[taps.weightsAt + k];
+            const float* row = ring.data() + size_t((taps.first + k) % ringSize) * rowFloats;
+            for (size_t i = 0; i < rowFloats; ++i)
+                sum[i] += w * row[i];
+        }
+        QRgb* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < newWidth; ++x) {
+            out[x] = 0xff000000u | (toChannel(sum[3 * x]) << 16) |
+                     (toChannel(sum[3 * x + 1]) << 8) | toChannel(sum[3 * x + 2]);
+        }
+    }
+    return RgbBlock(std::move(target));
+}
+
+void ImgDLLDrawRGB(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x,
+                   int y, int destWidth, int destHeight, int reserved)
+{
+    Q_UNUSED(pictureWidth);
+    Q_UNUSED(pictureHeight);
+    Q_UNUSED(reserved);
+    if (canvas.isNull() || rgb.isEmpty() || destWidth <= 0 || destHeight <= 0)
+        return;
+    const RgbBlock fitted = rgb.size() == QSize(destWidth, destHeight)
+                                ? rgb
+                                : ImgDLLResizeRGB(rgb, destWidth, destHeight);
+    if (fitted.isEmpty())
+        return;
+    if (canvas.format() != QImage::Format_RGB32)
+        canvas.convertTo(QImage::Format_RGB32);
+    const QRect area = QRect(x, y, destWidth, destHeight).intersected(canvas.rect());
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        const QRgb* from = fitted.scanLine(row - y) + (area.left() - x);
+        QRgb* to = reinterpret_cast<QRgb*>(canvas.scanLine(row)) + area.left();
+        std::copy_n(from, area.width(), to);
+    }
+}
+
+} // namespace vistamond::pictures

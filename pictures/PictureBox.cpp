@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/PictureBox.h"
+
+namespace vistamond::pictures {
+
+PictureBox::PictureBox(QSize drawingSize, QObject* parent)
+    : QObject(parent), m_drawingSize(drawingSize.expandedTo(QSize(0, 0)))
+{
+}
+
+void PictureBox::setDrawingSize(QSize size)
+{
+    size = size.expandedTo(QSize(0, 0));
+    if (size == m_drawingSize)
+        return;
+    m_drawingSize = size;
+    Q_EMIT drawingSizeChanged(size);
+}
+
+void PictureBox::setPicture(const QImage& picture)
+{
+    if (picture.isNull() && m_picture.isNull())
+        return;
+    m_picture = picture;
+    Q_EMIT pictureChanged();
+}
+
+void PictureBox::setTag(const QString& tag)
+{
+    if (tag == m_tag)
+        return;
+    m_tag = tag;
+    Q_EMIT tagChanged(tag);
+}
+
+} // namespace vistamond::pictures

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+namespace vistamond::pictures {
+
+// A picture box as the picture operations see it: the size of its drawing
+// area in pixels, the picture it keeps (what survives a repaint; empty when
+// it shows nothing) and its tag (the path of the file it shows). A window
+// shows a box through a widget that draws picture() and follows the
+// signals; the operations and their tests need no window.
+class PictureBox : public QObject {
+    Q_OBJECT
+public:
+    explicit PictureBox(QSize drawingSize = {}, QObject* parent = nullptr);
+
+    // The drawing area ("scale width" and "scale height") in pixels.
+    QSize drawingSize() const { return m_drawingSize; }
+    int scaleWidth() const { return m_drawingSize.width(); }
+    int scaleHeight() const { return m_drawingSize.height(); }
+    void setDrawingSize(QSize size);
+
+    // The kept picture; a null image when the box is empty.
+    const QImage& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    void setPicture(const QImage& picture);
+    void clearPicture() { setPicture(QImage()); }
+
+    const QString& tag() const { return m_tag; }
+    void setTag(const QString& tag);
+
+Q_SIGNALS:
+    void pictureChanged();
+    void drawingSizeChanged(QSize size);
+    void tagChanged(const QString& tag);
+
+private:
+    QSize m_drawingSize;
+    QImage m_picture;
+    QString m_tag;
+};
+
+} // namespace vistamond::pictures
