@@ -32,10 +32,11 @@ Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath);
 Status copyFile(const Machine& machine, const QString& source, const QString& destination);
 
 // Deletes one plain file, or every plain file a wildcard in the last
-// component matches (hidden, system and read-only files are not matched by
-// a wildcard). Fails with FileNotFound when nothing matches, and with
-// PermissionDenied for a named read-only file. With a wildcard every file
-// that can be deleted is deleted; the first failure is reported.
+// component matches (hidden and system files are not matched by a
+// wildcard). Fails with FileNotFound when nothing matches. A read-only file
+// is not deleted and makes the call fail with PermissionDenied; with a
+// wildcard every other matched file is still deleted, and the first failure
+// is reported.
 Status deleteFiles(const Machine& machine, const QString& pathOrPattern);
 
 // Renames or moves a file or folder. Fails with AlreadyExists when the

@@ -32,8 +32,10 @@ public:
     // else the leading decimal number of the value (0 when none).
     int intValue(const QString& section, const QString& key, int defaultValue) const;
 
-    // WritePrivateProfileString with a value.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // WritePrivateProfileString with a value. A section, key or value that
+    // holds a line break (or a key with '=', a section with ']') would change
+    // other lines of the file and fails with BadFileName, changing nothing.
+    Status setValue(const QString& section, const QString& key, const QString& value);
     // WritePrivateProfileString with no value: removes the key's line.
     // Returns whether a line was removed.
     bool removeKey(const QString& section, const QString& key);

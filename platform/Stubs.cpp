@@ -24,107 +24,6 @@ Status notBuilt()
 }
 } // namespace
 
-QString driveTypeName(DriveType type)
-{
-    switch (type) {
-    case DriveType::Fixed:
-        return QStringLiteral("fixed");
-    case DriveType::Removable:
-        return QStringLiteral("removable");
-    case DriveType::Cdrom:
-        return QStringLiteral("cdrom");
-    case DriveType::Remote:
-        return QStringLiteral("remote");
-    case DriveType::Ramdisk:
-        return QStringLiteral("ramdisk");
-    }
-    return QStringLiteral("fixed");
-}
-
-QString Machine::defaultMachineFolder()
-{
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/vistamond/machine");
-}
-
-QString Machine::chooseMachineFolder(const QString& machineOption)
-{
-    if (!machineOption.isEmpty())
-        return machineOption;
-    const QString fromEnvironment = qEnvironmentVariable("VISTAMOND_MACHINE");
-    if (!fromEnvironment.isEmpty())
-        return fromEnvironment;
-    return defaultMachineFolder();
-}
-
-Result<Machine> Machine::open(const QString&)
-{
-    return notBuilt();
-}
-Status Machine::createDemo(const QString&)
-{
-    return notBuilt();
-}
-Result<Machine> Machine::load(const QString&, MachineOrigin)
-{
-    return notBuilt();
-}
-QString Machine::iniFile() const
-{
-    return m_folder + QStringLiteral("/machine.ini");
-}
-QString Machine::registryFile() const
-{
-    return m_folder + QStringLiteral("/registry.reg");
-}
-std::optional<Drive> Machine::drive(QChar letter) const
-{
-    for (const Drive& drive : m_drives) {
-        if (drive.letter == letter.toUpper())
-            return drive;
-    }
-    return std::nullopt;
-}
-Status Machine::ensureProgramFolder() const
-{
-    return notBuilt();
-}
-Result<QString> Machine::hostPath(const QString&) const
-{
-    return notBuilt();
-}
-std::optional<QString> Machine::drivePath(const QString&) const
-{
-    return std::nullopt;
-}
-Result<QString> checkComponentName(const QString&)
-{
-    return notBuilt();
-}
-std::optional<DrivePathParts> splitDrivePath(const QString&)
-{
-    return std::nullopt;
-}
-
-Result<quint32> attributes(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status setAttributes(const Machine&, const QString&, quint32)
-{
-    return notBuilt();
-}
-Result<quint32> hostAttributes(const QString&)
-{
-    return notBuilt();
-}
-Status setHostAttributes(const QString&, quint32)
-{
-    return notBuilt();
-}
-
 Result<QList<ListEntry>> list(const Machine&, const QString&, quint32)
 {
     return notBuilt();
@@ -251,7 +150,10 @@ int IniFile::intValue(const QString&, const QString&, int defaultValue) const
 {
     return defaultValue;
 }
-void IniFile::setValue(const QString&, const QString&, const QString&) {}
+Status IniFile::setValue(const QString&, const QString&, const QString&)
+{
+    return notBuilt();
+}
 bool IniFile::removeKey(const QString&, const QString&)
 {
     return false;

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Attributes.h"
+
+#include "platform/HostFiles.h"
+#include "platform/Machine.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace vistamond::platform {
+
+namespace {
+
+constexpr quint32 storedBits =
+    Attribute::ReadOnly | Attribute::Hidden | Attribute::System | Attribute::Archive;
+const char xattrName[] = "user.DOSATTRIB";
+
+bool onFat(const QByteArray& path)
+{
+    struct statfs info {};
+    return ::statfs(path.constData(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
+}
+
+// The FAT attribute byte through the vfat ioctl; std::nullopt when the
+// file system does not offer it.
+std::optional<quint32> fatAttributes(const QByteArray& path)
+{
+    if (!onFat(path))
+        return std::nullopt;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    __u32 attributes = 0;
+    const int result = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes);
+    ::close(fd);
+    if (result != 0)
+        return std::nullopt;
+    return quint32(attributes);
+}
+
+// user.DOSATTRIB as Wine and older Samba write it: "0x" and hexadecimal
+// digits, possibly followed by a NUL. The newer binary form of Samba is not
+// read; such a file falls back to the host's own information.
+std::optional<quint32> xattrAttributes(const QByteArray& path)
+{
+    char buffer[64] = {};
+    const ssize_t size = ::getxattr(path.constData(), xattrName, buffer, sizeof buffer - 1);
+    if (size <= 2 || buffer[0] != '0' || (buffer[1] != 'x' && buffer[1] != 'X'))
+        return std::nullopt;
+    bool ok = false;
+    const quint32 value =
+        QByteArray(buffer + 2, qstrnlen(buffer + 2, size_t(size - 2))).toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+Result<quint32> hostAttributes(const QString& hostPath)
+{
+    const QByteArray path = host::encodeName(hostPath);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Status::fromErrno(errno, hostPath);
+    const quint32 directory = S_ISDIR(info.st_mode) ? Attribute::Directory : 0;
+    if (const auto fat = fatAttributes(path))
+        return (*fat & storedBits) | directory;
+
+    quint32 attributes = 0;
+    if (const auto stored = xattrAttributes(path)) {
+        attributes = *stored & storedBits;
+    } else {
+        if (host::nameOf(hostPath).startsWith(QLatin1Char('.')))
+            attributes |= Attribute::Hidden;
+        if (!directory)
+            attributes |= Attribute::Archive;
+    }
+    // A file its owner cannot write is read-only whatever else is stored.
+    if (!directory && !(info.st_mode & S_IWUSR))
+        attributes |= Attribute::ReadOnly;
+    return attributes | directory;
+}
+
+Status setHostAttributes(const QString& hostPath, quint32 attributes)
+{
+    const QByteArray path = host::encodeName(hostPath);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Status::fromErrno(errno, hostPath);
+    const bool directory = S_ISDIR(info.st_mode);
+    const quint32 wanted = attributes & storedBits;
+
+    if (onFat(path)) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return Status::fromErrno(errno, hostPath);
+        __u32 value = wanted | (directory ? ATTR_DIR : 0);
+        const int result = ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value);
+        const int error = errno;
+        ::close(fd);
+        if (result != 0)
+            return Status::fromErrno(error, hostPath);
+        return Status::success();
+    }
+
+    // The write bits follow read-only, so that host programs respect it as
+    // well. They are given back before the extended attribute is written
+    // (which needs write access) and taken away after it.
+    const bool readOnly = !directory && (wanted & Attribute::ReadOnly);
+    if (!directory && !readOnly && !(info.st_mode & S_IWUSR) &&
+        ::chmod(path.constData(), info.st_mode | S_IWUSR) != 0)
+        return Status::fromErrno(errno, hostPath);
+
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", wanted | (directory ? Attribute::Directory : 0));
+    const bool stored = ::setxattr(path.constData(), xattrName, text, qstrlen(text), 0) == 0;
+    const int error = errno;
+
+    if (readOnly && ::chmod(path.constData(), info.st_mode & ~mode_t(0222)) != 0)
+        return Status::fromErrno(errno, hostPath);
+    if (!stored) {
+        if (error != ENOTSUP && error != EOPNOTSUPP)
+            return Status::fromErrno(error, hostPath);
+        // Without extended attributes only read-only can be kept (in the
+        // write bits) and hidden only follows the name; archive is not worth
+        // failing for.
+        const bool dotName = host::nameOf(hostPath).startsWith(QLatin1Char('.'));
+        if ((wanted & Attribute::System) || bool(wanted & Attribute::Hidden) != dotName)
+            return Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("%1: the file system cannot keep the hidden and system "
+                               "attributes")
+                    .arg(hostPath));
+    }
+    return Status::success();
+}
+
+Result<quint32> attributes(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    const auto result = hostAttributes(resolved.value());
+    if (!result && result.error() == FileError::FileNotFound &&
+        !host::isFolder(host::parentOf(resolved.value())))
+        return Result<quint32>::failure(FileError::PathNotFound, result.message());
+    return result;
+}
+
+Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    return setHostAttributes(resolved.value(), attributes);
+}
+
+namespace host {
+
+void copyDosAttributes(const QString& from, const QString& to)
+{
+    const QByteArray source = encodeName(from);
+    const QByteArray target = encodeName(to);
+    if (const auto fat = fatAttributes(source)) {
+        if (onFat(target))
+            setHostAttributes(to, *fat);
+        return;
+    }
+    char buffer[256];
+    const ssize_t size = ::getxattr(source.constData(), xattrName, buffer, sizeof buffer);
+    if (size >= 0)
+        ::setxattr(target.constData(), xattrName, buffer, size_t(size), 0);
+}
+
+} // namespace host
+
+} // namespace vistamond::platform

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/HostFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace vistamond::platform::host {
+
+std::optional<struct stat> statPath(const QString& path)
+{
+    struct stat info {};
+    if (::stat(encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+std::optional<struct stat> lstatPath(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+bool isFolder(const QString& path)
+{
+    const auto info = statPath(path);
+    return info && S_ISDIR(info->st_mode);
+}
+
+Result<QStringList> folderEntries(const QString& folder)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeName(folder).constData()), &::closedir);
+    if (!dir) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return Status::failure(FileError::PathNotFound,
+                                   QStringLiteral("%1: folder not found").arg(folder));
+        return Status::fromErrno(error, folder);
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray raw(entry->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) != raw)
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+std::optional<QString> findEntry(const QString& folder, const QString& name)
+{
+    if (lstatPath(join(folder, name)))
+        return name;
+    const auto entries = folderEntries(folder);
+    if (!entries)
+        return std::nullopt;
+    for (const QString& entry : entries.value()) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+bool hasWildcards(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+Status lastError(const QString& what)
+{
+    return Status::fromErrno(errno, what);
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = encodeName(from);
+    const QByteArray target = encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+    struct stat info {};
+    if (::lstat(target.constData(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(source.constData(), target.constData());
+}
+
+namespace {
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Writes all of data to fd; false with errno set on failure.
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+Status writeAtomically(const QString& path, const QByteArray& data)
+{
+    const QString folder = parentOf(path);
+    QByteArray pattern =
+        encodeName(join(folder, QStringLiteral(".") + nameOf(path) + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return Status::failure(FileError::PathNotFound,
+                                   QStringLiteral("%1: folder not found").arg(folder));
+        return Status::fromErrno(error, path);
+    }
+    const QString temporary = QFile::decodeName(pattern);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(pattern.constData());
+        return Status::fromErrno(error, path);
+    };
+    if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0)
+        return fail(errno);
+
+    const auto old = statPath(path);
+    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(fd, mode) != 0)
+        return fail(errno);
+    ::close(fd);
+    // The DOS attributes belong to the file, not to its bytes, so a replaced
+    // file keeps them.
+    if (old)
+        copyDosAttributes(path, temporary);
+    if (::rename(pattern.constData(), encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        return Status::fromErrno(error, path);
+    }
+    syncFolder(folder);
+    return Status::success();
+}
+
+} // namespace vistamond::platform::host
