@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Installing a logo set as the system's logos, the current-setting view,
+// the previews of the selected set and the random change.
+
+#include "install/InstallContext.h"
+#include "library/LogoLayout.h"
+
+#include <QString>
+
+#include <optional>
+#include <random>
+
+namespace vistamond::core {
+struct Program;
+}
+
+namespace vistamond::install {
+
+class MainWindowPort;
+
+inline const QString currentSettingCaption = QStringLiteral("Current logo setting");
+
+// Where the system reads a slot's picture: the start-up drive root followed
+// by "LOGO.SYS" (the Windows folder's drive when StartUpDrive is empty), the
+// Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
+QString systemLogoPath(const core::Program& program, library::LogoSlot slot);
+
+// Clears the read-only, hidden and system attributes of the three system
+// logo files; a missing file is skipped.
+void ToggleReadOnlyAttrib(core::Program& program);
+
+// Installs the selected set: the start-up screen at once, the wait and
+// shut-down screens at once too unless "Synchronize logos" is on (then the
+// pending-copy flag is set and the end sequence hands them to Latecopy).
+// The set becomes the default set. Nothing happens with no set selected.
+// Each system file is deleted and then copied through a temporary file, so
+// a failed copy leaves it absent, never half written.
+void ItmSetDefault_Click(InstallContext& context);
+
+enum class Toggle { Pressed, Released };
+
+// Switches the current-setting view on (tool pressed: previews of the
+// system logo files, DefaultLogo green "Current logo setting", MnuLogo and
+// ToolRandom disabled, LogoType hidden) or off (everything restored and the
+// set selected on entry selected again).
+void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool);
+
+// The previews of the selected set (the main window's ShowListaLogo): each
+// box shows its slot's file or nothing, its tag is the path either way, and
+// LogoType names the set's kind. With no set selected the boxes and tags are
+// emptied.
+void drawSetPreviews(InstallContext& context);
+
+// Empties the three preview boxes and their tags.
+void emptyPreviewBoxes(MainWindowPort& window);
+
+// The generator of the random change: uniform numbers in [0, 1).
+class RandomSource {
+public:
+    explicit RandomSource(double seed);
+    // Seeded with the time of day in seconds since midnight, with fractions.
+    static RandomSource fromTimeOfDay();
+    double next();
+
+private:
+    std::mt19937_64 m_engine;
+    std::uniform_real_distribution<double> m_uniform{0.0, 1.0};
+};
+
+// A number from 1 to n, each equally likely, other than excluded (1-based)
+// when one is given. n must be at least 2.
+int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded);
+
+// Selects a set at random, other than the selected one, and installs it.
+// Does nothing with fewer than two sets.
+void LogoRandomChange(InstallContext& context);
+
+} // namespace vistamond::install

@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/Maintenance.h"
+
+#include "core/PathHelpers.h"
+#include "core/Program.h"
+#include "core/Prompter.h"
+#include "library/ListWindow.h"
+#include "library/SetList.h"
+#include "library/SetListing.h"
+#include "library/ShellCopy.h"
+#include "platform/Attributes.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
+#include "platform/Trash.h"
+
+namespace vistamond::library {
+
+namespace {
+
+// The shell's result codes that the callers may look at.
+constexpr int shellSuccess = 0;
+constexpr int shellFileNotFound = 2;
+constexpr int shellCancelled = 1223;
+constexpr int shellFailed = 1;
+
+enum class KindChange { None, ToMulti, ToSingle };
+
+KindChange kindChange(const QString& oldName, const QString& newName)
+{
+    const bool wasSingle = IsSingleLogoSet(oldName);
+    const bool isSingle = IsSingleLogoSet(newName);
+    if (wasSingle && !isSingle) {
+        return KindChange::ToMulti;
+    }
+    if (!wasSingle && isSingle) {
+        return KindChange::ToSingle;
+    }
+    return KindChange::None;
+}
+
+bool isFolder(const platform::Machine& machine, const QString& path)
+{
+    const auto info = platform::entryInfo(machine, path);
+    return info && info->isFolder;
+}
+
+bool hasWildcard(const QString& path)
+{
+    QString copy = path;
+    const QString last = core::FileNameFromPath(copy);
+    return last.contains(QLatin1Char('*')) || last.contains(QLatin1Char('?'));
+}
+
+// What one path of a Recycle Bin request stands for, for the shell's
+// question: the entries that a wildcard matches, or the one entry named.
+struct RecycleItems {
+    int count = 0;
+    QString firstName;
+    bool firstIsFolder = false;
+};
+
+void countItems(const platform::Machine& machine, const QString& path, RecycleItems& items)
+{
+    if (hasWildcard(path)) {
+        const auto entries = platform::list(machine, path, platform::Attribute::Directory);
+        if (!entries) {
+            return;
+        }
+        for (const platform::ListEntry& entry : *entries) {
+            if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+                continue;
+            }
+            if (items.count++ == 0) {
+                items.firstName = entry.name;
+                items.firstIsFolder = (entry.attributes & platform::Attribute::Directory) != 0;
+            }
+        }
+        return;
+    }
+    const auto info = platform::entryInfo(machine, path);
+    if (!info) {
+        return;
+    }
+    if (items.count++ == 0) {
+        QString copy = path;
+        items.firstName = core::FileNameFromPath(copy);
+        items.firstIsFolder = info->isFolder;
+    }
+}
+
+struct RecycleQuestion {
+    QString text;
+    QString title;
+};
+
+RecycleQuestion recycleQuestion(const RecycleItems& items)
+{
+    if (items.count > 1) {
+        return {QStringLiteral("Are you sure you want to send these %1 items to the Recycle Bin?")
+                    .arg(items.count),
+                QStringLiteral("Confirm Multiple File Delete")};
+    }
+    if (items.firstIsFolder) {
+        return {QStringLiteral("Are you sure you want to remove the folder '%1' and move all its "
+                               "contents to the Recycle Bin?")
+                    .arg(items.firstName),
+                QStringLiteral("Confirm Folder Delete")};
+    }
+    return {QStringLiteral("Are you sure you want to send '%1' to the Recycle Bin?")
+                .arg(items.firstName),
+            QStringLiteral("Confirm File Delete")};
+}
+
+} // namespace
+
+QString deleteQuestion(const QString& logoName, const QString& folderToKill)
+{
+    return QStringLiteral("Are you sure you want to delete %1 logo set? This operation will "
+                          "delete all files contained in '%2' folder!")
+        .arg(logoName, folderToKill);
+}
+
+QString overwriteQuestion(const QString& name)
+{
+    return QStringLiteral("The selected folder '%1' already exist in your logo folder. Would you "
+                          "like to overwrite the existing files?")
+        .arg(name);
+}
+
+std::optional<LabelEdit> MyList_BeforeLabelEdit(const SetList& list)
+{
+    const auto row = list.selectedRow();
+    if (!row) {
+        return std::nullopt;
+    }
+    return LabelEdit{*row, list.text(*row)};
+}
+
+EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit,
+                                  const QString& NewString)
+{
+    const QString& oldName = edit.oldName;
+    const QString& newName = NewString;
+    if (newName == oldName) {
+        return EditOutcome::Accepted;
+    }
+    core::Program& program = context.program;
+    const KindChange change = kindChange(oldName, newName);
+    if (change != KindChange::None && program.settings.ConfirmLogoTypeChange == 1) {
+        const QString& question =
+            change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
+        if (context.prompter.ask(question, core::programTitle, core::DefaultButton::Yes) ==
+            core::Answer::No) {
+            return EditOutcome::Cancelled;
+        }
+    }
+
+    const QString& logoPath = program.settings.LogoPath;
+    std::optional<int> row;
+    if (edit.row >= 0 && edit.row < context.list.count() &&
+        context.list.text(edit.row) == oldName) {
+        row = edit.row;
+    } else {
+        row = context.list.findText(oldName);
+    }
+    // A name with a separator or one that means "." or ".." would move the
+    // set out of the logo folder, or the logo folder itself.
+    if (!row || !isSetName(oldName) || !isSetName(newName) ||
+        !platform::moveEntry(program.machine, logoPath + oldName, logoPath + newName)) {
+        context.prompter.warn(renameFailedText);
+        return EditOutcome::Cancelled;
+    }
+
+    SetItem item = context.list.item(*row);
+    item.text = newName;
+    if (change != KindChange::None) {
+        item.iconKey = iconKey(setKind(newName));
+    }
+    context.list.setItem(*row, item);
+    SelItem(context, newName);
+    if (program.defaultSetName() == oldName) {
+        program.defaultSetName() = newName;
+        context.list.setDefaultLogoCaption(newName);
+    }
+    return EditOutcome::Accepted;
+}
+
+bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const QString& LogoName)
+{
+    core::Program& program = context.program;
+    const core::Settings& settings = program.settings;
+    // Only a set folder directly inside the logo folder is ever deleted: an
+    // empty name or ".." would otherwise empty the logo folder or the folder
+    // above it.
+    if (!isSetName(LogoName) || FolderToKill != settings.LogoPath + LogoName) {
+        return false;
+    }
+    if (settings.ConfirmLogosetDelete == 1 &&
+        context.prompter.ask(deleteQuestion(LogoName, FolderToKill), confirmDeletionsTitle,
+                             core::DefaultButton::Yes) == core::Answer::No) {
+        return false;
+    }
+    BusyPointer busy(context.window);
+    const QString allFiles = FolderToKill + QStringLiteral("\\*.*");
+    if (settings.DeleteInTheRecycleBin == 1) {
+        RecycleFiles(program.machine, context.trash, context.prompter, {allFiles});
+    } else {
+        platform::deleteFiles(program.machine, allFiles);
+    }
+    platform::removeFolder(program.machine, FolderToKill);
+    if (LogoName == program.defaultSetName()) {
+        program.defaultSetName() = core::unknownDefaultSet;
+        context.list.setDefaultLogoCaption(core::unknownDefaultSet);
+    }
+    return true;
+}
+
+void ItmDelete_Click(LibraryContext& context)
+{
+    const auto row = context.list.selectedRow();
+    if (!row) {
+        return;
+    }
+    const QString name = context.list.text(*row);
+    if (!EliminaLogoSet(context, context.program.settings.LogoPath + name, name)) {
+        return;
+    }
+    // The item may have moved while the shell's dialogs were up; it is the
+    // one with the deleted name that leaves the list.
+    const std::optional<int> current =
+        *row < context.list.count() && context.list.text(*row) == name
+            ? row
+            : context.list.findText(name);
+    if (!current) {
+        return;
+    }
+    context.list.remove(*current);
+    SelectAfterDelete(context, *current + 1);
+    VisualizzaNumLogo(context.list);
+}
+
+void SelectAfterDelete(LibraryContext& context, int Index)
+{
+    const int n = context.list.count();
+    if (n == 0) {
+        context.window.emptyPreviews();
+        return;
+    }
+    if (Index >= n + 1) {
+        SelItem(context, context.list.text(n - 1));
+    } else {
+        SelItem(context, context.list.text(std::max(Index, 1) - 1));
+    }
+}
+
+int RecycleFiles(const platform::Machine& machine, const platform::Trash& trash,
+                 core::Prompter& prompter, const QStringList& paths)
+{
+    RecycleItems items;
+    for (const QString& path : paths) {
+        countItems(machine, path, items);
+    }
+    if (items.count == 0) {
+        return shellFileNotFound;
+    }
+    const RecycleQuestion question = recycleQuestion(items);
+    if (prompter.ask(question.text, question.title, core::DefaultButton::Yes) == core::Answer::No) {
+        return shellCancelled;
+    }
+    const QString progressText = QStringLiteral("Deleting...");
+    const int total = static_cast<int>(paths.size());
+    int result = shellSuccess;
+    prompter.progress(progressText, 0, total);
+    for (int done = 0; done < total; ++done) {
+        const platform::Status status = trash.trashEntries(machine, {paths.at(done)});
+        if (!status && result == shellSuccess) {
+            result = status.error() == platform::FileError::FileNotFound ? shellFileNotFound
+                                                                         : shellFailed;
+        }
+        prompter.progress(progressText, done + 1, total);
+    }
+    return result;
+}
+
+void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths)
+{
+    core::Program& program = context.program;
+    const QString& logoPath = program.settings.LogoPath;
+    // The row of the last dropped path's entry; -1 when that path was no
+    // folder or was not copied.
+    int lastEntry = -1;
+    for (const QString& dropped : droppedPaths) {
+        lastEntry = -1;
+        if (!isFolder(program.machine, dropped)) {
+            continue;
+        }
+        QString source = dropped;
+        const QString name = core::FileNameFromPath(source);
+        if (!isSetName(name)) {
+            // A drive root has no folder name to become a set's name.
+            context.prompter.warn(
+                QStringLiteral("Cannot copy %1: The folder name is not valid for a logo set.")
+                    .arg(dropped),
+                copyErrorTitle);
+            continue;
+        }
+        const QString target = logoPath + name;
+        if (selfCopy(program.machine, source, target) != SelfCopy::None ||
+            selfCopy(program.machine, source, logoPath) != SelfCopy::None) {
+            copyFolderInto(program.machine, context.prompter, source, logoPath);
+            continue;
+        }
+        bool overwrite = false;
+        if (isFolder(program.machine, target)) {
+            if (context.prompter.ask(overwriteQuestion(name), core::programTitle,
+                                     core::DefaultButton::No) == core::Answer::No) {
+                continue;
+            }
+            overwrite = true;
+        }
+        copyFolderInto(program.machine, context.prompter, source, logoPath);
+        std::optional<int> entry = overwrite ? context.list.findText(name) : std::nullopt;
+        if (!entry) {
+            entry = context.list.append({name, iconKey(setKind(name))});
+        }
+        lastEntry = *entry;
+    }
+    if (lastEntry >= 0) {
+        context.list.selectItem(lastEntry);
+        context.window.ShowListaLogo();
+    }
+    VisualizzaNumLogo(context.list);
+}
+
+} // namespace vistamond::library

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/SetList.h"
+
+namespace vistamond::library {
+
+SetList::SetList(QObject* parent) : QAbstractListModel(parent) {}
+
+std::optional<int> SetList::findText(const QString& text) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (m_items.at(row).text == text) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+void SetList::setItems(QList<SetItem> items)
+{
+    beginResetModel();
+    m_items = std::move(items);
+    m_selected.reset();
+    m_marked = false;
+    endResetModel();
+    Q_EMIT selectionChanged();
+}
+
+void SetList::clear()
+{
+    setItems({});
+}
+
+int SetList::append(const SetItem& item)
+{
+    const int row = count();
+    beginInsertRows({}, row, row);
+    m_items.append(item);
+    endInsertRows();
+    return row;
+}
+
+void SetList::setItem(int row, const SetItem& item)
+{
+    m_items[row] = item;
+    const QModelIndex changed = index(row);
+    Q_EMIT dataChanged(changed, changed);
+}
+
+void SetList::remove(int row)
+{
+    beginRemoveRows({}, row, row);
+    m_items.removeAt(row);
+    endRemoveRows();
+    if (m_selected) {
+        if (*m_selected == row) {
+            m_selected.reset();
+            m_marked = false;
+        } else if (*m_selected > row) {
+            --*m_selected;
+        }
+    }
+    Q_EMIT selectionChanged();
+}
+
+std::optional<QString> SetList::selectedText() const
+{
+    if (!isSelectedMarked()) {
+        return std::nullopt;
+    }
+    return m_items.at(*m_selected).text;
+}
+
+void SetList::selectItem(int row)
+{
+    setSelection(row, Mark::Selected);
+    Q_EMIT scrollToRequested(row);
+}
+
+void SetList::setSelection(std::optional<int> row, Mark mark)
+{
+    if (row && (*row < 0 || *row >= count())) {
+        row.reset();
+    }
+    const bool marked = row.has_value() && mark == Mark::Selected;
+    if (row == m_selected && marked == m_marked) {
+        return;
+    }
+    m_selected = row;
+    m_marked = marked;
+    Q_EMIT selectionChanged();
+}
+
+void SetList::setNumLogo(const Label& label)
+{
+    m_numLogo = label;
+    Q_EMIT labelsChanged();
+}
+
+void SetList::setDefaultLogo(const Label& label)
+{
+    m_defaultLogo = label;
+    Q_EMIT labelsChanged();
+}
+
+void SetList::setLogoType(const Label& label)
+{
+    m_logoType = label;
+    Q_EMIT labelsChanged();
+}
+
+void SetList::setDefaultLogoCaption(const QString& caption)
+{
+    Label label = m_defaultLogo;
+    label.caption = caption;
+    setDefaultLogo(label);
+}
+
+void SetList::setLogoTypeCaption(const QString& caption)
+{
+    Label label = m_logoType;
+    label.caption = caption;
+    setLogoType(label);
+}
+
+int SetList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant SetList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count()) {
+        return {};
+    }
+    const SetItem& item = m_items.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return item.text;
+    case IconKeyRole:
+        return item.iconKey;
+    default:
+        return {};
+    }
+}
+
+QVariant SetList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return QStringLiteral("Logoset name");
+    }
+    return {};
+}
+
+Qt::ItemFlags SetList::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::ItemIsDropEnabled;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+}
+
+bool SetList::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= count()) {
+        return false;
+    }
+    Q_EMIT labelEditRequested(index.row(), value.toString());
+    return false;
+}
+
+} // namespace vistamond::library

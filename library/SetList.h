@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The set list MyList as a model, with the three labels above it (NumLogo,
+// DefaultLogo, LogoType). The main window shows it in its list and report
+// views; the command line and the tests use it without a view.
+
+#include "core/Settings.h"
+#include "library/LogoLayout.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace vistamond::library {
+
+struct SetItem {
+    QString text;
+    QString iconKey; // singleLogoIcon or multiLogoIcon
+};
+
+// A label colour as red, green, blue (this layer has no QColor).
+struct TextColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const TextColour&, const TextColour&) = default;
+};
+
+inline constexpr TextColour darkBlue{0, 0, 192};
+inline constexpr TextColour blue{0, 0, 255};
+inline constexpr TextColour green{0, 128, 0};
+
+inline const QString defaultSetToolTip = QStringLiteral("Default logo set");
+inline const QString currentSettingToolTip = QStringLiteral("Showing current logo setting");
+
+struct Label {
+    QString caption;
+    TextColour colour;
+    QString toolTip;
+    bool visible = true;
+    friend bool operator==(const Label&, const Label&) = default;
+};
+
+enum class Mark { Selected, NotSelected };
+
+// Rows are 0-based here; the operations that the user sees as positions
+// (SelectAfterDelete, the random change) count from 1 as the list shows them.
+//
+// Selection follows the list view it stands for: the list has at most one
+// "selected item" (the one that keyboard and commands act on), and that item
+// is either marked selected (highlighted) or not. A click on empty space
+// clears the mark and keeps the selected item, which is why the set commands
+// test both.
+class SetList : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    // The item's small-icon key, for views that draw the list's image list.
+    static constexpr int IconKeyRole = Qt::UserRole + 1;
+
+    explicit SetList(QObject* parent = nullptr);
+
+    int count() const { return static_cast<int>(m_items.size()); }
+    const SetItem& item(int row) const { return m_items.at(row); }
+    QString text(int row) const { return m_items.at(row).text; }
+    const QList<SetItem>& items() const { return m_items; }
+
+    // The first row whose text equals the name exactly.
+    std::optional<int> findText(const QString& text) const;
+
+    // Replaces every item at once, so a view repaints once after a rebuild.
+    void setItems(QList<SetItem> items);
+    void clear();
+    int append(const SetItem& item);
+    void setItem(int row, const SetItem& item);
+    void remove(int row);
+
+    // The selected item, if any, and whether it is marked selected.
+    std::optional<int> selectedRow() const { return m_selected; }
+    bool isSelectedMarked() const { return m_selected.has_value() && m_marked; }
+    // The text of the selected item when it is marked selected: the set the
+    // commands act on.
+    std::optional<QString> selectedText() const;
+
+    // Makes the row the selected item, marked, and asks the view to scroll it
+    // into view.
+    void selectItem(int row);
+    // For the view: reports the user's own selection changes.
+    void setSelection(std::optional<int> row, Mark mark);
+
+    // The set-command rule: Rename, Delete and Set as default are enabled
+    // when the list has an item and its selected item is marked selected.
+    bool setCommandsEnabled() const { return count() > 0 && isSelectedMarked(); }
+
+    const Label& NumLogo() const { return m_numLogo; }
+    const Label& DefaultLogo() const { return m_defaultLogo; }
+    const Label& LogoType() const { return m_logoType; }
+    void setNumLogo(const Label& label);
+    void setDefaultLogo(const Label& label);
+    void setLogoType(const Label& label);
+    void setDefaultLogoCaption(const QString& caption);
+    void setLogoTypeCaption(const QString& caption);
+
+    // QAbstractListModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An in-place edit never changes the text itself: it is reported through
+    // labelEditRequested, and the rename decides.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+Q_SIGNALS:
+    void selectionChanged();
+    void scrollToRequested(int row);
+    void labelsChanged();
+    void labelEditRequested(int row, const QString& newText);
+
+private:
+    QList<SetItem> m_items;
+    std::optional<int> m_selected;
+    bool m_marked = false;
+    Label m_numLogo{QString(), darkBlue, QString(), true};
+    Label m_defaultLogo{core::unknownDefaultSet, blue, defaultSetToolTip, true};
+    Label m_logoType{QStringLiteral("Multi logo"), green, QString(), true};
+};
+
+} // namespace vistamond::library

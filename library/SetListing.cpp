@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/SetListing.h"
+
+#include "core/Program.h"
+#include "library/ListWindow.h"
+#include "library/SetList.h"
+#include "platform/Attributes.h"
+#include "platform/Listing.h"
+
+#include <algorithm>
+
+namespace vistamond::library {
+
+namespace {
+
+// Names in any case sort together, and names that differ only in case keep
+// a fixed order, so the list reads the same at every rebuild whatever order
+// the host file system returns.
+bool listsBefore(const SetItem& a, const SetItem& b)
+{
+    const int folded = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.text < b.text;
+}
+
+} // namespace
+
+void LeggiDatiDisco(LibraryContext& context)
+{
+    core::Program& program = context.program;
+    const QString& defaultName = program.defaultSetName();
+
+    QList<SetItem> items;
+    bool defaultFound = false;
+    bool readError = false;
+    const auto listing = platform::list(program.machine, program.settings.LogoPath + "*.*",
+                                        platform::Attribute::Directory);
+    if (listing) {
+        items.reserve(listing->size());
+        for (const platform::ListEntry& entry : *listing) {
+            if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+                continue;
+            }
+            if ((entry.attributes & platform::Attribute::Directory) == 0) {
+                continue;
+            }
+            if (entry.name == defaultName) {
+                defaultFound = true;
+            }
+            items.append({entry.name, iconKey(setKind(entry.name))});
+        }
+        std::stable_sort(items.begin(), items.end(), listsBefore);
+    } else if (listing.error() != platform::FileError::PathNotFound &&
+               listing.error() != platform::FileError::FileNotFound &&
+               listing.error() != platform::FileError::BadFileName) {
+        // A logo folder that is simply not there lists as empty; anything
+        // else is a read error, which leaves the default set name alone.
+        readError = true;
+    }
+
+    context.list.setItems(std::move(items));
+    context.window.emptyPreviews();
+    VisualizzaNumLogo(context.list);
+    if (defaultFound) {
+        const QString name = defaultName;
+        SelItem(context, name);
+        context.list.setDefaultLogoCaption(name);
+    } else {
+        context.list.setDefaultLogoCaption(core::unknownDefaultSet);
+        if (!readError) {
+            program.defaultSetName() = core::unknownDefaultSet;
+        }
+    }
+}
+
+void SelItem(LibraryContext& context, const QString& setName)
+{
+    if (const auto row = context.list.findText(setName)) {
+        context.list.selectItem(*row);
+    }
+    context.window.ShowListaLogo();
+}
+
+void VisualizzaNumLogo(SetList& list)
+{
+    const int n = list.count();
+    Label label = list.NumLogo();
+    label.caption = QStringLiteral(" %1 %2").arg(n).arg(n == 1 ? QStringLiteral("logo set")
+                                                               : QStringLiteral("logo sets"));
+    list.setNumLogo(label);
+    if (n == 0) {
+        list.setLogoTypeCaption(QString());
+    }
+}
+
+QString kindCaption(const QString& setName)
+{
+    return IsSingleLogoSet(setName) ? QStringLiteral("Single logo") : QStringLiteral("Multi logo");
+}
+
+} // namespace vistamond::library

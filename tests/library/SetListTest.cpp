@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/SetList.h"
+#include "library/SetListing.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistamond::library;
+
+namespace {
+
+void fill(SetList& list, std::initializer_list<const char*> names)
+{
+    QList<SetItem> items;
+    for (const char* name : names) {
+        items.append({QString::fromUtf8(name), iconKey(setKind(QString::fromUtf8(name)))});
+    }
+    list.setItems(items);
+}
+
+} // namespace
+
+TEST(SetList, CountCaptionIsSingularOnlyForOne)
+{
+    struct Case {
+        int n;
+        const char* caption;
+    };
+    for (const Case c : {Case{0, " 0 logo sets"}, Case{1, " 1 logo set"}, Case{2, " 2 logo sets"},
+                         Case{12, " 12 logo sets"}}) {
+        SetList list;
+        QList<SetItem> items;
+        for (int i = 0; i < c.n; ++i) {
+            items.append({QString::number(i), multiLogoIcon});
+        }
+        list.setItems(items);
+        list.setLogoTypeCaption(QStringLiteral("Multi logo"));
+        VisualizzaNumLogo(list);
+        EXPECT_EQ(list.NumLogo().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(list.NumLogo().colour, darkBlue);
+        // Only an empty list clears the kind label.
+        EXPECT_EQ(list.LogoType().caption.isEmpty(), c.n == 0) << c.n;
+    }
+}
+
+TEST(SetList, InitialLabelsAreThoseOfTheWindow)
+{
+    SetList list;
+    EXPECT_EQ(list.DefaultLogo().caption, QStringLiteral("<Don't know>"));
+    EXPECT_EQ(list.DefaultLogo().colour, blue);
+    EXPECT_EQ(list.DefaultLogo().toolTip, QStringLiteral("Default logo set"));
+    EXPECT_EQ(list.LogoType().caption, QStringLiteral("Multi logo"));
+    EXPECT_EQ(list.LogoType().colour, green);
+    EXPECT_TRUE(list.NumLogo().caption.isEmpty());
+}
+
+TEST(SetList, FindTextIsExactAndTakesTheFirst)
+{
+    SetList list;
+    fill(list, {"Summer", "summer", "Winter", "Summer"});
+    EXPECT_EQ(list.findText("Summer"), 0);
+    EXPECT_EQ(list.findText("summer"), 1);
+    EXPECT_EQ(list.findText("SUMMER"), std::nullopt);
+    EXPECT_EQ(list.findText("Summe"), std::nullopt);
+}
+
+TEST(SetList, SelectionFollowsRemovalsAndTheMark)
+{
+    SetList list;
+    fill(list, {"A", "B", "C"});
+    EXPECT_FALSE(list.setCommandsEnabled());
+    list.selectItem(2);
+    EXPECT_TRUE(list.setCommandsEnabled());
+    EXPECT_EQ(list.selectedText(), QStringLiteral("C"));
+
+    list.remove(0);
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_EQ(list.selectedText(), QStringLiteral("C"));
+
+    // A click on empty space keeps the selected item but clears its mark.
+    list.setSelection(list.selectedRow(), Mark::NotSelected);
+    EXPECT_EQ(list.selectedRow(), 1);
+    EXPECT_FALSE(list.setCommandsEnabled());
+    EXPECT_EQ(list.selectedText(), std::nullopt);
+
+    list.selectItem(1);
+    list.remove(1);
+    EXPECT_EQ(list.selectedRow(), std::nullopt);
+    EXPECT_FALSE(list.setCommandsEnabled());
+}
+
+TEST(SetList, AnEditIsReportedAndDoesNotChangeTheText)
+{
+    SetList list;
+    fill(list, {"Summer"});
+    QList<std::pair<int, QString>> edits;
+    QObject::connect(&list, &SetList::labelEditRequested, [&](int row, const QString& text) {
+        edits.append({row, text});
+    });
+    EXPECT_FALSE(list.setData(list.index(0), QStringLiteral("Winter"), Qt::EditRole));
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits.at(0).first, 0);
+    EXPECT_EQ(edits.at(0).second, QStringLiteral("Winter"));
+    EXPECT_EQ(list.text(0), QStringLiteral("Summer"));
+    EXPECT_EQ(list.data(list.index(0), SetList::IconKeyRole).toString(), multiLogoIcon);
+    EXPECT_EQ(list.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Logoset name"));
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/ScriptedPrompter.h"
+
+namespace vistamond::testing {
+
+core::Answer ScriptedPrompter::ask(const QString& text, const QString& title,
+                                   core::DefaultButton defaultButton)
+{
+    questions.append({text, title, defaultButton});
+    if (!answers.isEmpty()) {
+        return answers.takeFirst();
+    }
+    return defaultButton == core::DefaultButton::Yes ? core::Answer::Yes : core::Answer::No;
+}
+
+void ScriptedPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
+{
+    messages.append({text, title, icon});
+}
+
+void ScriptedPrompter::progress(const QString& text, int done, int total)
+{
+    (void)text;
+    (void)done;
+    (void)total;
+    ++progressReports;
+}
+
+} // namespace vistamond::testing

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A prompter for tests: answers questions from a script given in advance
+// and keeps every question and message it was shown.
+
+#include "core/Prompter.h"
+
+#include <QList>
+#include <QString>
+
+namespace vistamond::testing {
+
+class ScriptedPrompter : public core::Prompter {
+public:
+    struct Question {
+        QString text;
+        QString title;
+        core::DefaultButton defaultButton;
+    };
+    struct Message {
+        QString text;
+        QString title;
+        core::MessageIcon icon;
+    };
+
+    ScriptedPrompter() = default;
+    explicit ScriptedPrompter(QList<core::Answer> answers) : answers(std::move(answers)) {}
+
+    // Each question takes the next answer; once the script is used up, a
+    // question is answered with its default button.
+    core::Answer ask(const QString& text, const QString& title,
+                     core::DefaultButton defaultButton) override;
+    void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
+    void progress(const QString& text, int done, int total) override;
+
+    QList<core::Answer> answers;
+    QList<Question> questions;
+    QList<Message> messages;
+    int progressReports = 0;
+};
+
+} // namespace vistamond::testing
