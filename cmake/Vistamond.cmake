@@ -39,6 +39,9 @@ function(vistamond_tests folder kind)
     # "widgets" (QApplication); the last two run on the offscreen platform.
     target_link_libraries(${target} PRIVATE vistamond_test_main_${kind})
     target_link_libraries(${target} PRIVATE ${ARGN})
+    # One variable per property: the discovery flattens lists, so a second
+    # variable in the same ENVIRONMENT would be lost.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "VISTAMOND_TESTDATA=${VISTAMOND_TESTDATA};VISTAMOND_BINARY=$<TARGET_FILE:vistamond>")
+        PROPERTIES ENVIRONMENT "VISTAMOND_TESTDATA=${VISTAMOND_TESTDATA}"
+        ENVIRONMENT_MODIFICATION "VISTAMOND_BINARY=set:$<TARGET_FILE:vistamond>")
 endfunction()
