@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Checks that a window's texts fit their controls and that no two controls'
+// contents overlap, with the fonts of the machine the tests run on.
+// Header-only, for the widget test programs alone.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace vistamond::test {
+
+// Where a control shows its content: a label's text from its top left
+// corner (labels are aligned to the top, so the rest of the box is empty),
+// the whole box for any other control.
+inline QRect contentRect(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        if (label->pixmap().isNull()) {
+            QSize text = label->sizeHint().boundedTo(label->size());
+            QRect r(label->geometry().topLeft(), text);
+            if (label->alignment() & Qt::AlignRight)
+                r.moveRight(label->geometry().right());
+            else if (label->alignment() & Qt::AlignHCenter)
+                r.moveLeft(label->geometry().center().x() - text.width() / 2);
+            return r;
+        }
+    }
+    return control->geometry();
+}
+
+inline std::string nameOf(const QWidget* control)
+{
+    return control->objectName().isEmpty() ? control->metaObject()->className()
+                                           : control->objectName().toStdString();
+}
+
+// The visible direct children of parent: each label's text fits its label,
+// each control lies inside parent, and no two contents overlap.
+inline void expectTextsFitWithoutOverlap(const QWidget* parent)
+{
+    const QList<QWidget*> controls = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> shown;
+    for (QWidget* control : controls) {
+        if (control->isHidden() || control->isWindow())
+            continue;
+        shown.append(control);
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->pixmap().isNull()) {
+            EXPECT_GE(label->width(), label->sizeHint().width())
+                << nameOf(label) << " clips its text \"" << label->text().toStdString() << "\"";
+            EXPECT_GE(label->height(), label->sizeHint().height())
+                << nameOf(label) << " clips its text \"" << label->text().toStdString() << "\"";
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(
+                                           QString(button->text()).remove(QLatin1Char('&'))))
+                << nameOf(button) << " clips its text";
+        }
+        EXPECT_TRUE(parent->rect().contains(control->geometry()))
+            << nameOf(control) << " reaches outside " << nameOf(parent);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(contentRect(shown[i]).intersects(contentRect(shown[j])))
+                << nameOf(shown[i]) << " overlaps " << nameOf(shown[j]);
+        }
+    }
+}
+
+} // namespace vistamond::test

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/common/Icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <functional>
+
+namespace vistamond::ui {
+
+namespace {
+
+using Drawing = std::function<void(QPainter&)>;
+
+// Each picture is drawn once on a 16 by 16 grid; the painter is scaled for
+// the larger sizes so that the icon stays sharp on a tool bar or a high
+// density screen.
+QIcon drawnIcon(const Drawing& draw, std::initializer_list<int> sizes = {16, 24, 32})
+{
+    QIcon icon;
+    for (int size : sizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 16.0, size / 16.0);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor ink(40, 40, 60);
+
+void screen(QPainter& p, const QRectF& r, const QColor& sky, const QColor& land)
+{
+    p.setPen(QPen(ink, 0.8));
+    p.setBrush(sky);
+    p.drawRect(r);
+    QPainterPath hill;
+    hill.moveTo(r.left(), r.bottom());
+    hill.lineTo(r.left(), r.top() + r.height() * 0.65);
+    hill.quadTo(r.center().x(), r.top() + r.height() * 0.35, r.right(), r.top() + r.height() * 0.7);
+    hill.lineTo(r.right(), r.bottom());
+    hill.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(land);
+    p.drawPath(hill);
+    p.setPen(QPen(ink, 0.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void sun(QPainter& p, QPointF centre, qreal radius)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 200, 40));
+    p.drawEllipse(centre, radius, radius);
+}
+
+void folder(QPainter& p, bool open)
+{
+    p.setPen(QPen(QColor(140, 100, 10), 0.8));
+    p.setBrush(QColor(240, 200, 80));
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6, 3.5);
+    back.lineTo(7.5, 5);
+    back.lineTo(14.5, 5);
+    back.lineTo(14.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(255, 224, 120));
+    if (open) {
+        QPolygonF front({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}});
+        p.drawPolygon(front);
+    } else {
+        p.drawRect(QRectF(1.5, 6.5, 13, 7));
+    }
+}
+
+void document(QPainter& p)
+{
+    p.setPen(QPen(ink, 0.8));
+    p.setBrush(Qt::white);
+    QPolygonF page({{3.5, 1.5}, {10, 1.5}, {12.5, 4}, {12.5, 14.5}, {3.5, 14.5}});
+    p.drawPolygon(page);
+    p.drawPolyline(QPolygonF({{10, 1.5}, {10, 4}, {12.5, 4}}));
+}
+
+} // namespace
+
+QStringList imageListKeys()
+{
+    return {QStringLiteral("singlelogo"), QStringLiteral("multilogo"), QStringLiteral("im"),
+            QStringLiteral("sys"), QStringLiteral("closed")};
+}
+
+QIcon imageListIcon(const QString& key)
+{
+    if (key == QLatin1String("singlelogo")) {
+        return drawnIcon([](QPainter& p) {
+            screen(p, QRectF(2.5, 2.5, 11, 11), QColor(110, 170, 240), QColor(60, 150, 70));
+            sun(p, QPointF(10, 6), 1.8);
+        });
+    }
+    if (key == QLatin1String("multilogo")) {
+        return drawnIcon([](QPainter& p) {
+            screen(p, QRectF(6.5, 0.5, 9, 9), QColor(40, 40, 110), QColor(90, 60, 140));
+            screen(p, QRectF(3.5, 3.5, 9, 9), QColor(240, 150, 80), QColor(150, 80, 40));
+            screen(p, QRectF(0.5, 6.5, 9, 9), QColor(110, 170, 240), QColor(60, 150, 70));
+            sun(p, QPointF(6.5, 9.5), 1.4);
+        });
+    }
+    if (key == QLatin1String("im")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(QColor(120, 80, 30), 1.0));
+            p.setBrush(QColor(200, 160, 100));
+            p.drawRect(QRectF(1, 2, 14, 12));
+            screen(p, QRectF(3, 4, 10, 8), QColor(150, 200, 250), QColor(80, 160, 80));
+            sun(p, QPointF(10.5, 6), 1.3);
+        });
+    }
+    if (key == QLatin1String("sys")) {
+        return drawnIcon([](QPainter& p) {
+            document(p);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 90, 200));
+            p.drawRect(QRectF(5, 6, 6, 1.6));
+            p.setBrush(QColor(220, 80, 40));
+            p.drawRect(QRectF(5, 8.8, 6, 1.6));
+            p.setBrush(QColor(60, 160, 60));
+            p.drawRect(QRectF(5, 11.6, 6, 1.6));
+        });
+    }
+    if (key == QLatin1String("closed")) {
+        return drawnIcon([](QPainter& p) { folder(p, false); });
+    }
+    return {};
+}
+
+QIcon toolIcon(const QString& toolName)
+{
+    if (toolName == QLatin1String("ToolRename")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(ink, 1.0));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 9.5, 13, 5));
+            p.drawLine(QPointF(3.5, 11), QPointF(3.5, 13));
+            p.setPen(QPen(QColor(60, 60, 60), 0.8));
+            p.setBrush(QColor(250, 190, 40));
+            QPolygonF pencil({{6, 9}, {13, 2}, {15, 4}, {8, 11}});
+            p.drawPolygon(pencil);
+            p.setBrush(QColor(240, 200, 160));
+            p.drawPolygon(QPolygonF({{6, 9}, {8, 11}, {5, 12}}));
+        });
+    }
+    if (toolName == QLatin1String("ToolDelete")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(QColor(200, 30, 30), 3.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        });
+    }
+    if (toolName == QLatin1String("ToolSetDefault")) {
+        return drawnIcon([](QPainter& p) {
+            screen(p, QRectF(0.5, 1.5, 12, 10), QColor(110, 170, 240), QColor(60, 150, 70));
+            p.setPen(QPen(Qt::white, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({{6.5, 10}, {9.5, 13.5}, {15, 6.5}}));
+            p.setPen(QPen(QColor(20, 140, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({{6.5, 10}, {9.5, 13.5}, {15, 6.5}}));
+        });
+    }
+    if (toolName == QLatin1String("ToolBrowser")) {
+        return drawnIcon([](QPainter& p) {
+            screen(p, QRectF(0.5, 0.5, 11, 9), QColor(240, 150, 80), QColor(150, 80, 40));
+            p.setPen(QPen(ink, 1.4));
+            p.setBrush(QColor(220, 240, 255, 200));
+            p.drawEllipse(QPointF(9.5, 9.5), 3.5, 3.5);
+            p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(12.2, 12.2), QPointF(15, 15));
+        });
+    }
+    if (toolName == QLatin1String("ToolExplore")) {
+        return drawnIcon([](QPainter& p) { folder(p, true); });
+    }
+    if (toolName == QLatin1String("ToolRefresh")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(QColor(30, 120, 50), 2.0, Qt::SolidLine, Qt::FlatCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
+            p.drawArc(QRectF(2.5, 2.5, 11, 11), 210 * 16, 150 * 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 120, 50));
+            p.drawPolygon(QPolygonF({{10.5, 0.5}, {15, 4.5}, {9.5, 6}}));
+            p.drawPolygon(QPolygonF({{5.5, 15.5}, {1, 11.5}, {6.5, 10}}));
+        });
+    }
+    if (toolName == QLatin1String("ToolShowCurrent")) {
+        return drawnIcon([](QPainter& p) {
+            screen(p, QRectF(0.5, 0.5, 15, 11), QColor(40, 40, 110), QColor(90, 60, 140));
+            p.setPen(QPen(ink, 1.0));
+            p.setBrush(QColor(180, 180, 190));
+            p.drawRect(QRectF(5.5, 11.5, 5, 2));
+            p.drawRect(QRectF(3.5, 13.5, 9, 2));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(8, 6), 4.5, 2.6);
+            p.setBrush(QColor(30, 90, 200));
+            p.drawEllipse(QPointF(8, 6), 2, 2);
+        });
+    }
+    if (toolName == QLatin1String("ToolRandom")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(ink, 1.0));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 30, 30));
+            for (QPointF dot : {QPointF(4.8, 4.8), QPointF(8, 8), QPointF(11.2, 11.2),
+                                QPointF(11.2, 4.8), QPointF(4.8, 11.2)})
+                p.drawEllipse(dot, 1.4, 1.4);
+        });
+    }
+    if (toolName == QLatin1String("ToolContents")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(ink, 0.8));
+            p.setBrush(QColor(30, 90, 170));
+            p.drawRect(QRectF(2.5, 1.5, 11, 13));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4.5, 1.5, 9, 11));
+            QFont font;
+            font.setPixelSize(10);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(QColor(30, 90, 170));
+            p.drawText(QRectF(4.5, 1.5, 9, 11), Qt::AlignCenter, QStringLiteral("?"));
+        });
+    }
+    if (toolName == QLatin1String("ToolAbout")) {
+        return drawnIcon([](QPainter& p) {
+            p.setPen(QPen(QColor(20, 60, 150), 0.8));
+            p.setBrush(QColor(50, 110, 220));
+            p.drawEllipse(QRectF(1, 1, 14, 14));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(8, 4.6), 1.3, 1.3);
+            p.drawRoundedRect(QRectF(6.8, 6.8, 2.4, 6.4), 0.8, 0.8);
+        });
+    }
+    return {};
+}
+
+QIcon programIcon()
+{
+    return drawnIcon(
+        [](QPainter& p) {
+            p.setPen(QPen(ink, 0.8));
+            p.setBrush(QColor(200, 200, 210));
+            p.drawRoundedRect(QRectF(0.5, 1, 15, 11.5), 1.2, 1.2);
+            QLinearGradient sky(0, 2, 0, 11);
+            sky.setColorAt(0, QColor(20, 30, 90));
+            sky.setColorAt(1, QColor(240, 130, 60));
+            p.setPen(Qt::NoPen);
+            p.setBrush(sky);
+            p.drawRect(QRectF(2, 2.5, 12, 8.5));
+            sun(p, QPointF(8, 9.5), 2.6);
+            p.setBrush(QColor(40, 90, 60));
+            QPainterPath hill;
+            hill.moveTo(2, 11);
+            hill.quadTo(5, 7.8, 8, 9.8);
+            hill.quadTo(11, 7.8, 14, 9.5);
+            hill.lineTo(14, 11);
+            hill.closeSubpath();
+            p.drawPath(hill);
+            p.setPen(QPen(ink, 0.8));
+            p.setBrush(QColor(170, 170, 180));
+            p.drawRect(QRectF(5.5, 12.5, 5, 1.5));
+            p.drawRect(QRectF(3.5, 14, 9, 1.5));
+        },
+        {16, 24, 32, 48, 64});
+}
+
+QCursor linkCursor()
+{
+    return QCursor(Qt::PointingHandCursor);
+}
+
+} // namespace vistamond::ui

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/common/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace vistamond::ui {
+
+namespace {
+
+QString titleOrProgram(const QString& title)
+{
+    return title.isEmpty() ? core::programTitle : title;
+}
+
+QMessageBox::Icon boxIcon(core::MessageIcon icon)
+{
+    switch (icon) {
+    case core::MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case core::MessageIcon::Information:
+        return QMessageBox::Information;
+    case core::MessageIcon::Critical:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageBoxPrompter::MessageBoxPrompter(QWidget* owner) : owner_(owner) {}
+
+MessageBoxPrompter::~MessageBoxPrompter()
+{
+    delete progress_;
+}
+
+core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
+                                     core::DefaultButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, titleOrProgram(title), text,
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setObjectName(QString::fromLatin1(boxObjectName));
+    box.setDefaultButton(defaultButton == core::DefaultButton::Yes ? QMessageBox::Yes
+                                                                   : QMessageBox::No);
+    // Escape and the close box answer No, as they do in every Yes/No box.
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? core::Answer::Yes : core::Answer::No;
+}
+
+void MessageBoxPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok, owner_);
+    box.setObjectName(QString::fromLatin1(boxObjectName));
+    box.exec();
+}
+
+void MessageBoxPrompter::progress(const QString& text, int done, int total)
+{
+    if (total <= 0 || done >= total) {
+        delete progress_;
+        progress_ = nullptr;
+        return;
+    }
+    if (!progress_) {
+        progress_ = new QProgressDialog(owner_);
+        progress_->setWindowTitle(core::programTitle);
+        progress_->setCancelButton(nullptr);
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+    }
+    progress_->setLabelText(text);
+    progress_->setMaximum(total);
+    progress_->setValue(done);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace vistamond::ui

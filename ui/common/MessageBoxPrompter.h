@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QProgressDialog;
+
+namespace vistamond::ui {
+
+// The windows' answer to the prompter seam: every question and warning is a
+// modal message box over the owner window, with the exact text, icon, buttons
+// and default button the caller gives, and the program's title when the
+// caller gives none.
+class MessageBoxPrompter : public core::Prompter {
+public:
+    explicit MessageBoxPrompter(QWidget* owner = nullptr);
+    ~MessageBoxPrompter() override;
+
+    // The window the boxes are modal to; it may change while the prompter
+    // lives (a dialog opened over the main window asks over itself).
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    QWidget* owner() const { return owner_; }
+
+    core::Answer ask(const QString& text, const QString& title,
+                     core::DefaultButton defaultButton) override;
+    void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
+    void progress(const QString& text, int done, int total) override;
+
+    // The object name every box of this prompter carries, so that a test
+    // (or an accessibility tool) can find the box among the top-level widgets.
+    static constexpr const char* boxObjectName = "VistamondMessageBox";
+
+private:
+    QPointer<QWidget> owner_;
+    QProgressDialog* progress_ = nullptr;
+};
+
+} // namespace vistamond::ui
