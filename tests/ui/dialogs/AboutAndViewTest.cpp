@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/dialogs/FrmAboutReg.h"
+#include "ui/dialogs/FrmView.h"
+
+#include "platform/Shell.h"
+#include "tests/support/LayoutChecks.h"
+#include "tests/support/ModalDialogs.h"
+#include "ui/common/PictureBox.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+
+namespace {
+
+// Keeps what would have been started instead of starting it.
+class RecordingStarter : public platform::ProgramStarter {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString&) override
+    {
+        started.append(QStringList{program} + arguments);
+        return true;
+    }
+    QList<QStringList> started;
+};
+
+TEST(FrmAboutReg, ShowsItsTextsAndLinks)
+{
+    RecordingStarter starter;
+    ui::FrmAboutReg box(starter);
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About Vistamond"));
+    EXPECT_EQ(box.LblTitProgram->text(), QStringLiteral("Vistamond"));
+    EXPECT_EQ(box.LblVersion->text(), QStringLiteral("Version: 4.00b2 - Beta 2"));
+    EXPECT_EQ(box.Label4->text(), QStringLiteral("Send suggestions and comments to:"));
+    EXPECT_EQ(box.Label5->text(), QStringLiteral("Look for logos and updates at my homepage:"));
+    EXPECT_EQ(box.BtnOK->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(box.BtnOK->isDefault());
+    for (ui::LinkLabel* link : box.LblInternet) {
+        EXPECT_FALSE(link->text().isEmpty());
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        EXPECT_TRUE(link->font().underline());
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    }
+    EXPECT_TRUE(box.LblInternet[0]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.LblInternet[2]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.LblInternet[1]->text().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(box.LblInternet[3]->text().startsWith(QStringLiteral("https://")));
+}
+
+TEST(FrmAboutReg, NoTextIsClippedAndNoControlsOverlap)
+{
+    RecordingStarter starter;
+    ui::FrmAboutReg box(starter);
+    box.show();
+    test::expectTextsFitWithoutOverlap(&box);
+}
+
+TEST(FrmAboutReg, EnterAndEscapeCloseIt)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        RecordingStarter starter;
+        ui::FrmAboutReg box(starter);
+        QTimer::singleShot(0, &box, [&box, key] { QTest::keyClick(&box, key); });
+        box.exec();
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_TRUE(starter.started.isEmpty());
+    }
+}
+
+TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
+{
+    QImage logo(320, 400, QImage::Format_Indexed8);
+    logo.setColorCount(256);
+    logo.fill(3);
+    enum class Close { Click, Key, Escape, Space };
+    for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
+        ui::FrmView view;
+        view.Preview->setPicture(logo);
+        view.fitToPreview();
+        EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(view.Preview->pos(), QPoint(0, 0));
+        EXPECT_EQ(view.Preview->toolTip(), QStringLiteral("Click or press a key to close"));
+        QTimer::singleShot(0, &view, [&view, how] {
+            EXPECT_EQ(view.size(), QSize(320, 400));
+            switch (how) {
+            case Close::Click:
+                QTest::mouseClick(view.Preview, Qt::LeftButton, {}, QPoint(100, 100));
+                break;
+            case Close::Key:
+                QTest::keyClick(&view, Qt::Key_A);
+                break;
+            case Close::Escape:
+                QTest::keyClick(&view, Qt::Key_Escape);
+                break;
+            case Close::Space:
+                QTest::keyClick(view.Preview, Qt::Key_Space);
+                break;
+            }
+        });
+        view.exec();
+        EXPECT_FALSE(view.isVisible());
+    }
+}
+
+} // namespace
