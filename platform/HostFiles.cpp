@@ -180,13 +180,15 @@ Status writeAtomically(const QString& path, const QByteArray& data)
 
     const auto old = statPath(path);
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
+    // The DOS attributes belong to the file, not to its bytes, so a replaced
+    // file keeps them. Writing them needs write access: the mode comes last.
+    if (::fchmod(fd, mode | S_IWUSR) != 0)
+        return fail(errno);
+    if (old)
+        copyDosAttributes(path, temporary);
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
     ::close(fd);
-    // The DOS attributes belong to the file, not to its bytes, so a replaced
-    // file keeps them.
-    if (old)
-        copyDosAttributes(path, temporary);
     if (::rename(pattern.constData(), encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());

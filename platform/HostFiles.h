@@ -43,6 +43,10 @@ QString parentOf(const QString& path);
 QString nameOf(const QString& path);
 QString join(const QString& folder, const QString& name);
 
+// The names of a folder's entries that match a wildcard pattern (hidden
+// ones too), in the order the host reports them.
+Result<QStringList> matchingEntries(const QString& folder, const QString& pattern);
+
 // Whether a name holds * or ?.
 bool hasWildcards(const QString& name);
 

@@ -24,64 +24,6 @@ Status notBuilt()
 }
 } // namespace
 
-Result<QList<ListEntry>> list(const Machine&, const QString&, quint32)
-{
-    return notBuilt();
-}
-bool matchesWildcard(const QString&, const QString&)
-{
-    return false;
-}
-bool isShortName(const QString&)
-{
-    return false;
-}
-Result<QString> shortPath(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-
-Result<EntryInfo> entryInfo(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status copyFile(const Machine&, const QString&, const QString&)
-{
-    return notBuilt();
-}
-Status deleteFiles(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status moveEntry(const Machine&, const QString&, const QString&)
-{
-    return notBuilt();
-}
-Status createFolder(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status createFolders(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status removeFolder(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Result<QByteArray> readFile(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-Status writeFile(const Machine&, const QString&, const QByteArray&)
-{
-    return notBuilt();
-}
-Status writeHostFileAtomically(const QString&, const QByteArray&)
-{
-    return notBuilt();
-}
-
 QString registryRootName(RegistryRoot root)
 {
     return root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")

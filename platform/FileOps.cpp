@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FileOps.h"
+
+#include "platform/Attributes.h"
+#include "platform/HostFiles.h"
+#include "platform/Listing.h"
+#include "platform/Machine.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vistamond::platform {
+
+namespace {
+
+Status failure(FileError error, const QString& path, const QString& why = {})
+{
+    return Status::failure(
+        error, QStringLiteral("%1: %2").arg(path, why.isEmpty() ? describe(error) : why));
+}
+
+// Why an entry that lstat() could not find is missing: the file itself
+// (FileNotFound) or a folder on its way (PathNotFound).
+Status missing(const QString& host, const QString& drivePath)
+{
+    const FileError error =
+        host::isFolder(host::parentOf(host)) ? FileError::FileNotFound : FileError::PathNotFound;
+    return failure(error, drivePath);
+}
+
+bool isReadOnly(const QString& host)
+{
+    const auto attributes = hostAttributes(host);
+    return attributes && (attributes.value() & Attribute::ReadOnly);
+}
+
+// A copy of a host file's bytes into a new temporary file beside the
+// target, renamed into place at the end.
+Status copyHostFile(const QString& source, const QString& target, const QString& drivePath)
+{
+    const QByteArray sourceName = host::encodeName(source);
+    const int in = ::open(sourceName.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return Status::fromErrno(errno, source);
+    struct stat info {};
+    ::fstat(in, &info);
+
+    QByteArray pattern = host::encodeName(
+        host::join(host::parentOf(target),
+                   QStringLiteral(".") + host::nameOf(target) + QStringLiteral(".XXXXXX")));
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return Status::fromErrno(error, drivePath);
+    }
+    auto fail = [&](int error) {
+        ::close(in);
+        ::close(out);
+        ::unlink(pattern.constData());
+        return Status::fromErrno(error, drivePath);
+    };
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(errno);
+            }
+            done += put;
+        }
+    }
+    // The extended attributes need write access, so the final mode comes
+    // last.
+    const mode_t mode = info.st_mode & 07777;
+    if (::fsync(out) != 0 || ::fchmod(out, mode | S_IWUSR) != 0)
+        return fail(errno);
+    ::close(in);
+    // As on Windows, the copy carries the source's attributes and the
+    // archive bit.
+    const QString temporary = QFile::decodeName(pattern);
+    host::copyDosAttributes(source, temporary);
+    if (const auto attributes = hostAttributes(temporary);
+        attributes && !(attributes.value() & Attribute::Archive))
+        setHostAttributes(temporary, attributes.value() | Attribute::Archive);
+    const struct timespec times[2] = {info.st_atim, info.st_mtim};
+    if (::fchmod(out, mode) != 0 || ::futimens(out, times) != 0) {
+        const int error = errno;
+        ::close(out);
+        ::unlink(pattern.constData());
+        return Status::fromErrno(error, drivePath);
+    }
+    ::close(out);
+    if (::rename(pattern.constData(), host::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.constData());
+        return Status::fromErrno(error, drivePath);
+    }
+    host::syncFolder(host::parentOf(target));
+    return Status::success();
+}
+
+Status deleteOne(const QString& host, const QString& drivePath)
+{
+    const auto info = host::lstatPath(host);
+    if (!info)
+        return missing(host, drivePath);
+    if (S_ISDIR(info->st_mode))
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    if (isReadOnly(host))
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    if (::unlink(host::encodeName(host).constData()) != 0)
+        return Status::fromErrno(errno, drivePath);
+    return Status::success();
+}
+
+} // namespace
+
+Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    const auto info = host::statPath(resolved.value());
+    if (!info)
+        return missing(resolved.value(), drivePath);
+    EntryInfo entry;
+    entry.isFolder = S_ISDIR(info->st_mode);
+    entry.size = entry.isFolder ? 0 : qint64(info->st_size);
+    entry.attributes = hostAttributes(resolved.value()).valueOr(0);
+    entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(info->st_mtim.tv_sec) * 1000 +
+                                                    info->st_mtim.tv_nsec / 1000000);
+    return entry;
+}
+
+Status copyFile(const Machine& machine, const QString& source, const QString& destination)
+{
+    const auto from = machine.hostPath(source);
+    if (!from)
+        return from.status();
+    const auto to = machine.hostPath(destination);
+    if (!to)
+        return to.status();
+    const auto sourceInfo = host::statPath(from.value());
+    if (!sourceInfo)
+        return missing(from.value(), source);
+    if (S_ISDIR(sourceInfo->st_mode))
+        return failure(FileError::PermissionDenied, source, QStringLiteral("is a folder"));
+    if (!host::isFolder(host::parentOf(to.value())))
+        return failure(FileError::PathNotFound, destination);
+    if (const auto targetInfo = host::statPath(to.value())) {
+        if (S_ISDIR(targetInfo->st_mode))
+            return failure(FileError::PermissionDenied, destination, QStringLiteral("is a folder"));
+        if (targetInfo->st_dev == sourceInfo->st_dev && targetInfo->st_ino == sourceInfo->st_ino)
+            return failure(FileError::PathFileAccess, destination,
+                           QStringLiteral("is the file being copied"));
+        if (isReadOnly(to.value()))
+            return failure(FileError::PermissionDenied, destination,
+                           QStringLiteral("is read-only"));
+    }
+    return copyHostFile(from.value(), to.value(), destination);
+}
+
+Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
+{
+    const auto parts = splitDrivePath(pathOrPattern);
+    if (!parts || parts->components.isEmpty() || !host::hasWildcards(parts->components.last())) {
+        const auto resolved = machine.hostPath(pathOrPattern);
+        if (!resolved)
+            return resolved.status();
+        return deleteOne(resolved.value(), pathOrPattern);
+    }
+    const auto matches = list(machine, pathOrPattern, 0);
+    if (!matches)
+        return matches.status();
+    if (matches->isEmpty())
+        return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
+    QStringList above = parts->components;
+    above.removeLast();
+    const auto folder = machine.hostPath(QString(parts->letter) + QStringLiteral(":\\") +
+                                         above.join(QLatin1Char('\\')));
+    if (!folder)
+        return folder.status();
+    Status first;
+    for (const ListEntry& entry : matches.value()) {
+        const Status deleted = deleteOne(host::join(folder.value(), entry.name), entry.name);
+        if (!deleted && first.ok())
+            first = deleted;
+    }
+    return first;
+}
+
+Status moveEntry(const Machine& machine, const QString& source, const QString& target)
+{
+    const auto from = machine.hostPath(source);
+    if (!from)
+        return from.status();
+    const auto parts = splitDrivePath(target);
+    if (!parts || parts->components.isEmpty())
+        return failure(FileError::PathNotFound, target);
+    const auto name = checkComponentName(parts->components.last());
+    if (!name)
+        return name.status();
+    QStringList above = parts->components;
+    above.removeLast();
+    const auto folder = machine.hostPath(QString(parts->letter) + QStringLiteral(":\\") +
+                                         above.join(QLatin1Char('\\')));
+    if (!folder)
+        return folder.status();
+    const auto sourceInfo = host::lstatPath(from.value());
+    if (!sourceInfo)
+        return missing(from.value(), source);
+    if (!host::isFolder(folder.value()))
+        return failure(FileError::PathNotFound, target);
+
+    const QString to = host::join(folder.value(), name.value());
+    // An entry of another spelling is the same name to Windows; only the
+    // source itself may be renamed onto it (a change of case).
+    if (const auto existing = host::findEntry(folder.value(), name.value())) {
+        const auto existingInfo = host::lstatPath(host::join(folder.value(), *existing));
+        const bool same = existingInfo && existingInfo->st_dev == sourceInfo->st_dev &&
+                          existingInfo->st_ino == sourceInfo->st_ino;
+        if (!same)
+            return failure(FileError::AlreadyExists, target);
+        if (*existing == name.value())
+            return Status::success();
+        if (::rename(host::encodeName(from.value()).constData(),
+                     host::encodeName(to).constData()) != 0)
+            return Status::fromErrno(errno, target);
+        return Status::success();
+    }
+    if (host::renameNoReplace(from.value(), to) == 0)
+        return Status::success();
+    if (errno != EXDEV)
+        return Status::fromErrno(errno, target);
+    if (S_ISDIR(sourceInfo->st_mode))
+        return failure(FileError::PathFileAccess, target,
+                       QStringLiteral("a folder cannot be moved to another drive"));
+    const Status copied = copyHostFile(from.value(), to, target);
+    if (!copied)
+        return copied;
+    if (::unlink(host::encodeName(from.value()).constData()) != 0)
+        return Status::fromErrno(errno, source);
+    return Status::success();
+}
+
+Status createFolder(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    if (host::lstatPath(resolved.value()))
+        return failure(FileError::AlreadyExists, drivePath);
+    if (!host::isFolder(host::parentOf(resolved.value())))
+        return failure(FileError::PathNotFound, drivePath);
+    if (::mkdir(host::encodeName(resolved.value()).constData(), 0777) != 0)
+        return Status::fromErrno(errno, drivePath);
+    return Status::success();
+}
+
+Status createFolders(const Machine& machine, const QString& drivePath)
+{
+    const auto parts = splitDrivePath(drivePath);
+    if (!parts)
+        return machine.hostPath(drivePath).status();
+    QString path = QString(parts->letter) + QStringLiteral(":");
+    for (const QString& component : parts->components) {
+        path += QLatin1Char('\\') + component;
+        const auto resolved = machine.hostPath(path);
+        if (!resolved)
+            return resolved.status();
+        if (host::isFolder(resolved.value()))
+            continue;
+        const Status created = createFolder(machine, path);
+        if (!created)
+            return created;
+    }
+    return Status::success();
+}
+
+Status removeFolder(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    const auto info = host::lstatPath(resolved.value());
+    if (!info)
+        return missing(resolved.value(), drivePath);
+    if (!S_ISDIR(info->st_mode))
+        return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not a folder"));
+    if (isReadOnly(resolved.value()))
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    if (::rmdir(host::encodeName(resolved.value()).constData()) != 0) {
+        if (errno == ENOTEMPTY || errno == EEXIST)
+            return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
+        return Status::fromErrno(errno, drivePath);
+    }
+    return Status::success();
+}
+
+Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    const auto info = host::statPath(resolved.value());
+    if (!info)
+        return missing(resolved.value(), drivePath);
+    if (S_ISDIR(info->st_mode))
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    QFile file(resolved.value());
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(FileError::PermissionDenied, drivePath, file.errorString());
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(FileError::PathFileAccess, drivePath, file.errorString());
+    return data;
+}
+
+Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    if (!host::isFolder(host::parentOf(resolved.value())))
+        return failure(FileError::PathNotFound, drivePath);
+    if (const auto info = host::statPath(resolved.value())) {
+        if (S_ISDIR(info->st_mode))
+            return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+        if (isReadOnly(resolved.value()))
+            return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    }
+    const Status written = host::writeAtomically(resolved.value(), data);
+    if (!written)
+        return Status::failure(written.error(),
+                               QStringLiteral("%1: %2").arg(drivePath, describe(written.error())));
+    return written;
+}
+
+Status writeHostFileAtomically(const QString& hostPath, const QByteArray& data)
+{
+    return host::writeAtomically(hostPath, data);
+}
+
+} // namespace vistamond::platform
