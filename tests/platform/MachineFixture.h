@@ -46,15 +46,17 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
         file.write(data);
         file.close();
-        if (attributes)
+        if (attributes) {
             ASSERT_TRUE(setHostAttributes(path, attributes));
+        }
     }
 
     void makeFolder(const QString& relative, quint32 attributes = 0)
     {
         ASSERT_TRUE(QDir().mkpath(onC(relative)));
-        if (attributes)
+        if (attributes) {
             ASSERT_TRUE(setHostAttributes(onC(relative), attributes));
+        }
     }
 
     QByteArray read(const QString& relative) const
