@@ -2,14 +2,22 @@
 // Makes the screenshots of docs/screenshots: opens each window on the
 // offscreen platform, on a demo machine in a temporary folder, and saves
 // what the window shows as a PNG.
+#include "core/Program.h"
+#include "core/StartUp.h"
+#include "install/MainState.h"
+#include "platform/Machine.h"
 #include "platform/Shell.h"
+#include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/FrmAboutReg.h"
+#include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/FrmView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -39,6 +47,45 @@ bool save(QWidget* window, const QString& folder, const QString& name)
     return ok;
 }
 
+class NoOwner : public ui::PreferencesOwner {
+public:
+    void setCustomProgramCaption(const QString&) override {}
+    void rebuildSetList() override {}
+};
+
+// The four pages of the Preferences dialog, over a demo machine.
+bool savePreferences(const QString& folder)
+{
+    QTemporaryDir machineFolder;
+    auto machine = platform::Machine::open(machineFolder.filePath(QStringLiteral("machine")));
+    if (!machine)
+        return false;
+    core::Program program(machine.value());
+    core::establishFolders(program);
+    core::Settings& settings = program.settings;
+    settings.LogoPath = program.programFolder;
+    settings.StartUpDrive = QStringLiteral("C:\\");
+    settings.CustomProgName = QStringLiteral("GIMP");
+    settings.CustomProgPath = QStringLiteral("Z:\\usr\\bin\\gimp");
+    settings.ShowSplashScreen = 1;
+    settings.DeleteInTheRecycleBin = 1;
+    settings.ConfirmLogosetDelete = 1;
+    settings.ConfirmLogoTypeChange = 1;
+    install::MainState state;
+    ui::MessageBoxPrompter prompter;
+    NoOwner owner;
+    ui::FrmOptions dialog(ui::PreferencesContext{program, state, prompter, owner, nullptr});
+    bool ok = true;
+    const char* names[] = {"preferences-general.png", "preferences-confirmations.png",
+                           "preferences-images.png", "preferences-startup.png"};
+    for (int page = 0; page < 4; ++page) {
+        dialog.show();
+        dialog.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(page);
+        ok &= save(&dialog, folder, QString::fromLatin1(names[page]));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +103,7 @@ int main(int argc, char** argv)
     NoStarter starter;
     ui::FrmAboutReg about(starter);
     ok &= save(&about, folder, QStringLiteral("about.png"));
+    ok &= savePreferences(folder);
 
     return ok ? 0 : 1;
 }

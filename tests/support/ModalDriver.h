@@ -54,6 +54,8 @@ struct BoxSeen {
     QString text;
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // The window the box was modal to; only for comparing.
+    const QWidget* owner = nullptr;
 };
 
 // Answers the next message box by pressing its button of the standard kind,
@@ -66,6 +68,7 @@ inline std::shared_ptr<BoxSeen> answerNextBox(QMessageBox::StandardButton button
         seen->text = box->text();
         seen->title = box->windowTitle();
         seen->icon = box->icon();
+        seen->owner = box->parentWidget();
         if (QAbstractButton* pressed = box->button(button))
             pressed->click();
         else
