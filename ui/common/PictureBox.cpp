@@ -15,34 +15,44 @@ constexpr int frameWidth = 2;
 PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void PictureBox::setPicture(const QImage& picture)
-{
-    picture_ = picture;
-    if (fit_ == Fit::ActualSize && !picture_.isNull()) {
-        const int border = framed_ ? 2 * frameWidth : 0;
-        setFixedSize(picture_.size() + QSize(border, border));
+    connect(&box_, &pictures::PictureBox::pictureChanged, this, qOverload<>(&QWidget::update));
+    if (fit_ == Fit::PictureGivesSize) {
+        connect(&box_, &pictures::PictureBox::drawingSizeChanged, this,
+                &PictureBox::followPictureSize);
     }
-    update();
 }
 
-void PictureBox::clear()
+int PictureBox::border() const
 {
-    picture_ = QImage();
-    update();
+    return framed_ ? frameWidth : 0;
 }
 
 void PictureBox::setFramed(bool framed)
 {
     framed_ = framed;
+    if (fit_ == Fit::PictureGivesSize)
+        followPictureSize(box_.drawingSize());
+    else
+        box_.setDrawingSize(drawingArea().size());
     update();
 }
 
 QRect PictureBox::drawingArea() const
 {
-    const int border = framed_ ? frameWidth : 0;
-    return rect().adjusted(border, border, -border, -border);
+    const int b = border();
+    return rect().adjusted(b, b, -b, -b);
+}
+
+void PictureBox::followPictureSize(QSize size)
+{
+    setFixedSize(size + QSize(2 * border(), 2 * border()));
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    if (fit_ == Fit::WidgetGivesSize)
+        box_.setDrawingSize(drawingArea().size());
+    QWidget::resizeEvent(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
@@ -50,12 +60,15 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const QRect area = drawingArea();
-    if (!picture_.isNull()) {
-        if (fit_ == Fit::ActualSize) {
-            painter.drawImage(area.topLeft(), picture_);
+    const QImage& picture = box_.picture();
+    if (!picture.isNull()) {
+        // The picture operations paint at the drawing area's size; a picture
+        // kept from before a resize is fitted to the new area.
+        if (picture.size() == area.size()) {
+            painter.drawImage(area.topLeft(), picture);
         } else {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(area, picture_);
+            painter.drawImage(area, picture);
         }
     }
     if (framed_) {

@@ -1,34 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
+#include "pictures/PictureBox.h"
+
 #include <QString>
 #include <QWidget>
 
 namespace vistamond::ui {
 
-// A picture box: shows one picture scaled into its drawing area (or at its
-// own size, for the full-size view), keeps a tag (the path of the file it
-// shows) and reports each released mouse button. An empty box shows only its
-// sunken frame and background.
+// A picture box on the screen: shows the picture of its box model (what the
+// picture operations painted into it), keeps the model's drawing area the
+// size of its own inner area, and reports each released mouse button. An
+// empty box shows only its sunken frame and background.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
-    enum class Fit { ScaleToBox, ActualSize };
+    // How the widget's size and the model's drawing area follow each other:
+    // the widget gives the size (a preview), or the model does (the full-size
+    // view, whose box takes the picture's own size).
+    enum class Fit { WidgetGivesSize, PictureGivesSize };
 
-    explicit PictureBox(QWidget* parent = nullptr, Fit fit = Fit::ScaleToBox);
+    explicit PictureBox(QWidget* parent = nullptr, Fit fit = Fit::WidgetGivesSize);
 
-    void setPicture(const QImage& picture);
-    void clear();
-    const QImage& picture() const { return picture_; }
-    bool isEmpty() const { return picture_.isNull(); }
+    pictures::PictureBox& box() { return box_; }
+    const pictures::PictureBox& box() const { return box_; }
 
-    void setTag(const QString& tag) { tag_ = tag; }
-    const QString& tag() const { return tag_; }
+    bool isEmpty() const { return !box_.hasPicture(); }
+    const QString& tag() const { return box_.tag(); }
+    void setTag(const QString& tag) { box_.setTag(tag); }
+    void clear() { box_.clearPicture(); }
 
     // The inner area a picture is drawn into (inside the frame).
     QRect drawingArea() const;
-    QSize drawingSize() const { return drawingArea().size(); }
 
     // Whether the sunken frame is drawn; the full-size view has none.
     void setFramed(bool framed);
@@ -42,12 +45,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int border() const;
+    void followPictureSize(QSize size);
+
+    pictures::PictureBox box_;
     Fit fit_;
     bool framed_ = true;
-    QImage picture_;
-    QString tag_;
 };
 
 } // namespace vistamond::ui

@@ -19,11 +19,11 @@ FrmView::FrmView(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
 {
     setObjectName(QStringLiteral("FrmView"));
     setModal(true);
-    Preview = new PictureBox(this, PictureBox::Fit::ActualSize);
+    Preview = new PictureBox(this, PictureBox::Fit::PictureGivesSize);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setFramed(false);
     Preview->setToolTip(QStringLiteral("Click or press a key to close"));
-    Preview->setFixedSize(designSize);
+    Preview->box().setDrawingSize(designSize);
     Preview->move(0, 0);
     connect(Preview, &PictureBox::clicked, this, &FrmView::Preview_Click);
     fitToPreview();

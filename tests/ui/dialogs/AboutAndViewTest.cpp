@@ -74,19 +74,20 @@ TEST(FrmAboutReg, EnterAndEscapeCloseIt)
 
 TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
 {
-    QImage logo(320, 400, QImage::Format_Indexed8);
-    logo.setColorCount(256);
-    logo.fill(3);
+    // A picture of another size than the view's design size, so that the
+    // window is seen to follow the picture.
+    QImage logo(200, 150, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
     enum class Close { Click, Key, Escape, Space };
     for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
         ui::FrmView view;
-        view.Preview->setPicture(logo);
-        view.fitToPreview();
+        view.Preview->box().setDrawingSize(logo.size());
+        view.Preview->box().setPicture(logo);
         EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(view.Preview->pos(), QPoint(0, 0));
         EXPECT_EQ(view.Preview->toolTip(), QStringLiteral("Click or press a key to close"));
         QTimer::singleShot(0, &view, [&view, how] {
-            EXPECT_EQ(view.size(), QSize(320, 400));
+            EXPECT_EQ(view.size(), QSize(200, 150));
             switch (how) {
             case Close::Click:
                 QTest::mouseClick(view.Preview, Qt::LeftButton, {}, QPoint(100, 100));
