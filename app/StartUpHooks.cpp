@@ -4,6 +4,8 @@
 #include "app/StartUpHooks.h"
 
 #include "core/Program.h"
+#include "platform/FileOps.h"
+#include "resources/Resources.h"
 
 namespace vistamond::app {
 
@@ -15,8 +17,19 @@ platform::Status demoMachineCreated(core::Program& program)
 
 platform::Status ensureHelpDocument(core::Program& program)
 {
-    (void)program;
-    return platform::Status::success();
+    const QByteArray document = resources::helpDocument();
+    if (document.isEmpty()) {
+        return platform::Status::failure(platform::FileError::FileNotFound,
+                                         QStringLiteral("this build carries no help document"));
+    }
+    // An up-to-date copy is left alone, so a start changes nothing on disk
+    // that it need not.
+    const platform::Result<QByteArray> current =
+        platform::readFile(program.machine, program.helpFile);
+    if (current && current.value() == document) {
+        return platform::Status::success();
+    }
+    return platform::writeFile(program.machine, program.helpFile, document);
 }
 
 } // namespace vistamond::app
