@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -127,6 +128,36 @@ int renameNoReplace(const QString& from, const QString& to)
         return -1;
     }
     return ::rename(source.constData(), target.constData());
+}
+
+Result<QByteArray> readWholeFile(const QString& path)
+{
+    const int fd = ::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Status::failure(error == ENOENT ? FileError::FileNotFound
+                                               : fileErrorFromErrno(error),
+                               QString::fromLocal8Bit(std::strerror(error)));
+    }
+    QByteArray data;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return Status::failure(error == EISDIR ? FileError::PermissionDenied
+                                                   : fileErrorFromErrno(error),
+                                   QString::fromLocal8Bit(std::strerror(error)));
+        }
+        if (got == 0)
+            break;
+        data.append(buffer, got);
+    }
+    ::close(fd);
+    return data;
 }
 
 namespace {

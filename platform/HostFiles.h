@@ -50,6 +50,12 @@ Result<QStringList> matchingEntries(const QString& folder, const QString& patter
 // Whether a name holds * or ?.
 bool hasWildcards(const QString& name);
 
+// Reads a whole file with one open(), so that a file being replaced by a
+// rename is read either old or new (a check for existence before opening
+// can fail while another process renames over the file). FileNotFound when
+// it does not exist; the message is the system's reason.
+Result<QByteArray> readWholeFile(const QString& path);
+
 // Writes a file atomically: a temporary file beside it is written, flushed to
 // disk and renamed over the target. When the target exists, its mode and its
 // DOS attributes pass to the new file.

@@ -141,20 +141,17 @@ struct IniLine {
 // other line is an error with its number.
 Result<QList<IniLine>> parseMachineIni(const QString& file)
 {
-    QFile input(file);
-    if (!input.exists())
-        return Result<QList<IniLine>>::failure(
-            FileError::FileNotFound,
-            QStringLiteral("%1: the machine description is missing").arg(file));
-    if (!input.open(QIODevice::ReadOnly))
-        return Result<QList<IniLine>>::failure(
-            FileError::PathFileAccess,
-            QStringLiteral("%1: cannot be read: %2").arg(file, input.errorString()));
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
+    const auto read = host::readWholeFile(file);
+    if (!read) {
+        if (read.error() == FileError::FileNotFound)
+            return Result<QList<IniLine>>::failure(
+                FileError::FileNotFound,
+                QStringLiteral("%1: the machine description is missing").arg(file));
         return Result<QList<IniLine>>::failure(
             FileError::PathFileAccess,
-            QStringLiteral("%1: cannot be read: %2").arg(file, input.errorString()));
+            QStringLiteral("%1: cannot be read: %2").arg(file, read.message()));
+    }
+    const QByteArray& bytes = read.value();
 
     QList<IniLine> lines;
     QString section;

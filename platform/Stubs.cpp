@@ -24,61 +24,6 @@ Status notBuilt()
 }
 } // namespace
 
-QString registryRootName(RegistryRoot root)
-{
-    return root == RegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
-                                              : QStringLiteral("HKEY_CURRENT_USER");
-}
-RegistryValue RegistryValue::string(const QString& text)
-{
-    RegistryValue value;
-    value.type = int(RegistryType::String);
-    value.text = text;
-    return value;
-}
-RegistryValue RegistryValue::dword(quint32 number)
-{
-    RegistryValue value;
-    value.type = int(RegistryType::Dword);
-    value.number = number;
-    return value;
-}
-Registry::Registry(QString hostFile) : m_file(std::move(hostFile)) {}
-Status Registry::createKey(RegistryRoot, const QString&) const
-{
-    return notBuilt();
-}
-Result<bool> Registry::keyExists(RegistryRoot, const QString&) const
-{
-    return notBuilt();
-}
-Status Registry::removeKey(RegistryRoot, const QString&) const
-{
-    return notBuilt();
-}
-Status Registry::setValue(RegistryRoot, const QString&, const QString&, const RegistryValue&) const
-{
-    return notBuilt();
-}
-Status Registry::setString(RegistryRoot root, const QString& keyPath, const QString& name,
-                           const QString& text) const
-{
-    return setValue(root, keyPath, name, RegistryValue::string(text));
-}
-Status Registry::setDword(RegistryRoot root, const QString& keyPath, const QString& name,
-                          quint32 number) const
-{
-    return setValue(root, keyPath, name, RegistryValue::dword(number));
-}
-Result<RegistryValue> Registry::value(RegistryRoot, const QString&, const QString&) const
-{
-    return notBuilt();
-}
-Status Registry::removeValue(RegistryRoot, const QString&, const QString&) const
-{
-    return notBuilt();
-}
-
 IniFile::IniFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
 bool IniFile::contains(const QString&, const QString&) const
 {

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vistamond::platform;
+
+namespace {
+
+const QString settingsKey = QStringLiteral("SOFTWARE\\Quillbrook\\Vistamond");
+constexpr auto LM = RegistryRoot::LocalMachine;
+constexpr auto CU = RegistryRoot::CurrentUser;
+
+class RegistryFile : public testing::Test {
+protected:
+    QString path() const { return temp.path() + QStringLiteral("/registry.reg"); }
+    void write(const QByteArray& text)
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray contents() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString text(const QString& key, const QString& name, RegistryRoot root = LM) const
+    {
+        const auto value = registry.value(root, key, name);
+        return value ? value->text : QStringLiteral("<%1>").arg(value.message());
+    }
+
+    QTemporaryDir temp;
+    Registry registry{path()};
+};
+
+} // namespace
+
+TEST_F(RegistryFile, ValuesRoundTrip)
+{
+    // A missing file is an empty registry.
+    EXPECT_FALSE(registry.keyExists(LM, settingsKey).value());
+    EXPECT_EQ(
+        registry.setString(LM, settingsKey, QStringLiteral("View"), QStringLiteral("1")).error(),
+        FileError::FileNotFound);
+    EXPECT_FALSE(QFile::exists(path())) << "a failed write leaves no file";
+
+    ASSERT_TRUE(registry.createKey(LM, settingsKey));
+    EXPECT_TRUE(registry.keyExists(LM, QStringLiteral("software\\QUILLBROOK")).value());
+    const QList<QString> texts = {
+        QStringLiteral(""),
+        QStringLiteral("C:\\Program Files\\Vistamond\\"),
+        QStringLiteral("say \"hi\" \\\\server\\"),
+        QStringLiteral("ends with backslash\\"),
+        QStringLiteral("ünïcødé ✓"),
+        QStringLiteral("line\r\nbreak"),
+        QString::fromUtf16(u"with\0nul\0", 9),
+        QStringLiteral("  blanks  "),
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("v%1").arg(i), texts[i]));
+    ASSERT_TRUE(registry.setDword(LM, settingsKey, QStringLiteral("Number"), 0xfffffff6u));
+    ASSERT_TRUE(registry.setString(LM, settingsKey, QString(), QStringLiteral("default")));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto value = registry.value(LM, settingsKey, QStringLiteral("V%1").arg(i));
+        ASSERT_TRUE(value) << i;
+        EXPECT_EQ(value->type, int(RegistryType::String)) << i;
+        EXPECT_EQ(value->text, texts[i]) << i;
+    }
+    const auto number = registry.value(LM, settingsKey, QStringLiteral("number"));
+    EXPECT_EQ(number->type, int(RegistryType::Dword));
+    EXPECT_EQ(number->number, 0xfffffff6u);
+    EXPECT_EQ(text(settingsKey, QString()), QStringLiteral("default"));
+
+    const QByteArray file = contents();
+    EXPECT_TRUE(file.startsWith("REGEDIT4\r\n"));
+    EXPECT_TRUE(file.contains("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillbrook]\r\n"));
+    EXPECT_TRUE(file.contains("\"v2\"=\"say \\\"hi\\\" \\\\\\\\server\\\\\"\r\n"));
+    EXPECT_TRUE(file.contains("\"Number\"=dword:fffffff6\r\n"));
+    EXPECT_TRUE(file.contains("@=\"default\"\r\n"));
+    EXPECT_TRUE(file.contains("\"v5\"=hex(1):6c,69,6e,65,0d,0a,62,72,65,61,6b\r\n"));
+
+    // Other roots are separate; names keep their first spelling.
+    EXPECT_TRUE(text(settingsKey, QStringLiteral("v1"), CU).startsWith(QLatin1Char('<')));
+    ASSERT_TRUE(registry.setString(LM, QStringLiteral("software\\quillbrook\\VISTAMOND"),
+                                   QStringLiteral("V1"), QStringLiteral("again")));
+    EXPECT_TRUE(contents().contains("\"v1\"=\"again\""));
+    EXPECT_FALSE(contents().contains("VISTAMOND"));
+
+    ASSERT_TRUE(registry.removeValue(LM, settingsKey, QStringLiteral("V1")));
+    EXPECT_EQ(registry.value(LM, settingsKey, QStringLiteral("v1")).error(),
+              FileError::FileNotFound);
+    EXPECT_EQ(registry.removeValue(LM, settingsKey, QStringLiteral("v1")).error(),
+              FileError::FileNotFound);
+    ASSERT_TRUE(registry.removeKey(LM, QStringLiteral("Software\\Quillbrook")));
+    EXPECT_FALSE(registry.keyExists(LM, settingsKey).value());
+    EXPECT_TRUE(registry.keyExists(LM, QStringLiteral("SOFTWARE")).value());
+
+    // Nothing but the file and its lock is left in the folder.
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+}
+
+TEST_F(RegistryFile, HandWrittenFilesAreKeptAsRead)
+{
+    const QByteArray original =
+        "REGEDIT4\n"
+        "; exported by hand\n"
+        "\n"
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
+        "Folders]\n"
+        "\"Startup\"=\"C:\\\\WINDOWS\\\\Start Menu\\\\Programs\\\\StartUp\"\n"
+        "\"Path\"=hex(2):25,53,79,73,74,65,6d,52,6f,6f,74,25,00\n"
+        "\"Blob\"=hex:01,02,03,\\\n"
+        "  04,05\n"
+        "; a comment in a key\n"
+        "\"Old\"=hex(1):61,62,00\n"
+        "\"Small\"=dword:a\n"
+        "\n"
+        "[HKEY_CLASSES_ROOT\\.bmp]\n"
+        "@=\"Paint.Picture\"\n";
+    write(original);
+
+    const QString folders =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\explorer\\Shell folders");
+    EXPECT_EQ(text(folders, QStringLiteral("startup"), CU),
+              QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp"));
+    const auto expand = registry.value(CU, folders, QStringLiteral("Path"));
+    EXPECT_EQ(expand->type, int(RegistryType::ExpandString));
+    EXPECT_EQ(expand->bytes, QByteArray("%SystemRoot%", 13));
+    EXPECT_EQ(registry.value(CU, folders, QStringLiteral("Blob"))->bytes, QByteArray("\1\2\3\4\5"));
+    // A stored terminating NUL is part of the text, as the platform reports it.
+    EXPECT_EQ(text(folders, QStringLiteral("Old"), CU), QString::fromUtf16(u"ab\0", 3));
+    EXPECT_EQ(registry.value(CU, folders, QStringLiteral("Small"))->number, 10u);
+
+    ASSERT_TRUE(registry.setString(CU, folders, QStringLiteral("Startup"), QStringLiteral("D:\\")));
+    const QByteArray changed = contents();
+    // Everything else is written back as it was read.
+    for (const char* kept :
+         {"; exported by hand\n", "\"Blob\"=hex:01,02,03,\\\n  04,05\n", "; a comment in a key\n",
+          "\"Old\"=hex(1):61,62,00\n", "\"Path\"=hex(2):25,53,79,73,74,65,6d,52,6f,6f,74,25,00\n",
+          "\"Small\"=dword:a\n", "[HKEY_CLASSES_ROOT\\.bmp]\n@=\"Paint.Picture\"\n"})
+        EXPECT_TRUE(changed.contains(kept)) << kept << "\n" << changed.toStdString();
+    EXPECT_TRUE(changed.contains("\"Startup\"=\"D:\\\\\"\n"));
+    EXPECT_FALSE(changed.contains('\r')) << "the file's own line ends are kept";
+}
+
+TEST_F(RegistryFile, MalformedFilesAreReportedWithTheirLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int line;
+    };
+    const QList<Case> cases = {
+        {"empty", "", 1},
+        {"no header", "[HKEY_LOCAL_MACHINE\\A]\n", 1},
+        {"unknown root", "REGEDIT4\n\n[HKEY_NOWHERE\\A]\n", 3},
+        {"unclosed key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\n", 2},
+        {"empty component", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\\\A]\n", 2},
+        {"value first", "REGEDIT4\n\"a\"=\"b\"\n", 2},
+        {"unclosed text", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\n", 3},
+        {"bad dword", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=dword:1234567890\n", 3},
+        {"bad hex", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\n\"a\"=hex:01,zz\n", 4},
+        {"truncated hex", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=hex:01,\\\n", 3},
+        {"garbage", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\nrandom words\n", 4},
+        {"deletion", "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\A]\n", 2},
+        {"binary", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"\xff\xfe\"\n", 3},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        const auto read = registry.value(LM, QStringLiteral("A"), QStringLiteral("a"));
+        EXPECT_EQ(read.error(), FileError::BadFormat) << c.name;
+        EXPECT_TRUE(read.message().startsWith(path() + QStringLiteral(":%1:").arg(c.line)))
+            << c.name << ": " << read.message().toStdString();
+        const Status written =
+            registry.setString(LM, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("x"));
+        EXPECT_EQ(written.error(), FileError::BadFormat) << c.name;
+        EXPECT_EQ(registry.createKey(LM, QStringLiteral("B")).error(), FileError::BadFormat)
+            << c.name;
+        EXPECT_EQ(contents(), c.text) << c.name << ": nothing is overwritten";
+    }
+}
+
+namespace {
+
+// Each writer sets its own value to 0, 1, 2, ... in turn; at the end every
+// value must be the last one its writer wrote, and the file must parse.
+void hammer(const QString& file, const QString& name, int rounds)
+{
+    const Registry registry(file);
+    for (int round = 0; round < rounds; ++round)
+        ASSERT_TRUE(registry.setString(LM, settingsKey, name, QString::number(round)));
+}
+
+} // namespace
+
+TEST_F(RegistryFile, ConcurrentWritersNeverLoseOrCorrupt)
+{
+    ASSERT_TRUE(registry.createKey(LM, settingsKey));
+    constexpr int rounds = 60;
+    // Two processes write at the same time through their own locks. They
+    // are started first: a process forked while a thread holds the lock
+    // would hold it too.
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Registry own(path());
+            bool ok = true;
+            for (int round = 0; round < rounds; ++round)
+                ok = ok && own.setString(LM, settingsKey, QStringLiteral("process%1").arg(writer),
+                                         QString::number(round))
+                               .ok();
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < 4; ++writer)
+        threads.emplace_back(hammer, path(), QStringLiteral("thread%1").arg(writer), rounds);
+    // A reader sees a whole file at every moment.
+    for (int look = 0; look < 100; ++look) {
+        const auto seen = registry.keyExists(LM, settingsKey);
+        ASSERT_TRUE(seen) << seen.message().toStdString();
+        EXPECT_TRUE(seen.value()) << contents().toStdString();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int writer = 0; writer < 4; ++writer)
+        EXPECT_EQ(text(settingsKey, QStringLiteral("thread%1").arg(writer)),
+                  QString::number(rounds - 1));
+    for (int writer = 0; writer < 2; ++writer)
+        EXPECT_EQ(text(settingsKey, QStringLiteral("process%1").arg(writer)),
+                  QString::number(rounds - 1));
+}
+
+TEST_F(RegistryFile, AWriterKilledWhileSavingLeavesAWholeFile)
+{
+    ASSERT_TRUE(registry.createKey(LM, settingsKey));
+    ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("Kept"), QStringLiteral("old")));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Registry own(path());
+            for (int round = 0;; ++round)
+                own.setString(LM, settingsKey, QStringLiteral("Counter"), QString::number(round));
+        }
+        ::usleep(useconds_t(2000 + attempt * 1500));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const auto kept = registry.value(LM, settingsKey, QStringLiteral("Kept"));
+        ASSERT_TRUE(kept) << kept.message().toStdString();
+        EXPECT_EQ(kept->text, QStringLiteral("old"));
+    }
+    // The next change clears what the killed writers left behind.
+    ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("Kept"), QStringLiteral("new")));
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+    EXPECT_EQ(text(settingsKey, QStringLiteral("Kept")), QStringLiteral("new"));
+}
