@@ -24,50 +24,6 @@ Status notBuilt()
 }
 } // namespace
 
-IniFile::IniFile(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-bool IniFile::contains(const QString&, const QString&) const
-{
-    return false;
-}
-QString IniFile::value(const QString&, const QString&, const QString& defaultValue) const
-{
-    return defaultValue;
-}
-int IniFile::intValue(const QString&, const QString&, int defaultValue) const
-{
-    return defaultValue;
-}
-Status IniFile::setValue(const QString&, const QString&, const QString&)
-{
-    return notBuilt();
-}
-bool IniFile::removeKey(const QString&, const QString&)
-{
-    return false;
-}
-Result<IniFile> loadIniFile(const Machine&, const QString&)
-{
-    return notBuilt();
-}
-QString readProfileString(const Machine&, const QString&, const QString&, const QString&,
-                          const QString& defaultValue)
-{
-    return defaultValue;
-}
-int readProfileInt(const Machine&, const QString&, const QString&, const QString&, int defaultValue)
-{
-    return defaultValue;
-}
-Status writeProfileString(const Machine&, const QString&, const QString&, const QString&,
-                          const QString&)
-{
-    return notBuilt();
-}
-Status deleteProfileKey(const Machine&, const QString&, const QString&, const QString&)
-{
-    return notBuilt();
-}
-
 Result<QString> createTempFile(const Machine&, const QString&, const QString&)
 {
     return notBuilt();
