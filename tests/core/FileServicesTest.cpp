@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FileServices.h"
+#include "core/Program.h"
+#include "platform/Attributes.h"
+#include "tests/core/ProgramFixture.h"
+#include "tests/support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+
+TEST(FileServices, FileExistsFollowsTheListingsMask)
+{
+    test::ProgramOnMachine machine;
+    ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
+    core::Program& program = machine.program();
+    ASSERT_TRUE(machine.makeFolder("C:\\Logos\\Sunset"));
+    ASSERT_TRUE(machine.writeFile("C:\\Logos\\Sunset\\LOGO.SYS", "x"));
+    ASSERT_TRUE(machine.writeFile("C:\\Logos\\hidden.sys", "x"));
+    ASSERT_TRUE(machine.writeFile("C:\\Logos\\locked.sys", "x"));
+    ASSERT_TRUE(platform::setAttributes(machine.machine(), "C:\\Logos\\hidden.sys",
+                                        platform::Attribute::Hidden));
+    ASSERT_TRUE(platform::setAttributes(machine.machine(), "C:\\Logos\\locked.sys",
+                                        platform::Attribute::ReadOnly));
+
+    const struct {
+        const char* path;
+        qint16 mask;
+        bool exists;
+    } cases[] = {
+        {"C:\\Logos\\Sunset", 0, false},
+        {"C:\\Logos\\Sunset", 16, true},
+        {"C:\\Logos\\Sunset\\", 16, true},
+        {"C:\\Logos\\Sunset\\LOGO.SYS", 0, true},
+        {"c:\\logos\\sunset\\logo.sys", 0, true},
+        {"C:\\Logos\\Sunset\\*.SYS", 0, true},
+        {"C:\\Logos\\Sunset\\*.BMP", 0, false},
+        {"C:\\Logos\\hidden.sys", 0, false},
+        {"C:\\Logos\\hidden.sys", 16, false},
+        {"C:\\Logos\\locked.sys", 0, true},
+        {"C:\\Logos\\Gone", 16, false},
+        {"C:\\Gone\\LOGO.SYS", 0, false},
+        {"Q:\\LOGO.SYS", 0, false},
+        {"Logos", 16, false},
+        {"", 16, false},
+        {"C:\\Logos\\a|b", 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::FileExists(program, QString::fromLatin1(c.path), c.mask), c.exists)
+            << c.path << " mask " << c.mask;
+    }
+}
+
+TEST(FileServices, ShortPathIsEmptyForAMissingFile)
+{
+    test::ProgramOnMachine machine;
+    ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
+    core::Program& program = machine.program();
+    ASSERT_TRUE(machine.writeFile("C:\\Program Files\\Vistamond\\My picture.jpeg", "x"));
+    const QString shortPath =
+        core::GetShortPath(program, "C:\\Program Files\\Vistamond\\My picture.jpeg");
+    EXPECT_EQ(shortPath, "C:\\PROGRA~1\\VISTAMON\\MYPICT~1.JPE");
+    EXPECT_EQ(core::GetShortPath(program, "C:\\Program Files\\Gone.txt"), "");
+}

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/StartUp.h"
+#include "core/Program.h"
+#include "platform/Registry.h"
+#include "tests/core/ProgramFixture.h"
+#include "tests/support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+
+TEST(StartUp, FoldersEndWithABackslashAndTheHelpFileFollowsTheProgramFolder)
+{
+    test::ProgramOnMachine machine;
+    ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
+    const core::Program& program = machine.program();
+    EXPECT_EQ(program.programFolder, machine.machine().programFolder() + "\\");
+    EXPECT_EQ(program.windowsFolder, machine.machine().windowsFolder() + "\\");
+    EXPECT_EQ(program.helpFile, program.programFolder + "vistamond.hlp");
+}
+
+TEST(StartUp, SplashDecision)
+{
+    struct Case {
+        const char* stored; // nullptr: no value
+        qint16 decision;
+        bool shows;
+    };
+    const Case cases[] = {
+        {nullptr, 1, true}, {"", 1, true},     {"1", 1, true},      {"0", 0, false},
+        {"2", 2, false},    {"abc", 0, false}, {"1abc", 1, true},   {" 1", 1, true},
+        {"0.5", 0, false},  {"1.5", 2, false}, {"40000", 7, false},
+    };
+    for (const Case& c : cases) {
+        test::ProgramOnMachine machine;
+        ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
+        const platform::Registry registry(machine.machine().registryFile());
+        if (c.stored) {
+            ASSERT_TRUE(
+                registry.createKey(platform::RegistryRoot::LocalMachine, core::settingsKeyPath));
+            ASSERT_TRUE(registry.setString(platform::RegistryRoot::LocalMachine,
+                                           core::settingsKeyPath, "ShowSplashScreen",
+                                           QString::fromLatin1(c.stored)));
+        }
+        core::Program& program = machine.program();
+        // An overflowing number leaves the setting as it was.
+        program.settings.ShowSplashScreen = 7;
+        core::readSplashDecision(program);
+        EXPECT_EQ(program.settings.ShowSplashScreen, c.decision)
+            << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(core::showsSplash(program), c.shows) << (c.stored ? c.stored : "(none)");
+    }
+}
+
+TEST(StartUp, SplashStaysAtLeastSevenHundredMilliseconds)
+{
+    struct Case {
+        qint64 loading;
+        qint64 wait;
+    };
+    const Case cases[] = {
+        {0, 700}, {100, 600}, {699, 1}, {700, 0}, {2000, 0}, {-5, 700},
+    };
+    for (const Case& c : cases) {
+        qint64 now = 50'000;
+        core::SplashTiming timing([&now] { return now; });
+        timing.start();
+        now += c.loading;
+        EXPECT_EQ(timing.remainingWait(), c.wait) << "loading " << c.loading << " ms";
+    }
+}
+
+TEST(StartUp, TheDefaultClockRuns)
+{
+    core::SplashTiming timing;
+    timing.start();
+    const qint64 wait = timing.remainingWait();
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 700);
+}
