@@ -51,7 +51,7 @@ TEST(FileServices, FileExistsFollowsTheListingsMask)
     }
 }
 
-TEST(FileServices, ShortPathIsEmptyForAMissingFile)
+TEST(FileServices, ShortPathGivesTheAliasesOrNothing)
 {
     test::ProgramOnMachine machine;
     ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
@@ -59,6 +59,6 @@ TEST(FileServices, ShortPathIsEmptyForAMissingFile)
     ASSERT_TRUE(machine.writeFile("C:\\Program Files\\Vistamond\\My picture.jpeg", "x"));
     const QString shortPath =
         core::GetShortPath(program, "C:\\Program Files\\Vistamond\\My picture.jpeg");
-    EXPECT_EQ(shortPath, "C:\\PROGRA~1\\VISTAMON\\MYPICT~1.JPE");
+    EXPECT_EQ(shortPath, "C:\\PROGRA~1\\VISTAM~1\\MYPICT~1.JPE");
     EXPECT_EQ(core::GetShortPath(program, "C:\\Program Files\\Gone.txt"), "");
 }
