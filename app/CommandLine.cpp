@@ -34,8 +34,17 @@ CommandLineResult parseCommandLine(const QStringList& words)
     if (i < words.size()) {
         line.verb = words[i];
         line.arguments = words.mid(i + 1);
-        if (!line.help && !line.version && !findVerb(line.verb)) {
-            return {std::nullopt, QStringLiteral("unknown verb %1").arg(line.verb)};
+        const Verb* verb = findVerb(line.verb);
+        if (!line.help && !line.version) {
+            if (!verb) {
+                return {std::nullopt, QStringLiteral("unknown verb %1").arg(line.verb)};
+            }
+            // Refused before anything is opened, so a mistyped line changes
+            // nothing on the machine.
+            if (verb->arguments.isEmpty() && !line.arguments.isEmpty()) {
+                return {std::nullopt, QStringLiteral("%1 takes no arguments (got %2)")
+                                          .arg(line.verb, line.arguments.join(u' '))};
+            }
         }
     }
     return {line, {}};

@@ -10,10 +10,6 @@ namespace vistamond::app {
 
 int machineVerb(VerbContext& context)
 {
-    if (!context.arguments.isEmpty()) {
-        context.err << "vistamond: machine takes no arguments\n";
-        return 2;
-    }
     const core::Program& program = context.program;
     const platform::Machine& machine = program.machine;
     QTextStream& out = context.out;

@@ -9,10 +9,6 @@ namespace vistamond::app {
 
 int settingsVerb(VerbContext& context)
 {
-    if (!context.arguments.isEmpty()) {
-        context.err << "vistamond: settings takes no arguments\n";
-        return 2;
-    }
     const core::Settings& s = context.program.settings;
     QTextStream& out = context.out;
     out << "SynchronizeLogos=" << s.SynchronizeLogos << "\n";

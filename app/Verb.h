@@ -43,8 +43,10 @@ using VerbFunction = int (*)(VerbContext&);
 
 struct Verb {
     QString name;
-    QString arguments; // for the usage text, such as "SET"
-    QString summary;   // one line for the usage text
+    // For the usage text, such as "SET"; a verb whose text is empty takes no
+    // arguments, and the command line refuses any before the start-up.
+    QString arguments;
+    QString summary; // one line for the usage text
     StartUp startUp;
     VerbFunction run;
 };

@@ -189,6 +189,8 @@ TEST_F(CommandLineTest, WrongCommandLinesAreRefused)
         EXPECT_TRUE(result.err.contains(c.named)) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
     }
+    // Nothing was made on the way.
+    EXPECT_FALSE(QFileInfo::exists(machineFolder));
 }
 
 TEST_F(CommandLineTest, HelpAndVersion)
