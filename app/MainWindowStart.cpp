@@ -17,16 +17,12 @@ int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
     // verbs find it, and says what can be done.
     QCoreApplication application(argc, argv);
     QTextStream err(stderr);
-    platform::Result<platform::Machine> machine = openMachine(commandLine.machineOption);
-    if (!machine) {
-        err << "vistamond: " << machine.message() << "\n";
+    ProgramStart start(commandLine.machineOption, err);
+    if (!start.ok()) {
+        err << "vistamond: " << start.error() << "\n";
         return 1;
     }
-    core::Program program(machine.value());
-    if (const platform::Status prepared = prepareProgram(program, err); !prepared) {
-        err << "vistamond: " << prepared.message() << "\n";
-        return 1;
-    }
+    const core::Program& program = start.program();
     err << "vistamond: the machine in " << program.machine.folder()
         << " is ready; the main window is not part of this build yet. See vistamond --help "
            "for what the command line can do.\n";

@@ -2,7 +2,6 @@
 #include "app/StartUp.h"
 
 #include "app/StartUpHooks.h"
-#include "core/Program.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "platform/Registry.h"
@@ -10,6 +9,8 @@
 #include <QFileInfo>
 
 namespace vistamond::app {
+
+namespace {
 
 platform::Result<platform::Machine> openMachine(const QString& machineOption)
 {
@@ -49,6 +50,22 @@ platform::Status prepareProgram(core::Program& program, QTextStream& warnings)
     }
     warnings.flush();
     return platform::Status::success();
+}
+
+} // namespace
+
+ProgramStart::ProgramStart(const QString& machineOption, QTextStream& warnings)
+{
+    platform::Result<platform::Machine> machine = openMachine(machineOption);
+    if (!machine) {
+        m_error = machine.message();
+        return;
+    }
+    m_machine.emplace(std::move(machine).value());
+    m_program.emplace(*m_machine);
+    if (const platform::Status prepared = prepareProgram(*m_program, warnings); !prepared) {
+        m_error = prepared.message();
+    }
 }
 
 } // namespace vistamond::app

@@ -28,16 +28,12 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
     QTextStream in(stdin);
     const app::Verb* verb = app::findVerb(commandLine.verb);
 
-    platform::Result<platform::Machine> machine = app::openMachine(commandLine.machineOption);
-    if (!machine) {
-        err << "vistamond: " << machine.message() << "\n";
+    app::ProgramStart start(commandLine.machineOption, err);
+    if (!start.ok()) {
+        err << "vistamond: " << start.error() << "\n";
         return 1;
     }
-    core::Program program(machine.value());
-    if (const platform::Status prepared = app::prepareProgram(program, err); !prepared) {
-        err << "vistamond: " << prepared.message() << "\n";
-        return 1;
-    }
+    core::Program& program = start.program();
 
     core::RecordingSettingsWindow window;
     if (verb->startUp == app::StartUp::Settings) {
