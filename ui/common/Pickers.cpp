@@ -95,6 +95,8 @@ FolderPicker::FolderPicker(const platform::Machine& machine, const QString& titl
             [this, ok](const QModelIndex& current) { ok->setEnabled(current.isValid()); });
     connect(tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         // A double-click opens a branch; one without folders is the choice.
+        if (model->canFetchMore(index))
+            model->fetchMore(index);
         if (!model->hasChildren(index))
             accept();
     });

@@ -25,7 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QWhatsThis>
 
 namespace vistamond::ui {
 
@@ -234,6 +236,11 @@ void FrmOptions::buildControls()
     for (QWidget* frame : Myframe)
         frame->raise();
 
+    // Where the desktop draws no question mark in the title bar, Shift+F1
+    // starts "What's This?" the same way.
+    auto* whatsThis = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+    connect(whatsThis, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
+
     connect(TabStrip1, &QTabWidget::currentChanged, this, [this] { TabStrip1_Click(); });
     connect(DriveHost, &ClickLabel::clicked, this, &FrmOptions::DriveHost_Click);
     connect(CustomName, &QLineEdit::textChanged, this, &FrmOptions::CustomName_Change);
@@ -336,7 +343,11 @@ void FrmOptions::TabStrip1_Click()
 
 void FrmOptions::DriveHost_Click()
 {
-    MnuDrive->exec(QCursor::pos());
+    // The menu opens at the pointer; opened from the keyboard, below the label.
+    QPoint at = QCursor::pos();
+    if (!DriveHost->rect().contains(DriveHost->mapFromGlobal(at)))
+        at = DriveHost->mapToGlobal(DriveHost->rect().bottomLeft());
+    MnuDrive->exec(at);
 }
 
 void FrmOptions::ItmDriveList_Click(int Index)
