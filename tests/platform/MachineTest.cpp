@@ -154,7 +154,11 @@ TEST(Machine, ExistingFolderWithoutDescriptionIsAnError)
     EXPECT_EQ(machine.error(), FileError::FileNotFound);
     EXPECT_TRUE(machine.message().contains(QStringLiteral("machine.ini")));
     EXPECT_FALSE(QFileInfo::exists(temp.path() + QStringLiteral("/machine.ini")));
+}
 
+TEST(Machine, UnreadableDescriptionIsAnError)
+{
+    QTemporaryDir temp;
     writeText(temp.path() + QStringLiteral("/machine.ini"), plainIni);
     QFile::setPermissions(temp.path() + QStringLiteral("/machine.ini"), {});
     if (QFile(temp.path() + QStringLiteral("/machine.ini")).open(QIODevice::ReadOnly))
