@@ -34,6 +34,23 @@ Status missing(const QString& host, const QString& drivePath)
     return failure(error, drivePath);
 }
 
+// An existing entry of the machine: its host path and what stat() says.
+struct Existing {
+    QString host;
+    struct stat info;
+};
+
+Result<Existing> existing(const Machine& machine, const QString& drivePath)
+{
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    const auto info = host::statPath(resolved.value());
+    if (!info)
+        return missing(resolved.value(), drivePath);
+    return Existing{resolved.value(), *info};
+}
+
 bool isReadOnly(const QString& host)
 {
     const auto attributes = hostAttributes(host);
@@ -134,18 +151,16 @@ Status deleteOne(const QString& host, const QString& drivePath)
 
 Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
 {
-    const auto resolved = machine.hostPath(drivePath);
-    if (!resolved)
-        return resolved.status();
-    const auto info = host::statPath(resolved.value());
-    if (!info)
-        return missing(resolved.value(), drivePath);
+    const auto found = existing(machine, drivePath);
+    if (!found)
+        return found.status();
+    const struct stat& info = found->info;
     EntryInfo entry;
-    entry.isFolder = S_ISDIR(info->st_mode);
-    entry.size = entry.isFolder ? 0 : qint64(info->st_size);
-    entry.attributes = hostAttributes(resolved.value()).valueOr(0);
-    entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(info->st_mtim.tv_sec) * 1000 +
-                                                    info->st_mtim.tv_nsec / 1000000);
+    entry.isFolder = S_ISDIR(info.st_mode);
+    entry.size = entry.isFolder ? 0 : qint64(info.st_size);
+    entry.attributes = hostAttributes(found->host).valueOr(0);
+    entry.modified = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                                    info.st_mtim.tv_nsec / 1000000);
     return entry;
 }
 
@@ -191,10 +206,7 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         return matches.status();
     if (matches->isEmpty())
         return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
-    QStringList above = parts->components;
-    above.removeLast();
-    const auto folder = machine.hostPath(QString(parts->letter) + QStringLiteral(":\\") +
-                                         above.join(QLatin1Char('\\')));
+    const auto folder = machine.hostPath(parts->folder());
     if (!folder)
         return folder.status();
     Status first;
@@ -217,10 +229,7 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
     const auto name = checkComponentName(parts->components.last());
     if (!name)
         return name.status();
-    QStringList above = parts->components;
-    above.removeLast();
-    const auto folder = machine.hostPath(QString(parts->letter) + QStringLiteral(":\\") +
-                                         above.join(QLatin1Char('\\')));
+    const auto folder = machine.hostPath(parts->folder());
     if (!folder)
         return folder.status();
     const auto sourceInfo = host::lstatPath(from.value());
@@ -316,15 +325,12 @@ Status removeFolder(const Machine& machine, const QString& drivePath)
 
 Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
 {
-    const auto resolved = machine.hostPath(drivePath);
-    if (!resolved)
-        return resolved.status();
-    const auto info = host::statPath(resolved.value());
-    if (!info)
-        return missing(resolved.value(), drivePath);
-    if (S_ISDIR(info->st_mode))
+    const auto found = existing(machine, drivePath);
+    if (!found)
+        return found.status();
+    if (S_ISDIR(found->info.st_mode))
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
-    QFile file(resolved.value());
+    QFile file(found->host);
     if (!file.open(QIODevice::ReadOnly))
         return failure(FileError::PermissionDenied, drivePath, file.errorString());
     QByteArray data = file.readAll();

@@ -220,9 +220,7 @@ Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, qu
     QString namePattern = QStringLiteral("*");
     if (!ownEntries) {
         namePattern = parts->components.last();
-        QStringList above = parts->components;
-        above.removeLast();
-        folderPath = QString(parts->letter) + QStringLiteral(":\\") + above.join(QLatin1Char('\\'));
+        folderPath = parts->folder();
         for (const QChar c : namePattern) {
             if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c))
                 return Result<QList<ListEntry>>::failure(

@@ -364,6 +364,11 @@ Result<QString> checkComponentName(const QString& component)
     return name;
 }
 
+QString DrivePathParts::folder() const
+{
+    return drivePathOf(letter, components.mid(0, qMax<qsizetype>(0, components.size() - 1)));
+}
+
 std::optional<DrivePathParts> splitDrivePath(const QString& drivePath)
 {
     if (drivePath.size() < 2 || !isDriveLetter(drivePath[0]) || drivePath[1] != QLatin1Char(':'))

@@ -112,6 +112,10 @@ Result<QString> checkComponentName(const QString& component);
 struct DrivePathParts {
     QChar letter;
     QStringList components;
+
+    // The drive path of the folder that holds the last component ("X:\"
+    // for a top-level entry or the root itself).
+    QString folder() const;
 };
 std::optional<DrivePathParts> splitDrivePath(const QString& drivePath);
 

@@ -274,10 +274,7 @@ Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths
             hostPaths.append(resolved.value());
             continue;
         }
-        QStringList above = parts->components;
-        above.removeLast();
-        const auto folder = machine.hostPath(QString(parts->letter) + QStringLiteral(":\\") +
-                                             above.join(QLatin1Char('\\')));
+        const auto folder = machine.hostPath(parts->folder());
         if (!folder)
             return folder.status();
         const auto matching = host::matchingEntries(folder.value(), parts->components.last());
