@@ -128,6 +128,19 @@ TEST_F(RegistryOpsTest, StartupFolderComesFromTheShellFolders)
     EXPECT_EQ(core::GetStartupFolder(program()), "");
 }
 
+TEST_F(RegistryOpsTest, TemporaryFilesAreNewAndInTheTemporaryFolder)
+{
+    const QString first = core::MakeTempFileName(program());
+    const QString second = core::MakeTempFileName(program());
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    const QString folder = machine.machine().tempFolder() + "\\";
+    EXPECT_TRUE(first.startsWith(folder + "~tm", Qt::CaseInsensitive)) << first.toStdString();
+    const QFileInfo info(machine.hostPath(first));
+    EXPECT_TRUE(info.isFile());
+    EXPECT_EQ(info.size(), 0);
+}
+
 TEST(Locations, TheDemoMachineNamesItsStartupFolder)
 {
     QTemporaryDir dir;
