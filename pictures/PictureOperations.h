@@ -8,6 +8,8 @@
 // shows a message: a picture that cannot be read leaves no output file and
 // an empty box.
 
+#include "pictures/ImagingKit.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -67,6 +69,10 @@ struct LogoFile {
     bool ok() const { return failure.isEmpty(); }
 };
 LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath);
+
+// The same from a picture already in memory: resampled to 320 x 400 and
+// reduced to 256 colours.
+LogoFile logoFileFromPicture(RgbBlock picture);
 
 // What the logo browser shows of a picture, for the command line: the
 // preview drawing's values on a host path.

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/PictureOperations.h"
+
+#include "pictures/ImagingKit.h"
+#include "pictures/LogoFormat.h"
+#include "pictures/PictureBox.h"
+#include "platform/FileOps.h"
+#include "platform/Machine.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vistamond::pictures {
+namespace {
+
+// The host path of a drive path. A path the machine cannot resolve (bad
+// name, unmapped drive) names no file, so it is treated as a missing one.
+std::optional<QString> resolve(const platform::Machine& machine, const QString& path)
+{
+    platform::Result<QString> host = machine.hostPath(path);
+    if (!host)
+        return std::nullopt;
+    return host.value();
+}
+
+RgbBlock readByKind(PictureKind kind, const QString& hostPath, int& width, int& height,
+                    QSize decodeAtLeast)
+{
+    switch (kind) {
+    case PictureKind::Gif:
+        return ImgDLLReadRGBFromGIF(hostPath, width, height, decodeAtLeast);
+    case PictureKind::Jpg:
+        return ImgDLLReadRGBFromJPG(hostPath, width, height, decodeAtLeast);
+    case PictureKind::Bmp:
+        break;
+    }
+    return ImgDLLReadRGBFromBMP(hostPath, width, height, decodeAtLeast);
+}
+
+QString readFailure(KitError error, PictureKind kind)
+{
+    if (error == KitError::WrongFormat) {
+        QString text = QStringLiteral("the file is not a %1 picture").arg(kindName(kind));
+        if (kind == PictureKind::Bmp)
+            text += QStringLiteral(" (a file is read as GIF or JPG only when its name ends in "
+                                   ".gif or .jpg, in any case; every other name is read as BMP)");
+        return text;
+    }
+    return describe(error);
+}
+
+// A picture the size of the box's drawing area with the block stretched
+// over all of it, or a null image when nothing could be drawn.
+QImage paintStretched(const RgbBlock& block, QSize area)
+{
+    if (block.isEmpty() || area.isEmpty())
+        return {};
+    const RgbBlock fitted = ImgDLLResizeRGB(block, area.width(), area.height());
+    if (fitted.isEmpty())
+        return {};
+    QImage canvas(area, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return {};
+    canvas.fill(Qt::black);
+    ImgDLLDrawRGB(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(),
+                  area.height(), 0);
+    return canvas;
+}
+
+void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint32& height,
+                     qint16& bits)
+{
+    width = 0;
+    height = 0;
+    if (!hostPath)
+        return;
+    QFile file(*hostPath);
+    // ReadOnly never creates the file.
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray head = file.read(bmpBitsOffset + 2);
+    const auto has = [&](int offset, int size) { return head.size() >= offset + size; };
+    const auto u16 = [&](int offset) {
+        return qFromLittleEndian<quint16>(head.constData() + offset);
+    };
+    const auto u32 = [&](int offset) {
+        return qFromLittleEndian<quint32>(head.constData() + offset);
+    };
+    // An OS/2 bitmap's 12-byte core header keeps 16-bit fields where the
+    // Windows header has its 32-bit ones; read there, the Windows offsets
+    // would give a nonsense size.
+    if (has(14, 4) && head.startsWith("BM") && u32(14) == 12) {
+        if (has(18, 2))
+            width = u16(18);
+        if (has(20, 2))
+            height = u16(20);
+        if (has(24, 2))
+            bits = qint16(u16(24));
+        return;
+    }
+    if (has(bmpWidthOffset, 4))
+        width = qint32(u32(bmpWidthOffset));
+    if (has(bmpHeightOffset, 4))
+        height = qint32(u32(bmpHeightOffset));
+    if (has(bmpBitsOffset, 2))
+        bits = qint16(u16(bmpBitsOffset));
+}
+
+// DrawPreview on a resolved path; kindPath tells the kind. Gives why the
+// box stayed empty, or None.
+KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& kindPath,
+                       PictureBox& box, qint32& width, qint32& height, qint16& bits)
+{
+    box.clearPicture();
+    const PictureKind kind = pictureKind(kindPath);
+    const QSize area = box.drawingSize();
+    RgbBlock block;
+    if (kind == PictureKind::Gif || kind == PictureKind::Jpg) {
+        bits = qint16(reportedBits(kind));
+        int pictureWidth = 0;
+        int pictureHeight = 0;
+        if (hostPath)
+            block = readByKind(kind, *hostPath, pictureWidth, pictureHeight, area);
+        else
+            block = RgbBlock::failure(KitError::FileNotFound);
+        width = pictureWidth;
+        height = pictureHeight;
+    } else {
+        readBmpHeaderAt(hostPath, width, height, bits);
+        int bitmapWidth = 0;
+        int bitmapHeight = 0;
+        if (hostPath)
+            block = ImgDLLReadRGBFromBMP(*hostPath, bitmapWidth, bitmapHeight);
+        else
+            block = RgbBlock::failure(KitError::FileNotFound);
+    }
+    if (block.isEmpty())
+        return block.error();
+    const QImage painting = paintStretched(block, area);
+    if (painting.isNull())
+        return area.isEmpty() ? KitError::BadSize : KitError::OutOfMemory;
+    box.setPicture(painting);
+    return KitError::None;
+}
+
+} // namespace
+
+LogoFile logoFileFromPicture(RgbBlock picture)
+{
+    RgbBlock resized = ImgDLLResizeRGB(picture, logoWidth, logoHeight);
+    // The source block may be large; it goes as soon as it is resampled.
+    picture = RgbBlock();
+    if (resized.isEmpty())
+        return {{}, describe(resized.error())};
+
+    // Entry i holds (i, 0, 0, 0) until the colour reduction fills it.
+    std::array<quint8, logoColours * 4> palette{};
+    for (int i = 0; i < logoColours; ++i)
+        palette[4 * i] = quint8(i);
+    std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
+    if (ImgDLLQuantizeRGBTo8Bit(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
+        return {{}, QStringLiteral("the colours could not be reduced to 256")};
+    QByteArray bytes =
+        encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits, logoColours, palette);
+    if (bytes.isEmpty())
+        return {{}, QStringLiteral("the logo file could not be put together")};
+    return {std::move(bytes), {}};
+}
+
+LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath)
+{
+    const PictureKind kind = pictureKind(kindPath);
+    int width = 0;
+    int height = 0;
+    RgbBlock source = readByKind(kind, sourceHostPath, width, height, QSize(logoWidth, logoHeight));
+    if (source.isEmpty())
+        return {{}, readFailure(source.error(), kind)};
+    return logoFileFromPicture(std::move(source));
+}
+
+void ConvertToLogo(const platform::Machine& machine, const QString& source,
+                   const QString& destination)
+{
+    const std::optional<QString> host = resolve(machine, source);
+    if (!host)
+        return;
+    const LogoFile logo = makeLogoFile(*host, source);
+    if (!logo.ok())
+        return;
+    // The machine replaces the destination atomically and leaves a
+    // read-only one alone, as Windows would.
+    (void)platform::writeFile(machine, destination, logo.bytes);
+}
+
+void DrawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
+                 qint32& width, qint32& height, qint16& bits)
+{
+    drawPreviewAt(resolve(machine, path), path, box, width, height, bits);
+}
+
+void LoadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box)
+{
+    box.clearPicture();
+    const std::optional<QString> host = resolve(machine, path);
+    if (!host)
+        return;
+    int width = 0;
+    int height = 0;
+    // The picture loader recognises BMP, GIF and JPEG by their content.
+    RgbBlock block = readRgbByContent(*host, width, height);
+    if (block.isEmpty()) {
+        // Only then the reader of the name's kind.
+        width = 0;
+        height = 0;
+        block = readByKind(pictureKind(path), *host, width, height, {});
+        if (block.isEmpty())
+            return;
+    }
+    // The box takes the picture's own pixel size, and the painting is kept
+    // as its picture so that the full-size view can repaint it.
+    box.setDrawingSize(block.size());
+    box.setPicture(block.image());
+}
+
+void ReadBmpHeader(const platform::Machine& machine, const QString& path, qint32& width,
+                   qint32& height, qint16& bits)
+{
+    readBmpHeaderAt(resolve(machine, path), width, height, bits);
+}
+
+PictureInfo describePicture(const QString& hostPath)
+{
+    PictureInfo info;
+    PictureBox box(QSize(logoWidth, logoHeight));
+    const KitError error =
+        drawPreviewAt(hostPath, hostPath, box, info.width, info.height, info.bits);
+    info.readable = box.hasPicture();
+    if (!info.readable)
+        info.failure = readFailure(error, pictureKind(hostPath));
+    return info;
+}
+
+} // namespace vistamond::pictures
