@@ -4,6 +4,7 @@
 #include "app/StartUpHooks.h"
 
 #include "core/Program.h"
+#include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"
 #include "resources/Resources.h"
 
@@ -11,8 +12,7 @@ namespace vistamond::app {
 
 platform::Status demoMachineCreated(core::Program& program)
 {
-    (void)program;
-    return platform::Status::success();
+    return pictures::writeDemoLogos(program.machine);
 }
 
 platform::Status ensureHelpDocument(core::Program& program)

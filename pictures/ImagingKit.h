@@ -98,8 +98,9 @@ RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height,
 RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize decodeAtLeast = {});
 
 // The block resampled to exactly newWidth x newHeight, the aspect ratio not
-// kept. Shrinking averages every source pixel by the area it covers, so
-// fine detail does not alias; enlarging interpolates linearly.
+// kept, with a Lanczos filter widened to the output pixel's footprint when
+// shrinking, so that every source pixel counts and fine detail does not
+// alias.
 RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight);
 
 // How the colour reduction trades speed for quality.
@@ -136,6 +137,11 @@ QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int 
 // leaves an existing file as it was. Returns whether the file was written.
 bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
                                 int height, int bits, int colours, std::span<const quint8> palette);
+
+// Writes a whole file at path, creating or replacing it; an existing file
+// is replaced only once the new one is complete, and one that may not be
+// written (read-only) is left alone. On failure, failure says why.
+bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* failure = nullptr);
 
 // Paints the block into the rectangle (x, y, destWidth, destHeight) of the
 // canvas, resampled when the block's size differs. pictureWidth and

@@ -74,22 +74,35 @@ QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int 
     return out;
 }
 
+bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* failure)
+{
+    // QSaveFile writes beside the destination and renames into place on
+    // commit, so the destination is never half written; it refuses to
+    // replace a file the user may not write.
+    QSaveFile out(path);
+    const auto fail = [&] {
+        if (failure)
+            *failure = out.errorString();
+        out.cancelWriting();
+        return false;
+    };
+    if (!out.open(QIODevice::WriteOnly))
+        return fail();
+    if (out.write(bytes) != bytes.size())
+        return fail();
+    if (!out.commit()) {
+        if (failure)
+            *failure = out.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
                                 int height, int bits, int colours, std::span<const quint8> palette)
 {
     const QByteArray file = encodeColormappedBmp(indices, width, height, bits, colours, palette);
-    if (file.isEmpty())
-        return false;
-    // QSaveFile writes beside the destination and renames into place on
-    // commit, so the destination is never half written.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(file) != file.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return !file.isEmpty() && writeFileReplacing(path, file);
 }
 
 } // namespace vistamond::pictures

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Resampling of RGB blocks, separable: each output pixel is a weighted sum
-// of a run of source pixels along each axis. Shrinking weighs every source
-// pixel by the part of it the output pixel covers (an exact area average,
-// so a 12-megapixel photo reduced thirty-fold does not alias); enlarging
-// interpolates linearly between the two nearest source pixels.
+// of a run of source pixels along each axis. The weights are a Lanczos
+// filter (a sinc windowed by a wider sinc, three lobes), stretched by the
+// reduction factor when shrinking, so that every source pixel contributes
+// by the area it shares with the output pixel's footprint: a 12-megapixel
+// photo reduced thirty-fold keeps its detail without aliasing. Weights near
+// the border are renormalised over the pixels that exist.
 #include "pictures/ImagingKit.h"
 
 #include <algorithm>
@@ -26,38 +28,60 @@ struct AxisFilter {
     int maxCount = 0;
 };
 
+constexpr double lobes = 3.0;
+
+double lanczos(double x)
+{
+    x = std::abs(x);
+    if (x < 1e-9)
+        return 1.0;
+    if (x >= lobes)
+        return 0.0;
+    const double px = M_PI * x;
+    return lobes * std::sin(px) * std::sin(px / lobes) / (px * px);
+}
+
 AxisFilter makeAxisFilter(int sourceLength, int targetLength)
 {
     AxisFilter filter;
     filter.taps.resize(targetLength);
     const double scale = double(sourceLength) / targetLength;
+    // Shrinking widens the filter to the output pixel's footprint; enlarging
+    // interpolates with the filter at its own width.
+    const double stretch = std::max(1.0, scale);
+    const double support = lobes * stretch;
+    std::vector<double> raw;
     for (int i = 0; i < targetLength; ++i) {
         Taps& taps = filter.taps[i];
         taps.weightsAt = int(filter.weights.size());
-        if (sourceLength > targetLength) {
-            // The output pixel covers [begin, end) of the source axis.
-            const double begin = i * scale;
-            const double end = std::min<double>((i + 1) * scale, sourceLength);
-            taps.first = int(std::floor(begin));
-            const int last = std::min(sourceLength - 1, int(std::ceil(end)) - 1);
-            for (int j = taps.first; j <= last; ++j) {
-                const double overlap = std::min<double>(end, j + 1) - std::max<double>(begin, j);
-                filter.weights.push_back(float(std::max(0.0, overlap) / scale));
-            }
-            taps.count = last - taps.first + 1;
+        const double centre = (i + 0.5) * scale;
+        const int first = std::max(0, int(std::floor(centre - support + 0.5)));
+        const int last = std::min(sourceLength - 1, int(std::ceil(centre + support - 0.5)));
+        raw.clear();
+        double sum = 0;
+        for (int j = first; j <= last; ++j) {
+            const double weight = lanczos((j + 0.5 - centre) / stretch);
+            raw.push_back(weight);
+            sum += weight;
+        }
+        // Trim zero weights at the ends so the loops do no useless work.
+        int begin = 0;
+        int end = int(raw.size());
+        while (begin < end && raw[begin] == 0.0)
+            ++begin;
+        while (end > begin && raw[end - 1] == 0.0)
+            --end;
+        if (begin == end || sum == 0.0) {
+            // No tap carries weight (cannot happen for lengths above zero,
+            // but a nearest pixel is the safe answer).
+            taps.first = std::clamp(int(centre), 0, sourceLength - 1);
+            taps.count = 1;
+            filter.weights.push_back(1.0f);
         } else {
-            // Pixel centres: output i sits at source position (i + 0.5) * scale - 0.5.
-            const double position = std::clamp((i + 0.5) * scale - 0.5, 0.0, sourceLength - 1.0);
-            taps.first = std::min(int(std::floor(position)), sourceLength - 1);
-            const double fraction = position - taps.first;
-            if (taps.first + 1 < sourceLength && fraction > 0) {
-                filter.weights.push_back(float(1.0 - fraction));
-                filter.weights.push_back(float(fraction));
-                taps.count = 2;
-            } else {
-                filter.weights.push_back(1.0f);
-                taps.count = 1;
-            }
+            taps.first = first + begin;
+            taps.count = end - begin;
+            for (int k = begin; k < end; ++k)
+                filter.weights.push_back(float(raw[k] / sum));
         }
         filter.maxCount = std::max(filter.maxCount, taps.count);
     }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The verb "convert": turns a BMP, GIF or JPG picture into a logo file, as
+// the logo browser does when a picture is placed in a slot. Paths are host
+// paths; the source's kind is told by the last four characters of its name.
+#include "app/Verb.h"
+#include "pictures/ImagingKit.h"
+#include "pictures/PictureOperations.h"
+
+namespace vistamond::app {
+
+int convertVerb(VerbContext& context)
+{
+    if (context.arguments.size() != 2) {
+        context.err << "vistamond: convert takes a source picture and a destination file\n";
+        return 2;
+    }
+    const QString& source = context.arguments[0];
+    const QString& destination = context.arguments[1];
+    const pictures::LogoFile logo = pictures::makeLogoFile(source, source);
+    if (!logo.ok()) {
+        context.err << "vistamond: cannot convert " << source << ": " << logo.failure << "\n";
+        return 1;
+    }
+    QString failure;
+    if (!pictures::writeFileReplacing(destination, logo.bytes, &failure)) {
+        context.err << "vistamond: cannot write " << destination << ": " << failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace vistamond::app

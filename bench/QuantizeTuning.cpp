@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Converts pictures to logo files with every combination of the colour
+// reducer's speed and dithering level, and prints the time the reduction
+// took; bench/quantize_tuning.sh scores the files. This is how the settings
+// of logoQuantizeOptions() were chosen.
+//
+//   vistamond_quantize_tuning MARGIN OUTDIR PICTURE...
+//
+// MARGIN is how much larger than the logo the JPEG decoder's scaled output
+// must be in each direction (1 decodes at the smallest scale that covers it).
+#include "pictures/ImagingKit.h"
+#include "pictures/LogoFormat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+using namespace vistamond::pictures;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() < 4) {
+        std::fprintf(stderr, "usage: vistamond_quantize_tuning MARGIN OUTDIR PICTURE...\n");
+        return 2;
+    }
+    const double margin = arguments[1].toDouble();
+    const QString outFolder = arguments[2];
+    const std::array<float, 6> ditherings = {0.0f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f};
+    std::printf("picture\tspeed\tdithering\tmilliseconds\n");
+    for (const QString& picture : arguments.mid(3)) {
+        int width = 0;
+        int height = 0;
+        const RgbBlock source = ImgDLLReadRGBFromJPG(
+            picture, width, height, QSize(int(logoWidth * margin), int(logoHeight * margin)));
+        const RgbBlock logo = ImgDLLResizeRGB(source, logoWidth, logoHeight);
+        if (logo.isEmpty()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(picture));
+            return 1;
+        }
+        const QString name = QFileInfo(picture).completeBaseName();
+        for (int speed = 1; speed <= 10; ++speed) {
+            for (const float dithering : ditherings) {
+                std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
+                std::array<quint8, 1024> palette{};
+                // The fastest of three runs, so that other work on the
+                // machine weighs less.
+                double best = 1e9;
+                for (int run = 0; run < 3; ++run) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    if (ImgDLLQuantizeRGBTo8Bit(logo, indices, logoWidth, logoHeight, logoColours,
+                                                palette, QuantizeOptions{speed, dithering}) != 1) {
+                        std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
+                        return 1;
+                    }
+                    best = std::min(best, timer.nsecsElapsed() / 1e6);
+                }
+                const QString out = QStringLiteral("%1/%2_s%3_d%4.bmp")
+                                        .arg(outFolder, name)
+                                        .arg(speed)
+                                        .arg(int(dithering * 100));
+                ImgDLLSaveColormappedToBMP(out, indices, logoWidth, logoHeight, logoBits,
+                                           logoColours, palette);
+                std::printf("%s\t%d\t%.2f\t%.2f\n", qPrintable(name), speed, dithering, best);
+            }
+        }
+    }
+    return 0;
+}
