@@ -167,34 +167,33 @@ QByteArray normalisedBmp(const BmpHeader& header, QFile& file)
 
 // ---- JPEG ----
 
-// The JPEG decoder can decode at M/8 of the size (M = 1..8) with its own
-// scaled inverse transform, far faster than decoding in full and shrinking.
-// Qt picks M from the scaled size as ceil(8 / f), f being the smaller of the
-// two reduction factors; this finds a scaled size for which Qt picks the
-// smallest M whose output still covers `atLeast`, and for which the
-// decoder's output needs no further scaling by Qt where that can be had.
-QSize jpegScaledSize(QSize stored, QSize atLeast)
+// The JPEG decoder can decode at 1/2, 1/4 or 1/8 of the size with its own
+// scaled inverse transform, far faster than decoding in full and shrinking
+// afterwards. Qt reaches it through the scaled size; but for a picture
+// whose sides are not multiples of the divisor the decoder's output is one
+// partial pixel larger than any size Qt accepts for that divisor, and Qt
+// then rescales the whole picture by that one pixel, shifting its rows by
+// up to a pixel. Asking for a clip rectangle cut to a multiple of the
+// divisor (at most 7 source pixels off the right and bottom edges) together
+// with exactly the divided size makes Qt take the divisor as it is and
+// return the decoder's pixels untouched.
+struct JpegScaling {
+    QRect clip;
+    QSize scaled;
+};
+
+std::optional<JpegScaling> jpegScaling(QSize stored, QSize atLeast)
 {
     if (!atLeast.isValid() || atLeast.isEmpty())
-        return {};
-    const qint64 w = stored.width();
-    const qint64 h = stored.height();
-    int m = 1;
-    while (m < 8 && ((w * m + 7) / 8 < atLeast.width() || (h * m + 7) / 8 < atLeast.height()))
-        ++m;
-    if (m == 8)
-        return {};
-    const auto qtChoice = [&](QSize scaled) {
-        const double f = std::min(double(w) / scaled.width(), double(h) / scaled.height());
-        return std::clamp(int(std::ceil(8 / f)), 1, 8);
-    };
-    const QSize exact(int((w * m + 7) / 8), int((h * m + 7) / 8));
-    if (qtChoice(exact) == m)
-        return exact;
-    const QSize floored(int(std::max<qint64>(1, w * m / 8)), int(std::max<qint64>(1, h * m / 8)));
-    if (qtChoice(floored) == m)
-        return floored;
-    return {};
+        return std::nullopt;
+    for (const int divisor : {8, 4, 2}) {
+        const int width = stored.width() / divisor;
+        const int height = stored.height() / divisor;
+        if (width >= atLeast.width() && height >= atLeast.height())
+            return JpegScaling{QRect(0, 0, width * divisor, height * divisor),
+                               QSize(width, height)};
+    }
+    return std::nullopt;
 }
 
 bool hasJpegSignature(QFile& file)
@@ -265,10 +264,6 @@ RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSiz
     const QSize stored = reader.size();
     if (!stored.isValid())
         return RgbBlock::failure(KitError::Undecodable);
-    if (const KitError error = checkDeclaredSize(stored.width(), stored.height());
-        error != KitError::None) {
-        return RgbBlock::failure(error);
-    }
     // Photos are shown upright by their EXIF orientation, as every photo
     // viewer and file manager shows them; the size reported is then the
     // upright one. Scaled decoding works on the stored orientation.
@@ -276,10 +271,14 @@ RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSiz
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     width = turned ? stored.height() : stored.width();
     height = turned ? stored.width() : stored.height();
-    const QSize scaled =
-        jpegScaledSize(stored, turned ? decodeAtLeast.transposed() : decodeAtLeast);
-    if (scaled.isValid())
-        reader.setScaledSize(scaled);
+    if (const KitError error = checkDeclaredSize(stored.width(), stored.height());
+        error != KitError::None)
+        return RgbBlock::failure(error);
+    if (const std::optional<JpegScaling> scaling =
+            jpegScaling(stored, turned ? decodeAtLeast.transposed() : decodeAtLeast)) {
+        reader.setClipRect(scaling->clip);
+        reader.setScaledSize(scaling->scaled);
+    }
     QImage image = reader.read();
     if (image.isNull())
         return RgbBlock::failure(KitError::Undecodable);

@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pictures/ImagingKit.h"
+#include "tests/pictures/PictureFixtures.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace vistamond::pictures {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+using Reader = RgbBlock (*)(const QString&, int&, int&, QSize);
+
+struct ReaderCase {
+    const char* name;
+    Reader reader;
+};
+
+const ReaderCase bmpReader{"BMP", &ImgDLLReadRGBFromBMP};
+const ReaderCase gifReader{"GIF", &ImgDLLReadRGBFromGIF};
+const ReaderCase jpgReader{"JPG", &ImgDLLReadRGBFromJPG};
+
+class ImagingKit : public testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeBytes(path, bytes));
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImagingKit, EachReaderReadsItsOwnFormatAndRefusesTheOthers)
+{
+    // The names all lie about the content: a reader goes by content alone,
+    // and only its own format passes.
+    const QImage picture = test::filledImage(40, 30, qRgb(10, 120, 230));
+    const QString bmp = write(QStringLiteral("a.gif"), test::encodeImage(picture, "bmp"));
+    const QString jpg = write(QStringLiteral("b.bmp"), test::encodeImage(picture, "jpeg"));
+    const QString gif = write(QStringLiteral("c.jpg"),
+                              test::twoColourGif(40, 30, qRgb(10, 120, 230), qRgb(0, 0, 0)));
+    const struct {
+        QString path;
+        ReaderCase own;
+        std::vector<ReaderCase> others;
+    } cases[] = {
+        {bmp, bmpReader, {gifReader, jpgReader}},
+        {jpg, jpgReader, {bmpReader, gifReader}},
+        {gif, gifReader, {bmpReader, jpgReader}},
+    };
+    for (const auto& c : cases) {
+        int width = 0;
+        int height = 0;
+        const RgbBlock block = c.own.reader(c.path, width, height, {});
+        ASSERT_FALSE(block.isEmpty()) << c.own.name << " reader on its own format";
+        EXPECT_EQ(block.size(), QSize(40, 30)) << c.own.name;
+        EXPECT_EQ(width, 40) << c.own.name;
+        EXPECT_EQ(height, 30) << c.own.name;
+        for (const ReaderCase& other : c.others) {
+            int w = -7;
+            int h = -7;
+            const RgbBlock refused = other.reader(c.path, w, h, {});
+            EXPECT_TRUE(refused.isEmpty()) << other.name << " reader read a " << c.own.name;
+            EXPECT_EQ(refused.error(), KitError::WrongFormat) << other.name;
+            EXPECT_EQ(w, -7) << "a refused file reports no size";
+            EXPECT_EQ(h, -7);
+        }
+    }
+}
+
+TEST_F(ImagingKit, AMissingFileIsReportedAndNeverCreated)
+{
+    const QString path = dir.filePath(QStringLiteral("none.jpg"));
+    for (const ReaderCase& reader : {bmpReader, gifReader, jpgReader}) {
+        int width = 5;
+        int height = 6;
+        const RgbBlock block = reader.reader(path, width, height, {});
+        EXPECT_EQ(block.error(), KitError::FileNotFound) << reader.name;
+        EXPECT_EQ(width, 5) << reader.name;
+        EXPECT_EQ(height, 6) << reader.name;
+    }
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A JPEG whose frame header declares another size than it holds.
+QByteArray withJpegSize(QByteArray jpeg, int width, int height)
+{
+    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
+        if (quint8(jpeg[i]) == 0xFF &&
+            (quint8(jpeg[i + 1]) == 0xC0 || quint8(jpeg[i + 1]) == 0xC2)) {
+            jpeg[i + 5] = char(height >> 8);
+            jpeg[i + 6] = char(height & 0xff);
+            jpeg[i + 7] = char(width >> 8);
+            jpeg[i + 8] = char(width & 0xff);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+TEST_F(ImagingKit, OversizedPicturesAreRefusedWithTheirSizeReported)
+{
+    const QByteArray smallJpeg =
+        test::encodeImage(test::filledImage(16, 16, qRgb(1, 2, 3)), "jpeg");
+    const struct {
+        const char* what;
+        QString path;
+        ReaderCase reader;
+        int width;
+        int height;
+    } cases[] = {
+        // Wider than 32767 pixels, tiny in memory.
+        {"wide BMP", write(QStringLiteral("wide.bmp"), test::bmpHeaderOnly(32768, 1)), bmpReader,
+         32768, 1},
+        {"top-down high BMP", write(QStringLiteral("high.bmp"), test::bmpHeaderOnly(1, -40000)),
+         bmpReader, 1, 40000},
+        // 9000 x 9000 fits the sides but needs over 256 MiB.
+        {"large BMP", write(QStringLiteral("large.bmp"), test::bmpHeaderOnly(9000, 9000)),
+         bmpReader, 9000, 9000},
+        {"large JPG", write(QStringLiteral("large.jpg"), withJpegSize(smallJpeg, 20000, 20000)),
+         jpgReader, 20000, 20000},
+        {"wide JPG", write(QStringLiteral("wide.jpg"), withJpegSize(smallJpeg, 40000, 8)),
+         jpgReader, 40000, 8},
+    };
+    for (const auto& c : cases) {
+        int width = 0;
+        int height = 0;
+        const RgbBlock block = c.reader.reader(c.path, width, height, {});
+        EXPECT_EQ(block.error(), KitError::TooLarge) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
+
+    // A GIF's logical screen counts even when its frame is small.
+    QByteArray gif = test::twoColourGif(4, 4, qRgb(0, 0, 0), qRgb(255, 255, 255));
+    test::putLe16(gif, 6, 33000);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(
+        ImgDLLReadRGBFromGIF(write(QStringLiteral("screen.gif"), gif), width, height, {}).error(),
+        KitError::TooLarge);
+    EXPECT_EQ(width, 33000);
+}
+
+TEST_F(ImagingKit, JpegDecodesScaledButReportsItsOwnSize)
+{
+    const QString path =
+        write(QStringLiteral("big.jpg"),
+              test::encodeImage(test::filledImage(2400, 1800, qRgb(200, 40, 90)), "jpeg"));
+    int width = 0;
+    int height = 0;
+    const RgbBlock scaled = ImgDLLReadRGBFromJPG(path, width, height, QSize(320, 400));
+    ASSERT_FALSE(scaled.isEmpty());
+    EXPECT_EQ(width, 2400);
+    EXPECT_EQ(height, 1800);
+    EXPECT_GE(scaled.width(), 320);
+    EXPECT_GE(scaled.height(), 400);
+    EXPECT_LT(scaled.width(), 2400) << "the decoder's own scaling was not used";
+    const QRgb centre = scaled.image().pixel(scaled.width() / 2, scaled.height() / 2);
+    EXPECT_NEAR(qRed(centre), 200, 4);
+    EXPECT_NEAR(qGreen(centre), 40, 4);
+    EXPECT_NEAR(qBlue(centre), 90, 4);
+
+    const RgbBlock full = ImgDLLReadRGBFromJPG(path, width, height, {});
+    EXPECT_EQ(full.size(), QSize(2400, 1800));
+}
+
+TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
+{
+    // Left half red, right half blue, stored 60 x 20; orientation 6 means
+    // "turn 90 degrees clockwise to view", so the upright picture is 20 x 60
+    // with red on top.
+    QImage stored(60, 20, QImage::Format_RGB32);
+    stored.fill(qRgb(0, 0, 255));
+    for (int y = 0; y < 20; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(stored.scanLine(y)), 30, qRgb(255, 0, 0));
+    const QString path = write(QStringLiteral("turned.jpg"),
+                               test::withExifOrientation(test::encodeImage(stored, "jpeg", 95), 6));
+    int width = 0;
+    int height = 0;
+    const RgbBlock block = ImgDLLReadRGBFromJPG(path, width, height, {});
+    ASSERT_FALSE(block.isEmpty());
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 60);
+    EXPECT_EQ(block.size(), QSize(20, 60));
+    EXPECT_GT(qRed(block.image().pixel(10, 5)), 200);
+    EXPECT_GT(qBlue(block.image().pixel(10, 55)), 200);
+
+    // Scaled decoding honours the orientation too: the hint is upright.
+    const QString large =
+        write(QStringLiteral("turned-large.jpg"),
+              test::withExifOrientation(
+                  test::encodeImage(test::filledImage(3000, 1000, qRgb(9, 9, 9)), "jpeg"), 6));
+    const RgbBlock scaled = ImgDLLReadRGBFromJPG(large, width, height, QSize(320, 400));
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 3000);
+    EXPECT_GE(scaled.width(), 320);
+    EXPECT_GE(scaled.height(), 400);
+    EXPECT_LT(scaled.height(), 3000);
+}
+
+TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0),  qRgb(0, 255, 0),    qRgb(0, 0, 255),
+                            qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(255, 255, 255)};
+    for (int i = 0; i < 6; ++i)
+        picture.setPixel(i % 3, i / 3, colours[i]);
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"52-byte header", test::maskedBmp(picture, 52)},
+        {"56-byte header", test::maskedBmp(picture, 56)},
+        {"alpha bit fields after a 40-byte header", test::maskedBmp(picture, 40, true)},
+    };
+    for (const auto& c : cases) {
+        int width = 0;
+        int height = 0;
+        const RgbBlock block =
+            ImgDLLReadRGBFromBMP(write(QStringLiteral("masked.bmp"), c.file), width, height, {});
+        ASSERT_FALSE(block.isEmpty()) << c.what;
+        ASSERT_EQ(block.size(), QSize(3, 2)) << c.what;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(block.image().pixel(i % 3, i / 3), colours[i]) << c.what << " pixel " << i;
+    }
+
+    // A colour count above what 8 bits can index is cut to 256.
+    int width = 0;
+    int height = 0;
+    const RgbBlock block = ImgDLLReadRGBFromBMP(
+        write(QStringLiteral("palette.bmp"), test::paletteBmp(5, 3, 300, qRgb(12, 34, 56))), width,
+        height, {});
+    ASSERT_FALSE(block.isEmpty());
+    EXPECT_EQ(block.image().pixel(4, 2), qRgb(12, 34, 56));
+}
+
+TEST(ImagingKitResize, GivesExactlyTheSizeAndKeepsAFlatColour)
+{
+    const RgbBlock flat(test::filledImage(97, 61, qRgb(17, 130, 251)));
+    for (const QSize size : {QSize(320, 400), QSize(1, 1), QSize(300, 7), QSize(97, 61)}) {
+        const RgbBlock resized = ImgDLLResizeRGB(flat, size.width(), size.height());
+        ASSERT_EQ(resized.size(), size);
+        for (int y = 0; y < size.height(); y += std::max(1, size.height() / 7)) {
+            for (int x = 0; x < size.width(); x += std::max(1, size.width() / 7))
+                ASSERT_EQ(resized.image().pixel(x, y), qRgb(17, 130, 251)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(ImgDLLResizeRGB(flat, 0, 400).error(), KitError::BadSize);
+    EXPECT_EQ(ImgDLLResizeRGB(flat, 320, 40000).error(), KitError::BadSize);
+    EXPECT_EQ(ImgDLLResizeRGB(RgbBlock(), 320, 400).error(), KitError::Undecodable);
+}
+
+TEST(ImagingKitResize, FineDetailDoesNotAlias)
+{
+    // A checkerboard of single pixels has no colour of its own at a coarser
+    // scale: shrunk by any factor it must become an even grey. Sampling
+    // without averaging would give moire bands of black and white.
+    for (const QSize source : {QSize(4032, 3024), QSize(1000, 777), QSize(641, 401)}) {
+        QImage board(source, QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(board.scanLine(y));
+            for (int x = 0; x < source.width(); ++x)
+                row[x] = (x + y) % 2 ? 0xffffffffu : 0xff000000u;
+        }
+        const RgbBlock resized = ImgDLLResizeRGB(RgbBlock(board), 320, 400);
+        ASSERT_EQ(resized.size(), QSize(320, 400));
+        int worst = 0;
+        // The outermost pixels see the board's edge; the inside must be even.
+        for (int y = 2; y < 398; ++y) {
+            for (int x = 2; x < 318; ++x)
+                worst = std::max(worst, std::abs(qGreen(resized.image().pixel(x, y)) - 128));
+        }
+        EXPECT_LE(worst, 10) << source.width() << "x" << source.height();
+    }
+}
+
+TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 200, 0), qRgb(10, 20, 250), qRgb(90, 90, 90)};
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, colours[(x / 16 + y / 12) % 4]);
+    }
+    const RgbBlock block(picture);
+    std::vector<quint8> indices(64 * 48);
+    std::array<quint8, 1024> palette{};
+    for (int i = 0; i < 256; ++i)
+        palette[4 * i] = quint8(i);
+    ASSERT_EQ(ImgDLLQuantizeRGBTo8Bit(block, indices, 64, 48, 256, palette), 1);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int i = indices[y * 64 + x];
+            const QRgb wanted = picture.pixel(x, y);
+            // The reducer works in floating point; a step of rounding is
+            // all a colour may move.
+            ASSERT_NEAR(palette[4 * i], qBlue(wanted), 1) << x << "," << y;
+            ASSERT_NEAR(palette[4 * i + 1], qGreen(wanted), 1);
+            ASSERT_NEAR(palette[4 * i + 2], qRed(wanted), 1);
+            ASSERT_EQ(palette[4 * i + 3], 0);
+        }
+    }
+    // Entries the picture does not need keep what they held.
+    EXPECT_EQ(palette[4 * 255], 255);
+}
+
+TEST(ImagingKitQuantize, RefusesWhatItCannotDo)
+{
+    const RgbBlock block(test::filledImage(8, 8, qRgb(1, 2, 3)));
+    std::vector<quint8> indices(64);
+    std::array<quint8, 1024> palette{};
+    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, indices, 8, 8, 257, palette), 1);
+    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, indices, 8, 9, 256, palette), 1);
+    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(RgbBlock(), indices, 8, 8, 256, palette), 1);
+    std::vector<quint8> tooFew(10);
+    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, tooFew, 8, 8, 256, palette), 1);
+}
+
+TEST(ImagingKitWriter, RowsArePaddedAndStoredBottomUp)
+{
+    // Width 3 needs one byte of padding per row; Qt's reader shows whether
+    // the rows and the table came out where they belong.
+    const std::vector<quint8> indices = {0, 1, 2, 3, 4, 5};
+    std::array<quint8, 1024> palette{};
+    for (int i = 0; i < 6; ++i) {
+        palette[4 * i] = quint8(10 * i);     // blue
+        palette[4 * i + 1] = quint8(20 * i); // green
+        palette[4 * i + 2] = quint8(40 * i); // red
+    }
+    const QByteArray file = encodeColormappedBmp(indices, 3, 2, 8, 256, palette);
+    ASSERT_EQ(file.size(), 14 + 40 + 1024 + 4 * 2);
+    const QImage image = QImage::fromData(file, "bmp");
+    ASSERT_EQ(image.size(), QSize(3, 2));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(image.pixel(i % 3, i / 3), qRgb(40 * i, 20 * i, 10 * i)) << i;
+
+    EXPECT_TRUE(encodeColormappedBmp(indices, 3, 2, 4, 256, palette).isEmpty());
+    EXPECT_TRUE(encodeColormappedBmp(indices, 3, 3, 8, 256, palette).isEmpty());
+}
+
+TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
+{
+    QTemporaryDir dir;
+    const std::vector<quint8> indices(4, 0);
+    std::array<quint8, 1024> palette{};
+    // A folder that does not exist: nothing is written and nothing created.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/out.bmp"));
+    EXPECT_FALSE(ImgDLLSaveColormappedToBMP(nowhere, indices, 2, 2, 8, 256, palette));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+
+    const QString path = dir.filePath(QStringLiteral("out.bmp"));
+    ASSERT_TRUE(writeBytes(path, "old"));
+    ASSERT_TRUE(ImgDLLSaveColormappedToBMP(path, indices, 2, 2, 8, 256, palette));
+    EXPECT_EQ(readBytes(path).size(), 14 + 40 + 1024 + 8);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.bmp")})
+        << "the temporary file was left behind";
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which may write any file";
+    const QString locked = dir.filePath(QStringLiteral("locked.bmp"));
+    ASSERT_TRUE(writeBytes(locked, "keep"));
+    QFile::setPermissions(locked, QFile::ReadOwner);
+    QString failure;
+    EXPECT_FALSE(writeFileReplacing(locked, "new", &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(readBytes(locked), "keep");
+}
+
+TEST(ImagingKitDraw, PaintsIntoTheRectangleAndClipsToTheCanvas)
+{
+    QImage canvas(10, 10, QImage::Format_RGB32);
+    canvas.fill(qRgb(0, 0, 0));
+    const RgbBlock red(test::filledImage(4, 4, qRgb(255, 0, 0)));
+    ImgDLLDrawRGB(canvas, red, 4, 4, 8, 8, 4, 4, 0);
+    EXPECT_EQ(canvas.pixel(9, 9), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(7, 7), qRgb(0, 0, 0));
+    // Stretched over a rectangle of another size.
+    ImgDLLDrawRGB(canvas, red, 4, 4, 0, 0, 6, 2, 0);
+    EXPECT_EQ(canvas.pixel(5, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(5, 2), qRgb(0, 0, 0));
+    // Nothing to draw, or nowhere: the canvas stays.
+    QImage none;
+    ImgDLLDrawRGB(none, red, 4, 4, 0, 0, 4, 4, 0);
+    ImgDLLDrawRGB(canvas, RgbBlock(), 0, 0, 0, 0, 4, 4, 0);
+    ImgDLLDrawRGB(canvas, red, 4, 4, -20, -20, 4, 4, 0);
+    EXPECT_EQ(canvas.pixel(0, 3), qRgb(0, 0, 0));
+}
+
+} // namespace
+} // namespace vistamond::pictures
