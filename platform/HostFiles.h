@@ -38,6 +38,10 @@ Result<QStringList> folderEntries(const QString& folder);
 // exact spelling preferred; std::nullopt when there is none.
 std::optional<QString> findEntry(const QString& folder, const QString& name);
 
+// The entry of a folder whose short (8.3) name is the given one, without
+// regard to case; std::nullopt when none has it.
+std::optional<QString> findByShortName(const QString& folder, const QString& shortName);
+
 // The last component and the folder above it ("/" for a top-level entry).
 QString parentOf(const QString& path);
 QString nameOf(const QString& path);

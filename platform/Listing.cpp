@@ -205,6 +205,22 @@ Result<QStringList> matchingEntries(const QString& folder, const QString& patter
     return result;
 }
 
+std::optional<QString> findByShortName(const QString& folder, const QString& shortName)
+{
+    QHash<QString, QString> names = fatShortNames(folder);
+    if (names.isEmpty()) {
+        const auto entries = folderEntries(folder);
+        if (!entries)
+            return std::nullopt;
+        names = aliasesOf(entries.value());
+    }
+    for (auto at = names.cbegin(); at != names.cend(); ++at) {
+        if (at.value().compare(shortName, Qt::CaseInsensitive) == 0)
+            return at.key();
+    }
+    return std::nullopt;
+}
+
 } // namespace host
 
 Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, quint32 mask)

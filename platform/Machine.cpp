@@ -2,6 +2,7 @@
 #include "platform/Machine.h"
 
 #include "platform/HostFiles.h"
+#include "platform/Listing.h"
 
 #include <QDir>
 #include <QFile>
@@ -424,7 +425,11 @@ Result<QString> Machine::hostPath(const QString& drivePath) const
             const QString folder =
                 resolved.isEmpty() ? mapped->hostRoot
                                    : host::join(mapped->hostRoot, resolved.join(QLatin1Char('/')));
-            const auto found = host::findEntry(folder, name.value());
+            auto found = host::findEntry(folder, name.value());
+            // A short name stands for its entry, as it does on Windows
+            // (the command lines handed to programs carry short paths).
+            if (!found && name.value().contains(QLatin1Char('~')) && isShortName(name.value()))
+                found = host::findByShortName(folder, name.value());
             if (found) {
                 resolved.append(*found);
                 continue;

@@ -79,7 +79,8 @@ public:
     // components; each component is matched against the host folder without
     // regard to case, the exact spelling preferred; a component that does
     // not exist keeps the spelling given, so the result can name a file to
-    // be created. "." and ".." are resolved within the drive. Names that
+    // be created. A short name with '~' (PROGRA~1) names the entry it
+    // stands for. "." and ".." are resolved within the drive. Names that
     // break the Windows rules fail with BadFileName; a relative, UNC or
     // unmapped path fails with PathNotFound.
     Result<QString> hostPath(const QString& drivePath) const;

@@ -187,6 +187,17 @@ TEST_F(MachineTest, ShortPathsFollowTheWindows95Rule)
         std::swap(got[0], got[1]);
     EXPECT_EQ(got, expected);
 
+    // A short path leads back to the same entry.
+    const QString longPicture = onC(QStringLiteral("Program Files/Vistamond/picture file.jpeg"));
+    EXPECT_EQ(machine.hostPath(QStringLiteral("C:\\PROGRA~1\\vistam~1\\PICTUR~1.JPE")).valueOr({}),
+              longPicture);
+    EXPECT_EQ(machine.hostPath(first.value()).valueOr({}),
+              onC(QStringLiteral("Program Files/Long Folder Name")));
+    EXPECT_EQ(machine.hostPath(second.value()).valueOr({}),
+              onC(QStringLiteral("Program Files/Long Folder Name Two")));
+    EXPECT_EQ(machine.hostPath(QStringLiteral("C:\\PROGRA~9\\x")).valueOr({}),
+              onC(QStringLiteral("PROGRA~9/x")));
+
     EXPECT_EQ(shortPath(machine, QStringLiteral("C:\\WINDOWS\\missing.bmp")).error(),
               FileError::FileNotFound);
     EXPECT_EQ(shortPath(machine, QStringLiteral("C:\\Missing\\x.bmp")).error(),
