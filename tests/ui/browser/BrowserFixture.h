@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the logo browser's tests share: a machine with a logo folder, the
+// program state and the main window's set list around it, a prompter that
+// answers from a script and records what it was asked, and real logo files.
+
+#include "core/Program.h"
+#include "core/Prompter.h"
+#include "library/LibraryContext.h"
+#include "library/ListWindow.h"
+#include "library/SetList.h"
+#include "platform/Trash.h"
+#include "tests/support/TestMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vistamond::test {
+
+class ScriptedPrompter : public core::Prompter {
+public:
+    struct Question {
+        QString text;
+        QString title;
+        core::DefaultButton defaultButton;
+    };
+    struct Message {
+        QString text;
+        QString title;
+        core::MessageIcon icon;
+    };
+
+    // Answers given in order; a question beyond them is answered No.
+    QList<core::Answer> answers;
+    QList<Question> questions;
+    QList<Message> messages;
+
+    core::Answer ask(const QString& text, const QString& title,
+                     core::DefaultButton defaultButton) override
+    {
+        questions.append({text, title, defaultButton});
+        return answers.isEmpty() ? core::Answer::No : answers.takeFirst();
+    }
+    void tell(const QString& text, const QString& title, core::MessageIcon icon) override
+    {
+        messages.append({text, title, icon});
+    }
+};
+
+// A 320 x 400, 8-bit logo file of one colour; the shade tells files apart.
+QByteArray logoBytes(int shade);
+
+// The shade of a logo file written by logoBytes, or -1 for anything else.
+int logoShade(const QByteArray& bytes);
+
+// The path of a picture of the shared corpus, or empty when it is absent.
+QString corpusPicture(const QString& relativePath);
+
+class BrowserFixture : public testing::Test {
+protected:
+    static inline const QString logoPath = QStringLiteral("C:\\Logos\\");
+
+    BrowserFixture();
+
+    // Makes a set folder holding logos for the given member file names.
+    void makeSet(const QString& name, const QStringList& members, int shade = 10);
+    // The shade of the logo at a drive path, -1 when it is not one of ours.
+    int shadeAt(const QString& drivePath) const;
+    bool exists(const QString& drivePath) const { return machine.exists(drivePath); }
+    // The names of the set list's items after a rebuild from disk.
+    void fillSetList(const QStringList& names, const QString& selected = {});
+
+    TestMachine machine;
+    core::Program program;
+    ScriptedPrompter prompter;
+    library::SetList list;
+    library::NoListWindow window;
+    QTemporaryDir trashDir;
+    platform::Trash trash;
+    library::LibraryContext context;
+};
+
+} // namespace vistamond::test

@@ -1,0 +1,658 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The composition of the logo browser, driven without a window on a real
+// machine folder with real logo files.
+#include "ui/browser/ComposeModel.h"
+
+#include "core/FileServices.h"
+#include "pictures/LogoFormat.h"
+#include "platform/Attributes.h"
+#include "tests/ui/browser/BrowserFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include <functional>
+
+namespace vistamond::ui {
+namespace {
+
+using test::BrowserFixture;
+
+class RecordingView : public ComposeView {
+public:
+    void setPointer(Pointer pointer) override { pointers.append(pointer); }
+    void AggiornaDir() override { ++refreshes; }
+
+    QList<Pointer> pointers;
+    int refreshes = 0;
+};
+
+struct Commands {
+    bool create;
+    bool update;
+    bool deleteSet;
+    friend bool operator==(const Commands&, const Commands&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Commands& c)
+{
+    return out << "{create " << c.create << ", update " << c.update << ", delete " << c.deleteSet
+               << "}";
+}
+
+const QString readyLogo = QStringLiteral("C:\\Pictures\\ready.sys");
+constexpr int readyShade = 50;
+const QString badDirectoryTitle = QStringLiteral("Cannot create directory");
+const QString discardQuestion =
+    QStringLiteral("You haven't saved the last changes. Would you like to discard them?");
+
+QString badDirectoryText(const QString& name)
+{
+    return QStringLiteral("A directory named %1 already exist or bad directory name!").arg(name);
+}
+
+class ComposeModelTest : public BrowserFixture {
+protected:
+    ComposeModelTest()
+    {
+        makeSet(
+            QStringLiteral("Autumn"),
+            {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"), QStringLiteral("LOGOS.SYS")},
+            10);
+        makeSet(QStringLiteral("Sparse"), {QStringLiteral("LOGO.SYS")}, 11);
+        machine.makeFolder(QStringLiteral("C:\\Pictures"));
+        machine.writeFile(readyLogo, test::logoBytes(readyShade));
+        model.setNameList({QStringLiteral("Sparse"), QStringLiteral("Autumn")});
+    }
+
+    Commands commands() const
+    {
+        return {model.commandEnabled(ActionCommand::CreateNewSet),
+                model.commandEnabled(ActionCommand::UpdateSet),
+                model.commandEnabled(ActionCommand::DeleteSet)};
+    }
+
+    void previewReady() { model.CheckImage(readyLogo, QStringLiteral("ready.sys")); }
+
+    // A small 24-bit BMP: a picture that needs converting.
+    QString writePhotoBmp()
+    {
+        const QString path = QStringLiteral("C:\\Pictures\\photo.bmp");
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(200, 90, 30));
+        EXPECT_TRUE(image.save(machine.host(path), "BMP"));
+        return path;
+    }
+
+    QString set(const QString& name, const QString& member) const
+    {
+        return logoPath + name + QLatin1Char('\\') + member;
+    }
+
+    RecordingView view;
+    ComposeModel model{context, view};
+};
+
+TEST_F(ComposeModelTest, ActionCommandsFollowTheAvailabilityRules)
+{
+    using Step = std::function<void(ComposeModel&)>;
+    const Step load = [](ComposeModel& m) { m.NameLogoSet_Click(QStringLiteral("Autumn")); };
+    const Step place0 = [](ComposeModel& m) {
+        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        m.AddButton_Click(0);
+    };
+    auto type = [](const char* text) {
+        return Step([text](ComposeModel& m) { m.NameLogoSet_Change(QString::fromLatin1(text)); });
+    };
+    auto empty = [](int slot) {
+        return Step([slot](ComposeModel& m) { m.DeleteButton_Click(slot); });
+    };
+    struct Case {
+        const char* what;
+        QList<Step> steps;
+        Commands expected;
+    };
+    const QList<Case> cases{
+        {"a fresh browser", {}, {false, false, false}},
+        {"a name typed while no set is loaded", {type("New")}, {true, false, false}},
+        {"a typed name cleared again", {type("New"), type("")}, {false, false, false}},
+        {"a set just loaded", {load}, {false, false, true}},
+        {"a picture placed into the loaded set", {load, place0}, {false, true, false}},
+        {"the loaded set's name edited", {load, type("Autumn2")}, {true, true, false}},
+        {"the loaded set's name cleared", {load, type("")}, {false, false, false}},
+        {"a full slot of the loaded set emptied", {load, empty(0)}, {false, true, false}},
+        {"the mode changed by the user",
+         {load, [](ComposeModel& m) { m.OptOnlyStart_Click(); }},
+         {false, true, false}},
+        {"a picture placed without set or name", {place0}, {false, false, false}},
+        {"a picture placed, then a name typed", {place0, type("New")}, {true, false, false}},
+        {"all images deleted after a load",
+         {load, [](ComposeModel& m) { m.ClearAllButton_Click(); }},
+         {false, false, true}},
+        {"the loaded set updated",
+         {load, place0, [](ComposeModel& m) { m.OkButton_Click(SaveCommand::UpdateSet); }},
+         {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        ComposeModel m(context, view);
+        m.setNameList({QStringLiteral("Autumn"), QStringLiteral("Sparse")});
+        for (const Step& step : c.steps) {
+            step(m);
+        }
+        const Commands got{m.commandEnabled(ActionCommand::CreateNewSet),
+                           m.commandEnabled(ActionCommand::UpdateSet),
+                           m.commandEnabled(ActionCommand::DeleteSet)};
+        EXPECT_EQ(got, c.expected) << c.what;
+        EXPECT_TRUE(m.commandEnabled(ActionCommand::ClearAll)) << c.what;
+    }
+}
+
+TEST_F(ComposeModelTest, EmptyingAnEmptySlotRecordsNoChangeButOffersBothSaves)
+{
+    model.NameLogoSet_Click(QStringLiteral("Sparse"));
+    ASSERT_TRUE(model.slot(1).picture.isNull());
+    model.DeleteButton_Click(1);
+    EXPECT_FALSE(model.SlotsChanged());
+    EXPECT_EQ(commands(), (Commands{true, true, true}));
+    // Both saves being offered, closing asks about unsaved changes.
+    model.closeCheck();
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.questions[0].text, discardQuestion);
+}
+
+TEST_F(ComposeModelTest, LoadingASetShowsItsMembersAndLeavesNoChangePending)
+{
+    model.NameLogoSet_Click(QStringLiteral("Sparse"));
+    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Sparse"));
+    EXPECT_EQ(model.mode(), ComposeMode::CompleteSet);
+    EXPECT_FALSE(model.slot(0).picture.isNull());
+    // A missing member leaves its slot empty but still names the member.
+    EXPECT_TRUE(model.slot(1).picture.isNull());
+    EXPECT_EQ(model.slot(1).file, set(QStringLiteral("Sparse"), QStringLiteral("LOGOW.SYS")));
+    EXPECT_FALSE(model.SlotsChanged());
+    EXPECT_FALSE(model.NameChanged());
+    EXPECT_FALSE(model.DiskChanged());
+}
+
+TEST_F(ComposeModelTest, StartupOnlyCreateAddsTheSuffixOnce)
+{
+    struct Case {
+        QString typed;
+        QString folder;
+    };
+    for (const Case& c : {Case{QStringLiteral("Sunrise"), QStringLiteral("Sunrise.sls")},
+                          Case{QStringLiteral("Noon.SLS"), QStringLiteral("Noon.SLS")},
+                          Case{QStringLiteral("Dusk.sls"), QStringLiteral("Dusk.sls")}}) {
+        ComposeModel m(context, view);
+        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        for (int i = 0; i < 3; ++i) {
+            m.AddButton_Click(i);
+        }
+        m.OptOnlyStart_Click();
+        m.NameLogoSet_Change(c.typed);
+        ASSERT_TRUE(m.commandEnabled(ActionCommand::CreateNewSet)) << c.typed.toStdString();
+        m.OkButton_Click(SaveCommand::CreateNewSet);
+
+        EXPECT_EQ(m.name(), c.folder);
+        EXPECT_TRUE(m.nameList().contains(c.folder));
+        EXPECT_EQ(shadeAt(set(c.folder, QStringLiteral("LOGO.SYS"))), readyShade);
+        // Only the start-up screen: the others are the logo folder's own.
+        EXPECT_FALSE(exists(set(c.folder, QStringLiteral("LOGOW.SYS"))));
+        EXPECT_FALSE(exists(set(c.folder, QStringLiteral("LOGOS.SYS"))));
+        EXPECT_FALSE(exists(set(c.folder + QStringLiteral(".sls"), QString())))
+            << c.typed.toStdString();
+        EXPECT_TRUE(m.commandEnabled(ActionCommand::DeleteSet));
+        EXPECT_FALSE(m.commandEnabled(ActionCommand::CreateNewSet));
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(ComposeModelTest, CompleteSetDropsTheSuffixWhateverItsCase)
+{
+    struct Case {
+        QString name;
+        QString expected;
+    };
+    for (const Case& c : {Case{QStringLiteral("Dawn.sls"), QStringLiteral("Dawn")},
+                          Case{QStringLiteral("Dawn.SLS"), QStringLiteral("Dawn")},
+                          Case{QStringLiteral("Dawn.sLs"), QStringLiteral("Dawn")},
+                          Case{QStringLiteral("Dawn.slsx"), QStringLiteral("Dawn.slsx")},
+                          Case{QStringLiteral("Dawn"), QStringLiteral("Dawn")}}) {
+        ComposeModel m(context, view);
+        m.OptOnlyStart_Click();
+        m.NameLogoSet_Change(c.name);
+        m.OptCompSet_Click();
+        EXPECT_EQ(m.name(), c.expected) << c.name.toStdString();
+    }
+}
+
+TEST_F(ComposeModelTest, UpdateWithANewNameRenamesTheFolderAndTheNextUpdateFollowsIt)
+{
+    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    previewReady();
+    model.AddButton_Click(2);
+    model.NameLogoSet_Change(QStringLiteral("Winter"));
+    ASSERT_TRUE(model.commandEnabled(ActionCommand::UpdateSet));
+    model.OkButton_Click(SaveCommand::UpdateSet);
+
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGO.SYS"))), 10);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGOW.SYS"))), 10);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGOS.SYS"))), readyShade);
+    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Winter"));
+    EXPECT_EQ(model.nameList(), (QStringList{QStringLiteral("Sparse"), QStringLiteral("Winter")}));
+    EXPECT_EQ(view.refreshes, 1);
+
+    // Without loading again, the next update writes into Winter.
+    model.AddButton_Click(0);
+    model.OkButton_Click(SaveCommand::UpdateSet);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGO.SYS"))), readyShade);
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(ComposeModelTest, UpdatingASingleLogoSetRewritesItsStartupScreenAndDropsTheOthers)
+{
+    makeSet(QStringLiteral("Dawn.sls"),
+            {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"), QStringLiteral("LOGOS.SYS")},
+            12);
+    model.setNameList({QStringLiteral("Dawn.sls")});
+    model.NameLogoSet_Click(QStringLiteral("Dawn.sls"));
+    EXPECT_EQ(model.mode(), ComposeMode::StartupOnly);
+    previewReady();
+    model.AddButton_Click(0);
+    model.OkButton_Click(SaveCommand::UpdateSet);
+
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn.sls"), QStringLiteral("LOGO.SYS"))), readyShade);
+    EXPECT_FALSE(exists(set(QStringLiteral("Dawn.sls"), QStringLiteral("LOGOW.SYS"))));
+    EXPECT_FALSE(exists(set(QStringLiteral("Dawn.sls"), QStringLiteral("LOGOS.SYS"))));
+}
+
+TEST_F(ComposeModelTest, ASingleLogoSetMadeCompleteLosesItsSuffixOnUpdate)
+{
+    makeSet(QStringLiteral("Dawn.sls"), {QStringLiteral("LOGO.SYS")}, 12);
+    model.setNameList({QStringLiteral("Dawn.sls")});
+    model.NameLogoSet_Click(QStringLiteral("Dawn.sls"));
+    model.OptCompSet_Click();
+    EXPECT_EQ(model.name(), QStringLiteral("Dawn"));
+    previewReady();
+    model.AddButton_Click(1);
+    model.AddButton_Click(2);
+    model.OkButton_Click(SaveCommand::UpdateSet);
+
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Dawn.sls")));
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn"), QStringLiteral("LOGO.SYS"))), 12);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn"), QStringLiteral("LOGOW.SYS"))), readyShade);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn"), QStringLiteral("LOGOS.SYS"))), readyShade);
+    EXPECT_EQ(model.nameList(), QStringList{QStringLiteral("Dawn")});
+}
+
+TEST_F(ComposeModelTest, CreatingOntoAnExistingSetShowsTheMessageAndWritesNothing)
+{
+    for (const QString& name : {QStringLiteral("Autumn"), QStringLiteral("AUTUMN")}) {
+        ComposeModel m(context, view);
+        m.setNameList({QStringLiteral("Autumn")});
+        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        m.AddButton_Click(0);
+        m.NameLogoSet_Change(name);
+        prompter.messages.clear();
+        m.OkButton_Click(SaveCommand::CreateNewSet);
+
+        ASSERT_EQ(prompter.messages.size(), 1) << name.toStdString();
+        EXPECT_EQ(prompter.messages[0].text, badDirectoryText(name));
+        EXPECT_EQ(prompter.messages[0].title, badDirectoryTitle);
+        EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Exclamation);
+        EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))), 10);
+        EXPECT_EQ(m.nameList(), QStringList{QStringLiteral("Autumn")});
+        // The flags and commands stay; only DiskChanged is already set.
+        EXPECT_TRUE(m.commandEnabled(ActionCommand::CreateNewSet));
+        EXPECT_TRUE(m.SlotsChanged());
+        EXPECT_TRUE(m.DiskChanged());
+    }
+}
+
+TEST_F(ComposeModelTest, UpdateRenamingOntoAnExistingSetShowsTheMessage)
+{
+    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    model.NameLogoSet_Change(QStringLiteral("Sparse"));
+    model.OkButton_Click(SaveCommand::UpdateSet);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, badDirectoryText(QStringLiteral("Sparse")));
+    EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGOW.SYS"))));
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Sparse"), QStringLiteral("LOGO.SYS"))), 11);
+    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Autumn"));
+}
+
+TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
+{
+    machine.writeFile(QStringLiteral("C:\\keep.txt"), "above the logo folder");
+    machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
+    program.settings.ConfirmLogosetDelete = 0;
+    program.settings.DeleteInTheRecycleBin = 0;
+    for (const QString& name :
+         {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
+          QStringLiteral("Autumn\\..\\.."), QStringLiteral("a/b"), QStringLiteral("x\\y")}) {
+        SCOPED_TRACE(name.toStdString());
+        struct Save {
+            const char* what;
+            std::function<void(ComposeModel&)> run;
+        };
+        const QList<Save> saves{
+            {"create",
+             [&](ComposeModel& m) {
+                 m.NameLogoSet_Change(name);
+                 m.OkButton_Click(SaveCommand::CreateNewSet);
+             }},
+            {"update",
+             [&](ComposeModel& m) {
+                 m.NameLogoSet_Click(QStringLiteral("Autumn"));
+                 m.NameLogoSet_Change(name);
+                 m.OkButton_Click(SaveCommand::UpdateSet);
+             }},
+            {"delete",
+             [&](ComposeModel& m) {
+                 m.NameLogoSet_Click(QStringLiteral("Autumn"));
+                 m.NameLogoSet_Change(name);
+                 m.EliminaSetBtn_Click();
+             }},
+        };
+        for (const Save& save : saves) {
+            ComposeModel m(context, view);
+            m.setNameList({QStringLiteral("Autumn"), QStringLiteral("Sparse")});
+            m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+            m.AddButton_Click(0);
+            prompter.messages.clear();
+            save.run(m);
+            ASSERT_EQ(prompter.messages.size(), 1) << save.what;
+            EXPECT_EQ(prompter.messages[0].text, badDirectoryText(name)) << save.what;
+            EXPECT_FALSE(m.nameList().contains(name)) << save.what;
+            EXPECT_TRUE(exists(QStringLiteral("C:\\keep.txt"))) << save.what;
+            EXPECT_TRUE(exists(logoPath + QStringLiteral("LOGOW.SYS"))) << save.what;
+            EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))))
+                << save.what;
+            EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))), 10)
+                << save.what;
+        }
+    }
+}
+
+TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
+{
+    program.settings.ConfirmLogosetDelete = 1;
+    program.settings.DeleteInTheRecycleBin = 0;
+    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    ASSERT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
+
+    prompter.answers = {core::Answer::No};
+    model.EliminaSetBtn_Click();
+    EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))));
+    EXPECT_EQ(model.name(), QStringLiteral("Autumn"));
+    EXPECT_FALSE(model.DiskChanged());
+
+    prompter.answers = {core::Answer::Yes};
+    model.EliminaSetBtn_Click();
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
+    EXPECT_EQ(model.nameList(), QStringList{QStringLiteral("Sparse")});
+    EXPECT_EQ(model.name(), QString());
+    EXPECT_EQ(model.LoadedSetName(), QString());
+    EXPECT_TRUE(model.DiskChanged());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(model.slot(i).picture.isNull());
+        EXPECT_TRUE(model.slot(i).file.isEmpty());
+    }
+    EXPECT_EQ(commands(), (Commands{false, false, false}));
+    EXPECT_EQ(view.refreshes, 1);
+
+    const CloseOutcome outcome = model.closeCheck();
+    EXPECT_EQ(outcome.decision, CloseDecision::Close);
+    EXPECT_TRUE(outcome.rebuildSetList);
+    EXPECT_TRUE(outcome.selectSet.isEmpty());
+}
+
+TEST_F(ComposeModelTest, DeletingASetJustCreatedRemovesItsListEntry)
+{
+    previewReady();
+    model.AddButton_Click(0);
+    model.NameLogoSet_Change(QStringLiteral("Fresh"));
+    model.OkButton_Click(SaveCommand::CreateNewSet);
+    ASSERT_TRUE(model.nameList().contains(QStringLiteral("Fresh")));
+    model.EliminaSetBtn_Click();
+    EXPECT_FALSE(model.nameList().contains(QStringLiteral("Fresh")));
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Fresh")));
+    EXPECT_EQ(model.name(), QString());
+}
+
+TEST_F(ComposeModelTest, TheClosingCheckAsksOnlyAboutUnsavedChanges)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ComposeModel&)> arrange;
+        std::optional<core::Answer> answer; // none: no question is expected
+        CloseOutcome expected;
+    };
+    const auto placeIntoLoaded = [this](ComposeModel& m) {
+        m.NameLogoSet_Click(QStringLiteral("Autumn"));
+        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        m.AddButton_Click(1);
+    };
+    const QList<Case> cases{
+        {"nothing named, nothing written", [](ComposeModel&) {}, std::nullopt, {}},
+        {"a set loaded and left as it was",
+         [](ComposeModel& m) { m.NameLogoSet_Click(QStringLiteral("Autumn")); },
+         std::nullopt,
+         {CloseDecision::Close, false, QStringLiteral("Autumn")}},
+        {"unsaved picture, the user keeps the browser open",
+         placeIntoLoaded,
+         core::Answer::No,
+         {CloseDecision::StayOpen, false, {}}},
+        {"unsaved picture, the user discards it",
+         placeIntoLoaded,
+         core::Answer::Yes,
+         {CloseDecision::Close, false, {}}},
+        {"the change saved",
+         [&](ComposeModel& m) {
+             placeIntoLoaded(m);
+             m.OkButton_Click(SaveCommand::UpdateSet);
+         },
+         std::nullopt,
+         {CloseDecision::Close, true, QStringLiteral("Autumn")}},
+    };
+    for (const Case& c : cases) {
+        ComposeModel m(context, view);
+        m.setNameList({QStringLiteral("Autumn")});
+        c.arrange(m);
+        prompter.questions.clear();
+        if (c.answer) {
+            prompter.answers = {*c.answer};
+        }
+        const CloseOutcome got = m.closeCheck();
+        EXPECT_EQ(got.decision, c.expected.decision) << c.what;
+        EXPECT_EQ(got.rebuildSetList, c.expected.rebuildSetList) << c.what;
+        EXPECT_EQ(got.selectSet, c.expected.selectSet) << c.what;
+        if (c.answer) {
+            ASSERT_EQ(prompter.questions.size(), 1) << c.what;
+            EXPECT_EQ(prompter.questions[0].text, discardQuestion);
+            EXPECT_EQ(prompter.questions[0].title, QStringLiteral("Vistamond"));
+            EXPECT_EQ(prompter.questions[0].defaultButton, core::DefaultButton::No);
+        } else {
+            EXPECT_TRUE(prompter.questions.isEmpty()) << c.what;
+        }
+        if (got.decision == CloseDecision::StayOpen) {
+            // Answering No leaves the composition as it was.
+            EXPECT_FALSE(m.slot(1).picture.isNull());
+            EXPECT_EQ(m.slot(1).file, readyLogo);
+            EXPECT_TRUE(m.commandEnabled(ActionCommand::UpdateSet));
+        }
+    }
+}
+
+TEST_F(ComposeModelTest, TemporaryFilesGoOnlyWhenTheLibraryWasWritten)
+{
+    const QString photo = writePhotoBmp();
+    for (const bool save : {false, true}) {
+        ComposeModel m(context, view);
+        m.CheckImage(photo, QStringLiteral("photo.bmp"));
+        ASSERT_EQ(m.pictureClass(), PictureClass::NeedsConversion);
+        m.AddButton_Click(0);
+        ASSERT_EQ(m.TempFiles().size(), 1);
+        const QString temp = m.TempFiles().first();
+        EXPECT_EQ(m.slot(0).file, temp);
+        m.NameLogoSet_Change(save ? QStringLiteral("Saved") : QStringLiteral("Unsaved"));
+        if (save) {
+            m.OkButton_Click(SaveCommand::CreateNewSet);
+        } else {
+            prompter.answers = {core::Answer::Yes};
+        }
+        const CloseOutcome outcome = m.closeCheck();
+        EXPECT_EQ(outcome.decision, CloseDecision::Close);
+        EXPECT_EQ(exists(temp), !save) << "saved: " << save;
+        EXPECT_EQ(outcome.rebuildSetList, save);
+        if (save) {
+            EXPECT_TRUE(m.TempFiles().isEmpty());
+            EXPECT_EQ(outcome.selectSet, QStringLiteral("Saved"));
+        } else {
+            core::deleteFiles(program, temp);
+        }
+    }
+}
+
+TEST_F(ComposeModelTest, DefaultScreensSaveDeletesAnEmptiedScreenAndWritesThePlacedOne)
+{
+    machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
+    machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(30));
+    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    model.OptDefShut_Click();
+    EXPECT_EQ(model.actButtonCaption(), QStringLiteral("Save se&tting"));
+    EXPECT_FALSE(model.nameEnabled());
+    EXPECT_FALSE(model.slotShown(0));
+    EXPECT_FALSE(model.slot(1).picture.isNull());
+    EXPECT_EQ(model.slot(2).file, logoPath + QStringLiteral("LOGOS.SYS"));
+    // This mode is no change of the composition.
+    EXPECT_FALSE(model.SlotsChanged());
+    EXPECT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
+
+    model.DeleteButton_Click(1);
+    model.saveDefaultScreens();
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("LOGOW.SYS")));
+    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), 30);
+    EXPECT_TRUE(model.DiskChanged());
+
+    previewReady();
+    model.AddButton_Click(2);
+    model.saveDefaultScreens();
+    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), readyShade);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    // The start-up slot kept its picture while it was hidden.
+    EXPECT_EQ(model.slot(0).file, set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS")));
+}
+
+TEST_F(ComposeModelTest, FailuresThatOnlySkipAStepShowNothing)
+{
+    // A slot whose file has gone: the other members are still written.
+    const QString doomed = QStringLiteral("C:\\Pictures\\doomed.sys");
+    machine.writeFile(doomed, test::logoBytes(60));
+    model.CheckImage(doomed, QStringLiteral("doomed.sys"));
+    model.AddButton_Click(0);
+    previewReady();
+    model.AddButton_Click(1);
+    core::deleteFiles(program, doomed);
+    model.NameLogoSet_Change(QStringLiteral("Partial"));
+    model.OkButton_Click(SaveCommand::CreateNewSet);
+    EXPECT_FALSE(exists(set(QStringLiteral("Partial"), QStringLiteral("LOGO.SYS"))));
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Partial"), QStringLiteral("LOGOW.SYS"))), readyShade);
+    EXPECT_TRUE(model.nameList().contains(QStringLiteral("Partial")));
+
+    // A read-only default screen is not replaced (permission denied), and
+    // the other one still is.
+    machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
+    machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(30));
+    ASSERT_TRUE(platform::setAttributes(program.machine, logoPath + QStringLiteral("LOGOW.SYS"),
+                                        platform::Attribute::ReadOnly)
+                    .ok());
+    model.OptDefShut_Click();
+    model.AddButton_Click(1);
+    model.AddButton_Click(2);
+    model.saveDefaultScreens();
+    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOW.SYS")), 20);
+    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), readyShade);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(ComposeModelTest, PicturesAreClassifiedByTheirSizeDepthAndName)
+{
+    // A logo in the logo format is placed as it is.
+    previewReady();
+    EXPECT_EQ(model.pictureClass(), PictureClass::ReadyLogo);
+    EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("320 x 400 x 256"));
+    EXPECT_EQ(model.imageInfoColour(), QColor(0, 128, 0));
+    EXPECT_TRUE(model.addEnabled());
+    model.AddButton_Click(0);
+    EXPECT_EQ(model.slot(0).file, readyLogo);
+    EXPECT_TRUE(model.TempFiles().isEmpty());
+
+    // A file that cannot be drawn disables the Add buttons.
+    const QString broken = QStringLiteral("C:\\Pictures\\broken.jpg");
+    machine.writeFile(broken, "not a picture at all");
+    model.CheckImage(broken, QStringLiteral("broken.jpg"));
+    EXPECT_EQ(model.pictureClass(), PictureClass::NoPicture);
+    EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("No logo selected"));
+    EXPECT_EQ(model.imageInfoColour(), QColor(255, 0, 0));
+    EXPECT_FALSE(model.ImageUsable());
+    EXPECT_FALSE(model.addEnabled());
+    EXPECT_TRUE(model.previewPicture().isNull());
+    model.AddButton_Click(1);
+    EXPECT_TRUE(model.slot(1).file.isEmpty());
+
+    // The logo format under a picture name that is not BMP or SYS still
+    // needs converting.
+    const QString renamed = QStringLiteral("C:\\Pictures\\logo.gif");
+    machine.writeFile(renamed, test::logoBytes(70));
+    model.CheckImage(renamed, QStringLiteral("logo.gif"));
+    EXPECT_NE(model.pictureClass(), PictureClass::ReadyLogo);
+}
+
+TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceives)
+{
+    const QString corpus = test::corpusPicture(QStringLiteral("photos/iptc.jpg"));
+    if (corpus.isEmpty()) {
+        GTEST_SKIP() << "VISTAMOND_TESTDATA has no photos/iptc.jpg (a 640 x 480 JPEG)";
+    }
+    QFile source(corpus);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString photo = QStringLiteral("C:\\Pictures\\Holiday.JPG");
+    ASSERT_TRUE(machine.writeFile(photo, source.readAll()));
+
+    model.CheckImage(photo, QStringLiteral("Holiday.JPG"));
+    EXPECT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
+    EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("640 x 480 x 16777216"));
+    EXPECT_EQ(model.imageInfoColour(), QColor(255, 255, 0));
+    EXPECT_FALSE(model.previewPicture().isNull());
+    EXPECT_EQ(model.previewTag(), photo);
+
+    const int busyBefore = int(view.pointers.count(Pointer::Busy));
+    model.AddButton_Click(0);
+    EXPECT_EQ(view.pointers.count(Pointer::Busy), busyBefore + 1);
+    EXPECT_EQ(view.pointers.last(), Pointer::Normal);
+    ASSERT_EQ(model.TempFiles().size(), 1);
+    const QString temp = model.TempFiles().first();
+    EXPECT_EQ(model.slot(0).file, temp);
+    EXPECT_TRUE(temp.startsWith(QStringLiteral("C:\\WINDOWS\\TEMP\\~tm"), Qt::CaseInsensitive))
+        << temp.toStdString();
+    QFile converted(machine.host(temp));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const QByteArray logo = converted.readAll();
+    EXPECT_EQ(pictures::logoFormatProblem(logo), QString());
+    // The slot keeps showing the picture as it was, not the conversion.
+    EXPECT_FALSE(model.slot(0).picture.isNull());
+
+    model.NameLogoSet_Change(QStringLiteral("Holiday"));
+    model.OkButton_Click(SaveCommand::CreateNewSet);
+    QFile member(machine.host(set(QStringLiteral("Holiday"), QStringLiteral("LOGO.SYS"))));
+    ASSERT_TRUE(member.open(QIODevice::ReadOnly));
+    EXPECT_EQ(member.readAll(), logo);
+}
+
+} // namespace
+} // namespace vistamond::ui

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/browser/ComposeServices.h"
+
+#include "core/FileServices.h"
+#include "core/Locations.h"
+#include "core/Program.h"
+#include "core/Prompter.h"
+#include "library/LibraryContext.h"
+#include "library/Maintenance.h"
+#include "pictures/LogoFormat.h"
+#include "pictures/PictureBox.h"
+#include "pictures/PictureOperations.h"
+
+namespace vistamond::ui {
+
+FileFailure fileFailure(platform::FileError error)
+{
+    switch (error) {
+    case platform::FileError::None:
+        return FileFailure::None;
+    case platform::FileError::PathFileAccess:
+    case platform::FileError::AlreadyExists:
+        return FileFailure::AccessOrExists;
+    case platform::FileError::BadFileName:
+        return FileFailure::BadName;
+    case platform::FileError::FileNotFound:
+    case platform::FileError::PermissionDenied:
+    case platform::FileError::PathNotFound:
+        return FileFailure::Missing;
+    case platform::FileError::DiskFull:
+    case platform::FileError::Other:
+    case platform::FileError::BadFormat:
+        return FileFailure::Other;
+    }
+    return FileFailure::Other;
+}
+
+FileFailure copyFileFailure(core::Program& program, const QString& source,
+                            const QString& destination)
+{
+    return fileFailure(core::copyFile(program, source, destination).error());
+}
+
+FileFailure deleteFailure(core::Program& program, const QString& path)
+{
+    return fileFailure(core::deleteFiles(program, path).error());
+}
+
+FileFailure moveFailure(core::Program& program, const QString& source, const QString& target)
+{
+    return fileFailure(core::renameEntry(program, source, target).error());
+}
+
+FileFailure createFolderFailure(core::Program& program, const QString& path)
+{
+    return fileFailure(core::createFolder(program, path).error());
+}
+
+bool plainFileExists(core::Program& program, const QString& path)
+{
+    return core::FileExists(program, path, core::plainFilesMask);
+}
+
+QString makeTempFile(core::Program& program)
+{
+    return core::MakeTempFileName(program);
+}
+
+DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize)
+{
+    pictures::PictureBox box(boxSize);
+    DrawnPicture drawn;
+    pictures::DrawPreview(program.machine, path, box, drawn.width, drawn.height, drawn.bits);
+    drawn.picture = box.picture();
+    return drawn;
+}
+
+void convertPicture(core::Program& program, const QString& source, const QString& destination)
+{
+    pictures::ConvertToLogo(program.machine, source, destination);
+}
+
+bool isLogoFile(core::Program& program, const QString& path)
+{
+    qint32 width = 0;
+    qint32 height = 0;
+    qint16 bits = 0;
+    pictures::ReadBmpHeader(program.machine, path, width, height, bits);
+    return width == pictures::logoWidth && height == pictures::logoHeight &&
+           bits == pictures::logoBits;
+}
+
+bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+                  const QString& logoName)
+{
+    return library::EliminaLogoSet(library, folderToKill, logoName);
+}
+
+} // namespace vistamond::ui

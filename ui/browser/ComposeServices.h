@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The file and picture services the composition calls, over the program's
+// file services, picture operations and set maintenance. Each file
+// operation's failure comes back as one of the groups the composition tells
+// apart, so the rule for every kind of failure lives in one place.
+
+#include "platform/FileError.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace vistamond::core {
+class Prompter;
+struct Program;
+} // namespace vistamond::core
+
+namespace vistamond::library {
+struct LibraryContext;
+}
+
+namespace vistamond::ui {
+
+enum class FileFailure {
+    None,
+    // A path or file access error, or the file or folder already exists.
+    AccessOrExists,
+    // The name is not valid for a file or folder.
+    BadName,
+    // The file or the path was not found, or permission was denied.
+    Missing,
+    // Any other failure (a full disk, for one).
+    Other,
+};
+
+FileFailure fileFailure(platform::FileError error);
+
+FileFailure copyFileFailure(core::Program& program, const QString& source,
+                            const QString& destination);
+FileFailure deleteFailure(core::Program& program, const QString& path);
+FileFailure moveFailure(core::Program& program, const QString& source, const QString& target);
+FileFailure createFolderFailure(core::Program& program, const QString& path);
+bool plainFileExists(core::Program& program, const QString& path);
+
+// A new, empty temporary file ("~tm..."); empty when none could be made.
+QString makeTempFile(core::Program& program);
+
+struct DrawnPicture {
+    // Null when the file could not be drawn.
+    QImage picture;
+    qint32 width = 0;
+    qint32 height = 0;
+    qint16 bits = 0;
+};
+
+// The preview drawing of a file into a box of the given drawing size.
+DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize);
+
+// Converts a picture into a logo file at the destination.
+void convertPicture(core::Program& program, const QString& source, const QString& destination);
+
+// Whether the file's header gives the logo format: 320 x 400, 8 bits.
+bool isLogoFile(core::Program& program, const QString& path);
+
+// Deletes a set's folder through the set maintenance, with its
+// confirmation; false when the user declined.
+bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+                  const QString& logoName);
+
+// "A directory named {name} already exist or bad directory name!"
+void showBadDirectoryMessage(core::Prompter& prompter, const QString& name);
+
+} // namespace vistamond::ui
