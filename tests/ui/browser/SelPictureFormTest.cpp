@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The logo browser window on the offscreen platform: the file view, its
+// menu, the drives, dragging onto a slot and the set-up when it opens.
+#include "ui/browser/SelPictureForm.h"
+
+#include "tests/ui/browser/BrowserFixture.h"
+#include "ui/browser/PictureActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+namespace vistamond::ui {
+namespace {
+
+class RecordingActions : public PictureActions {
+public:
+    explicit RecordingActions(core::Program& program) : program_(program) {}
+    void runDefaultAction(QWidget*) override { defaultActions.append(program_.currentPicturePath); }
+    void showOpenWith(QWidget*) override { popUps.append(program_.currentPicturePath); }
+
+    QStringList defaultActions;
+    QStringList popUps;
+
+private:
+    core::Program& program_;
+};
+
+struct Item {
+    QString text;
+    QString icon;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Item& item)
+{
+    return out << item.text.toStdString() << " (" << item.icon.toStdString() << ")";
+}
+
+class SelPictureFormTest : public test::BrowserFixture {
+protected:
+    SelPictureFormTest()
+    {
+        machine.makeFolder(QStringLiteral("C:\\Pics\\sub\\deeper"));
+        machine.writeFile(QStringLiteral("C:\\Pics\\B.jpg"), "not really a picture");
+        machine.writeFile(QStringLiteral("C:\\Pics\\a.BMP"), test::logoBytes(40));
+        machine.writeFile(QStringLiteral("C:\\Pics\\notes.txt"), "ignored");
+        machine.writeFile(QStringLiteral("C:\\Pics\\LOGO.SYS"), test::logoBytes(41));
+        machine.writeFile(QStringLiteral("C:\\Pics\\zeta.sys"), test::logoBytes(42));
+        machine.makeFolder(QStringLiteral("C:\\Pics\\Alpha"));
+        makeSet(QStringLiteral("Autumn"), {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"),
+                                           QStringLiteral("LOGOS.SYS")});
+        fillSetList({QStringLiteral("Autumn")}, QStringLiteral("Autumn"));
+        program.settings.SearchLogoPath = QStringLiteral("C:\\Pics");
+    }
+
+    std::unique_ptr<SelPictureForm> open()
+    {
+        auto form = std::make_unique<SelPictureForm>(context, prompter, actions, nullptr);
+        form->Form_Activate();
+        return form;
+    }
+
+    static QListWidget* view(SelPictureForm& form)
+    {
+        return form.findChild<QListWidget*>(QStringLiteral("LogoList"));
+    }
+
+    static QList<Item> items(SelPictureForm& form)
+    {
+        QList<Item> result;
+        QListWidget* list = view(form);
+        for (int i = 0; i < list->count(); ++i) {
+            result.append({list->item(i)->text(), list->item(i)->data(iconKeyRole).toString()});
+        }
+        return result;
+    }
+
+    static QListWidgetItem* find(SelPictureForm& form, const QString& text)
+    {
+        const auto found = view(form)->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    static QString caption(SelPictureForm& form)
+    {
+        return form.findChild<QLabel*>(QStringLiteral("CurPath"))->text();
+    }
+
+    static void click(SelPictureForm& form, const QString& text)
+    {
+        QListWidgetItem* item = find(form, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        view(form)->setCurrentItem(item);
+        form.LogoList_ItemClick(item);
+    }
+
+    RecordingActions actions{program};
+};
+
+TEST_F(SelPictureFormTest, TheFileViewListsFoldersFirstThenPicturesEachSortedWithoutCase)
+{
+    auto form = open();
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\"));
+    EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics"));
+    const QList<Item> expected{
+        {QStringLiteral(".."), QStringLiteral("closed")},
+        {QStringLiteral("Alpha"), QStringLiteral("closed")},
+        {QStringLiteral("sub"), QStringLiteral("closed")},
+        {QStringLiteral("a.BMP"), QStringLiteral("im")},
+        {QStringLiteral("B.jpg"), QStringLiteral("im")},
+        {QStringLiteral("LOGO.SYS"), QStringLiteral("sys")},
+        {QStringLiteral("zeta.sys"), QStringLiteral("sys")},
+    };
+    EXPECT_EQ(items(*form), expected);
+}
+
+TEST_F(SelPictureFormTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
+{
+    auto form = open();
+    QListWidget* list = view(*form);
+
+    list->setCurrentItem(find(*form, QStringLiteral("sub")));
+    form->LogoList_DblClick();
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
+    list->setCurrentItem(find(*form, QStringLiteral("deeper")));
+    form->LogoList_DblClick();
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\deeper\\"));
+
+    // Backspace goes up with the whole path as caption.
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
+    EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics\\sub"));
+
+    // ".." goes up too; its caption is shortened to 30 characters.
+    list->setCurrentItem(find(*form, QStringLiteral("..")));
+    form->LogoList_DblClick();
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\"));
+    EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics"));
+
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_EQ(find(*form, QStringLiteral("..")), nullptr);
+    EXPECT_NE(find(*form, QStringLiteral("Pics")), nullptr);
+
+    // At the root Backspace does nothing.
+    QTest::keyClick(list, Qt::Key_Backspace);
+    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_EQ(caption(*form), QStringLiteral("C:"));
+}
+
+TEST_F(SelPictureFormTest, ALongFolderIsShortenedInTheCaptionOnlyWhenReachedByDoubleClick)
+{
+    const QString deep = QStringLiteral("C:\\Pictures of the family\\Summer holidays\\Beach");
+    machine.makeFolder(deep + QStringLiteral("\\Day one"));
+    program.settings.SearchLogoPath = deep + QStringLiteral("\\Day one");
+    auto form = open();
+    view(*form)->setCurrentItem(find(*form, QStringLiteral("..")));
+    form->LogoList_DblClick();
+    EXPECT_EQ(form->CurrentFolder(), deep + QLatin1Char('\\'));
+    EXPECT_EQ(caption(*form), QStringLiteral("C:\\...\\Summer holidays\\Beach"));
+
+    view(*form)->setCurrentItem(find(*form, QStringLiteral("Day one")));
+    form->LogoList_DblClick();
+    QTest::keyClick(view(*form), Qt::Key_Backspace);
+    EXPECT_EQ(caption(*form), deep);
+}
+
+TEST_F(SelPictureFormTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
+{
+    struct Expect {
+        bool rename;
+        bool remove;
+        bool setAs;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SelPictureForm&)> arrange;
+        Expect expected;
+    };
+    const QList<Case> cases{
+        {"a picture clicked and selected",
+         [](SelPictureForm& f) { click(f, QStringLiteral("a.BMP")); },
+         {true, true, true}},
+        {"a folder",
+         [](SelPictureForm& f) { click(f, QStringLiteral("sub")); },
+         {true, true, false}},
+        {"the folder above",
+         [](SelPictureForm& f) { click(f, QStringLiteral("..")); },
+         {false, false, false}},
+        {"a picture that is no longer marked selected",
+         [](SelPictureForm& f) {
+             click(f, QStringLiteral("a.BMP"));
+             view(f)->currentItem()->setSelected(false);
+         },
+         {false, false, false}},
+        {"a file that cannot be drawn",
+         [](SelPictureForm& f) { click(f, QStringLiteral("B.jpg")); },
+         {true, true, false}},
+        {"an empty view", [](SelPictureForm& f) { view(f)->clear(); }, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        auto form = open();
+        c.arrange(*form);
+        form->MnuManage_Click();
+        const auto enabled = [&](const char* name) {
+            auto* action = form->MnuManage()->findChild<QAction*>(QString::fromLatin1(name));
+            return action && action->isEnabled();
+        };
+        EXPECT_EQ(enabled("ItmRename"), c.expected.rename) << c.what;
+        EXPECT_EQ(enabled("ItmDelete"), c.expected.remove) << c.what;
+        for (const char* setAs : {"ItmSetLogo0", "ItmSetLogo1", "ItmSetLogo2"}) {
+            EXPECT_EQ(enabled(setAs), c.expected.setAs) << c.what << " " << setAs;
+        }
+        EXPECT_TRUE(enabled("itmRefresh")) << c.what;
+    }
+}
+
+TEST_F(SelPictureFormTest, RenamingOntoAnExistingFileShowsTheMessageAndChangesNothing)
+{
+    auto form = open();
+    click(*form, QStringLiteral("a.BMP"));
+    form->ItmRename_Click();
+    QListWidgetItem* item = find(*form, QStringLiteral("a.BMP"));
+    ASSERT_NE(item, nullptr);
+    // The editor ends the edit by setting the item's new text.
+    item->setText(QStringLiteral("zeta.sys"));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("Cannot rename file or folder. The file/folder already exists or "
+                             "has an invalid name"));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
+    EXPECT_EQ(item->text(), QStringLiteral("a.BMP"));
+    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\a.BMP")), 40);
+    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\zeta.sys")), 42);
+}
+
+TEST_F(SelPictureFormTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
+{
+    auto form = open();
+    click(*form, QStringLiteral("a.BMP"));
+    form->ItmRename_Click();
+    find(*form, QStringLiteral("a.BMP"))->setText(QStringLiteral("c.bmp"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\c.bmp")), 40);
+    ASSERT_NE(view(*form)->currentItem(), nullptr);
+    EXPECT_EQ(view(*form)->currentItem()->text(), QStringLiteral("c.bmp"));
+    EXPECT_TRUE(view(*form)->currentItem()->isSelected());
+}
+
+TEST_F(SelPictureFormTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
+{
+    auto form = open();
+    click(*form, QStringLiteral("LOGO.SYS"));
+    ASSERT_TRUE(form->model().ImageUsable());
+    auto* box = form->findChild<QWidget*>(QStringLiteral("ImgPreview1"));
+    ASSERT_NE(box, nullptr);
+
+    QMimeData other;
+    other.setText(QStringLiteral("C:\\Pics\\a.BMP"));
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData data;
+    data.setData(QString::fromLatin1(previewDragMimeType), QByteArray("whatever"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+
+    // Whatever was dragged, the previewed picture is placed.
+    EXPECT_EQ(form->model().slot(1).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
+    EXPECT_FALSE(form->model().slot(1).picture.isNull());
+    EXPECT_TRUE(form->model().SlotsChanged());
+    EXPECT_TRUE(form->model().slot(2).file.endsWith(QStringLiteral("Autumn\\LOGOS.SYS")));
+}
+
+TEST_F(SelPictureFormTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgramFolder)
+{
+    fillSetList({QStringLiteral("Winter"), QStringLiteral("autumn2"), QStringLiteral("Autumn")},
+                QStringLiteral("Autumn"));
+    program.settings.SearchLogoPath = QStringLiteral("C:\\Gone away");
+    auto form = open();
+    auto* names = form->findChild<QComboBox*>(QStringLiteral("NameLogoSet"));
+    QStringList shown;
+    for (int i = 0; i < names->count(); ++i) {
+        shown.append(names->itemText(i));
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Autumn"), QStringLiteral("autumn2"),
+                                  QStringLiteral("Winter")}));
+    EXPECT_EQ(names->currentText(), QStringLiteral("Autumn"));
+    EXPECT_EQ(form->model().LoadedSetName(), QStringLiteral("Autumn"));
+    EXPECT_FALSE(form->model().slot(0).picture.isNull());
+    EXPECT_EQ(form->CurrentFolder(), program.programFolder);
+
+    // Coming back from a picture action runs no set-up again.
+    form->model().NameLogoSet_Change(QStringLiteral("Edited"));
+    form->SkipActivate = true;
+    form->Form_Activate();
+    EXPECT_FALSE(form->SkipActivate);
+    EXPECT_EQ(names->currentText(), QStringLiteral("Edited"));
+
+    // Closing stores the folder shown.
+    form->show();
+    prompter.answers = {core::Answer::Yes};
+    form->CloseButton_Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(program.settings.SearchLogoPath, program.programFolder);
+}
+
+TEST_F(SelPictureFormTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveShown)
+{
+    // A drive whose folder has gone, like a floppy drive without a disk.
+    test::TestMachine twoDrives(
+        {{QLatin1Char('A'), QStringLiteral("removable")}, {QLatin1Char('C')}});
+    ASSERT_TRUE(twoDrives.ok()) << twoDrives.message().toStdString();
+    QDir(twoDrives.host(QStringLiteral("A:\\"))).removeRecursively();
+    core::Program other(twoDrives.machine());
+    other.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
+    library::LibraryContext otherContext{other, list, window, prompter, trash};
+    SelPictureForm browser(otherContext, prompter, actions, nullptr);
+    auto* drives = browser.findChild<QComboBox*>(QStringLiteral("Drive1"));
+    ASSERT_EQ(drives->count(), 2);
+    EXPECT_EQ(drives->itemText(0), QStringLiteral("a:"));
+    drives->setCurrentIndex(0);
+    browser.Drive1_Change();
+
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("Drive A: isn't accessible! Check it and retry."));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
+    EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Critical);
+    EXPECT_EQ(drives->currentText(), QStringLiteral("c:"));
+    EXPECT_EQ(browser.CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_NE(find(browser, QStringLiteral("WINDOWS")), nullptr);
+}
+
+TEST_F(SelPictureFormTest, ClicksOnPicturesRunThePictureActionsWithoutRedoingTheSetUp)
+{
+    auto form = open();
+    click(*form, QStringLiteral("a.BMP"));
+    form->CurView_MouseUp(Qt::LeftButton);
+    EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
+    EXPECT_TRUE(form->SkipActivate);
+    form->ImgPreview_MouseUp(0, Qt::RightButton);
+    EXPECT_EQ(actions.popUps, QStringList{logoPath + QStringLiteral("Autumn\\LOGO.SYS")});
+    // An empty slot does nothing.
+    form->model().DeleteButton_Click(2);
+    form->ImgPreview_MouseUp(2, Qt::LeftButton);
+    EXPECT_EQ(actions.defaultActions.size(), 1);
+}
+
+} // namespace
+} // namespace vistamond::ui
