@@ -308,10 +308,18 @@ void SelPictureForm::connectControls()
 
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(LogoList, &QListWidget::itemPressed, this, &SelPictureForm::LogoList_ItemClick);
-    connect(LogoList, &QListWidget::itemDoubleClicked, this, [this] { LogoList_DblClick(); });
+    // Going into a folder refills the view, so it runs once the view has
+    // finished with the double-click that asked for it; the same holds for
+    // the end of an edit, which rereads the folder.
+    connect(
+        LogoList, &QListWidget::itemDoubleClicked, this, [this] { LogoList_DblClick(); },
+        Qt::QueuedConnection);
     connect(LogoList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (editing_) {
-            LogoList_AfterLabelEdit(item);
+            editing_ = false;
+            const QString newText = item->text();
+            QMetaObject::invokeMethod(
+                this, [this, newText] { LogoList_AfterLabelEdit(newText); }, Qt::QueuedConnection);
         }
     });
     connect(LogoList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
@@ -481,6 +489,14 @@ void SelPictureForm::setPointer(Pointer pointer)
     } else {
         busy_.reset();
     }
+}
+
+bool SelPictureForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        Form_Activate();
+    }
+    return QDialog::event(event);
 }
 
 void SelPictureForm::showEvent(QShowEvent* event)
@@ -784,10 +800,8 @@ void SelPictureForm::LogoList_BeforeLabelEdit()
     }
 }
 
-void SelPictureForm::LogoList_AfterLabelEdit(QListWidgetItem* item)
+void SelPictureForm::LogoList_AfterLabelEdit(const QString& newText)
 {
-    editing_ = false;
-    const QString newText = item->text();
     // A new name is one name in the folder shown; a separator in it would
     // move the file elsewhere instead of renaming it.
     const bool oneName = !newText.isEmpty() && !newText.contains(QLatin1Char('\\')) &&
@@ -798,9 +812,11 @@ void SelPictureForm::LogoList_AfterLabelEdit(QListWidgetItem* item)
              .ok()) {
         context_.prompter.warn(QStringLiteral("Cannot rename file or folder. The file/folder "
                                               "already exists or has an invalid name"));
-        const QSignalBlocker blocker(LogoList);
-        item->setText(OldItemText);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (QListWidgetItem* item = LogoList->currentItem()) {
+            const QSignalBlocker blocker(LogoList);
+            item->setText(OldItemText);
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        }
         return;
     }
     AggiornaDir();

@@ -105,6 +105,7 @@ public:
     void done(int result) override;
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -121,7 +122,7 @@ private:
     void runPictureAction(const QString& path, Qt::MouseButton button);
     void startDrag(QWidget* source);
     void LogoList_BeforeLabelEdit();
-    void LogoList_AfterLabelEdit(QListWidgetItem* item);
+    void LogoList_AfterLabelEdit(const QString& newText);
 
     library::LibraryContext context_;
     PictureActions& actions_;

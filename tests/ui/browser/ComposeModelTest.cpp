@@ -6,6 +6,7 @@
 #include "core/FileServices.h"
 #include "pictures/LogoFormat.h"
 #include "platform/Attributes.h"
+#include "tests/support/QtPrint.h"
 #include "tests/ui/browser/BrowserFixture.h"
 
 #include <gtest/gtest.h>

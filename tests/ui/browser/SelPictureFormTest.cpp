@@ -3,6 +3,7 @@
 // menu, the drives, dragging onto a slot and the set-up when it opens.
 #include "ui/browser/SelPictureForm.h"
 
+#include "tests/support/QtPrint.h"
 #include "tests/ui/browser/BrowserFixture.h"
 #include "ui/browser/PictureActions.h"
 
@@ -129,8 +130,15 @@ TEST_F(SelPictureFormTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
     auto form = open();
     QListWidget* list = view(*form);
 
-    list->setCurrentItem(find(*form, QStringLiteral("sub")));
-    form->LogoList_DblClick();
+    // A real double-click on a folder goes into it.
+    form->show();
+    QCoreApplication::processEvents();
+    QListWidgetItem* sub = find(*form, QStringLiteral("sub"));
+    ASSERT_NE(sub, nullptr);
+    const QPoint at = list->visualItemRect(sub).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
     EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
     list->setCurrentItem(find(*form, QStringLiteral("deeper")));
     form->LogoList_DblClick();
@@ -234,6 +242,7 @@ TEST_F(SelPictureFormTest, RenamingOntoAnExistingFileShowsTheMessageAndChangesNo
     ASSERT_NE(item, nullptr);
     // The editor ends the edit by setting the item's new text.
     item->setText(QStringLiteral("zeta.sys"));
+    QCoreApplication::processEvents();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text,
               QStringLiteral("Cannot rename file or folder. The file/folder already exists or "
@@ -250,6 +259,7 @@ TEST_F(SelPictureFormTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
     click(*form, QStringLiteral("a.BMP"));
     form->ItmRename_Click();
     find(*form, QStringLiteral("a.BMP"))->setText(QStringLiteral("c.bmp"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\c.bmp")), 40);
     ASSERT_NE(view(*form)->currentItem(), nullptr);
