@@ -6,6 +6,7 @@
 #include "tests/support/QtPrint.h"
 #include "tests/ui/browser/BrowserFixture.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/dialogs/HelpViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,37 @@ TEST_F(SelPictureFormTest, ClicksOnPicturesRunThePictureActionsWithoutRedoingThe
     form->model().DeleteButton_Click(2);
     form->ImgPreview_MouseUp(2, Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions.size(), 1);
+}
+
+TEST_F(SelPictureFormTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
+{
+    auto form = open();
+    click(*form, QStringLiteral("a.BMP"));
+    prompter.answers = {core::Answer::Yes, core::Answer::Yes};
+    form->ItmDelete_Click();
+    EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\a.BMP")));
+    EXPECT_EQ(find(*form, QStringLiteral("a.BMP")), nullptr);
+    EXPECT_TRUE(QDir(trashDir.filePath(QStringLiteral("files"))).exists(QStringLiteral("a.BMP")));
+    // The browser itself says nothing; only the Trash asks.
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(SelPictureFormTest, EveryControlHasItsWhatsThisTopic)
+{
+    HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), QString()});
+    SelPictureForm form(context, prompter, actions, &help);
+    const QList<std::pair<const char*, int>> expected{
+        {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},  {"ImgPreview2", 46},
+        {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},     {"Drive1", 48},
+        {"AddButton0", 49},    {"AddButton1", 49},    {"AddButton2", 49},   {"DeleteButton0", 50},
+        {"DeleteButton1", 50}, {"DeleteButton2", 50}, {"OptOnlyStart", 53}, {"OptCompSet", 53},
+        {"OptDefShut", 53},    {"ActButton", 19},
+    };
+    for (const auto& [name, number] : expected) {
+        auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(HelpViewer::contextOf(control), number) << name;
+    }
 }
 
 } // namespace
