@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -355,6 +356,7 @@ void SelPictureForm::connectControls()
             model_->NameLogoSet_Change(text);
         }
     });
+    NameLogoSet->lineEdit()->installEventFilter(this);
     connect(NameLogoSet, &QComboBox::activated, this, [this](int index) {
         if (index >= 0) {
             model_->NameLogoSet_Click(NameLogoSet->itemText(index));
@@ -914,6 +916,16 @@ bool SelPictureForm::eventFilter(QObject* watched, QEvent* event)
             }
         }
         return QDialog::eventFilter(watched, event);
+    }
+
+    // Enter in the name box would load the set of that name, putting its
+    // pictures over the composition; the name box takes the key as text
+    // entry only.
+    if (watched == NameLogoSet->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
     }
 
     if (watched == LogoList && event->type() == QEvent::KeyPress) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -328,6 +329,23 @@ TEST_F(SelPictureFormTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgramFol
     form->CloseButton_Click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(program.settings.SearchLogoPath, program.programFolder);
+}
+
+TEST_F(SelPictureFormTest, TypingTheNameOfAnotherSetKeepsTheComposition)
+{
+    makeSet(QStringLiteral("Winter"), {QStringLiteral("LOGO.SYS")}, 12);
+    fillSetList({QStringLiteral("Autumn"), QStringLiteral("Winter")}, QStringLiteral("Autumn"));
+    auto form = open();
+    click(*form, QStringLiteral("LOGO.SYS"));
+    form->model().AddButton_Click(0);
+    QLineEdit* name = form->findChild<QComboBox*>(QStringLiteral("NameLogoSet"))->lineEdit();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Winter"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(form->model().name(), QStringLiteral("Winter"));
+    EXPECT_EQ(form->model().LoadedSetName(), QStringLiteral("Autumn"));
+    EXPECT_EQ(form->model().slot(0).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
+    EXPECT_TRUE(form->model().NameChanged());
 }
 
 TEST_F(SelPictureFormTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveShown)
