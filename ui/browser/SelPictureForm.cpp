@@ -128,7 +128,7 @@ SelPictureForm::SelPictureForm(const library::LibraryContext& mainContext, core:
     setObjectName(QStringLiteral("SelPictureForm"));
     model_ = std::make_unique<ComposeModel>(context_, static_cast<ComposeView&>(*this));
     buildControls();
-    model_->setBoxSizes(BoxSizes{CurView->drawingSize(), ImgPreview[0]->drawingSize()});
+    model_->setBoxSizes(BoxSizes{CurView->drawingArea().size(), ImgPreview[0]->drawingArea().size()});
     connectControls();
     assignHelp(help);
     Form_Load();
@@ -439,7 +439,7 @@ void SelPictureForm::render()
     rendering_ = true;
     const ComposeModel& m = *model_;
 
-    CurView->setPicture(m.previewPicture());
+    CurView->box().setPicture(m.previewPicture());
     CurView->setTag(m.previewTag());
     ImageInfo->setText(m.imageInfoCaption());
     setTextColour(ImageInfo, m.imageInfoColour());
@@ -466,7 +466,7 @@ void SelPictureForm::render()
 
     for (int i = 0; i < 3; ++i) {
         const bool shown = m.slotShown(i);
-        ImgPreview[i]->setPicture(m.slot(i).picture);
+        ImgPreview[i]->box().setPicture(m.slot(i).picture);
         ImgPreview[i]->setTag(m.slot(i).file);
         ImgPreview[i]->setVisible(shown);
         AddButton[i]->setVisible(shown);
