@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The verbs that change the logo library or the installed logos: "install",
+// "random", "rename", "delete" and "import". Each loads as the main window
+// does, runs the same operation as the window's command (with the named set
+// selected first, as the window would have it), then the end sequence.
+#include "app/SetVerbRun.h"
+#include "app/Verb.h"
+#include "core/Program.h"
+#include "install/Installing.h"
+#include "library/Maintenance.h"
+#include "platform/Machine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace vistamond::app {
+
+namespace {
+
+// The verb's words after --yes is taken out, when there are exactly count.
+std::optional<SetVerbArguments> wordsFor(VerbContext& verb, const char* name, int count,
+                                         const char* usage)
+{
+    SetVerbArguments read = readSetVerbArguments(verb.arguments);
+    if (read.words.size() != count) {
+        verb.err << "vistamond: usage: vistamond " << name << ' ' << usage << "\n";
+        return std::nullopt;
+    }
+    return read;
+}
+
+// A folder given on the command line: a drive path of the machine as it
+// stands, anything else a host path, taken as the drive path that holds it.
+std::optional<QString> folderOnMachine(VerbContext& verb, const QString& word)
+{
+    static const QRegularExpression drivePath(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (drivePath.match(word).hasMatch()) {
+        return word;
+    }
+    const QString host = QDir::cleanPath(QFileInfo(word).absoluteFilePath());
+    const std::optional<QString> onMachine = verb.program.machine.drivePath(host);
+    if (!onMachine) {
+        verb.err << "vistamond: " << word << " is on no drive of the machine\n";
+    }
+    return onMachine;
+}
+
+} // namespace
+
+int installVerb(VerbContext& verb)
+{
+    const auto read = wordsFor(verb, "install", 1, "NAME [--yes]");
+    if (!read) {
+        return 2;
+    }
+    SetVerbRun run(verb, read->answering);
+    run.start();
+    if (!run.selectSet(read->words[0])) {
+        return 1;
+    }
+    install::InstallContext context = run.context();
+    install::ItmSetDefault_Click(context);
+    run.end();
+    verb.out << "Installed " << read->words[0] << "\n";
+    return 0;
+}
+
+int randomVerb(VerbContext& verb)
+{
+    const auto read = wordsFor(verb, "random", 0, "[--yes]");
+    if (!read) {
+        return 2;
+    }
+    SetVerbRun run(verb, read->answering);
+    run.start();
+    install::InstallContext context = run.context();
+    install::LogoRandomChange(context);
+    run.end();
+    if (run.list().count() < 2) {
+        verb.out << "There is no other logo set to change to.\n";
+    } else {
+        verb.out << "Installed " << run.program().defaultSetName() << "\n";
+    }
+    return 0;
+}
+
+int renameVerb(VerbContext& verb)
+{
+    const auto read = wordsFor(verb, "rename", 2, "OLD NEW [--yes]");
+    if (!read) {
+        return 2;
+    }
+    SetVerbRun run(verb, read->answering);
+    run.start();
+    if (!run.selectSet(read->words[0])) {
+        return 1;
+    }
+    library::LibraryContext library = run.context().library();
+    const auto edit = library::MyList_BeforeLabelEdit(run.list());
+    const library::EditOutcome outcome =
+        edit ? library::MyList_AfterLabelEdit(library, *edit, read->words[1])
+             : library::EditOutcome::Cancelled;
+    run.end();
+    if (outcome == library::EditOutcome::Cancelled) {
+        verb.err << "vistamond: " << read->words[0] << " was not renamed\n";
+        return 1;
+    }
+    verb.out << "Renamed " << read->words[0] << " to " << read->words[1] << "\n";
+    return 0;
+}
+
+int deleteVerb(VerbContext& verb)
+{
+    const auto read = wordsFor(verb, "delete", 1, "NAME [--yes]");
+    if (!read) {
+        return 2;
+    }
+    const QString& name = read->words[0];
+    SetVerbRun run(verb, read->answering);
+    run.start();
+    if (!run.selectSet(name)) {
+        return 1;
+    }
+    library::LibraryContext library = run.context().library();
+    library::ItmDelete_Click(library);
+    const bool kept = run.list().findText(name).has_value();
+    run.end();
+    if (kept) {
+        verb.err << "vistamond: " << name << " was not deleted\n";
+        return 1;
+    }
+    verb.out << "Deleted " << name << "\n";
+    return 0;
+}
+
+int importVerb(VerbContext& verb)
+{
+    const SetVerbArguments read = readSetVerbArguments(verb.arguments);
+    if (read.words.isEmpty()) {
+        verb.err << "vistamond: usage: vistamond import FOLDER... [--yes]\n";
+        return 2;
+    }
+    QStringList folders;
+    for (const QString& word : read.words) {
+        const std::optional<QString> folder = folderOnMachine(verb, word);
+        if (!folder) {
+            return 1;
+        }
+        folders.append(*folder);
+    }
+    SetVerbRun run(verb, read.answering);
+    run.start();
+    const int before = run.list().count();
+    library::LibraryContext library = run.context().library();
+    library::MyList_OLEDragDrop(library, folders);
+    const int added = run.list().count() - before;
+    run.end();
+    verb.out << "Imported " << added << (added == 1 ? " new logo set" : " new logo sets") << "\n";
+    return 0;
+}
+
+} // namespace vistamond::app

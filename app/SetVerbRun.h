@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the logo set verbs share: the main window's loading without a
+// window (boot-logo switch, set listing), the set list, the question seam
+// with --yes, and the end sequence.
+
+#include "app/Verb.h"
+#include "core/Prompter.h"
+#include "install/InstallContext.h"
+#include "install/MainState.h"
+#include "install/MainWindowPort.h"
+#include "library/SetList.h"
+#include "platform/Trash.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vistamond::app {
+
+enum class Answering {
+    // Ask on the terminal.
+    Ask,
+    // --yes: every question is answered Yes.
+    YesToAll,
+    // No terminal to ask on: every question takes its default button.
+    DefaultButton,
+};
+
+// Answers the questions as the command line asked for, and writes each
+// question it answers by itself to the messages, so the run can be followed.
+class VerbPrompter final : public core::Prompter {
+public:
+    VerbPrompter(core::Prompter& terminal, QTextStream& messages, Answering answering);
+
+    core::Answer ask(const QString& text, const QString& title,
+                     core::DefaultButton defaultButton) override;
+    void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
+
+private:
+    core::Prompter& m_terminal;
+    QTextStream& m_messages;
+    Answering m_answering;
+};
+
+// The verb's own words with "--yes" taken out, and how questions are
+// answered: --yes, else the terminal when standard input is one, else the
+// default buttons.
+struct SetVerbArguments {
+    QStringList words;
+    Answering answering = Answering::Ask;
+};
+SetVerbArguments readSetVerbArguments(const QStringList& arguments);
+
+class SetVerbRun {
+public:
+    SetVerbRun(VerbContext& verb, Answering answering);
+
+    // The rest of the main window's loading: the boot configuration file and
+    // its switch, then the set listing.
+    void start();
+
+    // Selects the set as a click in the list would. False, with the error
+    // written, when there is no set of that name.
+    bool selectSet(const QString& name);
+
+    // The end sequence, as closing the main window runs it.
+    void end();
+
+    install::InstallContext context();
+    library::SetList& list() { return m_list; }
+    core::Program& program() { return m_verb.program; }
+
+private:
+    VerbContext& m_verb;
+    VerbPrompter m_prompter;
+    library::SetList m_list;
+    install::NoMainWindow m_window;
+    platform::Trash m_trash;
+    install::MainState m_state;
+};
+
+} // namespace vistamond::app

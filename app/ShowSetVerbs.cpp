@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The verbs that show the logo library and the installed logos: "list" and
+// "current". They change nothing and do not run the end sequence.
+#include "app/SetVerbRun.h"
+#include "app/Verb.h"
+#include "core/FileServices.h"
+#include "core/Program.h"
+#include "install/Installing.h"
+#include "library/LogoLayout.h"
+#include "pictures/PictureBox.h"
+#include "pictures/PictureOperations.h"
+
+namespace vistamond::app {
+
+int listVerb(VerbContext& verb)
+{
+    if (!verb.arguments.isEmpty()) {
+        verb.err << "vistamond: list takes no arguments\n";
+        return 2;
+    }
+    SetVerbRun run(verb, Answering::DefaultButton);
+    run.start();
+    const QString& defaultName = run.program().defaultSetName();
+    for (const library::SetItem& item : run.list().items()) {
+        verb.out << item.text << '\t' << (library::IsSingleLogoSet(item.text) ? "single" : "multi");
+        if (item.text == defaultName) {
+            verb.out << "\tdefault";
+        }
+        verb.out << '\n';
+    }
+    return 0;
+}
+
+int currentVerb(VerbContext& verb)
+{
+    if (!verb.arguments.isEmpty()) {
+        verb.err << "vistamond: current takes no arguments\n";
+        return 2;
+    }
+    core::Program& program = verb.program;
+    for (library::LogoSlot slot : library::allLogoSlots) {
+        const QString path = install::systemLogoPath(program, slot);
+        verb.out << path << '\t';
+        if (!core::FileExists(program, path, core::plainFilesMask)) {
+            verb.out << "missing\n";
+            continue;
+        }
+        // Drawn as the current-setting view draws it, so that what this
+        // reports is what the window would show.
+        pictures::PictureBox box(QSize(112, 89));
+        qint32 width = 320;
+        qint32 height = 400;
+        qint16 bits = 8;
+        pictures::DrawPreview(program.machine, path, box, width, height, bits);
+        if (!box.hasPicture()) {
+            verb.out << "present\tnot a picture\n";
+            continue;
+        }
+        const qint64 colours = bits > 0 && bits <= 32 ? qint64(1) << bits : 0;
+        verb.out << "present\t" << width << " x " << height << " x " << colours << '\n';
+    }
+    return 0;
+}
+
+} // namespace vistamond::app

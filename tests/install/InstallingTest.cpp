@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/Installing.h"
+#include "library/SetListing.h"
+#include "platform/Attributes.h"
+#include "tests/support/LogoFixture.h"
+#include <QFile>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+using namespace vistamond::install;
+using vistamond::library::LogoSlot;
+using vistamond::testing::LogoFixture;
+
+namespace {
+
+const QString systemStartup = QStringLiteral("C:\\LOGO.SYS");
+const QString systemWait = QStringLiteral("C:\\WINDOWS\\LOGOW.SYS");
+const QString systemShutdown = QStringLiteral("C:\\WINDOWS\\LOGOS.SYS");
+
+// A real picture in the logo format, so that the preview drawing shows it.
+QByteArray logoPicture(int shade)
+{
+    QImage image(320, 400, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) {
+        colours.append(qRgb(i, (i + shade) % 256, 255 - i));
+    }
+    image.setColorTable(colours);
+    image.fill(shade % 256);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+class Installing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!f.ok()) {
+            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+        }
+        for (const QString& path : {systemStartup, systemWait, systemShutdown}) {
+            f.machine.writeFile(path, "old " + path.toUtf8());
+        }
+    }
+
+    void list()
+    {
+        library::LibraryContext context = f.library();
+        library::LeggiDatiDisco(context);
+    }
+
+    void select(const QString& name) { f.list.selectItem(*f.list.findText(name)); }
+
+    void install()
+    {
+        InstallContext context = f.install();
+        ItmSetDefault_Click(context);
+    }
+
+    LogoFixture f;
+};
+
+} // namespace
+
+TEST_F(Installing, AMultiLogoSetCopiesItsOwnThreeScreens)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.makeDefaultScreens();
+    list();
+    select("Summer");
+    install();
+    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("Summer", LogoSlot::Wait));
+    EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
+    EXPECT_EQ(f.program.defaultSetName(), "Summer");
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_FALSE(f.state.pendingCopy);
+    EXPECT_EQ(f.window.busyDepth, 0);
+}
+
+TEST_F(Installing, ASingleLogoSetTakesTheLogoFoldersDefaultScreens)
+{
+    f.makeSet("Dawn.sls");
+    f.makeDefaultScreens();
+    list();
+    select("Dawn.sls");
+    install();
+    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Dawn.sls", LogoSlot::Startup));
+    EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("default", LogoSlot::Wait));
+    EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("default", LogoSlot::Shutdown));
+}
+
+TEST_F(Installing, SynchronizedInstallCopiesOnlyTheStartupScreen)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    list();
+    f.program.settings.SynchronizeLogos = 1;
+    select("Summer");
+    install();
+    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    EXPECT_EQ(f.read(systemWait), "old " + systemWait.toUtf8());
+    EXPECT_EQ(f.read(systemShutdown), "old " + systemShutdown.toUtf8());
+    EXPECT_TRUE(f.state.pendingCopy);
+
+    f.program.settings.SynchronizeLogos = 0;
+    select("Winter");
+    install();
+    EXPECT_FALSE(f.state.pendingCopy);
+    EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("Winter", LogoSlot::Wait));
+}
+
+TEST_F(Installing, AMissingMemberLeavesNoSystemFile)
+{
+    f.makeSet("Half", {LogoSlot::Startup, LogoSlot::Wait});
+    list();
+    select("Half");
+    install();
+    EXPECT_FALSE(f.machine.exists(systemShutdown));
+    EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("Half", LogoSlot::Wait));
+}
+
+TEST_F(Installing, ProtectedSystemFilesAreReplacedAllTheSame)
+{
+    using namespace platform::Attribute;
+    ASSERT_TRUE(
+        platform::setAttributes(f.machine.machine(), systemStartup, ReadOnly | Hidden | System));
+    ASSERT_TRUE(platform::setAttributes(f.machine.machine(), systemWait, ReadOnly));
+    ASSERT_TRUE(platform::setAttributes(f.machine.machine(), systemShutdown, Hidden));
+    f.makeSet("Summer");
+    list();
+    select("Summer");
+    install();
+    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("Summer", LogoSlot::Wait));
+    EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
+    // No temporary file of the copies stays behind.
+    EXPECT_EQ(QDir(f.machine.host("C:\\WINDOWS")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"LOGOS.SYS", "LOGOW.SYS"}));
+}
+
+TEST_F(Installing, WithNoSetSelectedNothingChanges)
+{
+    f.makeSet("Summer");
+    list();
+    install();
+    EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
+    EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+    EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
+}
+
+TEST_F(Installing, ASetThatIsTheWindowsFolderKeepsItsFiles)
+{
+    // With the drive root as logo folder, the set WINDOWS is the Windows
+    // folder: its wait screen is the system's own, and deleting the system
+    // file before the copy would lose it.
+    f.program.settings.LogoPath = "C:\\";
+    f.machine.writeFile("C:\\WINDOWS\\LOGO.SYS", "windows set startup");
+    list();
+    select("WINDOWS");
+    install();
+    EXPECT_EQ(f.read(systemWait), "old " + systemWait.toUtf8());
+    EXPECT_EQ(f.read(systemShutdown), "old " + systemShutdown.toUtf8());
+    EXPECT_EQ(f.read(systemStartup), "windows set startup");
+}
+
+TEST(InstallingDrives, TheStartupScreenGoesToTheStartUpDrive)
+{
+    test::TestMachine twoDrives({{QLatin1Char('C')}, {QLatin1Char('D')}});
+    ASSERT_TRUE(twoDrives.ok()) << twoDrives.message().toStdString();
+    core::Program program(twoDrives.machine());
+    program.windowsFolder = "C:\\WINDOWS\\";
+    program.settings.StartUpDrive = "D:\\";
+    EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), "D:\\LOGO.SYS");
+    program.settings.StartUpDrive.clear();
+    EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), "C:\\LOGO.SYS");
+    EXPECT_EQ(systemLogoPath(program, LogoSlot::Wait), "C:\\WINDOWS\\LOGOW.SYS");
+    EXPECT_EQ(systemLogoPath(program, LogoSlot::Shutdown), "C:\\WINDOWS\\LOGOS.SYS");
+}
+
+TEST_F(Installing, PreviewsShowTheSlotsFilesAndTagMissingOnes)
+{
+    f.machine.writeFile("C:\\Logos\\Summer\\LOGO.SYS", logoPicture(10));
+    f.machine.writeFile("C:\\Logos\\Summer\\LOGOS.SYS", logoPicture(20));
+    f.machine.writeFile("C:\\Logos\\Dawn.SLS\\LOGO.SYS", logoPicture(30));
+    f.machine.writeFile("C:\\Logos\\Dawn.SLS\\LOGOW.SYS", logoPicture(40));
+    f.machine.writeFile("C:\\Logos\\LOGOW.SYS", logoPicture(50));
+    list();
+    InstallContext context = f.install();
+
+    select("Summer");
+    drawSetPreviews(context);
+    EXPECT_TRUE(f.window.boxes[0]->hasPicture());
+    EXPECT_FALSE(f.window.boxes[1]->hasPicture());
+    EXPECT_TRUE(f.window.boxes[2]->hasPicture());
+    EXPECT_EQ(f.window.boxes[1]->tag(), "C:\\Logos\\Summer\\LOGOW.SYS");
+    EXPECT_EQ(f.list.LogoType().caption, "Multi logo");
+
+    select("Dawn.SLS");
+    drawSetPreviews(context);
+    EXPECT_EQ(f.window.boxes[1]->tag(), "C:\\Logos\\LOGOW.SYS");
+    EXPECT_EQ(f.window.boxes[2]->tag(), "C:\\Logos\\LOGOS.SYS");
+    EXPECT_TRUE(f.window.boxes[1]->hasPicture());
+    EXPECT_FALSE(f.window.boxes[2]->hasPicture());
+    EXPECT_EQ(f.list.LogoType().caption, "Single logo");
+
+    f.list.setSelection(std::nullopt, library::Mark::NotSelected);
+    drawSetPreviews(context);
+    for (const auto& box : f.window.boxes) {
+        EXPECT_FALSE(box->hasPicture());
+        EXPECT_TRUE(box->tag().isEmpty());
+    }
+}
+
+TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
+{
+    f.machine.writeFile(systemStartup, logoPicture(60));
+    f.machine.writeFile(systemWait, logoPicture(70));
+    QFile::remove(f.machine.host(systemShutdown));
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.program.defaultSetName() = "Summer";
+    list();
+    InstallContext context = f.install();
+
+    ItmViewDefOrActual_Click(context, Toggle::Pressed);
+    EXPECT_TRUE(f.state.currentView.on);
+    EXPECT_FALSE(f.window.toolsEnabled);
+    EXPECT_FALSE(f.list.LogoType().visible);
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Current logo setting");
+    EXPECT_EQ(f.list.DefaultLogo().colour, library::green);
+    EXPECT_EQ(f.list.DefaultLogo().toolTip, "Showing current logo setting");
+    EXPECT_TRUE(f.window.boxes[0]->hasPicture());
+    EXPECT_TRUE(f.window.boxes[1]->hasPicture());
+    EXPECT_FALSE(f.window.boxes[2]->hasPicture());
+    EXPECT_EQ(f.window.boxes[0]->tag(), systemStartup);
+    EXPECT_EQ(f.window.boxes[2]->tag(), systemShutdown);
+
+    // Another set is clicked while the view is on; leaving the view
+    // reselects the set of its start.
+    select("Winter");
+    f.window.events.clear();
+    ItmViewDefOrActual_Click(context, Toggle::Released);
+    EXPECT_FALSE(f.state.currentView.on);
+    EXPECT_TRUE(f.window.toolsEnabled);
+    EXPECT_TRUE(f.list.LogoType().visible);
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
+    EXPECT_EQ(f.list.DefaultLogo().colour, library::blue);
+    EXPECT_EQ(f.list.DefaultLogo().toolTip, "Default logo set");
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_TRUE(f.window.events.contains("ShowListaLogo Summer"));
+    EXPECT_TRUE(f.window.events.contains("focus"));
+}
+
+TEST_F(Installing, RandomChangeNeedsTwoSets)
+{
+    InstallContext context = f.install();
+    LogoRandomChange(context);
+    f.makeSet("Only");
+    list();
+    LogoRandomChange(context);
+    EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
+    EXPECT_EQ(f.list.selectedRow(), std::nullopt);
+}
+
+TEST_F(Installing, RandomChangeNeverPicksTheSelectedSet)
+{
+    f.makeSet("First");
+    f.makeSet("Second");
+    list();
+    InstallContext context = f.install();
+    for (int i = 0; i < 20; ++i) {
+        select("First");
+        LogoRandomChange(context);
+        EXPECT_EQ(f.list.selectedText(), QStringLiteral("Second"));
+        EXPECT_EQ(f.program.defaultSetName(), "Second");
+        EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Second", LogoSlot::Startup));
+    }
+}
+
+TEST(RandomChoice, EveryOtherItemIsEquallyLikely)
+{
+    RandomSource source(12345.678);
+    const int n = 5;
+    std::array<int, n + 1> seen{};
+    const int draws = 40000;
+    for (int i = 0; i < draws; ++i) {
+        const int r = drawOtherItem(source, n, 3);
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, n);
+        ++seen[r];
+    }
+    EXPECT_EQ(seen[3], 0);
+    for (int r : {1, 2, 4, 5}) {
+        // 10000 expected for each; six standard deviations is about 520.
+        EXPECT_NEAR(seen[r], draws / 4, 600) << r;
+    }
+    // With nothing excluded every item comes up.
+    std::array<int, n + 1> any{};
+    for (int i = 0; i < 1000; ++i) {
+        ++any[drawOtherItem(source, n, std::nullopt)];
+    }
+    for (int r = 1; r <= n; ++r) {
+        EXPECT_GT(any[r], 0) << r;
+    }
+}
+
+TEST(RandomChoice, SeedsAFractionOfASecondApartDiffer)
+{
+    RandomSource a(3600.25);
+    RandomSource b(3600.5);
+    EXPECT_NE(a.next(), b.next());
+}

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "install/StartUpActions.h"
+#include "core/Registry.h"
+#include "core/Settings.h"
+#include "install/Installing.h"
+#include "library/SetListing.h"
+#include "platform/Attributes.h"
+#include "platform/IniFile.h"
+#include "tests/support/LogoFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+using namespace vistamond::install;
+using vistamond::testing::LogoFixture;
+
+namespace {
+
+const QString bootFile = QStringLiteral("C:\\msdos.sys");
+const QString programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
+const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
+
+const QByteArray windowsBootFile = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\n"
+                                   "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootMulti=1\r\n"
+                                   "BootGUI=1\r\nLogo=1\r\nNetwork=0\r\n;xxxxxxxxxxxxxxxxxxxx\r\n";
+
+class StartUpActions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!f.ok()) {
+            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+        }
+        f.program.startupFolder = startupFolder;
+        f.machine.makeFolder(startupFolder);
+        core::CreateRegKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
+    }
+
+    void writeBootFile(const QByteArray& bytes)
+    {
+        f.machine.writeFile(bootFile, bytes);
+        ASSERT_TRUE(platform::setAttributes(f.machine.machine(), bootFile,
+                                            platform::Attribute::Hidden |
+                                                platform::Attribute::System |
+                                                platform::Attribute::ReadOnly));
+    }
+
+    quint32 bootAttributes()
+    {
+        return platform::attributes(f.machine.machine(), bootFile).valueOr(0xffff) &
+               (platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                platform::Attribute::System);
+    }
+
+    QString runEntry()
+    {
+        return core::ReadRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName);
+    }
+
+    void closeAll()
+    {
+        InstallContext context = f.install();
+        CloseAll(context);
+    }
+
+    void installSet(const QString& name, qint16 synchronize)
+    {
+        library::LibraryContext library = f.library();
+        library::LeggiDatiDisco(library);
+        f.list.selectItem(*f.list.findText(name));
+        f.program.settings.SynchronizeLogos = synchronize;
+        InstallContext context = f.install();
+        ItmSetDefault_Click(context);
+    }
+
+    LogoFixture f;
+};
+
+} // namespace
+
+TEST_F(StartUpActions, TheBootConfigurationFileIsOnTheWindowsDrive)
+{
+    f.program.windowsFolder = "D:\\WIN95\\";
+    EXPECT_EQ(bootConfigPath(f.program), "D:\\msdos.sys");
+}
+
+TEST_F(StartUpActions, TheSwitchReadsAsGetPrivateProfileIntDoes)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qint16 expected;
+    };
+    QByteArray large = windowsBootFile;
+    large.replace("Logo=1", "Logo=0");
+    large.append(QByteArray(4 * 1024 * 1024, ';'));
+    const Case cases[] = {
+        {"CRLF file", windowsBootFile, 1},
+        {"logo off", "[Options]\r\nLogo=0\r\n", 0},
+        {"LF line ends", "[Paths]\nWinDir=C:\\WINDOWS\n[Options]\nLogo=0\n", 0},
+        {"no Options section", "[Paths]\r\nLogo=0\r\n", 1},
+        {"no Logo key", "[Options]\r\nBootGUI=1\r\n", 1},
+        {"duplicate keys", "[Options]\r\nLogo=0\r\nLogo=1\r\n", 0},
+        {"non-numeric value", "[Options]\r\nLogo=yes\r\n", 0},
+        {"number with text", "[Options]\r\nLogo=0 ; off\r\n", 0},
+        {"binary garbage", QByteArray("\x00\xff\x01[Opt\x00ions]\xfe\xfa", 13), 1},
+        {"several megabytes", large, 0},
+    };
+    for (const Case& c : cases) {
+        f.machine.writeFile(bootFile, c.bytes);
+        MainState state;
+        loadBootLogoSwitch(f.program, state);
+        EXPECT_EQ(state.bootConfigPath, bootFile) << c.what;
+        EXPECT_EQ(state.bootLogoSwitch, c.expected) << c.what;
+    }
+    QFile::remove(f.machine.host(bootFile));
+    MainState missing;
+    missing.bootLogoSwitch = 0;
+    loadBootLogoSwitch(f.program, missing);
+    EXPECT_EQ(missing.bootLogoSwitch, 1);
+}
+
+TEST_F(StartUpActions, AnUneventfulRunLeavesMsdosSysReadOnlyAndRemovesTheEntries)
+{
+    writeBootFile(windowsBootFile);
+    f.machine.writeFile(programFolder + "Latecopy.ini", "[Settings]\r\nPath=C:\\Logos\\Old\r\n");
+    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName, "x",
+                        core::RegType::String);
+    closeAll();
+    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly);
+    EXPECT_EQ(f.read(bootFile), windowsBootFile);
+    EXPECT_FALSE(f.machine.exists(programFolder + "Latecopy.ini"));
+    EXPECT_TRUE(runEntry().isEmpty());
+    // The settings are saved on the way.
+    EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                 "LogoPath"),
+              "C:\\Logos\\");
+}
+
+TEST_F(StartUpActions, AChangedSwitchIsWrittenAndOnlyItsLineChanges)
+{
+    QByteArray lf = windowsBootFile;
+    lf.replace("\r\n", "\n");
+    struct Case {
+        const char* what;
+        QByteArray before;
+        qint16 value;
+        QByteArray after;
+    };
+    QByteArray crlfOff = windowsBootFile;
+    crlfOff.replace("Logo=1", "Logo=0");
+    QByteArray lfOff = lf;
+    lfOff.replace("Logo=1", "Logo=0");
+    const Case cases[] = {
+        {"CRLF", windowsBootFile, 0, crlfOff},
+        {"LF", lf, 0, lfOff},
+        {"unchanged value", windowsBootFile, 1, windowsBootFile},
+        {"no key yet", "[Options]\r\nBootGUI=1\r\n", 0, "[Options]\r\nBootGUI=1\r\nLogo=0\r\n"},
+    };
+    for (const Case& c : cases) {
+        writeBootFile(c.before);
+        f.state.bootLogoChanged = true;
+        f.state.bootLogoSwitch = c.value;
+        closeAll();
+        EXPECT_EQ(f.read(bootFile), c.after) << c.what;
+        EXPECT_EQ(bootAttributes(), 0u) << c.what;
+    }
+}
+
+TEST_F(StartUpActions, ActiveStartSetsTheChangedFlag)
+{
+    MainState state;
+    EXPECT_FALSE(state.bootLogoChanged);
+    ActiveStart_Click(state);
+    EXPECT_TRUE(state.bootLogoChanged);
+}
+
+TEST_F(StartUpActions, ASynchronizedInstallHandsTheSourceFolderToLatecopy)
+{
+    struct Case {
+        const char* set;
+        const char* path;
+    };
+    for (const Case c : {Case{"Summer", "C:\\Logos\\Summer"}, Case{"Dawn.SLS", "C:\\Logos\\"}}) {
+        f.makeSet(c.set);
+        installSet(c.set, 1);
+        closeAll();
+        EXPECT_EQ(platform::readProfileString(f.machine.machine(), programFolder + "Latecopy.ini",
+                                              "Settings", "Path"),
+                  QString::fromUtf8(c.path));
+        // Quoted, because the program folder holds a blank.
+        EXPECT_EQ(runEntry(), "\"C:\\Program Files\\Vistamond\\latecopy.exe\" /auto");
+    }
+}
+
+TEST_F(StartUpActions, AnUnsynchronizedInstallAfterASynchronizedOneRemovesTheEntries)
+{
+    f.makeSet("Summer");
+    installSet("Summer", 1);
+    installSet("Summer", 0);
+    closeAll();
+    EXPECT_FALSE(f.machine.exists(programFolder + "Latecopy.ini"));
+    EXPECT_TRUE(runEntry().isEmpty());
+}
+
+TEST_F(StartUpActions, BothShortcutsPresentSelectNothingAndAClickKeepsOnlyTheChosenOne)
+{
+    for (const QString& name : startUpActionTags) {
+        if (!name.isEmpty()) {
+            f.machine.writeFile(startupFolder + name, "old");
+            f.machine.writeFile(programFolder + name, "shipped " + name.toUtf8());
+        }
+    }
+    StartUpActionChoice untouched;
+    initialStartUpAction(f.program, untouched);
+    EXPECT_EQ(untouched.selectedOption, std::nullopt);
+    EXPECT_FALSE(untouched.changed);
+    EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, untouched), ShortcutUpdate::NotNeeded);
+    EXPECT_TRUE(f.machine.exists(startupFolder + "Boot Stepper.lnk"));
+    EXPECT_TRUE(f.machine.exists(startupFolder + "Boot Shuffler.lnk"));
+
+    struct Case {
+        int option;
+        bool stepper;
+        bool shuffler;
+    };
+    for (const Case c : {Case{1, false, true}, Case{0, true, false}, Case{2, false, false}}) {
+        f.machine.writeFile(startupFolder + "Boot Stepper.lnk", "old");
+        f.machine.writeFile(startupFolder + "Boot Shuffler.lnk", "old");
+        StartUpActionChoice choice;
+        initialStartUpAction(f.program, choice);
+        StartUpAction_Click(choice, c.option);
+        EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, choice), ShortcutUpdate::Updated);
+        EXPECT_EQ(f.machine.exists(startupFolder + "Boot Stepper.lnk"), c.stepper) << c.option;
+        EXPECT_EQ(f.machine.exists(startupFolder + "Boot Shuffler.lnk"), c.shuffler) << c.option;
+    }
+    EXPECT_EQ(f.read(startupFolder + "Boot Shuffler.lnk"), QByteArray());
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+}
+
+TEST_F(StartUpActions, OneShortcutPresentSelectsItsOptionAndOkCopiesItAgain)
+{
+    f.machine.writeFile(startupFolder + "Boot Stepper.lnk", "old");
+    f.machine.writeFile(programFolder + "Boot Stepper.lnk", "shipped");
+    StartUpActionChoice choice;
+    initialStartUpAction(f.program, choice);
+    EXPECT_EQ(choice.selectedOption, 0);
+    EXPECT_TRUE(choice.changed);
+    EXPECT_EQ(choice.chosenShortcut, "Boot Stepper.lnk");
+    EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, choice), ShortcutUpdate::Updated);
+    EXPECT_EQ(f.read(startupFolder + "Boot Stepper.lnk"), "shipped");
+
+    StartUpActionChoice none;
+    QFile::remove(f.machine.host(startupFolder + "Boot Stepper.lnk"));
+    initialStartUpAction(f.program, none);
+    EXPECT_EQ(none.selectedOption, 2);
+    EXPECT_EQ(none.chosenShortcut, "");
+}
+
+TEST_F(StartUpActions, AHiddenShortcutIsNotSeen)
+{
+    f.machine.writeFile(startupFolder + "Boot Shuffler.lnk", "old");
+    ASSERT_TRUE(platform::setAttributes(f.machine.machine(), startupFolder + "Boot Shuffler.lnk",
+                                        platform::Attribute::Hidden));
+    StartUpActionChoice choice;
+    initialStartUpAction(f.program, choice);
+    EXPECT_EQ(choice.selectedOption, 2);
+}
+
+TEST_F(StartUpActions, AMissingShippedShortcutIsReportedAfterTheOldOneIsGone)
+{
+    f.machine.writeFile(startupFolder + "Boot Shuffler.lnk", "old");
+    StartUpActionChoice choice;
+    initialStartUpAction(f.program, choice);
+    StartUpAction_Click(choice, 0);
+    EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, choice), ShortcutUpdate::CopyFailed);
+    EXPECT_FALSE(f.machine.exists(startupFolder + "Boot Shuffler.lnk"));
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].text,
+              "Could not find C:\\Program Files\\Vistamond\\Boot Stepper.lnk. Please reinstall "
+              "Vistamond from the original setup package!");
+    EXPECT_EQ(f.prompter.messages[0].icon, core::MessageIcon::Exclamation);
+    EXPECT_EQ(f.prompter.messages[0].title, "Vistamond");
+}

@@ -1,0 +1,418 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/Maintenance.h"
+#include "library/SetListing.h"
+#include "library/ShellCopy.h"
+#include "platform/Attributes.h"
+#include "tests/support/LogoFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+using namespace vistamond::library;
+using vistamond::core::Answer;
+using vistamond::core::DefaultButton;
+using vistamond::testing::LogoFixture;
+
+namespace {
+
+class Maintenance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!f.ok()) {
+            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+        }
+    }
+
+    void list()
+    {
+        LibraryContext context = f.library();
+        LeggiDatiDisco(context);
+        f.window.events.clear();
+    }
+
+    EditOutcome rename(const QString& oldName, const QString& newName)
+    {
+        LibraryContext context = f.library();
+        SelItem(context, oldName);
+        const auto edit = MyList_BeforeLabelEdit(f.list);
+        EXPECT_TRUE(edit.has_value());
+        return MyList_AfterLabelEdit(context, edit.value_or(LabelEdit{}), newName);
+    }
+
+    bool exists(const QString& name) const
+    {
+        return f.machine.exists(LogoFixture::logoPath + name);
+    }
+
+    QString iconOf(const QString& name) const
+    {
+        const auto row = f.list.findText(name);
+        return row ? f.list.item(*row).iconKey : QStringLiteral("(not listed)");
+    }
+
+    // Every file under a host folder, relative to it, sorted.
+    static QStringList filesUnder(const QString& hostFolder)
+    {
+        QStringList files;
+        QDirIterator it(hostFolder, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            files.append(QDir(hostFolder).relativeFilePath(it.next()));
+        }
+        files.sort();
+        return files;
+    }
+
+    LogoFixture f;
+};
+
+} // namespace
+
+TEST_F(Maintenance, RenameAcrossTheSuffixAsksFirst)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        qint16 confirm;
+        QList<Answer> answers;
+        QString question; // empty: no question
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"Summer", "Summer.SLS", 1, {Answer::No}, toSingleQuestion, false},
+        {"Summer", "Summer.SLS", 1, {Answer::Yes}, toSingleQuestion, true},
+        {"Dawn.SLS", "Dawn", 1, {Answer::Yes}, toMultiQuestion, true},
+        {"Summer", "Summer.SLS", 0, {}, {}, true},
+        {"a.SLS", "b.sls", 1, {}, {}, true},
+        {"Winter", "Spring", 1, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        LogoFixture g;
+        g.makeSet(c.from);
+        g.program.settings.ConfirmLogoTypeChange = c.confirm;
+        g.prompter.answers = c.answers;
+        LibraryContext context = g.library();
+        LeggiDatiDisco(context);
+        SelItem(context, c.from);
+        const QString from = QString::fromUtf8(c.from);
+        const QString to = QString::fromUtf8(c.to);
+        const EditOutcome outcome =
+            MyList_AfterLabelEdit(context, *MyList_BeforeLabelEdit(g.list), to);
+
+        const QString what = from + " -> " + to;
+        if (!c.question.isEmpty()) {
+            ASSERT_EQ(g.prompter.questions.size(), 1) << what.toStdString();
+            EXPECT_EQ(g.prompter.questions[0].text, c.question);
+            EXPECT_EQ(g.prompter.questions[0].defaultButton, DefaultButton::Yes);
+        } else {
+            EXPECT_TRUE(g.prompter.questions.isEmpty()) << what.toStdString();
+        }
+        EXPECT_EQ(outcome == EditOutcome::Accepted, c.renamed) << what.toStdString();
+        const QString now = c.renamed ? to : from;
+        EXPECT_TRUE(g.machine.exists(LogoFixture::logoPath + now)) << what.toStdString();
+        EXPECT_EQ(g.listTexts(), QStringList{now}) << what.toStdString();
+        EXPECT_EQ(g.list.item(0).iconKey, iconKey(setKind(now))) << what.toStdString();
+        EXPECT_EQ(g.list.selectedText(), now) << what.toStdString();
+        EXPECT_TRUE(g.prompter.messages.isEmpty()) << what.toStdString();
+    }
+}
+
+TEST_F(Maintenance, RenameOntoAnExistingSetFailsWithTheOneMessage)
+{
+    f.makeSet("Winter");
+    f.makeSet("Summer.SLS");
+    list();
+    // The kind question comes first; the rename then fails.
+    f.prompter.answers = {Answer::Yes};
+    EXPECT_EQ(rename("Winter", "Summer.SLS"), EditOutcome::Cancelled);
+    EXPECT_EQ(f.prompter.questions.size(), 1);
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].text, renameFailedText);
+    EXPECT_EQ(f.prompter.messages[0].title, "Vistamond");
+    EXPECT_EQ(f.prompter.messages[0].icon, core::MessageIcon::Exclamation);
+    EXPECT_EQ(iconOf("Winter"), multiLogoIcon);
+    EXPECT_TRUE(exists("Winter"));
+    EXPECT_EQ(f.list.count(), 2);
+}
+
+TEST_F(Maintenance, RenameToANameOutsideTheLogoFolderTouchesNothing)
+{
+    f.makeSet("Winter");
+    f.machine.makeFolder("C:\\Elsewhere");
+    list();
+    for (const char* bad : {"..", ".", "...", "", " ", "..\\Stolen", "../Stolen", "Sub\\Winter",
+                            "C:\\Elsewhere\\Winter"}) {
+        f.prompter.messages.clear();
+        EXPECT_EQ(rename("Winter", QString::fromUtf8(bad)), EditOutcome::Cancelled) << bad;
+        ASSERT_EQ(f.prompter.messages.size(), 1) << bad;
+        EXPECT_EQ(f.prompter.messages[0].text, renameFailedText);
+        EXPECT_TRUE(exists("Winter")) << bad;
+        EXPECT_EQ(f.listTexts(), QStringList{"Winter"}) << bad;
+    }
+    EXPECT_FALSE(f.machine.exists("C:\\Stolen"));
+    EXPECT_FALSE(f.machine.exists("C:\\Elsewhere\\Winter"));
+    EXPECT_TRUE(f.machine.exists("C:\\Logos"));
+}
+
+TEST_F(Maintenance, RenameCarriesTheDefaultSetAlong)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.program.defaultSetName() = "Summer";
+    list();
+    EXPECT_EQ(rename("Winter", "Autumn"), EditOutcome::Accepted);
+    EXPECT_EQ(f.program.defaultSetName(), "Summer");
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
+    EXPECT_EQ(rename("Summer", "Spring"), EditOutcome::Accepted);
+    EXPECT_EQ(f.program.defaultSetName(), "Spring");
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Spring");
+}
+
+TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
+{
+    struct Case {
+        int position; // 1-based
+        const char* selectedAfter;
+    };
+    for (const Case c : {Case{5, "d"}, Case{2, "c"}, Case{1, "b"}}) {
+        LogoFixture g;
+        for (const char* name : {"a", "b", "c", "d", "e"}) {
+            g.makeSet(name);
+        }
+        g.program.settings.ConfirmLogosetDelete = 0;
+        LibraryContext context = g.library();
+        LeggiDatiDisco(context);
+        g.list.selectItem(c.position - 1);
+        const QString deleted = g.list.text(c.position - 1);
+        ItmDelete_Click(context);
+        EXPECT_EQ(g.list.count(), 4);
+        EXPECT_FALSE(g.list.findText(deleted).has_value());
+        EXPECT_FALSE(g.machine.exists(LogoFixture::logoPath + deleted));
+        EXPECT_EQ(g.list.selectedText(), QString::fromUtf8(c.selectedAfter)) << c.position;
+        EXPECT_EQ(g.list.NumLogo().caption, " 4 logo sets");
+    }
+}
+
+TEST_F(Maintenance, DeletingTheOnlySetEmptiesThePreviews)
+{
+    f.makeSet("Only");
+    f.program.settings.ConfirmLogosetDelete = 0;
+    list();
+    f.list.selectItem(0);
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    EXPECT_EQ(f.list.count(), 0);
+    EXPECT_TRUE(f.window.events.contains("emptyPreviews"));
+    EXPECT_EQ(f.list.NumLogo().caption, " 0 logo sets");
+    EXPECT_EQ(f.list.LogoType().caption, "");
+}
+
+TEST_F(Maintenance, DeleteAsksWithItsTitleAndANoKeepsEverything)
+{
+    f.makeSet("Summer");
+    list();
+    f.list.selectItem(0);
+    f.prompter.answers = {Answer::No};
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.questions[0].title, "Confirm deletions");
+    EXPECT_EQ(f.prompter.questions[0].text,
+              "Are you sure you want to delete Summer logo set? This operation will delete all "
+              "files contained in 'C:\\Logos\\Summer' folder!");
+    EXPECT_EQ(f.prompter.questions[0].defaultButton, DefaultButton::Yes);
+    EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
+    EXPECT_EQ(f.list.count(), 1);
+}
+
+TEST_F(Maintenance, ADirectDeleteLeavesSubfoldersAndTheSetReturns)
+{
+    f.makeSet("Summer");
+    f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
+    f.program.settings.ConfirmLogosetDelete = 0;
+    f.program.defaultSetName() = "Summer";
+    list();
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
+    EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\Extra\\keep.bmp"));
+    EXPECT_EQ(f.list.count(), 0);
+    EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
+    EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+    list();
+    EXPECT_EQ(f.listTexts(), QStringList{"Summer"});
+}
+
+TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
+{
+    f.makeSet("Summer");
+    f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
+    f.program.settings.DeleteInTheRecycleBin = 1;
+    list();
+    f.list.selectItem(0);
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    ASSERT_EQ(f.prompter.questions.size(), 2);
+    EXPECT_EQ(f.prompter.questions[1].text,
+              "Are you sure you want to send these 4 items to the Recycle Bin?");
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\Summer"));
+    const QStringList trashed = filesUnder(f.trashFolder.path() + "/Trash/files");
+    EXPECT_EQ(trashed.size(), 4) << trashed.join(", ").toStdString();
+    EXPECT_EQ(f.list.count(), 0);
+}
+
+TEST_F(Maintenance, DecliningTheShellsQuestionDeletesNothingButTheItemLeaves)
+{
+    f.makeSet("Summer");
+    f.program.settings.DeleteInTheRecycleBin = 1;
+    list();
+    f.list.selectItem(0);
+    f.prompter.answers = {Answer::Yes, Answer::No};
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
+    EXPECT_EQ(f.list.count(), 0);
+}
+
+TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
+{
+    f.makeSet("Summer");
+    f.makeDefaultScreens();
+    f.machine.writeFile("C:\\precious.txt", "keep");
+    f.program.settings.ConfirmLogosetDelete = 0;
+    LibraryContext context = f.library();
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\Logos\\", ""},       {"C:\\Logos\\..", ".."},    {"C:\\Logos\\.", "."},
+        {"C:\\Logos\\...", "..."}, {"C:\\Logos\\ ", " "},      {"C:\\Logos\\..\\", "..\\"},
+        {"C:\\", "Summer"},        {"C:\\Logos\\Summer", "x"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(
+            EliminaLogoSet(context, QString::fromUtf8(c.folder), QString::fromUtf8(c.name)))
+            << c.folder;
+    }
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_TRUE(f.machine.exists("C:\\precious.txt"));
+    EXPECT_TRUE(f.machine.exists("C:\\Logos\\LOGOW.SYS"));
+    EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
+}
+
+TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
+{
+    f.makeSet("Summer");
+    f.machine.writeFile("C:\\Drop\\A\\LOGO.SYS", "a");
+    f.machine.writeFile("C:\\Drop\\A\\Sub\\deep.bmp", "deep");
+    f.machine.writeFile("C:\\Drop\\B.SLS\\LOGO.SYS", "b");
+    f.machine.writeFile("C:\\Drop\\plain.bmp", "p");
+    list();
+    f.list.selectItem(0);
+    LibraryContext context = f.library();
+    MyList_OLEDragDrop(context, {"C:\\Drop\\A", "C:\\Drop\\B.SLS\\", "C:\\Drop\\plain.bmp"});
+    EXPECT_TRUE(f.prompter.questions.isEmpty());
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(f.listTexts(), QStringList({"Summer", "A", "B.SLS"}));
+    EXPECT_EQ(iconOf("A"), multiLogoIcon);
+    EXPECT_EQ(iconOf("B.SLS"), singleLogoIcon);
+    EXPECT_EQ(f.read("C:\\Logos\\A\\Sub\\deep.bmp"), "deep");
+    EXPECT_EQ(f.read("C:\\Logos\\B.SLS\\LOGO.SYS"), "b");
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\plain.bmp"));
+    // The last dropped path was no folder, so the selection stays.
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.list.NumLogo().caption, " 3 logo sets");
+}
+
+TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
+    f.machine.writeFile("C:\\Drop\\Summer\\extra.bmp", "extra");
+    list();
+    f.list.selectItem(*f.list.findText("Winter"));
+    LibraryContext context = f.library();
+
+    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.questions[0].text,
+              "The selected folder 'Summer' already exist in your logo folder. Would you like to "
+              "overwrite the existing files?");
+    EXPECT_EQ(f.prompter.questions[0].defaultButton, DefaultButton::No);
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"),
+              LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+
+    f.prompter.answers = {Answer::Yes};
+    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\extra.bmp"), "extra");
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGOW.SYS"),
+              LogoFixture::memberBytes("Summer", LogoSlot::Wait));
+    EXPECT_EQ(f.list.count(), 2);
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+}
+
+TEST_F(Maintenance, ImportReplacesReadOnlyFiles)
+{
+    f.makeSet("Summer");
+    ASSERT_TRUE(platform::setAttributes(f.machine.machine(), "C:\\Logos\\Summer\\LOGO.SYS",
+                                        platform::Attribute::ReadOnly));
+    f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
+    list();
+    f.prompter.answers = {Answer::Yes};
+    LibraryContext context = f.library();
+    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
+}
+
+TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
+{
+    // The logo folder lies inside C:\Data, so dropping C:\Data, the logo
+    // folder itself or one of its sets would copy a folder into itself.
+    f.program.settings.LogoPath = "C:\\Data\\Logos\\";
+    f.machine.writeFile("C:\\Data\\Logos\\Summer\\LOGO.SYS", "s");
+    f.machine.writeFile("C:\\Data\\other.txt", "o");
+    list();
+    const QString before = filesUnder(f.machine.host("C:\\")).join('\n');
+    LibraryContext context = f.library();
+    struct Case {
+        const char* dropped;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"C:\\Data", "The destination folder is a subfolder of the source folder."},
+        {"C:\\Data\\Logos", "The destination folder is a subfolder of the source folder."},
+        {"c:\\data\\LOGOS\\", "The destination folder is a subfolder of the source folder."},
+        {"C:\\Data\\Logos\\Summer", "The source and destination file names are the same."},
+    };
+    for (const Case& c : cases) {
+        f.prompter.messages.clear();
+        f.prompter.questions.clear();
+        MyList_OLEDragDrop(context, {QString::fromUtf8(c.dropped)});
+        ASSERT_EQ(f.prompter.messages.size(), 1) << c.dropped;
+        EXPECT_TRUE(f.prompter.messages[0].text.endsWith(QString::fromUtf8(c.reason)))
+            << f.prompter.messages[0].text.toStdString();
+        EXPECT_EQ(f.prompter.messages[0].title, "Error Copying File or Folder");
+        EXPECT_TRUE(f.prompter.questions.isEmpty()) << c.dropped;
+    }
+    EXPECT_EQ(filesUnder(f.machine.host("C:\\")).join('\n'), before);
+    EXPECT_EQ(f.listTexts(), QStringList{"Summer"});
+}
+
+TEST_F(Maintenance, ImportOfADriveRootIsRefused)
+{
+    f.machine.writeFile("C:\\x.txt", "x");
+    LibraryContext context = f.library();
+    MyList_OLEDragDrop(context, {"C:\\"});
+    EXPECT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.list.count(), 0);
+}

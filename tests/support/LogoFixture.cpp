@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/LogoFixture.h"
+
+#include "core/StartUp.h"
+
+#include <QFile>
+
+namespace vistamond::testing {
+
+namespace {
+
+const char* eventName(library::Pointer pointer)
+{
+    return pointer == library::Pointer::Busy ? "busy" : "normal";
+}
+
+} // namespace
+
+RecordingMainWindow::RecordingMainWindow(const library::SetList& list) : m_list(list)
+{
+    for (auto& box : boxes) {
+        // The preview boxes of the main window are 112 x 89 pixels.
+        box = std::make_unique<pictures::PictureBox>(QSize(112, 89));
+    }
+}
+
+void RecordingMainWindow::ShowListaLogo()
+{
+    const auto row = m_list.selectedRow();
+    events.append(QStringLiteral("ShowListaLogo ") + (row ? m_list.text(*row) : QString()));
+}
+
+void RecordingMainWindow::emptyPreviews()
+{
+    events.append(QStringLiteral("emptyPreviews"));
+}
+
+void RecordingMainWindow::setPointer(library::Pointer pointer)
+{
+    busyDepth += pointer == library::Pointer::Busy ? 1 : -1;
+    events.append(QString::fromLatin1(eventName(pointer)));
+}
+
+void RecordingMainWindow::focusSetList()
+{
+    events.append(QStringLiteral("focus"));
+}
+
+pictures::PictureBox* RecordingMainWindow::previewBox(library::LogoSlot slot)
+{
+    return boxes.at(static_cast<int>(slot)).get();
+}
+
+void RecordingMainWindow::setCurrentSettingTools(install::ToolState state)
+{
+    toolsEnabled = state == install::ToolState::Enabled;
+    events.append(toolsEnabled ? QStringLiteral("tools Enabled")
+                               : QStringLiteral("tools Disabled"));
+}
+
+LogoFixture::LogoFixture()
+    : program(machine.machine()), window(list), trash(trashFolder.path() + QStringLiteral("/Trash"))
+{
+    if (!machine.ok()) {
+        return;
+    }
+    core::establishFolders(program);
+    machine.makeFolder(logoPath);
+    core::Settings& settings = program.settings;
+    settings.LogoPath = logoPath;
+    settings.StartUpDrive = QStringLiteral("C:\\");
+    settings.DefaultLogoSet = core::unknownDefaultSet;
+    settings.ConfirmLogosetDelete = 1;
+    settings.ConfirmLogoTypeChange = 1;
+    settings.DeleteInTheRecycleBin = 0;
+    state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
+}
+
+library::LibraryContext LogoFixture::library()
+{
+    return {program, list, window, prompter, trash};
+}
+
+install::InstallContext LogoFixture::install()
+{
+    return {program, list, window, prompter, trash, state, settingsWindow};
+}
+
+QByteArray LogoFixture::memberBytes(const QString& setName, library::LogoSlot slot)
+{
+    return (setName + QLatin1Char('/') + library::slotFileName(slot)).toUtf8();
+}
+
+void LogoFixture::makeSet(const QString& name, std::initializer_list<library::LogoSlot> members)
+{
+    machine.makeFolder(logoPath + name);
+    for (library::LogoSlot slot : members) {
+        machine.writeFile(logoPath + name + QLatin1Char('\\') + library::slotFileName(slot),
+                          memberBytes(name, slot));
+    }
+}
+
+void LogoFixture::makeDefaultScreens()
+{
+    for (library::LogoSlot slot : {library::LogoSlot::Wait, library::LogoSlot::Shutdown}) {
+        machine.writeFile(logoPath + library::slotFileName(slot),
+                          memberBytes(QStringLiteral("default"), slot));
+    }
+}
+
+QByteArray LogoFixture::read(const QString& drivePath) const
+{
+    QFile file(machine.host(drivePath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList LogoFixture::listTexts() const
+{
+    QStringList texts;
+    for (const library::SetItem& item : list.items()) {
+        texts.append(item.text);
+    }
+    return texts;
+}
+
+} // namespace vistamond::testing
