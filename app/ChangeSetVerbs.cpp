@@ -5,6 +5,7 @@
 // selected first, as the window would have it), then the end sequence.
 #include "app/SetVerbRun.h"
 #include "app/Verb.h"
+#include "core/FileServices.h"
 #include "core/Program.h"
 #include "install/Installing.h"
 #include "library/Maintenance.h"
@@ -124,10 +125,18 @@ int deleteVerb(VerbContext& verb)
     }
     library::LibraryContext library = run.context().library();
     library::ItmDelete_Click(library);
-    const bool kept = run.list().findText(name).has_value();
+    const bool listed = run.list().findText(name).has_value();
+    // The window lets a folder that could not be emptied come back at the
+    // next refresh; the command line says so at once.
+    const bool folderLeft =
+        core::FileExists(run.program(), run.program().settings.LogoPath + name, core::foldersMask);
     run.end();
-    if (kept) {
+    if (listed) {
         verb.err << "vistamond: " << name << " was not deleted\n";
+        return 1;
+    }
+    if (folderLeft) {
+        verb.err << "vistamond: the folder of " << name << " could not be removed completely\n";
         return 1;
     }
     verb.out << "Deleted " << name << "\n";

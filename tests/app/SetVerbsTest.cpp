@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The logo set verbs end to end: the built program on a fresh demo machine.
+#include "platform/Attributes.h"
+#include "platform/Machine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace vistamond;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class SetVerbs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_binary = qEnvironmentVariable("VISTAMOND_BINARY");
+        if (m_binary.isEmpty() || !QFile::exists(m_binary)) {
+            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        }
+        machineFolder = scratch.path() + "/machine";
+    }
+
+    // Runs the program on the test machine. Its standard input is a pipe,
+    // not a terminal, so unless --yes is given every question takes its
+    // default button.
+    Outcome run(const QStringList& words)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("VISTAMOND_MACHINE");
+        environment.insert("XDG_DATA_HOME", scratch.path() + "/data");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(m_binary, QStringList{"--machine", machineFolder} + words);
+        process.closeWriteChannel();
+        Outcome result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            result.err = "timed out";
+            return result;
+        }
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    QString drive(const QString& relative) const { return machineFolder + "/drive_c/" + relative; }
+
+    QByteArray read(const QString& relative) const
+    {
+        QFile file(drive(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // A folder outside the machine's drive C, ready to be imported.
+    QString makeDropFolder(const QString& name, const QByteArray& startup)
+    {
+        const QString folder = scratch.path() + "/drop/" + name;
+        write(folder + "/LOGO.SYS", startup);
+        write(folder + "/LOGOW.SYS", "wait of " + name.toUtf8());
+        write(folder + "/LOGOS.SYS", "shutdown of " + name.toUtf8());
+        return folder;
+    }
+
+    quint32 bootAttributes()
+    {
+        auto machine = platform::Machine::open(machineFolder);
+        if (!machine) {
+            return 0xffff;
+        }
+        return platform::attributes(*machine, "C:\\MSDOS.SYS").valueOr(0xffff) &
+               (platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                platform::Attribute::System);
+    }
+
+    QTemporaryDir scratch;
+    QString machineFolder;
+
+private:
+    QString m_binary;
+};
+
+} // namespace
+
+TEST_F(SetVerbs, AFreshMachineListsItsOriginalLogos)
+{
+    const Outcome listed = run({"list"});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, "Original Logos\tmulti\tdefault\n");
+
+    const Outcome current = run({"current"});
+    ASSERT_EQ(current.status, 0) << current.err.toStdString();
+    const QStringList lines = current.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << current.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("C:\\LOGO.SYS\tpresent")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("C:\\WINDOWS\\LOGOW.SYS\t")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("C:\\WINDOWS\\LOGOS.SYS\t")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("\t320 x 400 x 256")) << lines[0].toStdString();
+}
+
+TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    const QString summer = makeDropFolder("Summer", "startup of Summer");
+    const Outcome imported = run({"import", summer});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "startup of Summer");
+
+    const Outcome installed = run({"install", "Summer"});
+    ASSERT_EQ(installed.status, 0) << installed.err.toStdString();
+    EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
+    EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), "wait of Summer");
+    EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), "shutdown of Summer");
+    // The end sequence ran: MSDOS.SYS keeps the read-only attribute alone.
+    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly);
+    EXPECT_TRUE(run({"list"}).out.contains("Summer\tmulti\tdefault\n"));
+
+    // Without a terminal the kind question takes its default button, Yes.
+    const Outcome renamed = run({"rename", "Summer", "Summer.SLS"});
+    ASSERT_EQ(renamed.status, 0) << renamed.err.toStdString();
+    EXPECT_TRUE(renamed.err.contains("from Multi Logo to Single Logo?"))
+        << renamed.err.toStdString();
+    EXPECT_TRUE(run({"list"}).out.contains("Summer.SLS\tsingle\tdefault\n"));
+
+    const Outcome deleted = run({"delete", "Summer.SLS", "--yes"});
+    ASSERT_EQ(deleted.status, 0) << deleted.out.toStdString() << deleted.err.toStdString();
+    EXPECT_FALSE(QFile::exists(drive("Program Files/Vistamond/Summer.SLS")));
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\n");
+}
+
+TEST_F(SetVerbs, AnImportOverAnExistingSetNeedsYes)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"import", makeDropFolder("Summer", "first")}).status, 0);
+    const QString again = makeDropFolder("Summer", "second");
+
+    const Outcome declined = run({"import", again});
+    EXPECT_EQ(declined.status, 0);
+    EXPECT_TRUE(declined.err.contains("already exist in your logo folder"))
+        << declined.err.toStdString();
+    EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "first");
+
+    const Outcome accepted = run({"import", again, "--yes"});
+    EXPECT_EQ(accepted.status, 0);
+    EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "second");
+    EXPECT_EQ(run({"list"}).out.count("Summer"), 1);
+}
+
+TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    const Outcome refused = run({"import", "C:\\Program Files\\Vistamond"});
+    EXPECT_TRUE(refused.err.contains("The destination folder is a subfolder of the source folder."))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(drive("Program Files/Vistamond/Vistamond")));
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\n");
+}
+
+TEST_F(SetVerbs, RandomInstallsAnotherSet)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"import", makeDropFolder("Summer", "startup of Summer")}).status, 0);
+    // The default set is selected after the listing, so the other one is
+    // the only choice.
+    const Outcome changed = run({"random"});
+    ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
+    EXPECT_EQ(changed.out, "Installed Summer\n");
+    EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
+    EXPECT_EQ(run({"random"}).out, "Installed Original Logos\n");
+}
+
+TEST_F(SetVerbs, ANameThatIsNoSetIsAnError)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    const QByteArray before = read("LOGO.SYS");
+    const quint32 attributes = bootAttributes();
+    for (const QStringList& words :
+         {QStringList{"install", "Nope"}, QStringList{"delete", "Nope"},
+          QStringList{"rename", "Nope", "Other"}, QStringList{"install", "original logos"}}) {
+        const Outcome failed = run(words);
+        EXPECT_NE(failed.status, 0) << words.join(' ').toStdString();
+        EXPECT_TRUE(failed.err.contains("no logo set named")) << failed.err.toStdString();
+    }
+    EXPECT_EQ(read("LOGO.SYS"), before);
+    // Nothing ran the end sequence.
+    EXPECT_EQ(bootAttributes(), attributes);
+    EXPECT_NE(run({"install"}).status, 0);
+    EXPECT_NE(run({"list", "extra"}).status, 0);
+}
+
+TEST_F(SetVerbs, ARenameOutsideTheLogoFolderFails)
+{
+    ASSERT_EQ(run({"list"}).status, 0);
+    const Outcome failed = run({"rename", "Original Logos", "..\\Escaped"});
+    EXPECT_NE(failed.status, 0);
+    EXPECT_TRUE(failed.err.contains("Cannot rename folder.")) << failed.err.toStdString();
+    EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos/LOGO.SYS")));
+    EXPECT_FALSE(QFile::exists(drive("Program Files/Escaped")));
+}
