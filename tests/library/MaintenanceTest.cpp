@@ -416,3 +416,14 @@ TEST_F(Maintenance, ImportOfADriveRootIsRefused)
     EXPECT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.list.count(), 0);
 }
+
+TEST_F(Maintenance, RenameCanChangeOnlyTheCase)
+{
+    f.makeSet("Summer");
+    list();
+    EXPECT_EQ(rename("Summer", "SUMMER"), EditOutcome::Accepted);
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(f.listTexts(), QStringList{"SUMMER"});
+    list();
+    EXPECT_EQ(f.listTexts(), QStringList{"SUMMER"});
+}
