@@ -3,8 +3,10 @@
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -14,6 +16,23 @@
 using namespace vistamond;
 
 namespace {
+
+// A picture in the logo format: 320 x 400, 256 colours.
+QByteArray logoPicture()
+{
+    QImage image(320, 400, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i) {
+        colours.append(qRgb(i, i, 255 - i));
+    }
+    image.setColorTable(colours);
+    image.fill(7);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
 
 struct Outcome {
     int status = -1;
@@ -107,20 +126,26 @@ TEST_F(SetVerbs, AFreshMachineListsItsOriginalLogos)
     const Outcome listed = run({"list"});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, "Original Logos\tmulti\tdefault\n");
+}
 
+TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)
+{
+    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_TRUE(write(drive("LOGO.SYS"), logoPicture()));
+    ASSERT_TRUE(write(drive("WINDOWS/LOGOW.SYS"), "no picture at all"));
+    QFile::remove(drive("WINDOWS/LOGOS.SYS"));
     const Outcome current = run({"current"});
     ASSERT_EQ(current.status, 0) << current.err.toStdString();
-    const QStringList lines = current.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << current.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("C:\\LOGO.SYS\tpresent")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("C:\\WINDOWS\\LOGOW.SYS\t")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("C:\\WINDOWS\\LOGOS.SYS\t")) << lines[2].toStdString();
-    EXPECT_TRUE(lines[0].endsWith("\t320 x 400 x 256")) << lines[0].toStdString();
+    EXPECT_EQ(current.out, "C:\\LOGO.SYS\tpresent\t320 x 400 x 256\n"
+                           "C:\\WINDOWS\\LOGOW.SYS\tpresent\tnot a picture\n"
+                           "C:\\WINDOWS\\LOGOS.SYS\tmissing\n");
+    EXPECT_TRUE(QFile::exists(drive("LOGO.SYS")));
+    EXPECT_FALSE(QFile::exists(drive("WINDOWS/LOGOS.SYS")));
 }
 
 TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     const QString summer = makeDropFolder("Summer", "startup of Summer");
     const Outcome imported = run({"import", summer});
     ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
@@ -150,7 +175,7 @@ TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
 
 TEST_F(SetVerbs, AnImportOverAnExistingSetNeedsYes)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     ASSERT_EQ(run({"import", makeDropFolder("Summer", "first")}).status, 0);
     const QString again = makeDropFolder("Summer", "second");
 
@@ -168,7 +193,7 @@ TEST_F(SetVerbs, AnImportOverAnExistingSetNeedsYes)
 
 TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     const Outcome refused = run({"import", "C:\\Program Files\\Vistamond"});
     EXPECT_TRUE(refused.err.contains("The destination folder is a subfolder of the source folder."))
         << refused.err.toStdString();
@@ -178,7 +203,7 @@ TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
 
 TEST_F(SetVerbs, RandomInstallsAnotherSet)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     ASSERT_EQ(run({"import", makeDropFolder("Summer", "startup of Summer")}).status, 0);
     // The default set is selected after the listing, so the other one is
     // the only choice.
@@ -191,7 +216,7 @@ TEST_F(SetVerbs, RandomInstallsAnotherSet)
 
 TEST_F(SetVerbs, ANameThatIsNoSetIsAnError)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     const QByteArray before = read("LOGO.SYS");
     const quint32 attributes = bootAttributes();
     for (const QStringList& words :
@@ -210,10 +235,10 @@ TEST_F(SetVerbs, ANameThatIsNoSetIsAnError)
 
 TEST_F(SetVerbs, ARenameOutsideTheLogoFolderFails)
 {
-    ASSERT_EQ(run({"list"}).status, 0);
+    ASSERT_EQ(run({"machine"}).status, 0);
     const Outcome failed = run({"rename", "Original Logos", "..\\Escaped"});
     EXPECT_NE(failed.status, 0);
     EXPECT_TRUE(failed.err.contains("Cannot rename folder.")) << failed.err.toStdString();
-    EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos/LOGO.SYS")));
+    EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
     EXPECT_FALSE(QFile::exists(drive("Program Files/Escaped")));
 }
