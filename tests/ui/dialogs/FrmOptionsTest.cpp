@@ -1,0 +1,574 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/dialogs/FrmOptions.h"
+
+#include "core/Program.h"
+#include "core/Registry.h"
+#include "core/SettingsWindow.h"
+#include "core/StartUp.h"
+#include "install/InstallContext.h"
+#include "install/Installing.h"
+#include "install/MainState.h"
+#include "install/MainWindowPort.h"
+#include "install/StartUpActions.h"
+#include "library/LibraryContext.h"
+#include "library/SetList.h"
+#include "library/SetListing.h"
+#include "platform/Attributes.h"
+#include "platform/IniFile.h"
+#include "platform/Trash.h"
+#include "ui/common/MessageBoxPrompter.h"
+#include "ui/common/Pickers.h"
+#include "ui/dialogs/HelpViewer.h"
+
+#include "tests/support/ModalDriver.h"
+#include "tests/support/QtPrint.h"
+#include "tests/support/ScriptedPrompter.h"
+#include "tests/support/TestMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWhatsThis>
+
+#include <memory>
+
+namespace vistamond::ui {
+namespace {
+
+using test::TestDrive;
+
+// Keeps what confirming the dialog asked of the main window.
+class RecordingOwner : public PreferencesOwner {
+public:
+    void setCustomProgramCaption(const QString& caption) override { captions.push_back(caption); }
+    void rebuildSetList() override { ++rebuilds; }
+
+    QStringList captions;
+    int rebuilds = 0;
+};
+
+bool sameSettings(const core::Settings& a, const core::Settings& b)
+{
+    return a.SynchronizeLogos == b.SynchronizeLogos && a.DefaultLogoSet == b.DefaultLogoSet &&
+           a.StartUpDrive == b.StartUpDrive && a.SearchLogoPath == b.SearchLogoPath &&
+           a.LogoPath == b.LogoPath && a.ActionOnDoubleClick == b.ActionOnDoubleClick &&
+           a.CustomProgName == b.CustomProgName && a.CustomProgPath == b.CustomProgPath &&
+           a.DefaultAction == b.DefaultAction &&
+           a.DeleteInTheRecycleBin == b.DeleteInTheRecycleBin &&
+           a.ConfirmLogosetDelete == b.ConfirmLogosetDelete &&
+           a.ConfirmLogoTypeChange == b.ConfirmLogoTypeChange &&
+           a.ShowSplashScreen == b.ShowSplashScreen;
+}
+
+// A machine with a logo folder and everything the dialog, installing and
+// the end sequence work on.
+struct Fixture {
+    static inline const QString logoPath = QStringLiteral("C:\\Logos\\");
+
+    explicit Fixture(QList<TestDrive> drives)
+        : machine(std::move(drives)), program(machine.machine()),
+          trash(trashFolder.path() + QStringLiteral("/Trash"))
+    {
+        if (!machine.ok())
+            return;
+        core::establishFolders(program);
+        machine.makeFolder(logoPath);
+        program.settings.LogoPath = logoPath;
+        program.settings.StartUpDrive = QStringLiteral("C:\\");
+        program.settings.DefaultLogoSet = core::unknownDefaultSet;
+        state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
+    }
+
+    bool ok() const { return machine.ok(); }
+    library::LibraryContext library() { return {program, list, window, prompter, trash}; }
+    install::InstallContext install()
+    {
+        return {program, list, window, prompter, trash, state, settingsWindow};
+    }
+    QByteArray read(const QString& drivePath) const
+    {
+        QFile file(machine.host(drivePath));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    test::TestMachine machine;
+    core::Program program;
+    library::SetList list;
+    install::NoMainWindow window;
+    vistamond::testing::ScriptedPrompter prompter;
+    QTemporaryDir trashFolder;
+    platform::Trash trash;
+    install::MainState state;
+    core::RecordingSettingsWindow settingsWindow;
+};
+
+const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
+const QString programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
+const QString stepper = QStringLiteral("Boot Stepper.lnk");
+const QString shuffler = QStringLiteral("Boot Shuffler.lnk");
+
+class FrmOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fixture.ok()) << fixture.machine.message().toStdString();
+        fixture.machine.makeFolder(startupFolder);
+        fixture.program.startupFolder = startupFolder;
+        fixture.machine.writeFile(programFolder + stepper, "stepper shortcut");
+        fixture.machine.writeFile(programFolder + shuffler, "shuffler shortcut");
+        core::Settings& settings = fixture.program.settings;
+        settings.CustomProgName = QStringLiteral("Paint Shop Pro");
+        settings.CustomProgPath = QStringLiteral("C:\\PSP\\PSP.EXE");
+        settings.DefaultAction = 0;
+        settings.ShowSplashScreen = 1;
+        settings.DeleteInTheRecycleBin = 1;
+        settings.ConfirmLogosetDelete = 1;
+        settings.ConfirmLogoTypeChange = 1;
+        fixture.state.bootLogoSwitch = 1;
+    }
+
+    // Opens a fresh dialog, as every showing does.
+    FrmOptions& open()
+    {
+        dialog = std::make_unique<FrmOptions>(
+            PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+
+    template <typename W> W* control(const QString& name) const
+    {
+        W* found = dialog->findChild<W*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QRadioButton* option(const char* array, int index) const
+    {
+        return control<QRadioButton>(QString::fromLatin1(array) + QLatin1Char('_') +
+                                     QString::number(index));
+    }
+    void click(const QString& button) const
+    {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
+    // The drive letters the drive menu offers, in its order.
+    QStringList offeredDrives() const
+    {
+        QStringList letters;
+        for (QAction* action : dialog->driveMenu()->actions()) {
+            if (action->isVisible())
+                letters.push_back(action->text());
+        }
+        return letters;
+    }
+
+    Fixture fixture{
+        {{QLatin1Char('A'), QStringLiteral("removable")}, {QLatin1Char('C')}, {QLatin1Char('D')}}};
+    MessageBoxPrompter prompter;
+    RecordingOwner owner;
+    std::unique_ptr<FrmOptions> dialog;
+};
+
+TEST_F(FrmOptionsTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
+{
+    const core::Settings before = fixture.program.settings;
+    open();
+    EXPECT_TRUE(option("OptOpen", 0)->isChecked());
+    EXPECT_FALSE(option("OptOpen", 2)->isChecked());
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustomName"))->text(),
+              QStringLiteral("Paint Shop Pro"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustProg"))->text(),
+              QStringLiteral("C:\\PSP\\PSP.EXE"));
+    EXPECT_TRUE(control<QCheckBox>(QStringLiteral("ActiveStart"))->isChecked());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("DriveHost"))->text(), QStringLiteral("C"));
+
+    click(QStringLiteral("BtnOK"));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(sameSettings(fixture.program.settings, before));
+    EXPECT_EQ(fixture.program.settings.DefaultAction, 0);
+    EXPECT_EQ(owner.rebuilds, 0);
+    EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Paint Shop Pro")});
+    // The check box was set from the switch when the dialog opened.
+    EXPECT_TRUE(fixture.state.bootLogoChanged);
+    EXPECT_EQ(fixture.state.bootLogoSwitch, 1);
+}
+
+TEST_F(FrmOptionsTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
+{
+    for (const char* box : {"CustomName", "CustProg"}) {
+        open();
+        control<QTabWidget>(QStringLiteral("TabStrip1"))->setCurrentIndex(2);
+        ASSERT_TRUE(option("OptOpen", 0)->isChecked());
+        auto* edit = control<QLineEdit>(QString::fromLatin1(box));
+        edit->setFocus();
+        // The whole text is selected on entry, so typing replaces it.
+        EXPECT_EQ(edit->selectedText(), edit->text()) << box;
+        QTest::keyClicks(edit, QStringLiteral("xv"));
+        EXPECT_EQ(edit->text(), QStringLiteral("xv")) << box;
+        EXPECT_TRUE(option("OptOpen", 2)->isChecked()) << box;
+        click(QStringLiteral("BtnOK"));
+        EXPECT_EQ(fixture.program.settings.DefaultAction, 2) << box;
+        fixture.program.settings.DefaultAction = 0;
+    }
+    EXPECT_EQ(fixture.program.settings.CustomProgName, QStringLiteral("xv"));
+    EXPECT_EQ(fixture.program.settings.CustomProgPath, QStringLiteral("xv"));
+    EXPECT_EQ(owner.captions.last(), QStringLiteral("xv"));
+}
+
+TEST_F(FrmOptionsTest, AnEmptyProgramNameIsCaptionedCustomProgram)
+{
+    open();
+    control<QLineEdit>(QStringLiteral("CustomName"))->clear();
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.program.settings.CustomProgName, QString());
+    EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Custom Program")});
+}
+
+TEST_F(FrmOptionsTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
+{
+    fixture.state.bootLogoSwitch = 0;
+    const core::Settings before = fixture.program.settings;
+    open();
+    EXPECT_FALSE(fixture.state.bootLogoChanged);
+    for (const char* box : {"ChkShowSplash", "ChkSyncronize", "ActiveStart"})
+        control<QCheckBox>(QString::fromLatin1(box))->click();
+    control<QTabWidget>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
+    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"})
+        control<QCheckBox>(QString::fromLatin1(box))->click();
+    control<QComboBox>(QStringLiteral("DblAction"))->setCurrentIndex(1);
+    control<QLineEdit>(QStringLiteral("TxtLogoPath"))->setText(QStringLiteral("D:\\Other"));
+
+    click(QStringLiteral("BtnCancel"));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(sameSettings(fixture.program.settings, before));
+    EXPECT_EQ(fixture.state.bootLogoSwitch, 0);
+    EXPECT_TRUE(fixture.state.bootLogoChanged);
+    EXPECT_EQ(owner.rebuilds, 0);
+    EXPECT_TRUE(owner.captions.isEmpty());
+}
+
+TEST_F(FrmOptionsTest, EveryEditTakesEffectOnOk)
+{
+    open();
+    for (const char* box : {"ChkShowSplash", "ChkSyncronize"})
+        control<QCheckBox>(QString::fromLatin1(box))->click();
+    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"})
+        control<QCheckBox>(QString::fromLatin1(box))->click();
+    control<QComboBox>(QStringLiteral("DblAction"))->setCurrentIndex(1);
+    option("OptOpen", 1)->click();
+    click(QStringLiteral("BtnOK"));
+
+    const core::Settings& settings = fixture.program.settings;
+    EXPECT_EQ(settings.ShowSplashScreen, 0);
+    EXPECT_EQ(settings.SynchronizeLogos, 1);
+    EXPECT_EQ(settings.DeleteInTheRecycleBin, 0);
+    EXPECT_EQ(settings.ConfirmLogosetDelete, 0);
+    EXPECT_EQ(settings.ConfirmLogoTypeChange, 0);
+    EXPECT_EQ(settings.ActionOnDoubleClick, 1);
+    EXPECT_EQ(settings.DefaultAction, 1);
+}
+
+TEST_F(FrmOptionsTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
+{
+    fixture.program.settings.ActionOnDoubleClick = 5;
+    fixture.program.settings.DefaultAction = -1;
+    open();
+    EXPECT_EQ(control<QComboBox>(QStringLiteral("DblAction"))->currentIndex(), 1);
+    for (int index = 0; index < 3; ++index)
+        EXPECT_FALSE(option("OptOpen", index)->isChecked());
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.program.settings.ActionOnDoubleClick, 5);
+    EXPECT_EQ(fixture.program.settings.DefaultAction, -1);
+}
+
+TEST_F(FrmOptionsTest, EachTabShowsItsOwnPage)
+{
+    open();
+    auto* tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("StartUp settings"));
+    for (int tab : {0, 3, 1, 2}) {
+        tabs->setCurrentIndex(tab);
+        for (int page = 0; page < 4; ++page)
+            EXPECT_EQ(
+                control<QWidget>(QStringLiteral("Myframe_") + QString::number(page))->isVisible(),
+                page == tab)
+                << "tab " << tab << " page " << page;
+    }
+}
+
+TEST_F(FrmOptionsTest, TheDriveMenuOffersTheFixedDrivesInOrder)
+{
+    open();
+    EXPECT_EQ(offeredDrives(), (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
+    EXPECT_EQ(dialog->driveMenu()->title(), QStringLiteral("StartUpLogoIn"));
+
+    // A click on the drive label pops the menu up; choosing D shows it.
+    bool picked = false;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* d = menu->findChild<QAction*>(QStringLiteral("ItmDriveList_2"));
+        ASSERT_NE(d, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(d).center());
+        picked = true;
+    });
+    QTest::mouseClick(control<QLabel>(QStringLiteral("DriveHost")), Qt::LeftButton);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("DriveHost"))->text(), QStringLiteral("D"));
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.program.settings.StartUpDrive, QStringLiteral("D:\\"));
+
+    // The next install puts the start-up screen at the root of D.
+    fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), "summer");
+    auto library = fixture.library();
+    library::LeggiDatiDisco(library);
+    fixture.list.selectItem(*fixture.list.findText(QStringLiteral("Summer")));
+    auto install = fixture.install();
+    install::ItmSetDefault_Click(install);
+    EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), QByteArray("summer"));
+    EXPECT_FALSE(fixture.machine.exists(QStringLiteral("C:\\LOGO.SYS")));
+
+    // At program end the settings key keeps the drive letter alone.
+    auto end = fixture.install();
+    install::CloseAll(end);
+    EXPECT_EQ(core::ReadRegValue(fixture.program, core::RegRoot::LocalMachine,
+                                 core::settingsKeyPath, QStringLiteral("StartUpDrive")),
+              QStringLiteral("D"));
+}
+
+TEST_F(FrmOptionsTest, TheDriveMenuIsBuiltAfreshAtEveryShowing)
+{
+    open();
+    open();
+    EXPECT_EQ(offeredDrives(), (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
+}
+
+TEST_F(FrmOptionsTest, BothShortcutsPresentSelectNoActionAndOkKeepsThem)
+{
+    fixture.machine.writeFile(startupFolder + stepper, "old stepper");
+    fixture.machine.writeFile(startupFolder + shuffler, "old shuffler");
+    open();
+    for (int index = 0; index < 3; ++index)
+        EXPECT_FALSE(option("StartUpAction", index)->isChecked());
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.read(startupFolder + stepper), QByteArray("old stepper"));
+    EXPECT_EQ(fixture.read(startupFolder + shuffler), QByteArray("old shuffler"));
+
+    // A click on an option, then OK, leaves only the chosen shortcut.
+    open();
+    option("StartUpAction", 1)->click();
+    click(QStringLiteral("BtnOK"));
+    EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
+    EXPECT_EQ(fixture.read(startupFolder + shuffler), QByteArray("shuffler shortcut"));
+
+    open();
+    option("StartUpAction", 2)->click();
+    click(QStringLiteral("BtnOK"));
+    EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
+    EXPECT_FALSE(fixture.machine.exists(startupFolder + shuffler));
+}
+
+TEST_F(FrmOptionsTest, OnlyBootStepperPresentIsCopiedAgainOnOk)
+{
+    fixture.machine.writeFile(startupFolder + stepper, "old stepper");
+    open();
+    EXPECT_TRUE(option("StartUpAction", 0)->isChecked());
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.read(startupFolder + stepper), QByteArray("stepper shortcut"));
+    EXPECT_FALSE(fixture.machine.exists(startupFolder + shuffler));
+}
+
+TEST_F(FrmOptionsTest, AMissingShortcutIsReportedAndTheOtherSettingsApplied)
+{
+    fixture.machine.writeFile(startupFolder + stepper, "old stepper");
+    QFile::remove(fixture.machine.host(programFolder + stepper));
+    open();
+    control<QCheckBox>(QStringLiteral("ChkShowSplash"))->click();
+    control<QLineEdit>(QStringLiteral("TxtLogoPath"))->setText(QStringLiteral("D:\\Logos"));
+    option("StartUpAction", 0)->click();
+
+    auto box = test::answerNextBox(QMessageBox::Ok);
+    click(QStringLiteral("BtnOK"));
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->text, QStringLiteral("Could not find C:\\Program Files\\Vistamond\\Boot "
+                                        "Stepper.lnk. Please reinstall Vistamond from the "
+                                        "original setup package!"));
+    EXPECT_EQ(box->title, QStringLiteral("Vistamond"));
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_EQ(box->owner, dialog.get());
+    EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
+    EXPECT_EQ(fixture.program.settings.ShowSplashScreen, 0);
+    EXPECT_EQ(fixture.program.settings.LogoPath, QStringLiteral("D:\\Logos\\"));
+    EXPECT_EQ(owner.rebuilds, 1);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(FrmOptionsTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
+{
+    const QByteArray msdos =
+        "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\nLogo=1\r\n";
+    fixture.machine.writeFile(QStringLiteral("C:\\MSDOS.SYS"), msdos);
+    platform::setAttributes(fixture.machine.machine(), QStringLiteral("C:\\MSDOS.SYS"),
+                            platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                                platform::Attribute::System);
+    install::loadBootLogoSwitch(fixture.program, fixture.state);
+    ASSERT_EQ(fixture.state.bootLogoSwitch, 1);
+
+    open();
+    control<QCheckBox>(QStringLiteral("ActiveStart"))->click();
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.state.bootLogoSwitch, 0);
+    EXPECT_TRUE(fixture.state.bootLogoChanged);
+
+    auto install = fixture.install();
+    install::CloseAll(install);
+    const platform::IniFile written(fixture.read(QStringLiteral("C:\\MSDOS.SYS")));
+    EXPECT_EQ(written.value(QStringLiteral("Options"), QStringLiteral("Logo")),
+              QStringLiteral("0"));
+    EXPECT_EQ(written.value(QStringLiteral("Options"), QStringLiteral("BootGUI")),
+              QStringLiteral("1"));
+}
+
+TEST_F(FrmOptionsTest, AFolderFromThePickerBecomesTheLogoFolder)
+{
+    fixture.machine.makeFolder(QStringLiteral("D:\\Logo Sets"));
+    open();
+    test::whenModal<FolderPicker>([](FolderPicker* picker) {
+        EXPECT_TRUE(picker->selectFolder(QStringLiteral("D:\\Logo Sets")));
+        picker->accept();
+    });
+    click(QStringLiteral("btnBrwFolder"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("TxtLogoPath"))->text(),
+              QStringLiteral("D:\\Logo Sets"));
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.program.settings.LogoPath, QStringLiteral("D:\\Logo Sets\\"));
+    EXPECT_EQ(owner.rebuilds, 1);
+}
+
+TEST_F(FrmOptionsTest, PickingTheSameLogoFolderStillRebuildsTheList)
+{
+    open();
+    test::whenModal<FolderPicker>([](FolderPicker* picker) {
+        picker->selectFolder(Fixture::logoPath);
+        picker->accept();
+    });
+    click(QStringLiteral("btnBrwFolder"));
+    click(QStringLiteral("BtnOK"));
+    EXPECT_EQ(fixture.program.settings.LogoPath, Fixture::logoPath);
+    EXPECT_EQ(owner.rebuilds, 1);
+}
+
+TEST_F(FrmOptionsTest, CancellingAPickerChangesNothing)
+{
+    open();
+    test::whenModal<FolderPicker>([](FolderPicker* picker) { picker->reject(); });
+    click(QStringLiteral("btnBrwFolder"));
+    test::whenModal<OpenFilePicker>([](OpenFilePicker* picker) { picker->reject(); });
+    click(QStringLiteral("BtnBrowse"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("TxtLogoPath"))->text(), Fixture::logoPath);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustProg"))->text(),
+              QStringLiteral("C:\\PSP\\PSP.EXE"));
+    EXPECT_TRUE(option("OptOpen", 0)->isChecked());
+}
+
+TEST_F(FrmOptionsTest, AProgramFromThePickerFillsPathNameAndOption)
+{
+    fixture.machine.writeFile(QStringLiteral("C:\\Jasc\\PSP.EXE"), "MZ");
+    fixture.machine.writeFile(QStringLiteral("C:\\Jasc\\gimp"), "#!/bin/sh\n");
+    QFile::setPermissions(fixture.machine.host(QStringLiteral("C:\\Jasc\\gimp")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        QString file;
+        QString name;
+    };
+    // A program without an extension keeps its whole name.
+    for (const Case& c : {Case{QStringLiteral("PSP.EXE"), QStringLiteral("PSP")},
+                          Case{QStringLiteral("gimp"), QStringLiteral("gimp")}}) {
+        open();
+        QString caption;
+        test::whenModal<OpenFilePicker>([&](OpenFilePicker* picker) {
+            caption = picker->windowTitle();
+            picker->fileNameBox()->setText(QStringLiteral("C:\\Jasc\\") + c.file);
+            picker->openTypedName();
+        });
+        click(QStringLiteral("BtnBrowse"));
+        EXPECT_EQ(caption, QStringLiteral("Where is your favourite graphic program?"));
+        EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustProg"))->text(),
+                  QStringLiteral("C:\\Jasc\\") + c.file);
+        EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustomName"))->text(), c.name);
+        EXPECT_TRUE(option("OptOpen", 2)->isChecked());
+    }
+}
+
+TEST(FrmOptionsProgramName, DropsOnlyAThreeCharacterExtension)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("PSP.EXE"), QStringLiteral("PSP")},
+        {QStringLiteral("i_view32.exe"), QStringLiteral("i_view32")},
+        {QStringLiteral("gimp"), QStringLiteral("gimp")},
+        {QStringLiteral("feh"), QStringLiteral("feh")},
+        {QStringLiteral("run.sh"), QStringLiteral("run.sh")},
+        {QStringLiteral("gimp-2.10"), QStringLiteral("gimp-2.10")},
+        {QStringLiteral(".exe"), QStringLiteral(".exe")},
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(FrmOptions::programNameFromTitle(title), name) << title.toStdString();
+}
+
+TEST_F(FrmOptionsTest, TheControlsCarryTheirHelpTopics)
+{
+    HelpViewer help(
+        HelpFile{fixture.program.helpFile, fixture.machine.host(fixture.program.helpFile)});
+    FrmOptions withHelp(PreferencesContext{fixture.program, fixture.state, prompter, owner, &help});
+    const QList<std::pair<const char*, int>> topics = {
+        {"ChkShowSplash", 33},    {"ActiveStart", 32},      {"ChkSyncronize", 34},
+        {"DriveHost", 35},        {"TxtLogoPath", 36},      {"btnBrwFolder", 36},
+        {"DblAction", 37},        {"ChkDeleteRecycle", 38}, {"ChkDelConfirm", 39},
+        {"ChkConfirmChange", 40}, {"OptOpen_0", 41},        {"OptOpen_1", 42},
+        {"OptOpen_2", 43},        {"CustomName", 43},       {"CustProg", 44},
+        {"BtnBrowse", 44},        {"StartUpAction_0", 54},  {"StartUpAction_1", 55},
+    };
+    for (const auto& [name, number] : topics) {
+        auto* widget = withHelp.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(HelpViewer::contextOf(widget), number) << name;
+    }
+    EXPECT_TRUE(withHelp.windowFlags() & Qt::WindowContextHelpButtonHint);
+    withHelp.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&withHelp));
+    QTest::keyClick(&withHelp, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    EXPECT_FALSE(withHelp.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(FrmOptionsTest, ShowPreferencesIsModalAndReturnsWhenClosed)
+{
+    QString title;
+    auto ran = test::whenModal<FrmOptions>([&title](FrmOptions* shown) {
+        title = shown->windowTitle();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    showPreferences(nullptr,
+                    PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
+    EXPECT_TRUE(*ran);
+    EXPECT_EQ(title, QStringLiteral("Preferences"));
+    EXPECT_TRUE(owner.captions.isEmpty());
+}
+
+} // namespace
+} // namespace vistamond::ui
