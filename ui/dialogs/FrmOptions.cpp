@@ -96,7 +96,7 @@ FrmOptions::~FrmOptions() = default;
 
 void FrmOptions::buildControls()
 {
-    layout = new FormLayout(this);
+    layout = std::make_unique<FormLayout>(this);
     using Sizing = FormLayout::Sizing;
 
     TabStrip1 = named(new QTabWidget(this), QStringLiteral("TabStrip1"));

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -133,7 +135,7 @@ private:
     // The index DblAction shows for the setting when the dialog opens; a
     // setting out of the list's range is kept unless the user picks again.
     int shownDoubleClickIndex = 0;
-    FormLayout* layout = nullptr;
+    std::unique_ptr<FormLayout> layout;
 
     QTabWidget* TabStrip1 = nullptr;
     QPushButton* BtnOK = nullptr;
