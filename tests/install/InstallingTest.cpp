@@ -4,6 +4,7 @@
 #include "platform/Attributes.h"
 #include "tests/support/LogoFixture.h"
 #include <QFile>
+#include <QFileInfo>
 
 #include <QBuffer>
 #include <QDir>
@@ -320,4 +321,21 @@ TEST(RandomChoice, SeedsAFractionOfASecondApartDiffer)
     RandomSource a(3600.25);
     RandomSource b(3600.5);
     EXPECT_NE(a.next(), b.next());
+}
+
+TEST_F(Installing, AStepThatFailsIsSkippedAndTheOthersRun)
+{
+    // A folder where the wait screen belongs can be neither deleted nor
+    // replaced; the other two screens and the default set still change.
+    QFile::remove(f.machine.host(systemWait));
+    f.machine.makeFolder(systemWait);
+    f.makeSet("Summer");
+    list();
+    select("Summer");
+    install();
+    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
+    EXPECT_TRUE(QFileInfo(f.machine.host(systemWait)).isDir());
+    EXPECT_EQ(f.program.defaultSetName(), "Summer");
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
 }

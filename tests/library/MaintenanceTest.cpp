@@ -427,3 +427,23 @@ TEST_F(Maintenance, RenameCanChangeOnlyTheCase)
     list();
     EXPECT_EQ(f.listTexts(), QStringList{"SUMMER"});
 }
+
+TEST_F(Maintenance, ACopyErrorIsShownAndTheEntryIsAddedAllTheSame)
+{
+    f.makeSet("Summer", {LogoSlot::Startup});
+    // The logo folder's Summer holds a folder where the dropped set has a
+    // file, so that file cannot be copied.
+    ASSERT_TRUE(f.machine.makeFolder("C:\\Logos\\Summer\\LOGOW.SYS"));
+    f.machine.writeFile("C:\\Drop\\Summer\\LOGOW.SYS", "new wait");
+    f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
+    list();
+    f.prompter.answers = {Answer::Yes};
+    LibraryContext context = f.library();
+    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_TRUE(f.prompter.messages[0].text.startsWith("Cannot copy LOGOW.SYS:"))
+        << f.prompter.messages[0].text.toStdString();
+    EXPECT_EQ(f.prompter.messages[0].title, copyErrorTitle);
+    EXPECT_EQ(f.listTexts(), QStringList{"Summer"});
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+}
