@@ -48,10 +48,15 @@ void PictureBox::followPictureSize(QSize size)
     setFixedSize(size + QSize(2 * border(), 2 * border()));
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event)
+void PictureBox::syncDrawingSize()
 {
     if (fit_ == Fit::WidgetGivesSize)
         box_.setDrawingSize(drawingArea().size());
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    syncDrawingSize();
     QWidget::resizeEvent(event);
 }
 

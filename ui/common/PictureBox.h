@@ -36,6 +36,12 @@ public:
     // Whether the sunken frame is drawn; the full-size view has none.
     void setFramed(bool framed);
 
+    // Gives the model the drawing area of the box's current geometry. A
+    // window that draws into its boxes before it is first shown calls this
+    // once it has placed them, since a hidden widget learns of its size only
+    // when it is shown.
+    void syncDrawingSize();
+
 Q_SIGNALS:
     // A mouse button was released over the box: the button released and the
     // buttons still held, as the handlers of the windows need both.
