@@ -4,6 +4,9 @@
 #include "platform/Shell.h"
 #include "ui/dialogs/Author.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace vistamond::ui {
 
 void OpenDocument(platform::ProgramStarter& starter, const QString& target)
@@ -11,10 +14,20 @@ void OpenDocument(platform::ProgramStarter& starter, const QString& target)
     (void)platform::openAddress(starter, target);
 }
 
+QString mailAddress(const QString& address, const QString& subject)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString bugReportAddress()
 {
-    return QStringLiteral("mailto:") + author::secondMailAddress +
-           QStringLiteral("?subject=Bug report");
+    return mailAddress(author::secondMailAddress, QStringLiteral("Bug report"));
 }
 
 } // namespace vistamond::ui

@@ -14,6 +14,11 @@ namespace vistamond::ui {
 // ignored, as the user sees nothing happen and the program goes on.
 void OpenDocument(platform::ProgramStarter& starter, const QString& target);
 
+// A "mailto:" address for a new mail to the address with the subject. The
+// subject is percent-encoded, so that a subject with blanks ("Bug report")
+// still makes a valid address that the desktop accepts.
+QString mailAddress(const QString& address, const QString& subject);
+
 // The bug report: a new mail to the author's second address.
 QString bugReportAddress();
 

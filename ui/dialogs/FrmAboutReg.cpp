@@ -131,8 +131,7 @@ void FrmAboutReg::LblInternet_Click(int Index)
     if (Index == 1 || Index == 3)
         OpenDocument(starter_, text);
     else
-        OpenDocument(starter_,
-                     QStringLiteral("mailto:") + text + QStringLiteral("?subject=Vistamond"));
+        OpenDocument(starter_, mailAddress(text, QStringLiteral("Vistamond")));
 }
 
 void FrmAboutReg::paintEvent(QPaintEvent* event)

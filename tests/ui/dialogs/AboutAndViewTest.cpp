@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/dialogs/About.h"
 #include "ui/dialogs/FrmAboutReg.h"
 #include "ui/dialogs/FrmView.h"
 
 #include "platform/Shell.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/QtPrint.h"
 #include "ui/common/PictureBox.h"
 
 #include <QFrame>
@@ -106,6 +108,47 @@ TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
         view.exec();
         EXPECT_FALSE(view.isVisible());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrmAboutReg, TheLinksOpenThePagesAndNewMailsWithTheSubject)
+{
+    RecordingStarter starter;
+    ui::FrmAboutReg box(starter);
+    box.show();
+    for (int i : {0, 1, 2, 3})
+        QTest::mouseClick(box.LblInternet[i], Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(starter.started.size(), 4);
+    EXPECT_EQ(
+        starter.started[0],
+        (QStringList{QStringLiteral("xdg-open"),
+                     QStringLiteral("mailto:vistamond@quillbrook.example?subject=Vistamond")}));
+    EXPECT_EQ(starter.started[1],
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("https://quillbrook.example/vistamond/")}));
+    EXPECT_EQ(starter.started[2],
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("mailto:bugs@quillbrook.example?subject=Vistamond")}));
+    EXPECT_EQ(starter.started[3],
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("https://quillbrook.example/logos/")}));
+    // A right-click opens nothing.
+    QTest::mouseClick(box.LblInternet[1], Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_EQ(starter.started.size(), 4);
+}
+
+TEST(About, TheBugReportIsAValidAddressWithItsSubject)
+{
+    EXPECT_EQ(ui::bugReportAddress(),
+              QStringLiteral("mailto:bugs@quillbrook.example?subject=Bug%20report"));
+    RecordingStarter starter;
+    ui::OpenDocument(starter, ui::bugReportAddress());
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0].last(),
+              QStringLiteral("mailto:bugs@quillbrook.example?subject=Bug%20report"));
 }
 
 } // namespace
