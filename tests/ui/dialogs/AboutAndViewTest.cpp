@@ -7,6 +7,7 @@
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RecordingStarter.h"
 #include "ui/common/PictureBox.h"
 
 #include <QFrame>
@@ -19,17 +20,7 @@ using namespace vistamond;
 
 namespace {
 
-// Keeps what would have been started instead of starting it.
-class RecordingStarter : public platform::ProgramStarter {
-public:
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString&) override
-    {
-        started.append(QStringList{program} + arguments);
-        return true;
-    }
-    QList<QStringList> started;
-};
+using test::RecordingStarter;
 
 TEST(FrmAboutReg, ShowsItsTextsAndLinks)
 {

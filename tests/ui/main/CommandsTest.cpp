@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's commands: the dispatch by tool name, the view modes,
+// the current-setting view, the logo browser's timer, help, About and Exit.
+#include "tests/ui/main/MainWindowFixture.h"
+
+#include "resources/Resources.h"
+#include "ui/common/PictureBox.h"
+#include "ui/dialogs/FrmAboutReg.h"
+#include "ui/dialogs/HelpViewer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace vistamond;
+
+namespace {
+
+class CommandsTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        makeSystemLogos();
+        makeSet(QStringLiteral("Summer"));
+        makeSet(QStringLiteral("Winter"));
+        store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Winter"));
+        ASSERT_TRUE(machine.writeFile(program->helpFile, resources::helpDocument()));
+    }
+    int rowOf(const QString& text) const { return *window->setList().findText(text); }
+    void click(const char* toolName)
+    {
+        window->tool(QString::fromLatin1(toolName))->trigger();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
+{
+    ui::Principale& w = open();
+    const auto names = [](const QList<QAction*>& actions) {
+        QStringList list;
+        for (QAction* action : actions)
+            list << action->objectName();
+        return list;
+    };
+    EXPECT_EQ(names(w.MainMenu->actions()),
+              (QStringList{"MnuLogo", "MnuOptions", "MnuHelp", "MnuExit"}));
+    EXPECT_EQ(names(w.LogoBand->actions()),
+              (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser",
+                           "ToolExplore", "ToolRefresh"}));
+    EXPECT_EQ(names(w.OptionsBand->actions()),
+              (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
+                           "ToolPrefer"}));
+    EXPECT_EQ(names(w.HelpBand->actions()),
+              (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
+    EXPECT_EQ(
+        names(w.BarMain->actions()),
+        (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser", "ToolRefresh",
+                     "ToolShowCurrent", "ToolRandom", "ToolContents", "ToolAbout"}));
+    EXPECT_EQ(w.LogoBand->actions().first(), w.BarMain->actions().first());
+    EXPECT_EQ(w.tool(QStringLiteral("MnuLogo"))->text(), QStringLiteral("&Logo"));
+    EXPECT_EQ(w.tool(QStringLiteral("ToolRefresh"))->toolTip(),
+              QStringLiteral("Refreshed the logo sets list"));
+    EXPECT_EQ(w.tool(QStringLiteral("ToolExplore"))->toolTip(),
+              QStringLiteral("Opens the folder in Explorer"));
+    for (QAction* action : w.BarMain->actions())
+        EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    // No customisation menu on the bars.
+    EXPECT_EQ(w.BarMain->contextMenuPolicy(), Qt::PreventContextMenu);
+    EXPECT_FALSE(w.BarMain->isMovable());
+}
+
+TEST_F(CommandsTest, AToolNotInTheTableDoesNothing)
+{
+    ui::Principale& w = open();
+    clickItem(rowOf(QStringLiteral("Summer")));
+    const QStringList before = listTexts();
+    test::MessageBoxWatcher boxes;
+    for (const char* name : {"ToolCustomize", "toolrename", "", "MnuLogo", "ItmRename"})
+        w.ActiveBar1_Click(QString::fromLatin1(name));
+    QTest::qWait(30);
+    EXPECT_EQ(listTexts(), before);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(browserOpenings, 0);
+    EXPECT_EQ(preferencesOpenings, 0);
+    EXPECT_FALSE(w.MyList->isEditing());
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(CommandsTest, EachToolRunsItsCommand)
+{
+    ui::Principale& w = open();
+
+    clickItem(rowOf(QStringLiteral("Summer")));
+    click("ToolSetDefault");
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer"));
+
+    click("ToolRename");
+    EXPECT_TRUE(w.MyList->isEditing());
+    QTest::keyClick(view()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    makeSet(QStringLiteral("Later"));
+    click("ToolRefresh");
+    EXPECT_TRUE(listTexts().contains(QStringLiteral("Later")));
+
+    click("ToolPrefer");
+    EXPECT_EQ(preferencesOpenings, 1);
+
+    // The random change installs the set that is not selected.
+    clickItem(rowOf(QStringLiteral("Summer")));
+    makeSet(QStringLiteral("Later"));
+    click("ToolRefresh");
+    clickItem(rowOf(QStringLiteral("Winter")));
+    click("ToolRandom");
+    EXPECT_NE(w.DefaultLogo->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(selectedText(), w.DefaultLogo->text());
+
+    click("ToolContents");
+    ASSERT_NE(w.helpViewer().window(), nullptr);
+    EXPECT_EQ(w.helpViewer().window()->currentTopic(), 1);
+    click("ToolTutorial");
+    EXPECT_EQ(w.helpViewer().window()->currentTopic(), 30);
+
+    click("MnuExit");
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(CommandsTest, ExploreOpensTheSetsFolderOrTheLogoFolder)
+{
+    open();
+    clickItem(rowOf(QStringLiteral("Summer")));
+    click("ToolExplore");
+    clickAt(emptySpot());
+    ASSERT_TRUE(setCommandsDisabled());
+    click("ToolExplore");
+    ASSERT_EQ(starter.started.size(), 2);
+    EXPECT_EQ(starter.started[0],
+              (QStringList{QStringLiteral("xdg-open"),
+                           QUrl::fromLocalFile(machine.host(logoPath + QStringLiteral("Summer")))
+                               .toString(QUrl::FullyEncoded)}));
+    EXPECT_EQ(
+        starter.started[1],
+        (QStringList{QStringLiteral("xdg-open"),
+                     QUrl::fromLocalFile(machine.host(logoPath)).toString(QUrl::FullyEncoded)}));
+}
+
+TEST_F(CommandsTest, TheBugReportStartsAMailToTheSecondAddress)
+{
+    open();
+    click("ToolBug");
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0], (QStringList{QStringLiteral("xdg-open"),
+                                               QStringLiteral("mailto:bugs@quillbrook.example"
+                                                              "?subject=Bug%20report")}));
+}
+
+TEST_F(CommandsTest, TheLogoBrowserOpensOnceAfterTheClickThroughTheTimer)
+{
+    open();
+    click("ToolBrowser");
+    click("ToolBrowser");
+    EXPECT_EQ(browserOpenings, 0) << "the browser opened inside the click";
+    EXPECT_TRUE(window->Timer1->isActive());
+    QTest::qWait(60);
+    EXPECT_EQ(browserOpenings, 1);
+    EXPECT_FALSE(window->Timer1->isActive());
+    click("ToolBrowser");
+    QTest::qWait(60);
+    EXPECT_EQ(browserOpenings, 2);
+}
+
+TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
+{
+    ui::Principale& first = open();
+    EXPECT_EQ(first.MyList->mode(), ui::ListViewMode::List);
+    EXPECT_TRUE(pressed("ToolListView"));
+    EXPECT_FALSE(pressed("ToolReportView"));
+    clickItem(rowOf(QStringLiteral("Summer")));
+
+    click("ToolReportView");
+    EXPECT_EQ(first.MyList->mode(), ui::ListViewMode::Report);
+    EXPECT_TRUE(pressed("ToolReportView"));
+    EXPECT_FALSE(pressed("ToolListView"));
+    EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(first.MyList->reportView()->model()->rowCount(), listTexts().size());
+
+    // Choosing the view that is already on keeps it on.
+    click("ToolReportView");
+    EXPECT_TRUE(pressed("ToolReportView"));
+
+    closeWindow();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("1"));
+
+    ui::Principale& second = open();
+    EXPECT_EQ(second.MyList->mode(), ui::ListViewMode::Report);
+    EXPECT_TRUE(pressed("ToolReportView"));
+    EXPECT_FALSE(pressed("ToolListView"));
+
+    click("ToolListView");
+    EXPECT_EQ(second.MyList->mode(), ui::ListViewMode::List);
+    closeWindow();
+    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
+}
+
+TEST_F(CommandsTest, TheCurrentSettingViewShowsTheSystemFilesAndGivesBackTheSet)
+{
+    ui::Principale& w = open();
+    clickItem(rowOf(QStringLiteral("Summer")));
+
+    click("ToolShowCurrent");
+    EXPECT_TRUE(pressed("ToolShowCurrent"));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Current logo setting"));
+    EXPECT_EQ(w.DefaultLogo->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.DefaultLogo->toolTip(), QStringLiteral("Showing current logo setting"));
+    EXPECT_FALSE(enabled("MnuLogo"));
+    EXPECT_FALSE(enabled("ToolRandom"));
+    EXPECT_TRUE(enabled("ToolBrowser"));
+    EXPECT_TRUE(w.LogoType->isHidden());
+    EXPECT_EQ(w.Imag[0]->tag(), QStringLiteral("C:\\LOGO.SYS"));
+    EXPECT_EQ(w.Imag[1]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOW.SYS"));
+    EXPECT_EQ(w.Imag[2]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOS.SYS"));
+    EXPECT_FALSE(w.Imag[0]->isEmpty());
+
+    clickItem(rowOf(QStringLiteral("Winter")));
+
+    click("ToolShowCurrent");
+    EXPECT_FALSE(pressed("ToolShowCurrent"));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.DefaultLogo->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w.DefaultLogo->toolTip(), QStringLiteral("Default logo set"));
+    EXPECT_TRUE(enabled("MnuLogo"));
+    EXPECT_TRUE(enabled("ToolRandom"));
+    EXPECT_FALSE(w.LogoType->isHidden());
+    EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.Imag[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+}
+
+TEST_F(CommandsTest, F1OpensTheHelpContents)
+{
+    ui::Principale& w = open();
+    key(Qt::Key_F1);
+    ASSERT_NE(w.helpViewer().window(), nullptr);
+    EXPECT_EQ(w.helpViewer().window()->currentTopic(), 1);
+}
+
+TEST_F(CommandsTest, AMissingHelpFileIsReportedByTheHelpViewer)
+{
+    ASSERT_TRUE(QFile::remove(machine.host(program->helpFile)));
+    ui::Principale& w = open();
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    click("ToolTutorial");
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].title, QStringLiteral("Vistamond Help"));
+    EXPECT_TRUE(boxes.seen()[0].text.contains(program->helpFile));
+    EXPECT_EQ(w.helpViewer().window(), nullptr);
+}
+
+TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
+{
+    open();
+    test::DialogWatcher<ui::FrmAboutReg> about;
+    about.then(
+        [](ui::FrmAboutReg* box) { QTimer::singleShot(0, box, [box] { box->BtnOK->click(); }); });
+    click("ToolAbout");
+    EXPECT_EQ(about.count(), 1);
+}
+
+TEST_F(CommandsTest, ClosingTheWindowRunsTheEndSequenceOnce)
+{
+    open();
+    store(QStringLiteral("View"), QStringLiteral("7"));
+    window->close();
+    EXPECT_EQ(ends, 1);
+    // The end sequence saved the settings.
+    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("DefaultLogoSet")), QStringLiteral("Winter"));
+    window->close();
+    EXPECT_EQ(ends, 1);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Clicks on the main window's previews and the picture actions they run.
+#include "tests/ui/main/MainWindowFixture.h"
+
+#include "core/FileServices.h"
+#include "ui/common/PictureBox.h"
+#include "ui/dialogs/FrmView.h"
+#include "ui/dialogs/PictureActionRunner.h"
+
+#include <QMenu>
+
+using namespace vistamond;
+
+namespace {
+
+class PreviewsTest : public test::MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        // A set without its wait screen, so the middle box is empty.
+        makeSet(QStringLiteral("Half"), false, true);
+        store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Half"));
+    }
+    void release(int box, Qt::MouseButton button)
+    {
+        QTest::mouseClick(window->Imag[box], button, {}, QPoint(20, 20));
+        QApplication::processEvents();
+    }
+    QMenu* menu() { return window->pictureActionRunner().MnuOpenWith; }
+    // The picture as the command lines name it: its short (8.3) path, which
+    // the machine hands on as a host path.
+    QString shortHostPath(const QString& drivePath)
+    {
+        const QString shortPath = core::GetShortPath(*program, drivePath);
+        EXPECT_FALSE(shortPath.isEmpty());
+        return machine.machine().hostPath(shortPath).valueOr(QString());
+    }
+};
+
+TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
+{
+    ui::Principale& w = open();
+    ASSERT_TRUE(w.Imag[1]->isEmpty());
+    program->currentPicturePath = QStringLiteral("unchanged");
+    test::DialogWatcher<ui::FrmView> views;
+    views.then([](ui::FrmView* view) { view->close(); });
+    release(1, Qt::LeftButton);
+    release(1, Qt::RightButton);
+    QTest::qWait(20);
+    EXPECT_EQ(views.count(), 0);
+    EXPECT_FALSE(menu()->isVisible());
+    EXPECT_EQ(program->currentPicturePath, QStringLiteral("unchanged"));
+}
+
+TEST_F(PreviewsTest, ALeftClickShowsTheLogoAtItsActualSize)
+{
+    ui::Principale& w = open();
+    ASSERT_FALSE(w.Imag[0]->isEmpty());
+    test::DialogWatcher<ui::FrmView> views;
+    QSize seen;
+    views.then([&seen](ui::FrmView* view) {
+        seen = view->size();
+        QTimer::singleShot(0, view, [view] {
+            QTest::mouseClick(view->Preview, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+    });
+    release(0, Qt::LeftButton);
+    ASSERT_EQ(views.count(), 1);
+    EXPECT_EQ(seen, QSize(320, 400));
+    EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGO.SYS"));
+}
+
+TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("1"));
+    store(QStringLiteral("CustomProgName"), QStringLiteral("My Painter"));
+    ui::Principale& w = open();
+    release(2, Qt::RightButton);
+    ASSERT_TRUE(menu()->isVisible());
+    ui::PictureActionRunner& actions = w.pictureActionRunner();
+    EXPECT_EQ(actions.ItmOpenAct[0]->text(), QStringLiteral("&View actual size"));
+    EXPECT_EQ(actions.ItmOpenAct[1]->text(), QStringLiteral("&Open Paint"));
+    EXPECT_EQ(actions.ItmOpenAct[2]->text(), QStringLiteral("My Painter"));
+    EXPECT_EQ(menu()->defaultAction(), actions.ItmOpenAct[1]);
+    EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGOS.SYS"));
+
+    // Choosing "View actual size" there opens the full-size view and leaves
+    // the setting as it was.
+    test::DialogWatcher<ui::FrmView> views;
+    views.then([](ui::FrmView* view) {
+        QTimer::singleShot(0, view, [view] { QTest::keyClick(view, Qt::Key_Space); });
+    });
+    QTest::mouseClick(menu(), Qt::LeftButton, {},
+                      menu()->actionGeometry(actions.ItmOpenAct[0]).center());
+    EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
+    EXPECT_EQ(program->settings.DefaultAction, 1);
+}
+
+TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("5"));
+    ui::Principale& w = open();
+    EXPECT_EQ(w.pictureActionRunner().ItmOpenAct[2]->text(), QStringLiteral("Custom Program"));
+    release(0, Qt::RightButton);
+    // A stored 5 behaves as 0.
+    EXPECT_EQ(menu()->defaultAction(), w.pictureActionRunner().ItmOpenAct[0]);
+    menu()->close();
+}
+
+TEST_F(PreviewsTest, WithoutACustomProgramTheQuestionOpensThePreferencesAndStartsNothing)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("2"));
+    open();
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        test::MessageBoxWatcher boxes;
+        boxes.press(answer);
+        release(0, Qt::LeftButton);
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.seen()[0].text, QStringLiteral("You haven't specified a custom program. "
+                                                       "Would you like to do it now?"));
+        EXPECT_EQ(boxes.seen()[0].defaultButton, QMessageBox::Yes);
+        EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Question);
+    }
+    EXPECT_EQ(preferencesOpenings, 1);
+    EXPECT_TRUE(starter.started.isEmpty());
+}
+
+TEST_F(PreviewsTest, AMissingCustomProgramIsNamedInTheMessage)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("2"));
+    store(QStringLiteral("CustomProgPath"), QStringLiteral("C:\\Tools\\gone.exe"));
+    open();
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    release(0, Qt::LeftButton);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Cannot find the file C:\\Tools\\gone.exe or it is not an executable "
+                             "file. Check it out and retry."));
+    EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(starter.started.isEmpty());
+}
+
+TEST_F(PreviewsTest, PaintOpensTheShortPathOfTheLogo)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("1"));
+    ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\WINDOWS\\pbrush.exe"), "program"));
+    open();
+    release(0, Qt::LeftButton);
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0],
+              (QStringList{machine.host(QStringLiteral("C:\\WINDOWS\\pbrush.exe")),
+                           shortHostPath(logoPath + QStringLiteral("Half\\LOGO.SYS"))}));
+}
+
+TEST_F(PreviewsTest, WithoutPaintTheMessageSaysSo)
+{
+    store(QStringLiteral("DefaultAction"), QStringLiteral("1"));
+    starter.succeed = false;
+    ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\WINDOWS\\pbrush.exe"), "program"));
+    open();
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    release(0, Qt::LeftButton);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].text, ui::cannotFindPaintText);
+    EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Warning);
+}
+
+TEST_F(PreviewsTest, ACustomProgramInAFolderWithBlanksIsTheOneStarted)
+{
+    // With the path unquoted, Windows would start "C:\Program" (here: a
+    // file of that name) with "Files\My" and the rest as arguments.
+    ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\Program"), "another program"));
+    const QString painter = QStringLiteral("C:\\Program Files\\My Paint\\paint.exe");
+    ASSERT_TRUE(machine.writeFile(painter, "program"));
+    store(QStringLiteral("DefaultAction"), QStringLiteral("2"));
+    store(QStringLiteral("CustomProgPath"), painter);
+    open();
+    release(2, Qt::LeftButton);
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0],
+              (QStringList{machine.host(painter),
+                           shortHostPath(logoPath + QStringLiteral("Half\\LOGOS.SYS"))}));
+}
+
+TEST(CustomProgramCommandLine, QuotesAProgramPathWithBlanks)
+{
+    EXPECT_EQ(ui::customProgramCommandLine(QStringLiteral("C:\\PSP\\PSP.EXE"),
+                                           QStringLiteral("C:\\PROGRA~1\\VISTAM~1\\A\\LOGO.SYS")),
+              QStringLiteral("C:\\PSP\\PSP.EXE C:\\PROGRA~1\\VISTAM~1\\A\\LOGO.SYS"));
+    EXPECT_EQ(ui::customProgramCommandLine(QStringLiteral("C:\\Program Files\\PSP\\PSP.EXE"),
+                                           QStringLiteral("C:\\LOGO.SYS")),
+              QStringLiteral("\"C:\\Program Files\\PSP\\PSP.EXE\" C:\\LOGO.SYS"));
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's set list as a user meets it: loading, the set-command
+// rule, the keys, double-clicks, rename, delete and drops.
+#include "tests/ui/main/MainWindowFixture.h"
+
+#include "ui/common/FormLayout.h"
+#include "ui/common/PictureBox.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace vistamond;
+using test::MessageBoxWatcher;
+
+namespace {
+
+class SetListTest : public test::MainWindowTest {
+protected:
+    // Five sets, the first the default one, asking before deletes and
+    // deleting outright.
+    void makeFiveSets()
+    {
+        for (const char* name : {"Autumn", "Beach", "Castle", "Desert", "Evening"})
+            makeSet(QString::fromLatin1(name));
+        store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Autumn"));
+        store(QStringLiteral("DeleteInTheRecycleBin"), QStringLiteral("0"));
+        store(QStringLiteral("ConfirmLogosetDelete"), QStringLiteral("1"));
+    }
+    int rowOf(const QString& text) const { return *window->setList().findText(text); }
+};
+
+TEST_F(SetListTest, OpensWithTheLibraryTheDefaultSetAndItsPreviews)
+{
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter.sls"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    ui::Principale& w = open();
+
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vistamond"));
+    QStringList texts = listTexts();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Summer"), QStringLiteral("Winter.sls")}));
+    EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.NumLogo->text(), QStringLiteral(" 2 logo sets"));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.DefaultLogo->toolTip(), QStringLiteral("Default logo set"));
+    EXPECT_EQ(w.DefaultLogo->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w.NumLogo->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    EXPECT_EQ(w.LogoType->text(), QStringLiteral("Multi logo"));
+    EXPECT_EQ(w.LogoType->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.des[0]->text(), QStringLiteral("LOGO.SYS\nStartup screen"));
+    EXPECT_EQ(w.des[1]->text(), QStringLiteral("LOGOW.SYS\nWait screen"));
+    EXPECT_EQ(w.des[2]->text(), QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(w.Imag[i]->isEmpty()) << "preview " << i;
+    EXPECT_EQ(w.Imag[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+    EXPECT_EQ(w.Imag[2]->tag(), logoPath + QStringLiteral("Summer\\LOGOS.SYS"));
+    // The report mode's one column, as wide as the list less 600 twips.
+    EXPECT_EQ(w.MyList->reportView()->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Logoset name"));
+    EXPECT_EQ(w.MyList->columnWidth(), w.MyList->width() - w.formLayout().x(600));
+    for (const QString& name : ui::toolNames())
+        EXPECT_TRUE(w.tool(name)->isEnabled()) << name.toStdString();
+}
+
+TEST_F(SetListTest, ASingleLogoSetShowsTheSharedScreensAndAMissingMemberAnEmptyBox)
+{
+    makeSet(QStringLiteral("Night.SLS"), false, false);
+    makeSet(QStringLiteral("Half"), false, true);
+    ASSERT_TRUE(machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(1)));
+    ASSERT_TRUE(machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(2)));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Night.SLS"));
+    ui::Principale& w = open();
+
+    EXPECT_EQ(w.LogoType->text(), QStringLiteral("Single logo"));
+    EXPECT_EQ(w.Imag[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
+    EXPECT_FALSE(w.Imag[1]->isEmpty());
+
+    clickItem(rowOf(QStringLiteral("Half")));
+    EXPECT_EQ(w.LogoType->text(), QStringLiteral("Multi logo"));
+    EXPECT_TRUE(w.Imag[1]->isEmpty());
+    EXPECT_EQ(w.Imag[1]->tag(), logoPath + QStringLiteral("Half\\LOGOW.SYS"));
+    EXPECT_FALSE(w.Imag[2]->isEmpty());
+}
+
+TEST_F(SetListTest, SetCommandsFollowTheLastMouseReleaseAndNotTheKeys)
+{
+    makeFiveSets();
+    ui::Principale& w = open();
+
+    clickItem(1);
+    EXPECT_TRUE(setCommandsEnabled());
+    EXPECT_EQ(selectedText(), QStringLiteral("Beach"));
+
+    clickAt(emptySpot());
+    EXPECT_TRUE(setCommandsDisabled());
+
+    // Arrow keys select another set, but the commands stay as the last
+    // release left them, and Delete does nothing while Delete is disabled.
+    key(Qt::Key_Down);
+    EXPECT_EQ(selectedText(), QStringLiteral("Castle"));
+    EXPECT_TRUE(setCommandsDisabled());
+    MessageBoxWatcher boxes;
+    key(Qt::Key_Delete);
+    key(Qt::Key_F2);
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_EQ(listTexts().size(), 5);
+    EXPECT_FALSE(w.MyList->isEditing());
+
+    // A right-click on empty space opens the Logo menu with the three set
+    // commands disabled.
+    clickAt(emptySpot(), Qt::RightButton);
+    EXPECT_TRUE(w.LogoBand->isVisible());
+    EXPECT_TRUE(setCommandsDisabled());
+    w.LogoBand->close();
+
+    // A right-click on a set selects it and enables them.
+    clickItem(3, Qt::RightButton);
+    EXPECT_TRUE(w.LogoBand->isVisible());
+    EXPECT_TRUE(setCommandsEnabled());
+    w.LogoBand->close();
+}
+
+TEST_F(SetListTest, F5ReadsTheLogoFolderAgain)
+{
+    makeSet(QStringLiteral("Summer"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    open();
+    makeSet(QStringLiteral("Later"));
+    clickAt(emptySpot());
+    key(Qt::Key_F5);
+    EXPECT_EQ(listTexts().size(), 2);
+    EXPECT_TRUE(listTexts().contains(QStringLiteral("Later")));
+    EXPECT_EQ(window->NumLogo->text(), QStringLiteral(" 2 logo sets"));
+}
+
+TEST_F(SetListTest, DoubleClickInstallsTheSetOnItsItemAndNothingOnEmptySpace)
+{
+    makeSystemLogos();
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Winter"));
+    ui::Principale& w = open();
+
+    doubleClickAt(emptySpot());
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+
+    doubleClickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer"));
+    QFile installed(machine.host(QStringLiteral("C:\\LOGO.SYS")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), test::logoBytes(qRgb(200, 0, 0)));
+    EXPECT_EQ(browserOpenings, 0);
+}
+
+TEST_F(SetListTest, DoubleClickOpensTheLogoBrowserWhenThatIsTheChosenAction)
+{
+    makeSystemLogos();
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Winter"));
+    store(QStringLiteral("ActionOnDoubleClick"), QStringLiteral("1"));
+    ui::Principale& w = open();
+
+    doubleClickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
+    EXPECT_TRUE(test::waitUntil([&] { return browserOpenings == 1; }));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+}
+
+TEST_F(SetListTest, RenameByF2AsksBeforeAKindChange)
+{
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    store(QStringLiteral("ConfirmLogoTypeChange"), QStringLiteral("1"));
+    ui::Principale& w = open();
+
+    const auto renameTo = [&](const QString& newName, QMessageBox::StandardButton answer) {
+        clickItem(rowOf(QStringLiteral("Summer")));
+        key(Qt::Key_F2);
+        auto* editor = view()->findChild<QLineEdit*>();
+        EXPECT_NE(editor, nullptr) << "F2 started no edit";
+        if (!editor)
+            return std::vector<test::SeenBox>{};
+        MessageBoxWatcher boxes;
+        boxes.press(answer);
+        editor->selectAll();
+        QTest::keyClicks(editor, newName);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(test::waitUntil([&] { return boxes.count() == 1; }));
+        QApplication::processEvents();
+        return boxes.seen();
+    };
+
+    const std::vector<test::SeenBox> no = renameTo(QStringLiteral("Summer.SLS"), QMessageBox::No);
+    ASSERT_EQ(no.size(), 1u);
+    EXPECT_EQ(no[0].text, QStringLiteral("Would you like to change your logoset format from "
+                                         "Multi Logo to Single Logo?"));
+    EXPECT_EQ(no[0].icon, QMessageBox::Question);
+    EXPECT_EQ(no[0].defaultButton, QMessageBox::Yes);
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("Summer\\LOGO.SYS")));
+    const int row = rowOf(QStringLiteral("Summer"));
+    EXPECT_EQ(w.setList().item(row).iconKey, QStringLiteral("multilogo"));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer"));
+
+    const std::vector<test::SeenBox> yes = renameTo(QStringLiteral("Summer.SLS"), QMessageBox::Yes);
+    ASSERT_EQ(yes.size(), 1u);
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("Summer.SLS\\LOGO.SYS")));
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Summer")));
+    ASSERT_TRUE(w.setList().findText(QStringLiteral("Summer.SLS")));
+    EXPECT_EQ(w.setList().item(row).iconKey, QStringLiteral("singlelogo"));
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer.SLS"));
+    EXPECT_EQ(selectedText(), QStringLiteral("Summer.SLS"));
+}
+
+TEST_F(SetListTest, DeletingTheLastOfFiveSetsSelectsTheNewLastOne)
+{
+    makeFiveSets();
+    ui::Principale& w = open();
+    const int last = rowOf(QStringLiteral("Evening"));
+    ASSERT_EQ(last, 4) << "the test machine lists the sets out of order";
+
+    clickItem(last);
+    MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Yes);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].title, QStringLiteral("Confirm deletions"));
+    EXPECT_EQ(boxes.seen()[0].text,
+              QStringLiteral("Are you sure you want to delete Evening logo set? This operation "
+                             "will delete all files contained in '%1Evening' folder!")
+                  .arg(logoPath));
+    EXPECT_EQ(boxes.seen()[0].defaultButton, QMessageBox::Yes);
+
+    EXPECT_EQ(listTexts().size(), 4);
+    EXPECT_FALSE(listTexts().contains(QStringLiteral("Evening")));
+    EXPECT_EQ(selectedText(), QStringLiteral("Desert"));
+    EXPECT_EQ(w.NumLogo->text(), QStringLiteral(" 4 logo sets"));
+    EXPECT_EQ(w.Imag[0]->tag(), logoPath + QStringLiteral("Desert\\LOGO.SYS"));
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Evening")));
+}
+
+TEST_F(SetListTest, ADeclinedDeleteKeepsTheSet)
+{
+    makeFiveSets();
+    open();
+    clickItem(2);
+    MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::No);
+    window->tool(QStringLiteral("ToolDelete"))->trigger();
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(listTexts().size(), 5);
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("Castle\\LOGO.SYS")));
+}
+
+TEST_F(SetListTest, DroppingTwoFoldersAndAFileImportsTheFolders)
+{
+    makeSet(QStringLiteral("Summer"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\Incoming\\A\\LOGO.SYS"), test::logoBytes(3)));
+    ASSERT_TRUE(
+        machine.writeFile(QStringLiteral("C:\\Incoming\\B.SLS\\LOGO.SYS"), test::logoBytes(4)));
+    ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\Incoming\\notes.txt"), "notes"));
+    ui::Principale& w = open();
+    clickItem(0);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(machine.host(QStringLiteral("C:\\Incoming\\A"))),
+                  QUrl::fromLocalFile(machine.host(QStringLiteral("C:\\Incoming\\B.SLS"))),
+                  QUrl::fromLocalFile(machine.host(QStringLiteral("C:\\Incoming\\notes.txt")))});
+    const QPoint at = emptySpot();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view()->viewport(), &drop);
+
+    EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("Summer"), QStringLiteral("A"),
+                                        QStringLiteral("B.SLS")}));
+    EXPECT_EQ(w.setList().item(1).iconKey, QStringLiteral("multilogo"));
+    EXPECT_EQ(w.setList().item(2).iconKey, QStringLiteral("singlelogo"));
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("A\\LOGO.SYS")));
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("B.SLS\\LOGO.SYS")));
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("notes.txt")));
+    // The last dropped item was no folder, so the selection stays.
+    EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.NumLogo->text(), QStringLiteral(" 3 logo sets"));
+}
+
+TEST_F(SetListTest, ADropWithoutAFileListIsRefused)
+{
+    makeSet(QStringLiteral("Summer"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    open();
+    QMimeData data;
+    data.setText(QStringLiteral("C:\\Incoming\\A"));
+    QDragEnterEvent enter(emptySpot(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view()->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(listTexts().size(), 1);
+}
+
+} // namespace

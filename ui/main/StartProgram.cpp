@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/StartProgram.h"
+
+#include "core/Program.h"
+#include "ui/main/Principale.h"
+#include "ui/main/frmSplash.h"
+
+#include <QThread>
+
+namespace vistamond::ui {
+
+std::unique_ptr<Principale> StartProgram(core::Program& program, platform::ProgramStarter& starter,
+                                         const platform::Trash& trash, const StartOptions& options)
+{
+    core::readSplashDecision(program);
+    std::unique_ptr<frmSplash> splash;
+    core::SplashTiming timing =
+        options.clock ? core::SplashTiming(options.clock) : core::SplashTiming();
+    if (core::showsSplash(program)) {
+        splash = std::make_unique<frmSplash>();
+        splash->show();
+        splash->repaintNow();
+        if (options.splashShown)
+            options.splashShown(*splash);
+        timing.start();
+    }
+
+    auto window = std::make_unique<Principale>(program, starter, trash);
+    window->Form_Load();
+
+    if (splash) {
+        const qint64 remaining = timing.remainingWait();
+        if (remaining > 0) {
+            if (options.wait)
+                options.wait(remaining);
+            else
+                QThread::msleep(static_cast<unsigned long>(remaining));
+        }
+        splash->close();
+        splash.reset();
+    }
+    window->show();
+    return window;
+}
+
+} // namespace vistamond::ui

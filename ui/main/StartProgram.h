@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/StartUp.h"
+
+#include <functional>
+#include <memory>
+
+namespace vistamond::core {
+struct Program;
+}
+
+namespace vistamond::platform {
+class ProgramStarter;
+class Trash;
+} // namespace vistamond::platform
+
+namespace vistamond::ui {
+
+class Principale;
+class frmSplash;
+
+// What the start can be given instead of the real clock and wait, so that
+// the splash screen's timing is seen without waiting for it.
+struct StartOptions {
+    // Milliseconds from any fixed point; the monotonic clock when empty.
+    core::SplashTiming::Clock clock;
+    // Blocks the thread for the milliseconds given (the splash screen is not
+    // repainted meanwhile); a sleep when empty.
+    std::function<void(qint64)> wait;
+    // Told when the splash screen has been drawn, before the main window
+    // loads.
+    std::function<void(frmSplash&)> splashShown;
+};
+
+// The second half of the start-up, with windows: the splash decision, the
+// splash screen when it is 1 (drawn whole before the main window's loading,
+// kept up for at least 700 ms of it), the main window loaded and then shown.
+// The program folders must be established. Returns the main window, shown.
+std::unique_ptr<Principale> StartProgram(core::Program& program, platform::ProgramStarter& starter,
+                                         const platform::Trash& trash,
+                                         const StartOptions& options = {});
+
+} // namespace vistamond::ui
