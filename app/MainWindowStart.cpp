@@ -3,30 +3,35 @@
 
 #include "app/StartUp.h"
 #include "core/Program.h"
+#include "platform/Shell.h"
+#include "platform/Trash.h"
+#include "ui/main/Principale.h"
+#include "ui/main/StartProgram.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTextStream>
-
-#include <cstdio>
 
 namespace vistamond::app {
 
 int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
 {
-    // Until the main window is built this prepares the machine, so that the
-    // verbs find it, and says what can be done.
-    QCoreApplication application(argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vistamond"));
     QTextStream err(stderr);
     ProgramStart start(commandLine.machineOption, err);
     if (!start.ok()) {
         err << "vistamond: " << start.error() << "\n";
+        err.flush();
+        // Started from a desktop menu there is no terminal to read the
+        // message on, so it is shown as well.
+        QMessageBox::critical(nullptr, QStringLiteral("Vistamond"), start.error());
         return 1;
     }
-    const core::Program& program = start.program();
-    err << "vistamond: the machine in " << program.machine.folder()
-        << " is ready; the main window is not part of this build yet. See vistamond --help "
-           "for what the command line can do.\n";
-    return 0;
+    platform::ProcessStarter starter;
+    const platform::Trash trash;
+    std::unique_ptr<ui::Principale> window = ui::StartProgram(start.program(), starter, trash);
+    return application.exec();
 }
 
 } // namespace vistamond::app
