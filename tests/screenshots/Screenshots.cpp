@@ -5,15 +5,21 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/StartUp.h"
+#include "install/InstallContext.h"
+#include "install/Installing.h"
 #include "install/MainState.h"
 #include "library/LibraryContext.h"
 #include "library/ListWindow.h"
 #include "library/SetList.h"
+#include "library/SetListing.h"
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
+#include "pictures/PictureOperations.h"
+#include "platform/FileOps.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
+#include "resources/Resources.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/browser/SelPictureForm.h"
 #include "ui/common/MessageBoxPrompter.h"
@@ -21,17 +27,25 @@
 #include "ui/dialogs/FrmAboutReg.h"
 #include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/FrmView.h"
+#include "ui/main/Principale.h"
+#include "ui/main/frmSplash.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLinearGradient>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 using namespace vistamond;
 
@@ -45,16 +59,162 @@ public:
     }
 };
 
-// A window's picture with its frame, as a desktop would draw a plain title
-// bar over it: the offscreen platform draws no decorations of its own.
+// The offscreen platform draws no window decorations, so a window that has
+// a frame gets a plain one drawn around it, with its title, as a desktop
+// would show it; borderless windows are saved as they are.
+QImage withFrame(QWidget* window, const QPixmap& client)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return client.toImage();
+    const int border = 1;
+    const int titleHeight = 24;
+    QImage framed(client.width() + 2 * border, client.height() + titleHeight + border,
+                  QImage::Format_RGB32);
+    framed.fill(QColor(60, 64, 72));
+    QPainter painter(&framed);
+    QFont font = window->font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
+                     Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("\u2715"));
+    painter.drawPixmap(border, titleHeight, client);
+    return framed;
+}
+
 bool save(QWidget* window, const QString& folder, const QString& name)
 {
     window->show();
     QApplication::processEvents();
-    const QPixmap picture = window->grab();
+    const QImage picture = withFrame(window, window->grab());
     const QString path = QDir(folder).filePath(name);
     const bool ok = picture.save(path);
     QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << "\n";
+    return ok;
+}
+
+// A picture for the sample library: a sky, a sun over hills and a title.
+QByteArray samplePicture(const QString& title, QColor top, QColor bottom, QColor land)
+{
+    QImage image(320, 400, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 400);
+    sky.setColorAt(0, top);
+    sky.setColorAt(1, bottom);
+    p.fillRect(image.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 215, 100));
+    p.drawEllipse(QPointF(220, 250), 46, 46);
+    QPainterPath hill;
+    hill.moveTo(0, 400);
+    hill.lineTo(0, 280);
+    hill.cubicTo(90, 230, 200, 330, 320, 270);
+    hill.lineTo(320, 400);
+    hill.closeSubpath();
+    p.setBrush(land);
+    p.drawPath(hill);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(34);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255, 230));
+    p.drawText(QRect(0, 40, 320, 60), Qt::AlignCenter, title);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A demo machine with a small library: every set holds its three screens.
+struct SampleMachine {
+    QTemporaryDir folder;
+    std::optional<platform::Machine> machine;
+    std::unique_ptr<core::Program> program;
+    std::unique_ptr<platform::Trash> trash;
+
+    // A logo file made from a picture the way the logo browser makes one.
+    void writeLogo(const QString& path, const QByteArray& picture)
+    {
+        const QString source = program->windowsFolder + QStringLiteral("TEMP\\sample.bmp");
+        (void)platform::writeFile(*machine, source, picture);
+        pictures::ConvertToLogo(*machine, source, path);
+    }
+
+    bool make()
+    {
+        auto opened = platform::Machine::open(folder.filePath(QStringLiteral("machine")));
+        if (!opened)
+            return false;
+        machine.emplace(std::move(opened).value());
+        program = std::make_unique<core::Program>(*machine);
+        core::establishFolders(*program);
+        trash = std::make_unique<platform::Trash>(folder.filePath(QStringLiteral("Trash")));
+        (void)platform::writeFile(*machine, program->helpFile, resources::helpDocument());
+        struct Sample {
+            const char* name;
+            QColor top, bottom, land;
+        };
+        const Sample samples[] = {
+            {"Aurora", QColor(10, 20, 60), QColor(40, 160, 130), QColor(20, 40, 40)},
+            {"Desert Dawn", QColor(90, 40, 120), QColor(250, 170, 90), QColor(180, 110, 50)},
+            {"Harbour Night", QColor(5, 5, 30), QColor(40, 50, 120), QColor(15, 15, 30)},
+            {"Meadow", QColor(90, 160, 240), QColor(200, 230, 255), QColor(60, 150, 60)},
+            {"Original Logos", QColor(20, 60, 160), QColor(120, 180, 250), QColor(40, 90, 60)},
+        };
+        const char* members[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
+        const char* screens[] = {"Starting", "Please wait", "Goodbye"};
+        for (const Sample& sample : samples) {
+            for (int slot = 0; slot < 3; ++slot) {
+                const QString path = program->programFolder + QString::fromLatin1(sample.name) +
+                                     QLatin1Char('\\') + QString::fromLatin1(members[slot]);
+                (void)platform::createFolders(*machine, path.left(path.lastIndexOf('\\')));
+                QColor top = sample.top.darker(100 + 40 * slot);
+                writeLogo(path, samplePicture(QString::fromLatin1(screens[slot]), top,
+                                              sample.bottom, sample.land));
+            }
+        }
+        // A single-logo set, with the logo folder's shared screens.
+        const QString single = program->programFolder + QStringLiteral("Sunflower.sls\\");
+        (void)platform::createFolders(*machine, single.left(single.size() - 1));
+        writeLogo(single + QStringLiteral("LOGO.SYS"),
+                  samplePicture(QStringLiteral("Sunflower"), QColor(250, 200, 40),
+                                QColor(255, 240, 180), QColor(90, 140, 30)));
+        return true;
+    }
+};
+
+// The main window in list and report view, and the full-size view of the
+// start-up screen, over the sample library with "Aurora" installed.
+bool saveMainWindow(const QString& folder)
+{
+    SampleMachine sample;
+    if (!sample.make())
+        return false;
+    NoStarter starter;
+    ui::Principale window(*sample.program, starter, *sample.trash);
+    window.setEndProgram([] {});
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    library::LibraryContext library = window.libraryContext();
+    library::SelItem(library, QStringLiteral("Aurora"));
+    install::InstallContext install = window.installContext();
+    install::ItmSetDefault_Click(install);
+    bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
+    window.ItmViewType_Click(1);
+    library::SelItem(library, QStringLiteral("Desert Dawn"));
+    ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
+
+    ui::FrmView view;
+    pictures::LoadFullSize(*sample.machine, window.Imag[0]->tag(), view.Preview->box());
+    view.fitToPreview();
+    ok &= save(&view, folder, QStringLiteral("full-size-view.png"));
     return ok;
 }
 
@@ -205,6 +365,9 @@ int main(int argc, char** argv)
     NoStarter starter;
     ui::FrmAboutReg about(starter);
     ok &= save(&about, folder, QStringLiteral("about.png"));
+    ui::frmSplash splash;
+    ok &= save(&splash, folder, QStringLiteral("splash.png"));
+    ok &= saveMainWindow(folder);
     ok &= savePreferences(folder);
     ok &= saveBrowser(folder);
 

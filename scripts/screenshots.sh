@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sets up and builds Vistamond, then makes the screenshots of its windows in
+# docs/screenshots (on Qt's offscreen platform, so no display is needed).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/vistamond_screenshots" "$root/docs/screenshots"
