@@ -14,6 +14,15 @@ QString titleOrProgram(const QString& title)
     return title.isEmpty() ? core::programTitle : title;
 }
 
+// A box opens over the modal window that is up (a dialog that asks while it
+// is open), else over the owner.
+QWidget* parentFor(QWidget* owner)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return owner;
+}
+
 QMessageBox::Icon boxIcon(core::MessageIcon icon)
 {
     switch (icon) {
@@ -40,7 +49,7 @@ core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
                                      core::DefaultButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, titleOrProgram(title), text,
-                    QMessageBox::Yes | QMessageBox::No, owner_);
+                    QMessageBox::Yes | QMessageBox::No, parentFor(owner_));
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.setDefaultButton(defaultButton == core::DefaultButton::Yes ? QMessageBox::Yes
                                                                    : QMessageBox::No);
@@ -51,7 +60,7 @@ core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
 
 void MessageBoxPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok, owner_);
+    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok, parentFor(owner_));
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.exec();
 }

@@ -11,6 +11,7 @@
 #include "library/SetListing.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
+#include "ui/browser/SelPictureForm.h"
 #include "ui/common/BusyPointer.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
@@ -128,6 +129,11 @@ Principale::Principale(core::Program& program, platform::ProgramStarter& starter
     helpViewer_ = std::make_unique<HelpViewer>(helpFile);
     pictureActionRunner_ = new PictureActionRunner(program_, starter_, prompter_, this);
     endProgram_ = [] { QCoreApplication::exit(0); };
+    setLogoBrowser([this](QWidget* owner) {
+        SelPictureForm browser(libraryContext(), prompter_, *this, helpViewer_.get(), owner);
+        browser.SkipActivate = false;
+        browser.exec();
+    });
     setPreferencesDialog([this](QWidget* owner) {
         FrmOptions dialog(PreferencesContext{program_, state_, prompter_, *this, helpViewer_.get()},
                           owner);
@@ -523,6 +529,16 @@ void Principale::setCustomProgramCaption(const QString& caption)
 void Principale::rebuildSetList()
 {
     itmRefresh_Click();
+}
+
+void Principale::runDefaultAction(QWidget* window)
+{
+    pictureActionRunner_->runDefaultAction(window);
+}
+
+void Principale::showOpenWith(QWidget* window)
+{
+    pictureActionRunner_->popup(window);
 }
 
 void Principale::applySetCommandRule()

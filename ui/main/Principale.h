@@ -6,6 +6,7 @@
 #include "install/MainWindowPort.h"
 #include "library/Maintenance.h"
 #include "library/SetList.h"
+#include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/dialogs/FrmOptions.h"
 #include "ui/main/SetListView.h"
@@ -63,7 +64,8 @@ QStringList toolNames();
 class Principale : public QMainWindow,
                    public install::MainWindowPort,
                    public core::SettingsWindow,
-                   public PreferencesOwner {
+                   public PreferencesOwner,
+                   public PictureActions {
     Q_OBJECT
 public:
     // Opens a modal window of the program (the logo browser, the
@@ -140,6 +142,10 @@ public:
     void setCustomProgramCaption(const QString& caption) override;
     qint16 currentView() const override;
     void rebuildSetList() override;
+
+    // The picture actions, for the logo browser.
+    void runDefaultAction(QWidget* window) override;
+    void showOpenWith(QWidget* window) override;
 
     // The parts of the window that other windows share.
     library::SetList& setList() { return list_; }

@@ -4,8 +4,10 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "resources/Resources.h"
+#include "ui/browser/SelPictureForm.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/FrmAboutReg.h"
+#include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include <QLabel>
@@ -176,6 +178,34 @@ TEST_F(CommandsTest, TheLogoBrowserOpensOnceAfterTheClickThroughTheTimer)
     click("ToolBrowser");
     QTest::qWait(60);
     EXPECT_EQ(browserOpenings, 2);
+}
+
+TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
+{
+    open(Windows::Real);
+    clickItem(rowOf(QStringLiteral("Summer")));
+
+    test::DialogWatcher<ui::SelPictureForm> browsers;
+    QString loaded;
+    browsers.then([&loaded](ui::SelPictureForm* browser) {
+        QTimer::singleShot(0, browser, [browser, &loaded] {
+            loaded = browser->model().LoadedSetName();
+            browser->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
+        });
+    });
+    click("ToolBrowser");
+    ASSERT_TRUE(test::waitUntil([&] { return browsers.count() == 1 && !browsers.last(); }));
+    EXPECT_EQ(loaded, QStringLiteral("Summer"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    test::DialogWatcher<ui::FrmOptions> preferences;
+    preferences.then([](ui::FrmOptions* dialog) {
+        QTimer::singleShot(0, dialog, [dialog] {
+            dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+        });
+    });
+    click("ToolPrefer");
+    EXPECT_EQ(preferences.count(), 1);
 }
 
 TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)

@@ -98,14 +98,20 @@ protected:
             ASSERT_TRUE(machine.writeFile(QString::fromLatin1(path), logoBytes(qRgb(9, 9, 9))));
     }
 
+    // Whether the main window opens the program's own logo browser and
+    // Preferences dialog, or only counts their openings.
+    enum class Windows { Counted, Real };
+
     // Loads and shows the main window, as the start does; the end of the
     // program is recorded instead of ending the test.
-    ui::Principale& open()
+    ui::Principale& open(Windows windows = Windows::Counted)
     {
         window = std::make_unique<ui::Principale>(*program, starter, *trash);
         window->setEndProgram([this] { ++ends; });
-        window->setLogoBrowser([this](QWidget*) { ++browserOpenings; });
-        window->setPreferencesDialog([this](QWidget*) { ++preferencesOpenings; });
+        if (windows == Windows::Counted) {
+            window->setLogoBrowser([this](QWidget*) { ++browserOpenings; });
+            window->setPreferencesDialog([this](QWidget*) { ++preferencesOpenings; });
+        }
         window->Form_Load();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
