@@ -2,7 +2,6 @@
 // Clicks on the main window's previews and the picture actions they run.
 #include "tests/ui/main/MainWindowFixture.h"
 
-#include "core/FileServices.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/FrmView.h"
 #include "ui/dialogs/PictureActionRunner.h"
@@ -28,14 +27,6 @@ protected:
         QApplication::processEvents();
     }
     QMenu* menu() { return window->pictureActionRunner().MnuOpenWith; }
-    // The picture as the command lines name it: its short (8.3) path, which
-    // the machine hands on as a host path.
-    QString shortHostPath(const QString& drivePath)
-    {
-        const QString shortPath = core::GetShortPath(*program, drivePath);
-        EXPECT_FALSE(shortPath.isEmpty());
-        return machine.machine().hostPath(shortPath).valueOr(QString());
-    }
 };
 
 TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
@@ -148,10 +139,12 @@ TEST_F(PreviewsTest, PaintOpensTheShortPathOfTheLogo)
     ASSERT_TRUE(machine.writeFile(QStringLiteral("C:\\WINDOWS\\pbrush.exe"), "program"));
     open();
     release(0, Qt::LeftButton);
+    // The command line names the picture by its short path, which stands for
+    // the set's own file.
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0],
               (QStringList{machine.host(QStringLiteral("C:\\WINDOWS\\pbrush.exe")),
-                           shortHostPath(logoPath + QStringLiteral("Half\\LOGO.SYS"))}));
+                           machine.host(logoPath + QStringLiteral("Half\\LOGO.SYS"))}));
 }
 
 TEST_F(PreviewsTest, WithoutPaintTheMessageSaysSo)
@@ -182,7 +175,7 @@ TEST_F(PreviewsTest, ACustomProgramInAFolderWithBlanksIsTheOneStarted)
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0],
               (QStringList{machine.host(painter),
-                           shortHostPath(logoPath + QStringLiteral("Half\\LOGOS.SYS"))}));
+                           machine.host(logoPath + QStringLiteral("Half\\LOGOS.SYS"))}));
 }
 
 TEST(CustomProgramCommandLine, QuotesAProgramPathWithBlanks)
