@@ -4,4 +4,6 @@
 # docs/screenshots (on Qt's offscreen platform, so no display is needed).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# The logo browser's screenshot previews a photo of the shared picture corpus.
+export VISTAMOND_TESTDATA="${VISTAMOND_TESTDATA:-$root/../shared/testdata/images}"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/vistamond_screenshots" "$root/docs/screenshots"

@@ -198,13 +198,13 @@ void SelPictureForm::buildControls()
     Frame1->setGeometry(twipsRect(4440, 2880, 2775, 1095));
     OptOnlyStart = new QRadioButton(QStringLiteral("&Startup screen only"), Frame1);
     OptOnlyStart->setObjectName(QStringLiteral("OptOnlyStart"));
-    OptOnlyStart->setGeometry(twipsRect(120, 290, 2535, 255));
+    OptOnlyStart->setGeometry(twipsRect(120, 290, 2640, 255));
     OptCompSet = new QRadioButton(QStringLiteral("Co&mplete set"), Frame1);
     OptCompSet->setObjectName(QStringLiteral("OptCompSet"));
-    OptCompSet->setGeometry(twipsRect(120, 540, 2535, 255));
+    OptCompSet->setGeometry(twipsRect(120, 540, 2640, 255));
     OptDefShut = new QRadioButton(QStringLiteral("De&fault wait/shutdown screens"), Frame1);
     OptDefShut->setObjectName(QStringLiteral("OptDefShut"));
-    OptDefShut->setGeometry(twipsRect(120, 780, 2535, 255));
+    OptDefShut->setGeometry(twipsRect(120, 780, 2640, 255));
 
     Label3 = new QLabel(QStringLiteral("&Name of the logo set:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
