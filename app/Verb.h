@@ -18,8 +18,10 @@ namespace vistamond::app {
 // How much of the start-up a verb needs before it runs. Every verb gets the
 // machine, its folders and the start hooks; Settings adds what the main
 // window's loading does without a window: the splash decision, the Startup
-// folder and LoadSettings (with its first-use preparation).
-enum class StartUp { Machine, Settings };
+// folder and LoadSettings (with its first-use preparation). Show loads the
+// settings the same way but leaves the first-use set unmade, for verbs that
+// only show something and so write nothing.
+enum class StartUp { Machine, Show, Settings };
 
 // What a verb is given. The verb writes its results to out and its errors
 // to err (naming what was wrong) and returns the exit status: 0 success,

@@ -2,14 +2,14 @@
 // The command line's verbs, one line each:
 //   VISTAMOND_VERB(function, "name", "ARGUMENTS", "summary", StartUp)
 // where function is `int function(VerbContext&)` in namespace vistamond::app,
-// defined in its own file app/<Name>Verb.cpp, and StartUp is Machine or
-// Settings (see app/Verb.h). This file is included only by app/Verbs.cpp.
+// defined in its own file app/<Name>Verb.cpp, and StartUp is Machine, Show
+// or Settings (see app/Verb.h). This file is included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
-VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Settings)
+VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
 VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST", "convert a BMP, GIF or JPG picture into a logo file", Machine)
 VISTAMOND_VERB(infoVerb, "info", "FILE", "show a picture's kind, size and colours and whether it is a logo file", Machine)
-VISTAMOND_VERB(listVerb, "list", "", "list the logo sets: name, kind, and the default set", Settings)
-VISTAMOND_VERB(currentVerb, "current", "", "describe the installed logo files", Settings)
+VISTAMOND_VERB(listVerb, "list", "", "list the logo sets: name, kind, and the default set", Show)
+VISTAMOND_VERB(currentVerb, "current", "", "describe the installed logo files", Show)
 VISTAMOND_VERB(installVerb, "install", "NAME [--yes]", "install a logo set as the system's logos", Settings)
 VISTAMOND_VERB(randomVerb, "random", "[--yes]", "install a logo set picked at random", Settings)
 VISTAMOND_VERB(renameVerb, "rename", "OLD NEW [--yes]", "rename a logo set", Settings)

@@ -36,9 +36,11 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
     core::Program& program = start.program();
 
     core::RecordingSettingsWindow window;
-    if (verb->startUp == app::StartUp::Settings) {
+    if (verb->startUp != app::StartUp::Machine) {
         core::readSplashDecision(program);
-        core::loadWithoutWindows(program, window);
+        core::loadWithoutWindows(program, window,
+                                 verb->startUp == app::StartUp::Show ? core::FirstUse::InMemoryOnly
+                                                                     : core::FirstUse::Prepare);
     }
 
     app::TerminalPrompter prompter(in, err);

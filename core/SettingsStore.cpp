@@ -61,20 +61,30 @@ void loadSwitchDefaultOn(Program& program, const QString& name, qint16& field)
     }
 }
 
+// Makes the folder of "Original Logos" and copies the installed logo files
+// into it; each failing step is skipped.
+void makeOriginalLogos(Program& program, const QString& setFolder)
+{
+    const Settings& settings = program.settings;
+    (void)createFolder(program, setFolder);
+    (void)copyFile(program, settings.StartUpDrive + QStringLiteral("LOGO.SYS"),
+                   setFolder + QStringLiteral("LOGO.SYS"));
+    (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
+                   setFolder + QStringLiteral("LOGOW.SYS"));
+    (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOS.SYS"),
+                   setFolder + QStringLiteral("LOGOS.SYS"));
+}
+
 // Makes the set "Original Logos" in the logo folder from the logo files
 // installed on the machine, when the folder is not there yet.
-void prepareFirstUse(Program& program)
+void prepareFirstUse(Program& program, FirstUse firstUse)
 {
     Settings& settings = program.settings;
     const QString setFolder = AddBackslash(AddBackslash(settings.LogoPath) + originalLogosSet);
     if (!FileExists(program, setFolder, foldersMask)) {
-        (void)createFolder(program, setFolder);
-        (void)copyFile(program, settings.StartUpDrive + QStringLiteral("LOGO.SYS"),
-                       setFolder + QStringLiteral("LOGO.SYS"));
-        (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
-                       setFolder + QStringLiteral("LOGOW.SYS"));
-        (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOS.SYS"),
-                       setFolder + QStringLiteral("LOGOS.SYS"));
+        if (firstUse == FirstUse::Prepare) {
+            makeOriginalLogos(program, setFolder);
+        }
         settings.DefaultLogoSet = originalLogosSet;
     }
     settings.DeleteInTheRecycleBin = 1;
@@ -85,7 +95,7 @@ void prepareFirstUse(Program& program)
 
 } // namespace
 
-void LoadSettings(Program& program, SettingsWindow& window)
+void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
 {
     Settings& settings = program.settings;
 
@@ -140,7 +150,7 @@ void LoadSettings(Program& program, SettingsWindow& window)
     loadSwitchDefaultOn(program, confirmLogoTypeChangeName, settings.ConfirmLogoTypeChange);
 
     if (settings.DefaultLogoSet.isEmpty()) {
-        prepareFirstUse(program);
+        prepareFirstUse(program, firstUse);
     }
 }
 

@@ -65,10 +65,10 @@ qint64 SplashTiming::remainingWait() const
     return elapsed < 0 ? minimumSplashMilliseconds : minimumSplashMilliseconds - elapsed;
 }
 
-void loadWithoutWindows(Program& program, SettingsWindow& window)
+void loadWithoutWindows(Program& program, SettingsWindow& window, FirstUse firstUse)
 {
     program.startupFolder = GetStartupFolder(program);
-    LoadSettings(program, window);
+    LoadSettings(program, window, firstUse);
 }
 
 } // namespace vistamond::core

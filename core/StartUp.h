@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SettingsStore.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -55,8 +57,8 @@ private:
 
 // The start-up of the main window's loading that needs no window: the
 // user's Startup folder, then the settings (LoadSettings, with the
-// first-use preparation). The command line's verbs run it in place of
-// loading the main window.
-void loadWithoutWindows(Program& program, SettingsWindow& window);
+// first-use preparation as firstUse allows). The command line's verbs run it
+// in place of loading the main window.
+void loadWithoutWindows(Program& program, SettingsWindow& window, FirstUse firstUse);
 
 } // namespace vistamond::core

@@ -106,9 +106,10 @@ TEST_F(CommandLineTest, SettingsOnAFreshMachineShowTheFirstUseResults)
     EXPECT_EQ(f["View"], "0");
     EXPECT_EQ(f["SearchLogoPath"], "");
 
-    // The first-use set was made in the program folder; nothing was saved.
-    EXPECT_TRUE(
-        QFileInfo(machineFolder + "/drive_c/Program Files/Vistamond/Original Logos").isDir());
+    // A verb that only shows writes nothing: the first-use set stays unmade
+    // and nothing was saved, so the next start still prepares the first use.
+    EXPECT_FALSE(
+        QFileInfo(machineFolder + "/drive_c/Program Files/Vistamond/Original Logos").exists());
     QFile registry(machineFolder + "/registry.reg");
     ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
     EXPECT_FALSE(registry.readAll().contains("Quillbrook"));

@@ -121,11 +121,18 @@ private:
 
 } // namespace
 
-TEST_F(SetVerbs, AFreshMachineListsItsOriginalLogos)
+TEST_F(SetVerbs, AFreshMachineGetsItsOriginalLogosFromTheFirstChange)
 {
+    // Listing shows and writes nothing, so the first-use set is not made yet.
     const Outcome listed = run({"list"});
     ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
-    EXPECT_EQ(listed.out, "Original Logos\tmulti\tdefault\n");
+    EXPECT_EQ(listed.out, "");
+    EXPECT_FALSE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
+
+    // The first verb that changes the library makes it and saves it as the
+    // default set.
+    ASSERT_EQ(run({"random"}).status, 0);
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\n");
 }
 
 TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)

@@ -87,6 +87,16 @@ TEST_F(SettingsStoreTest, FirstStartMakesOriginalLogosFromTheInstalledFiles)
     EXPECT_FALSE(stored("DefaultLogoSet"));
 }
 
+TEST_F(SettingsStoreTest, FirstUseInMemoryOnlyLeavesTheDiskAlone)
+{
+    installLogos();
+    core::LoadSettings(*program, window, core::FirstUse::InMemoryOnly);
+
+    EXPECT_EQ(program->settings.DefaultLogoSet, "Original Logos");
+    EXPECT_EQ(program->settings.ShowSplashScreen, 1);
+    EXPECT_FALSE(machine.exists(program->programFolder + "Original Logos\\"));
+}
+
 TEST_F(SettingsStoreTest, FirstStartLeavesOutAMissingLogoFile)
 {
     installLogos();
