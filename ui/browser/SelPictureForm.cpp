@@ -128,7 +128,8 @@ SelPictureForm::SelPictureForm(const library::LibraryContext& mainContext, core:
     setObjectName(QStringLiteral("SelPictureForm"));
     model_ = std::make_unique<ComposeModel>(context_, static_cast<ComposeView&>(*this));
     buildControls();
-    model_->setBoxSizes(BoxSizes{CurView->drawingArea().size(), ImgPreview[0]->drawingArea().size()});
+    model_->setBoxSizes(
+        BoxSizes{CurView->drawingArea().size(), ImgPreview[0]->drawingArea().size()});
     connectControls();
     assignHelp(help);
     Form_Load();
@@ -192,6 +193,14 @@ void SelPictureForm::buildControls()
     // The size line may be longer than its place in the layout (a photo's
     // colour count has eight digits); it may use the width of the preview.
     ImageInfo->setGeometry(twipsRect(4440, 2565, 2775, 255));
+    // The line is red, dark green or yellow by what the picture is; on the
+    // dialog's light face the yellow one can hardly be read, so it lies on a
+    // black strip under the preview, against which all three stand out.
+    ImageInfo->setAutoFillBackground(true);
+    QPalette infoPalette = ImageInfo->palette();
+    infoPalette.setColor(QPalette::Window, Qt::black);
+    ImageInfo->setPalette(infoPalette);
+    ImageInfo->setIndent(4);
 
     Frame1 = new QGroupBox(QStringLiteral("Choose type of logo set"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

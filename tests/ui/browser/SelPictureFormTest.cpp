@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -267,6 +272,55 @@ TEST_F(SelPictureFormTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
     ASSERT_NE(view(*form)->currentItem(), nullptr);
     EXPECT_EQ(view(*form)->currentItem()->text(), QStringLiteral("c.bmp"));
     EXPECT_TRUE(view(*form)->currentItem()->isSelected());
+}
+
+// The WCAG contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& colour) {
+        auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+               0.0722 * channel(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(SelPictureFormTest, TheSizeLineCanBeReadInEachOfItsColours)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(90, 140, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "BMP"));
+    machine.writeFile(QStringLiteral("C:\\Pics\\photo.bmp"), bytes);
+
+    auto form = open();
+    auto* info = form->findChild<QLabel*>(QStringLiteral("ImageInfo"));
+    ASSERT_NE(info, nullptr);
+    // The label paints its own background, so the dialog's face does not
+    // show through behind the text.
+    EXPECT_TRUE(info->autoFillBackground());
+    const struct {
+        const char* file;
+        QColor colour;
+    } cases[] = {
+        {"B.jpg", QColor(255, 0, 0)},
+        {"a.BMP", QColor(0, 128, 0)},
+        {"photo.bmp", QColor(255, 255, 0)},
+    };
+    for (const auto& c : cases) {
+        click(*form, QString::fromLatin1(c.file));
+        const QPalette palette = info->palette();
+        EXPECT_EQ(palette.color(QPalette::WindowText), c.colour) << c.file;
+        EXPECT_GE(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)),
+                  4.0)
+            << c.file << ": " << info->text().toStdString();
+    }
 }
 
 TEST_F(SelPictureFormTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
