@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -612,6 +613,25 @@ TEST_F(ComposeModelTest, PicturesAreClassifiedByTheirSizeDepthAndName)
     machine.writeFile(renamed, test::logoBytes(70));
     model.CheckImage(renamed, QStringLiteral("logo.gif"));
     EXPECT_NE(model.pictureClass(), PictureClass::ReadyLogo);
+}
+
+TEST_F(ComposeModelTest, APictureThatCouldNotBeConvertedLeavesItsSlotEmpty)
+{
+    const QString photo = writePhotoBmp();
+    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    model.CheckImage(photo, QStringLiteral("photo.bmp"));
+    ASSERT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
+    // Without a temporary folder no converted copy can be made.
+    ASSERT_TRUE(QDir(machine.host(program.machine.tempFolder())).removeRecursively());
+
+    model.AddButton_Click(0);
+    // A slot that showed the photo but wrote nothing (or an empty file)
+    // would save something other than what it shows.
+    EXPECT_TRUE(model.slot(0).picture.isNull());
+    EXPECT_TRUE(model.slot(0).file.isEmpty());
+    EXPECT_TRUE(model.TempFiles().isEmpty());
+    EXPECT_TRUE(model.SlotsChanged());
+    EXPECT_EQ(view.pointers.last(), Pointer::Normal);
 }
 
 TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceives)
