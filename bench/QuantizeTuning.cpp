@@ -4,10 +4,11 @@
 // took; bench/quantize_tuning.sh scores the files. This is how the settings
 // of logoQuantizeOptions() were chosen.
 //
-//   vistamond_quantize_tuning MARGIN OUTDIR PICTURE...
+//   vistamond_quantize_tuning MARGIN SPEEDS DITHERINGS OUTDIR PICTURE...
 //
 // MARGIN is how much larger than the logo the JPEG decoder's scaled output
-// must be in each direction (1 decodes at the smallest scale that covers it).
+// must be in each direction (1 decodes at the smallest scale that covers it);
+// SPEEDS and DITHERINGS are lists such as "6,7,8" and "0.75,1".
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
@@ -26,15 +27,21 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() < 4) {
-        std::fprintf(stderr, "usage: vistamond_quantize_tuning MARGIN OUTDIR PICTURE...\n");
+    if (arguments.size() < 6) {
+        std::fprintf(stderr, "usage: vistamond_quantize_tuning MARGIN SPEEDS DITHERINGS OUTDIR "
+                             "PICTURE...\n");
         return 2;
     }
     const double margin = arguments[1].toDouble();
-    const QString outFolder = arguments[2];
-    const std::array<float, 6> ditherings = {0.0f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f};
+    std::vector<int> speeds;
+    for (const QString& speed : arguments[2].split(QLatin1Char(',')))
+        speeds.push_back(speed.toInt());
+    std::vector<float> ditherings;
+    for (const QString& dithering : arguments[3].split(QLatin1Char(',')))
+        ditherings.push_back(dithering.toFloat());
+    const QString outFolder = arguments[4];
     std::printf("picture\tspeed\tdithering\tmilliseconds\n");
-    for (const QString& picture : arguments.mid(3)) {
+    for (const QString& picture : arguments.mid(5)) {
         int width = 0;
         int height = 0;
         const RgbBlock source = ImgDLLReadRGBFromJPG(
@@ -45,7 +52,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const QString name = QFileInfo(picture).completeBaseName();
-        for (int speed = 1; speed <= 10; ++speed) {
+        for (const int speed : speeds) {
             for (const float dithering : ditherings) {
                 std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
                 std::array<quint8, 1024> palette{};

@@ -105,8 +105,9 @@ RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight);
 
 // How the colour reduction trades speed for quality.
 struct QuantizeOptions {
-    // libimagequant's speed, 1 (slowest, best) to 10 (fastest).
-    int speed = 8;
+    // libimagequant's speed for choosing the palette, 1 (slowest, best) to
+    // 10 (fastest).
+    int speed = 7;
     // Error diffusion, 0 (none) to 1 (full).
     float dithering = 1.0f;
 };
@@ -114,7 +115,8 @@ struct QuantizeOptions {
 // The settings ConvertToLogo uses, chosen by measurement (bench/README.md).
 QuantizeOptions logoQuantizeOptions();
 
-// Reduces the block to at most `colours` colours (2 to 256), dithered:
+// Reduces the block to at most `colours` colours (2 to 256) with a palette
+// chosen for it, dithered by error diffusion over the whole picture:
 // indices receives one palette index per pixel (width * height bytes, rows
 // top-down), palette the colours, 4 bytes each as blue, green, red, 0.
 // Palette entries the picture does not need keep what they held. Returns 1

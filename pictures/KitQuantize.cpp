@@ -5,6 +5,7 @@
 
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct ImageDeleter {
 struct ResultDeleter {
     void operator()(liq_result* result) const { liq_result_destroy(result); }
 };
+using Attr = std::unique_ptr<liq_attr, AttrDeleter>;
+using Image = std::unique_ptr<liq_image, ImageDeleter>;
+using Result = std::unique_ptr<liq_result, ResultDeleter>;
+
+Result quantize(liq_image* image, liq_attr* attr)
+{
+    liq_result* result = nullptr;
+    if (liq_image_quantize(image, attr, &result) != LIQ_OK)
+        return nullptr;
+    return Result(result);
+}
 
 } // namespace
 
@@ -49,28 +61,51 @@ int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int 
                 liq_color{quint8(qRed(row[x])), quint8(qGreen(row[x])), quint8(qBlue(row[x])), 255};
     }
 
-    std::unique_ptr<liq_attr, AttrDeleter> attr(liq_attr_create());
+    // First pass: the palette, at the chosen speed.
+    Attr attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK ||
         liq_set_speed(attr.get(), std::clamp(options.speed, 1, 10)) != LIQ_OK)
         return 0;
-    std::unique_ptr<liq_image, ImageDeleter> image(
-        liq_image_create_rgba(attr.get(), pixels.data(), width, height, 0));
+    Image image(liq_image_create_rgba(attr.get(), pixels.data(), width, height, 0));
     if (!image)
         return 0;
-    liq_result* rawResult = nullptr;
-    if (liq_image_quantize(image.get(), attr.get(), &rawResult) != LIQ_OK || !rawResult)
+    Result chosen = quantize(image.get(), attr.get());
+    if (!chosen)
         return 0;
-    std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
-    if (liq_set_dithering_level(result.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
-        return 0;
-    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) !=
-        LIQ_OK)
-        return 0;
-    const liq_palette* colourTable = liq_get_palette(result.get());
+    const liq_palette* colourTable = liq_get_palette(chosen.get());
     if (!colourTable || colourTable->count == 0 || int(colourTable->count) > colours)
         return 0;
+
+    // Second pass: the remapping, with that palette held fixed. At the
+    // slower speeds libimagequant dithers less near edges and in noise
+    // (its "dither map"); that keeps fine texture crisp but lets the local
+    // average drift, which shows as bands in skies and gradients once the
+    // picture is seen from a distance. Remapping through a result made at
+    // the fastest speed, where no dither map is used, gives plain error
+    // diffusion over the whole picture, whatever speed chose the palette.
+    Attr remapAttr(liq_attr_create());
+    if (!remapAttr || liq_set_max_colors(remapAttr.get(), colours) != LIQ_OK ||
+        liq_set_speed(remapAttr.get(), 10) != LIQ_OK)
+        return 0;
+    Image remapImage(liq_image_create_rgba(remapAttr.get(), pixels.data(), width, height, 0));
+    if (!remapImage)
+        return 0;
     for (unsigned i = 0; i < colourTable->count; ++i) {
-        const liq_color& c = colourTable->entries[i];
+        if (liq_image_add_fixed_color(remapImage.get(), colourTable->entries[i]) != LIQ_OK)
+            return 0;
+    }
+    Result remap = quantize(remapImage.get(), remapAttr.get());
+    if (!remap ||
+        liq_set_dithering_level(remap.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
+        return 0;
+    if (liq_write_remapped_image(remap.get(), remapImage.get(), indices.data(), indices.size()) !=
+        LIQ_OK)
+        return 0;
+    const liq_palette* used = liq_get_palette(remap.get());
+    if (!used || used->count == 0 || int(used->count) > colours)
+        return 0;
+    for (unsigned i = 0; i < used->count; ++i) {
+        const liq_color& c = used->entries[i];
         palette[4 * i] = c.b;
         palette[4 * i + 1] = c.g;
         palette[4 * i + 2] = c.r;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -55,17 +54,28 @@ void restrictToFormat(QImageReader& reader)
     reader.setAutoDetectImageFormat(false);
 }
 
+// Little-endian fields of a header; a field beyond the bytes reads as 0.
 quint16 le16(const QByteArray& bytes, int offset)
 {
-    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+    if (offset < 0 || offset + 2 > bytes.size())
+        return 0;
+    quint8 field[2];
+    std::copy_n(bytes.constData() + offset, 2, field);
+    return quint16(field[0] | field[1] << 8);
 }
 quint32 le32(const QByteArray& bytes, int offset)
 {
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+    if (offset < 0 || offset + 4 > bytes.size())
+        return 0;
+    quint8 field[4];
+    std::copy_n(bytes.constData() + offset, 4, field);
+    return quint32(field[0]) | quint32(field[1]) << 8 | quint32(field[2]) << 16 |
+           quint32(field[3]) << 24;
 }
 void putLe32(QByteArray& bytes, int offset, quint32 value)
 {
-    qToLittleEndian<quint32>(value, bytes.data() + offset);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xff);
 }
 
 // ---- BMP ----
@@ -135,6 +145,8 @@ QByteArray normalisedBmp(const BmpHeader& header, QFile& file)
         return {};
     file.seek(0);
     QByteArray bytes = file.readAll();
+    if (bytes.size() < bmpFileHeaderSize + bmpInfoHeaderSize)
+        return {};
     if (tooManyColours && !shortMaskHeader && !alphaBitfields) {
         putLe32(bytes, 46, 0); // 0 means "as many as the depth indexes"
         return bytes;

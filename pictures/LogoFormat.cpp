@@ -3,6 +3,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <array>
+
 namespace vistamond::pictures {
 
 PictureKind pictureKind(const QString& path)
@@ -35,15 +38,14 @@ int reportedBits(PictureKind kind)
 
 QString logoFormatProblem(const QByteArray& file)
 {
-    const auto u16 = [&](int offset) {
-        return qFromLittleEndian<quint16>(file.constData() + offset);
-    };
-    const auto u32 = [&](int offset) {
-        return qFromLittleEndian<quint32>(file.constData() + offset);
-    };
     if (file.size() < logoPixelOffset)
         return QStringLiteral("the file is shorter than the headers and colour table");
-    if (!file.startsWith("BM"))
+    // The two headers, copied out once the file is known to hold them.
+    std::array<char, 54> header;
+    std::copy_n(file.constData(), header.size(), header.begin());
+    const auto u16 = [&](int offset) { return qFromLittleEndian<quint16>(header.data() + offset); };
+    const auto u32 = [&](int offset) { return qFromLittleEndian<quint32>(header.data() + offset); };
+    if (header[0] != 'B' || header[1] != 'M')
         return QStringLiteral("the file does not begin with \"BM\"");
     if (u32(14) != 40)
         return QStringLiteral("the information header is not 40 bytes long");
