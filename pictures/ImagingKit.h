@@ -109,10 +109,15 @@ struct QuantizeOptions {
     // 10 (fastest).
     int speed = 7;
     // Error diffusion, 0 (none) to 1 (full).
-    float dithering = 1.0f;
+    float dithering = 0.75f;
 };
 
-// The settings ConvertToLogo uses, chosen by measurement (bench/README.md).
+// The settings ConvertToLogo uses, chosen by measurement on photos
+// (bench/README.md): speed 7 keeps a refining pass over the palette that the
+// faster speeds drop (they lose up to 5 dB on large flat graphics), and
+// three quarters of the error diffused gives the best plain PSNR while the
+// blurred PSNR, which shows banding, stays within half a dB of full
+// diffusion.
 QuantizeOptions logoQuantizeOptions();
 
 // Reduces the block to at most `colours` colours (2 to 256) with a palette

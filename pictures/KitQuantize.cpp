@@ -4,6 +4,7 @@
 #include "pictures/ImagingKit.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -60,6 +61,13 @@ int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int 
             out[x] =
                 liq_color{quint8(qRed(row[x])), quint8(qGreen(row[x])), quint8(qBlue(row[x])), 255};
     }
+
+    // libimagequant spreads its work over OpenMP threads, one per core by
+    // default. For a picture of this size that gains little when the
+    // machine is idle and costs several times the single-threaded time when
+    // it is busy, as the threads wait for each other; one thread keeps the
+    // time steady. The setting belongs to this thread only.
+    omp_set_num_threads(1);
 
     // First pass: the palette, at the chosen speed.
     Attr attr(liq_attr_create());

@@ -25,8 +25,15 @@ struct Taps {
 struct AxisFilter {
     std::vector<Taps> taps;
     std::vector<float> weights;
+    // The same weights in fixed point (fixedOne is 1.0), each output's
+    // summing to exactly fixedOne, for the pass along rows, whose sums of
+    // integers the compiler turns into vector code.
+    std::vector<qint16> fixedWeights;
     int maxCount = 0;
 };
+
+constexpr int fixedBits = 14;
+constexpr int fixedOne = 1 << fixedBits;
 
 constexpr double lobes = 3.0;
 
@@ -84,28 +91,56 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
                 filter.weights.push_back(float(raw[k] / sum));
         }
         filter.maxCount = std::max(filter.maxCount, taps.count);
+
+        // Rounding leaves the fixed-point weights a little off their sum;
+        // the largest takes up the difference, so a flat colour stays flat.
+        int fixedSum = 0;
+        int largest = taps.weightsAt;
+        for (int k = taps.weightsAt; k < taps.weightsAt + taps.count; ++k) {
+            const qint16 weight = qint16(std::lround(filter.weights[k] * fixedOne));
+            filter.fixedWeights.push_back(weight);
+            fixedSum += weight;
+            if (filter.weights[k] > filter.weights[largest])
+                largest = k;
+        }
+        filter.fixedWeights[largest] = qint16(filter.fixedWeights[largest] + fixedOne - fixedSum);
     }
     return filter;
 }
 
 // One source row reduced along x: three floats (red, green, blue) per
-// output column.
-void filterRow(const QRgb* source, const AxisFilter& filter, float* out)
+// output column. The row is first split into one array per channel, so the
+// sums run over contiguous integers.
+void filterRow(const QRgb* source, int sourceWidth, const AxisFilter& filter,
+               std::vector<qint16>& planes, float* out)
 {
-    const float* weights = filter.weights.data();
+    qint16* red = planes.data();
+    qint16* green = red + sourceWidth;
+    qint16* blue = green + sourceWidth;
+    for (int x = 0; x < sourceWidth; ++x) {
+        const QRgb p = source[x];
+        red[x] = qint16((p >> 16) & 0xff);
+        green[x] = qint16((p >> 8) & 0xff);
+        blue[x] = qint16(p & 0xff);
+    }
+    constexpr float toFloat = 1.0f / fixedOne;
+    const qint16* weights = filter.fixedWeights.data();
     for (const Taps& taps : filter.taps) {
-        float r = 0, g = 0, b = 0;
-        const QRgb* pixel = source + taps.first;
-        const float* w = weights + taps.weightsAt;
+        const qint16* w = weights + taps.weightsAt;
+        const qint16* r = red + taps.first;
+        const qint16* g = green + taps.first;
+        const qint16* b = blue + taps.first;
+        qint32 sumR = 0;
+        qint32 sumG = 0;
+        qint32 sumB = 0;
         for (int k = 0; k < taps.count; ++k) {
-            const QRgb p = pixel[k];
-            r += w[k] * float((p >> 16) & 0xff);
-            g += w[k] * float((p >> 8) & 0xff);
-            b += w[k] * float(p & 0xff);
+            sumR += qint32(w[k]) * r[k];
+            sumG += qint32(w[k]) * g[k];
+            sumB += qint32(w[k]) * b[k];
         }
-        out[0] = r;
-        out[1] = g;
-        out[2] = b;
+        out[0] = float(sumR) * toFloat;
+        out[1] = float(sumG) * toFloat;
+        out[2] = float(sumB) * toFloat;
         out += 3;
     }
 }
@@ -143,10 +178,11 @@ RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight)
     std::vector<float> ring(size_t(ringSize) * rowFloats);
     int filteredUpTo = 0; // source rows [0, filteredUpTo) are done
     std::vector<float> sum(rowFloats);
+    std::vector<qint16> planes(size_t(source.width()) * 3);
     for (int y = 0; y < newHeight; ++y) {
         const Taps& taps = down.taps[y];
         while (filteredUpTo < taps.first + taps.count) {
-            filterRow(source.scanLine(filteredUpTo), across,
+            filterRow(source.scanLine(filteredUpTo), source.width(), across, planes,
                       ring.data() + size_t(filteredUpTo % ringSize) * rowFloats);
             ++filteredUpTo;
         }

@@ -176,7 +176,13 @@ LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath)
     const PictureKind kind = pictureKind(kindPath);
     int width = 0;
     int height = 0;
-    RgbBlock source = readByKind(kind, sourceHostPath, width, height, QSize(logoWidth, logoHeight));
+    // A JPEG far larger than the logo is decoded at a reduced scale, but
+    // kept at least half as large again as the logo each way: the last
+    // reduction to 320 x 400 is then done by the resampling filter rather
+    // than the decoder's block averaging, which measurably blurs and shifts
+    // detail when it alone has to reach the target.
+    RgbBlock source = readByKind(kind, sourceHostPath, width, height,
+                                 QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
     if (source.isEmpty())
         return {{}, readFailure(source.error(), kind)};
     return logoFileFromPicture(std::move(source));
