@@ -46,12 +46,17 @@ bool isSetName(const QString& name)
     }
     // Windows drops trailing dots and blanks from a name, so "...", ". " or
     // "   " would all come to mean the logo folder itself.
+    return !folderNameAsKept(name).isEmpty();
+}
+
+QString folderNameAsKept(const QString& name)
+{
     qsizetype end = name.size();
     while (end > 0 &&
            (name.at(end - 1) == QLatin1Char('.') || name.at(end - 1) == QLatin1Char(' '))) {
         --end;
     }
-    return end > 0;
+    return name.left(end);
 }
 
 } // namespace vistamond::library

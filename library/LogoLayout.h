@@ -43,4 +43,8 @@ QString SlotFilePath(const QString& logoPath, const QString& setName, LogoSlot s
 // a folder outside it, so every operation refuses them.
 bool isSetName(const QString& name);
 
+// The name a folder gets when it is created or renamed to name: Windows
+// drops its trailing dots and blanks ("Autumn. " becomes "Autumn").
+QString folderNameAsKept(const QString& name);
+
 } // namespace vistamond::library

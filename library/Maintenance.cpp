@@ -140,7 +140,10 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
                                   const QString& NewString)
 {
     const QString& oldName = edit.oldName;
-    const QString& newName = NewString;
+    // The item, its kind and the default set take the name the folder will
+    // have, so that they still match it at the next listing: "Autumn " would
+    // become a folder "Autumn" and a default set that is never found again.
+    const QString newName = folderNameAsKept(NewString);
     if (newName == oldName) {
         return EditOutcome::Accepted;
     }

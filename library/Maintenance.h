@@ -47,8 +47,9 @@ enum class EditOutcome { Accepted, Cancelled };
 // Starts an edit on the selected item; no edit when no item is selected.
 std::optional<LabelEdit> MyList_BeforeLabelEdit(const SetList& list);
 
-// Renames the set of the edit to NewString: asks before a change of kind
-// when ConfirmLogoTypeChange is 1, renames the folder, updates the item, its
+// Renames the set of the edit to NewString, less the trailing dots and
+// blanks that a folder name loses: asks before a change of kind when
+// ConfirmLogoTypeChange is 1, renames the folder, updates the item, its
 // icon, the selection and the default set. Cancelled means the item keeps its
 // old text and icon: the user said No, or the rename failed (after the one
 // message), or the new name is not a single folder name.

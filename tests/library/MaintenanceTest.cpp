@@ -428,6 +428,48 @@ TEST_F(Maintenance, RenameCanChangeOnlyTheCase)
     EXPECT_EQ(f.listTexts(), QStringList{"SUMMER"});
 }
 
+TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
+{
+    // The folder loses trailing dots and blanks; the item, its kind and the
+    // default set follow the folder, so the next listing still finds them.
+    struct Case {
+        const char* typed;
+        const char* kept;
+        QString question; // empty: no question
+    };
+    const Case cases[] = {
+        {"Autumn ", "Autumn", {}},
+        {"Autumn. .", "Autumn", {}},
+        {"Autumn.SLS ", "Autumn.SLS", toSingleQuestion},
+        {"Winter  ", "Winter", {}},
+    };
+    for (const Case& c : cases) {
+        LogoFixture g;
+        g.makeSet("Winter");
+        g.program.settings.ConfirmLogoTypeChange = 1;
+        g.program.defaultSetName() = "Winter";
+        g.prompter.answers = {Answer::Yes};
+        LibraryContext context = g.library();
+        LeggiDatiDisco(context);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString kept = QString::fromUtf8(c.kept);
+        EXPECT_EQ(MyList_AfterLabelEdit(context, *MyList_BeforeLabelEdit(g.list), typed),
+                  EditOutcome::Accepted)
+            << c.typed;
+        EXPECT_TRUE(g.prompter.messages.isEmpty()) << c.typed;
+        EXPECT_EQ(g.prompter.questions.isEmpty(), c.question.isEmpty()) << c.typed;
+        EXPECT_EQ(g.listTexts(), QStringList{kept}) << c.typed;
+        EXPECT_EQ(g.list.item(0).iconKey, iconKey(setKind(kept))) << c.typed;
+        EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
+        EXPECT_EQ(g.list.DefaultLogo().caption, kept) << c.typed;
+
+        LeggiDatiDisco(context);
+        EXPECT_EQ(g.listTexts(), QStringList{kept}) << c.typed;
+        EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
+        EXPECT_EQ(g.list.selectedText(), kept) << c.typed;
+    }
+}
+
 TEST_F(Maintenance, ACopyErrorIsShownAndTheEntryIsAddedAllTheSame)
 {
     f.makeSet("Summer", {LogoSlot::Startup});
