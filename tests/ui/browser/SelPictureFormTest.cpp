@@ -240,24 +240,34 @@ TEST_F(SelPictureFormTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
     }
 }
 
-TEST_F(SelPictureFormTest, RenamingOntoAnExistingFileShowsTheMessageAndChangesNothing)
+TEST_F(SelPictureFormTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNothing)
 {
-    auto form = open();
-    click(*form, QStringLiteral("a.BMP"));
-    form->ItmRename_Click();
-    QListWidgetItem* item = find(*form, QStringLiteral("a.BMP"));
-    ASSERT_NE(item, nullptr);
-    // The editor ends the edit by setting the item's new text.
-    item->setText(QStringLiteral("zeta.sys"));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].text,
-              QStringLiteral("Cannot rename file or folder. The file/folder already exists or "
-                             "has an invalid name"));
-    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
-    EXPECT_EQ(item->text(), QStringLiteral("a.BMP"));
-    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\a.BMP")), 40);
-    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\zeta.sys")), 42);
+    // An existing name, a name that would move the file into another folder
+    // or above this one, and an edit left empty.
+    for (const QString& newText :
+         {QStringLiteral("zeta.sys"), QStringLiteral("sub\\a.BMP"), QStringLiteral("..\\a.BMP"),
+          QStringLiteral("sub/a.BMP"), QString()}) {
+        prompter.messages.clear();
+        auto form = open();
+        click(*form, QStringLiteral("a.BMP"));
+        form->ItmRename_Click();
+        QListWidgetItem* item = find(*form, QStringLiteral("a.BMP"));
+        ASSERT_NE(item, nullptr);
+        // The editor ends the edit by setting the item's new text.
+        item->setText(newText);
+        QCoreApplication::processEvents();
+        const std::string what = newText.toStdString();
+        ASSERT_EQ(prompter.messages.size(), 1) << what;
+        EXPECT_EQ(prompter.messages[0].text,
+                  QStringLiteral("Cannot rename file or folder. The file/folder already exists or "
+                                 "has an invalid name"));
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
+        EXPECT_EQ(item->text(), QStringLiteral("a.BMP")) << what;
+        EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\a.BMP")), 40) << what;
+        EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\zeta.sys")), 42) << what;
+        EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\sub\\a.BMP"))) << what;
+        EXPECT_FALSE(exists(QStringLiteral("C:\\a.BMP"))) << what;
+    }
 }
 
 TEST_F(SelPictureFormTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
