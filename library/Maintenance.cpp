@@ -88,6 +88,22 @@ void countItems(const platform::Machine& machine, const QString& path, RecycleIt
     }
 }
 
+// The item of the set that an import copied over. The folder was found
+// without regard to case, as the file system finds it, so a drop of "summer"
+// over "Summer" is the item "Summer", not a second one.
+std::optional<int> existingEntry(const SetList& list, const QString& name)
+{
+    if (const auto exact = list.findText(name)) {
+        return exact;
+    }
+    for (int row = 0; row < list.count(); ++row) {
+        if (QString::compare(list.text(row), name, Qt::CaseInsensitive) == 0) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
 struct RecycleQuestion {
     QString text;
     QString title;
@@ -322,7 +338,7 @@ void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths
             overwrite = true;
         }
         copyFolderInto(program.machine, context.prompter, source, logoPath);
-        std::optional<int> entry = overwrite ? context.list.findText(name) : std::nullopt;
+        std::optional<int> entry = overwrite ? existingEntry(context.list, name) : std::nullopt;
         if (!entry) {
             entry = context.list.append({name, iconKey(setKind(name))});
         }

@@ -358,6 +358,17 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
               LogoFixture::memberBytes("Summer", LogoSlot::Wait));
     EXPECT_EQ(f.list.count(), 2);
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+
+    // A folder of the same name in other letters is the same set: it is
+    // merged into it and gives no second item.
+    f.machine.writeFile("C:\\Other\\SUMMER\\LOGO.SYS", "newer");
+    f.list.selectItem(*f.list.findText("Winter"));
+    f.prompter.answers = {Answer::Yes};
+    MyList_OLEDragDrop(context, {"C:\\Other\\SUMMER"});
+    EXPECT_EQ(f.prompter.questions.size(), 3);
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "newer");
+    EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
 }
 
 TEST_F(Maintenance, ImportReplacesReadOnlyFiles)
