@@ -4,6 +4,7 @@
 #include "app/StartUpHooks.h"
 
 #include "core/Program.h"
+#include "install/StartUpActions.h"
 #include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"
 #include "resources/Resources.h"
@@ -12,7 +13,26 @@ namespace vistamond::app {
 
 platform::Status demoMachineCreated(core::Program& program)
 {
-    return pictures::writeDemoLogos(program.machine);
+    if (const platform::Status logos = pictures::writeDemoLogos(program.machine); !logos) {
+        return logos;
+    }
+    // A setup leaves the two start-up shortcuts in the program folder, where
+    // the Preferences dialog copies them from; without them every choice of
+    // a start-up action on the demo machine would ask for a reinstall. What
+    // they point at is the sibling tools' business, so they only name it.
+    for (const QString& name : install::startUpActionTags) {
+        if (name.isEmpty()) {
+            continue;
+        }
+        const QByteArray note = "Vistamond demo machine: the shortcut that starts " +
+                                name.chopped(4).toUtf8() + ".\r\n";
+        if (const platform::Status written =
+                platform::writeFile(program.machine, program.programFolder + name, note);
+            !written) {
+            return written;
+        }
+    }
+    return platform::Status::success();
 }
 
 platform::Status ensureHelpDocument(core::Program& program)

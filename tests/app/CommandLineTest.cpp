@@ -131,6 +131,13 @@ TEST_F(CommandLineTest, MachineCreatesAndDescribesTheDemoMachine)
         << result.out.toStdString();
     EXPECT_TRUE(QFileInfo(machineFolder + "/machine.ini").isFile());
     EXPECT_TRUE(QFileInfo(machineFolder + "/drive_c/Program Files/Vistamond").isDir());
+    // The start-up shortcuts lie where a setup leaves them, so that the
+    // Preferences dialog can copy them into the Startup folder.
+    for (const char* shortcut : {"Boot Stepper.lnk", "Boot Shuffler.lnk"}) {
+        EXPECT_TRUE(
+            QFileInfo(machineFolder + "/drive_c/Program Files/Vistamond/" + shortcut).isFile())
+            << shortcut;
+    }
 
     // A second run finds the machine and describes it the same way.
     const ProcessRun again = run({"--machine", machineFolder, "machine"});
