@@ -81,4 +81,17 @@ TEST_F(StartProgramTest, NoSplashScreenUnlessTheDecisionIsOne)
     }
 }
 
+TEST_F(StartProgramTest, AFirstUseThatTurnsTheSplashOnShowsItFromTheNextStartOnly)
+{
+    // The decision is taken before the main window loads; the first-use
+    // preparation while it loads sets the switch for the starts after this.
+    store(QStringLiteral("ShowSplashScreen"), QStringLiteral("0"));
+    const Run run = start(100);
+    EXPECT_FALSE(run.splashShown);
+    EXPECT_TRUE(run.waits.isEmpty());
+    EXPECT_EQ(program->settings.ShowSplashScreen, 1);
+    window->close();
+    EXPECT_EQ(stored(QStringLiteral("ShowSplashScreen")), QStringLiteral("1"));
+}
+
 } // namespace
