@@ -64,23 +64,20 @@ std::optional<quint32> xattrAttributes(const QByteArray& path)
     return value;
 }
 
-} // namespace
-
-Result<quint32> hostAttributes(const QString& hostPath)
+// What an entry's stat, its FAT attribute byte (when it is on FAT) and its
+// stored user.DOSATTRIB make of its attributes.
+quint32 combinedAttributes(const struct stat& info, const QString& name, std::optional<quint32> fat,
+                           std::optional<quint32> stored)
 {
-    const QByteArray path = host::encodeName(hostPath);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
-        return Status::fromErrno(errno, hostPath);
     const quint32 directory = S_ISDIR(info.st_mode) ? Attribute::Directory : 0;
-    if (const auto fat = fatAttributes(path))
+    if (fat)
         return (*fat & storedBits) | directory;
 
     quint32 attributes = 0;
-    if (const auto stored = xattrAttributes(path)) {
+    if (stored) {
         attributes = *stored & storedBits;
     } else {
-        if (host::nameOf(hostPath).startsWith(QLatin1Char('.')))
+        if (name.startsWith(QLatin1Char('.')))
             attributes |= Attribute::Hidden;
         if (!directory)
             attributes |= Attribute::Archive;
@@ -90,6 +87,69 @@ Result<quint32> hostAttributes(const QString& hostPath)
         attributes |= Attribute::ReadOnly;
     return attributes | directory;
 }
+
+} // namespace
+
+Result<quint32> hostAttributes(const QString& hostPath)
+{
+    const QByteArray path = host::encodeName(hostPath);
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return Status::fromErrno(errno, hostPath);
+    const auto fat = fatAttributes(path);
+    return combinedAttributes(info, host::nameOf(hostPath), fat,
+                              fat ? std::nullopt : xattrAttributes(path));
+}
+
+namespace host {
+
+FolderAttributes::FolderAttributes(const QString& folder) : folder_(folder)
+{
+    const QByteArray path = encodeName(folder);
+    fd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    struct statfs system {};
+    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || ::fstatfs(fd_, &system) != 0)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    device_ = info.st_dev;
+    onFat_ = system.f_type == MSDOS_SUPER_MAGIC;
+}
+
+FolderAttributes::~FolderAttributes()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+Result<quint32> FolderAttributes::of(const QString& name) const
+{
+    if (fd_ < 0)
+        return hostAttributes(join(folder_, name));
+    const QByteArray raw = encodeName(name);
+    struct stat info {};
+    if (::fstatat(fd_, raw.constData(), &info, 0) != 0)
+        return Status::fromErrno(errno, join(folder_, name));
+    // An entry on another file system (a mount point, or a link that leads
+    // there) is that file system's to describe.
+    if (info.st_dev != device_)
+        return hostAttributes(join(folder_, name));
+    std::optional<quint32> fat;
+    if (onFat_) {
+        const int fd = ::openat(fd_, raw.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            __u32 value = 0;
+            if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &value) == 0)
+                fat = quint32(value);
+            ::close(fd);
+        }
+    }
+    return combinedAttributes(
+        info, name, fat, fat ? std::nullopt : xattrAttributes(encodeName(join(folder_, name))));
+}
+
+} // namespace host
 
 Status setHostAttributes(const QString& hostPath, quint32 attributes)
 {

@@ -77,6 +77,25 @@ int renameNoReplace(const QString& from, const QString& to);
 // Flushes a folder's entry list to disk after a rename into it.
 void syncFolder(const QString& folder);
 
+// Reads the DOS attributes of a folder's entries relative to the open
+// folder: the folder's path is walked and its file system asked once, not
+// once an entry. Gives what hostAttributes gives for each entry's full path.
+class FolderAttributes {
+public:
+    explicit FolderAttributes(const QString& folder);
+    ~FolderAttributes();
+    FolderAttributes(const FolderAttributes&) = delete;
+    FolderAttributes& operator=(const FolderAttributes&) = delete;
+
+    Result<quint32> of(const QString& name) const;
+
+private:
+    QString folder_;
+    int fd_ = -1;
+    dev_t device_ = 0;
+    bool onFat_ = false;
+};
+
 // The errno of the last failing call as a status naming the path.
 Status lastError(const QString& what);
 

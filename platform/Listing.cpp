@@ -276,11 +276,13 @@ Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, qu
         if (const auto found = host::findEntry(folder.value(), name.value()))
             names.append(*found);
     }
+    const host::FolderAttributes entries(folder.value());
     for (const QString& name : names) {
         // A host name a drive path cannot spell is not offered.
-        if (!checkComponentName(name) || checkComponentName(name).value() != name)
+        const auto spelled = checkComponentName(name);
+        if (!spelled || spelled.value() != name)
             continue;
-        const auto attributes = hostAttributes(host::join(folder.value(), name));
+        const auto attributes = entries.of(name);
         if (!attributes)
             continue;
         if (attributes.value() & (Attribute::Hidden | Attribute::System))

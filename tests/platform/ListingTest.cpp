@@ -242,3 +242,37 @@ TEST_F(MachineTest, WithoutStoredAttributesTheHostDecides)
     EXPECT_EQ(hostAttributes(onC(QStringLiteral("locked"))).valueOr(999),
               Attribute::ReadOnly | Attribute::Archive);
 }
+
+TEST_F(MachineTest, AListingGivesEachEntryTheAttributesItsPathHas)
+{
+    make(QStringLiteral("Mixed/plain.txt"));
+    make(QStringLiteral("Mixed/locked.txt"), "data", Attribute::ReadOnly);
+    make(QStringLiteral("Mixed/kept.txt"), "data", Attribute::Archive | Attribute::ReadOnly);
+    make(QStringLiteral("Mixed/secret.txt"), "data", Attribute::Hidden);
+    make(QStringLiteral("Mixed/.dotted"));
+    make(QStringLiteral("Elsewhere/target.txt"), "data", Attribute::ReadOnly);
+    makeFolder(QStringLiteral("Mixed/Sub"), Attribute::ReadOnly);
+    makeFolder(QStringLiteral("Mixed/Sys"), Attribute::System);
+    ASSERT_TRUE(QFile::link(onC(QStringLiteral("Elsewhere/target.txt")),
+                            onC(QStringLiteral("Mixed/link.txt"))));
+    ASSERT_TRUE(QFile::link(onC(QStringLiteral("Elsewhere")), onC(QStringLiteral("Mixed/Linked"))));
+    ASSERT_TRUE(
+        QFile::link(onC(QStringLiteral("Mixed/gone")), onC(QStringLiteral("Mixed/dangling"))));
+
+    const auto listed = list(machine, QStringLiteral("C:\\Mixed\\*.*"), Attribute::Directory);
+    ASSERT_TRUE(listed) << listed.message().toStdString();
+    QStringList names;
+    for (const ListEntry& entry : *listed) {
+        names.append(entry.name);
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+            continue;
+        EXPECT_EQ(entry.attributes,
+                  attributes(machine, QStringLiteral("C:\\Mixed\\") + entry.name).valueOr(999))
+            << entry.name.toStdString();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("."), QStringLiteral(".."),
+                                  QStringLiteral("Linked"), QStringLiteral("Sub"),
+                                  QStringLiteral("kept.txt"), QStringLiteral("link.txt"),
+                                  QStringLiteral("locked.txt"), QStringLiteral("plain.txt")}));
+}
