@@ -98,6 +98,37 @@ QByteArray registryReg()
                 "\n");
 }
 
+// A minimal Windows shell link (.lnk) that points to a program beside it by
+// a relative path: the 76-byte header, the relative path in the code page
+// (no Unicode strings) and the empty extra-data terminal block. It stands
+// for the shortcut a setup program leaves for each of the sibling tools.
+QByteArray shellLinkTo(const QByteArray& programName)
+{
+    constexpr quint32 headerSize = 0x4C;
+    constexpr quint32 hasRelativePath = 0x08;
+    constexpr quint32 showNormal = 1;
+    // {00021401-0000-0000-C000-000000000046} as it is stored.
+    const char linkClsid[16] = {0x01,       0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                char(0xC0), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+    auto appendLittleEndian = [](QByteArray& out, quint32 value, int bytes) {
+        for (int at = 0; at < bytes; ++at)
+            out.append(char((value >> (8 * at)) & 0xFF));
+    };
+    QByteArray link;
+    appendLittleEndian(link, headerSize, 4);
+    link.append(linkClsid, sizeof linkClsid);
+    appendLittleEndian(link, hasRelativePath, 4);
+    appendLittleEndian(link, Attribute::Archive, 4); // the target's attributes
+    link.append(QByteArray(3 * 8 + 4 + 4, '\0'));    // three times, file size, icon index
+    appendLittleEndian(link, showNormal, 4);
+    link.append(QByteArray(2 + 2 + 4 + 4, '\0')); // hot key and the reserved fields
+    const QByteArray relativePath = ".\\" + programName;
+    appendLittleEndian(link, quint32(relativePath.size()), 2);
+    link.append(relativePath);
+    appendLittleEndian(link, 0, 4); // the terminal block ends the extra data
+    return link;
+}
+
 Status writeNew(const QString& path, const QByteArray& data)
 {
     QFile file(path);
@@ -120,7 +151,11 @@ Status buildTree(const QString& root)
     for (const auto& [path, data] :
          {std::pair{root + QStringLiteral("/machine.ini"), QByteArray(machineIni)},
           std::pair{root + QStringLiteral("/registry.reg"), registryReg()},
-          std::pair{driveC + QStringLiteral("/MSDOS.SYS"), msdosSys()}}) {
+          std::pair{driveC + QStringLiteral("/MSDOS.SYS"), msdosSys()},
+          std::pair{driveC + QStringLiteral("/Program Files/Vistamond/Boot Stepper.lnk"),
+                    shellLinkTo("Boot Stepper.exe")},
+          std::pair{driveC + QStringLiteral("/Program Files/Vistamond/Boot Shuffler.lnk"),
+                    shellLinkTo("Boot Shuffler.exe")}}) {
         const Status written = writeNew(path, data);
         if (!written)
             return written;

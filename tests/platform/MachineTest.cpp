@@ -69,6 +69,25 @@ TEST(Machine, MissingFolderBecomesTheDemoMachine)
     ASSERT_TRUE(attributes);
     EXPECT_EQ(attributes.value(), Attribute::Hidden | Attribute::System | Attribute::ReadOnly);
 
+    // The sibling tools' shortcuts, as a setup program leaves them: shell
+    // links whose relative path names the program beside them.
+    for (const char* tool : {"Boot Stepper", "Boot Shuffler"}) {
+        const QByteArray link =
+            readText(folder + QStringLiteral("/drive_c/Program Files/Vistamond/") +
+                     QLatin1String(tool) + QStringLiteral(".lnk"));
+        const QByteArray program = QByteArray(".\\") + tool + ".exe";
+        ASSERT_EQ(link.size(), 76 + 2 + program.size() + 4) << tool;
+        EXPECT_EQ(link.left(20), QByteArray::fromHex("4c000000"
+                                                     "0114020000000000c000000000000046"));
+        const quint32 flags = quint8(link[20]) | quint8(link[21]) << 8;
+        EXPECT_EQ(flags & 0x08, 0x08u) << "HasRelativePath";
+        EXPECT_EQ(flags & 0x80, 0u) << "IsUnicode";
+        EXPECT_EQ(flags & 0x03, 0u) << "no item id list, no link info";
+        EXPECT_EQ(quint8(link[76]) | quint8(link[77]) << 8, program.size());
+        EXPECT_EQ(link.mid(78, program.size()), program);
+        EXPECT_EQ(link.right(4), QByteArray(4, '\0'));
+    }
+
     EXPECT_TRUE(readText(machine->registryFile())
                     .contains("[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
                               "Explorer\\Shell Folders]\r\n"));
