@@ -4,7 +4,6 @@
 #include "app/StartUpHooks.h"
 
 #include "core/Program.h"
-#include "install/StartUpActions.h"
 #include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"
 #include "resources/Resources.h"
@@ -13,26 +12,9 @@ namespace vistamond::app {
 
 platform::Status demoMachineCreated(core::Program& program)
 {
-    if (const platform::Status logos = pictures::writeDemoLogos(program.machine); !logos) {
-        return logos;
-    }
-    // A setup leaves the two start-up shortcuts in the program folder, where
-    // the Preferences dialog copies them from; without them every choice of
-    // a start-up action on the demo machine would ask for a reinstall. What
-    // they point at is the sibling tools' business, so they only name it.
-    for (const QString& name : install::startUpActionTags) {
-        if (name.isEmpty()) {
-            continue;
-        }
-        const QByteArray note = "Vistamond demo machine: the shortcut that starts " +
-                                name.chopped(4).toUtf8() + ".\r\n";
-        if (const platform::Status written =
-                platform::writeFile(program.machine, program.programFolder + name, note);
-            !written) {
-            return written;
-        }
-    }
-    return platform::Status::success();
+    // The start-up shortcuts a setup leaves in the program folder are made
+    // with the demo machine itself, as shell links to the sibling tools.
+    return pictures::writeDemoLogos(program.machine);
 }
 
 platform::Status ensureHelpDocument(core::Program& program)

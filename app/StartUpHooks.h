@@ -12,8 +12,7 @@ namespace vistamond::app {
 // Runs once, right after a demo machine was created in a folder that did
 // not exist, with the program's folders established: completes the demo
 // machine with what the machine layer does not make itself (its three logo
-// pictures, and the two start-up shortcuts a setup would have left in the
-// program folder). A failure stops the start with its message.
+// pictures). A failure stops the start with its message.
 platform::Status demoMachineCreated(core::Program& program);
 
 // Runs at every start, after the program folder has been made sure of:

@@ -134,9 +134,10 @@ TEST_F(CommandLineTest, MachineCreatesAndDescribesTheDemoMachine)
     // The start-up shortcuts lie where a setup leaves them, so that the
     // Preferences dialog can copy them into the Startup folder.
     for (const char* shortcut : {"Boot Stepper.lnk", "Boot Shuffler.lnk"}) {
-        EXPECT_TRUE(
-            QFileInfo(machineFolder + "/drive_c/Program Files/Vistamond/" + shortcut).isFile())
-            << shortcut;
+        QFile link(machineFolder + "/drive_c/Program Files/Vistamond/" + shortcut);
+        EXPECT_TRUE(link.open(QIODevice::ReadOnly)) << shortcut;
+        // A shell link begins with its header size.
+        EXPECT_EQ(link.read(4), QByteArray("L\0\0\0", 4)) << shortcut;
     }
 
     // A second run finds the machine and describes it the same way.
