@@ -17,7 +17,8 @@ namespace vistamond::ui {
 class FormLayout;
 
 // A label that acts as a link: blue, underlined, with the hand pointer; a
-// click (or Enter while it has the focus) reports itself.
+// left click on it reports itself. Like the labels it stands for, it takes
+// no focus, so Enter always reaches the box's OK button.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
