@@ -25,6 +25,10 @@ struct ResultDeleter {
 using Attr = std::unique_ptr<liq_attr, AttrDeleter>;
 using Image = std::unique_ptr<liq_image, ImageDeleter>;
 using Result = std::unique_ptr<liq_result, ResultDeleter>;
+struct HistogramDeleter {
+    void operator()(liq_histogram* histogram) const { liq_histogram_destroy(histogram); }
+};
+using Histogram = std::unique_ptr<liq_histogram, HistogramDeleter>;
 
 Result quantize(liq_image* image, liq_attr* attr)
 {
@@ -91,20 +95,32 @@ int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int 
     // picture is seen from a distance. Remapping through a result made at
     // the fastest speed, where no dither map is used, gives plain error
     // diffusion over the whole picture, whatever speed chose the palette.
+    // That result comes from a histogram holding only the palette as fixed
+    // colours (and one pixel, as a histogram may not be empty), which costs
+    // nothing to quantize.
     Attr remapAttr(liq_attr_create());
     if (!remapAttr || liq_set_max_colors(remapAttr.get(), colours) != LIQ_OK ||
         liq_set_speed(remapAttr.get(), 10) != LIQ_OK)
         return 0;
+    Histogram histogram(liq_histogram_create(remapAttr.get()));
+    if (!histogram)
+        return 0;
+    for (unsigned i = 0; i < colourTable->count; ++i) {
+        if (liq_histogram_add_fixed_color(histogram.get(), colourTable->entries[i], 0) != LIQ_OK)
+            return 0;
+    }
+    liq_color onePixel = colourTable->entries[0];
+    Image seed(liq_image_create_rgba(remapAttr.get(), &onePixel, 1, 1, 0));
+    if (!seed || liq_histogram_add_image(histogram.get(), remapAttr.get(), seed.get()) != LIQ_OK)
+        return 0;
+    liq_result* rawRemap = nullptr;
+    if (liq_histogram_quantize(histogram.get(), remapAttr.get(), &rawRemap) != LIQ_OK || !rawRemap)
+        return 0;
+    Result remap(rawRemap);
     Image remapImage(liq_image_create_rgba(remapAttr.get(), pixels.data(), width, height, 0));
     if (!remapImage)
         return 0;
-    for (unsigned i = 0; i < colourTable->count; ++i) {
-        if (liq_image_add_fixed_color(remapImage.get(), colourTable->entries[i]) != LIQ_OK)
-            return 0;
-    }
-    Result remap = quantize(remapImage.get(), remapAttr.get());
-    if (!remap ||
-        liq_set_dithering_level(remap.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
+    if (liq_set_dithering_level(remap.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
         return 0;
     if (liq_write_remapped_image(remap.get(), remapImage.get(), indices.data(), indices.size()) !=
         LIQ_OK)
