@@ -131,6 +131,7 @@ void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool)
         list.setLogoType(logoType);
 
         view.savedCaption = list.DefaultLogo().caption;
+        view.savedDefaultName = context.program.defaultSetName();
         const auto row = list.selectedRow();
         view.savedSetName = row ? list.text(*row) : QString();
 
@@ -155,7 +156,10 @@ void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool)
     list.setDefaultLogo(defaultLogo);
     context.window.setCurrentSettingTools(ToolState::Enabled);
     defaultLogo.colour = library::blue;
-    defaultLogo.caption = view.savedCaption;
+    // The caption of the view's start, unless a set command changed the
+    // default set meanwhile: the label then names the default set it now is.
+    const QString& defaultName = context.program.defaultSetName();
+    defaultLogo.caption = defaultName == view.savedDefaultName ? view.savedCaption : defaultName;
     list.setDefaultLogo(defaultLogo);
     library::LibraryContext library = context.library();
     library::SelItem(library, view.savedSetName);

@@ -17,6 +17,10 @@ struct CurrentSettingView {
     // DefaultLogo had when the view was switched on.
     QString savedSetName;
     QString savedCaption;
+    // The default set name when the view was switched on. The tool bar's set
+    // commands stay usable in the view, so an install, a rename or a delete
+    // may change the default set before the view ends.
+    QString savedDefaultName;
 };
 
 struct MainState {

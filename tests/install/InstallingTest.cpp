@@ -263,6 +263,25 @@ TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
     EXPECT_TRUE(f.window.events.contains("focus"));
 }
 
+TEST_F(Installing, LeavingTheCurrentSettingViewNamesADefaultSetChangedMeanwhile)
+{
+    // The tool bar's Set as default stays usable in the view; the label
+    // must not go back to the set that is no longer the default.
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.program.defaultSetName() = "Summer";
+    list();
+    InstallContext context = f.install();
+    ItmViewDefOrActual_Click(context, Toggle::Pressed);
+    select("Winter");
+    install();
+    ItmViewDefOrActual_Click(context, Toggle::Released);
+    EXPECT_EQ(f.program.defaultSetName(), "Winter");
+    EXPECT_EQ(f.list.DefaultLogo().caption, "Winter");
+    EXPECT_EQ(f.list.DefaultLogo().colour, library::blue);
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+}
+
 TEST_F(Installing, RandomChangeNeedsTwoSets)
 {
     InstallContext context = f.install();
