@@ -11,9 +11,9 @@
 #include "pictures/PictureBox.h"
 #include "pictures/PictureOperations.h"
 #include "platform/Attributes.h"
+#include "platform/FileOps.h"
 #include "platform/Machine.h"
 
-#include <QFileInfo>
 #include <QTime>
 
 #include <cstring>
@@ -24,34 +24,20 @@ using library::LogoSlot;
 
 namespace {
 
-// Whether two drive paths name the same existing file, whatever their
-// spelling or drive. Deleting the destination of such a copy would delete
-// its only source.
-bool sameFile(const platform::Machine& machine, const QString& a, const QString& b)
-{
-    const auto hostA = machine.hostPath(a);
-    const auto hostB = machine.hostPath(b);
-    if (!hostA || !hostB) {
-        return false;
-    }
-    const QString realA = QFileInfo(*hostA).canonicalFilePath();
-    return !realA.isEmpty() && realA == QFileInfo(*hostB).canonicalFilePath();
-}
-
 // The system logo files are deleted before their copies, so a set without a
 // picture leaves the system file absent; each copy goes through a temporary
 // file, so it is whole or not there at all. A source that is itself the
 // system file (a set folder that is the Windows folder) is left alone.
 void deleteSystemFile(core::Program& program, const QString& source, const QString& destination)
 {
-    if (!sameFile(program.machine, source, destination)) {
+    if (!platform::sameEntry(program.machine, source, destination)) {
         core::deleteFiles(program, destination);
     }
 }
 
 void copySystemFile(core::Program& program, const QString& source, const QString& destination)
 {
-    if (!sameFile(program.machine, source, destination)) {
+    if (!platform::sameEntry(program.machine, source, destination)) {
         core::copyFile(program, source, destination);
     }
 }

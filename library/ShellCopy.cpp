@@ -8,7 +8,6 @@
 #include "platform/Listing.h"
 #include "platform/Machine.h"
 
-#include <QFileInfo>
 #include <QList>
 
 namespace vistamond::library {
@@ -23,17 +22,6 @@ struct CopyStep {
     QString destination;
     bool isFolder = false;
 };
-
-// The real host folder a drive path stands for, links resolved; empty when
-// it cannot be found.
-QString realFolder(const platform::Machine& machine, const QString& drivePath)
-{
-    const auto host = machine.hostPath(drivePath);
-    if (!host) {
-        return {};
-    }
-    return QFileInfo(*host).canonicalFilePath();
-}
 
 QString shellError(const QString& name, const QString& reason)
 {
@@ -103,16 +91,11 @@ platform::Status runStep(const platform::Machine& machine, const CopyStep& step)
 SelfCopy selfCopy(const platform::Machine& machine, const QString& sourceFolder,
                   const QString& destinationFolder)
 {
-    const QString source = realFolder(machine, sourceFolder);
-    const QString destination = realFolder(machine, destinationFolder);
-    if (source.isEmpty() || destination.isEmpty()) {
-        return SelfCopy::None;
-    }
-    if (destination == source) {
+    if (platform::sameEntry(machine, sourceFolder, destinationFolder)) {
         return SelfCopy::SameFolder;
     }
-    const QString inside = source.endsWith(QLatin1Char('/')) ? source : source + QLatin1Char('/');
-    return destination.startsWith(inside) ? SelfCopy::IntoSubfolder : SelfCopy::None;
+    return platform::isInsideOf(machine, destinationFolder, sourceFolder) ? SelfCopy::IntoSubfolder
+                                                                          : SelfCopy::None;
 }
 
 CopyOutcome copyFolderInto(const platform::Machine& machine, core::Prompter& prompter,

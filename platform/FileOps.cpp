@@ -7,6 +7,7 @@
 #include "platform/Machine.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -148,6 +149,44 @@ Status deleteOne(const QString& host, const QString& drivePath)
 }
 
 } // namespace
+
+namespace {
+
+// The real host path a drive path stands for, links resolved; empty when it
+// does not exist.
+QString realHostPath(const Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    return host ? QFileInfo(host.value()).canonicalFilePath() : QString();
+}
+
+} // namespace
+
+bool isExecutable(const Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    if (!host)
+        return false;
+    const QFileInfo info(host.value());
+    return info.isFile() && info.isExecutable();
+}
+
+bool sameEntry(const Machine& machine, const QString& a, const QString& b)
+{
+    const QString realA = realHostPath(machine, a);
+    return !realA.isEmpty() && realA == realHostPath(machine, b);
+}
+
+bool isInsideOf(const Machine& machine, const QString& inner, const QString& outer)
+{
+    const QString realInner = realHostPath(machine, inner);
+    QString realOuter = realHostPath(machine, outer);
+    if (realInner.isEmpty() || realOuter.isEmpty() || realInner == realOuter)
+        return false;
+    if (!realOuter.endsWith(QLatin1Char('/')))
+        realOuter += QLatin1Char('/');
+    return realInner.startsWith(realOuter);
+}
 
 Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
 {

@@ -23,6 +23,18 @@ struct EntryInfo {
 // What an existing path is; FileNotFound or PathNotFound when it is missing.
 Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath);
 
+// Whether a drive path names an existing plain file that the host lets
+// this user run (its execute permission).
+bool isExecutable(const Machine& machine, const QString& drivePath);
+
+// Whether two drive paths name the same existing file or folder, whatever
+// their spelling or drive, links followed.
+bool sameEntry(const Machine& machine, const QString& a, const QString& b);
+
+// Whether an existing entry lies somewhere below an existing folder, links
+// followed (a folder is not inside itself).
+bool isInsideOf(const Machine& machine, const QString& inner, const QString& outer);
+
 // Copies a plain file, creating or replacing the destination. The data goes
 // to a temporary file beside the destination that is renamed into place, so
 // the destination is never half written. Fails when the source is missing

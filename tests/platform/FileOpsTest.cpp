@@ -186,3 +186,45 @@ TEST_F(MachineTest, WriteFileKeepsAttributesAndRespectsReadOnly)
     EXPECT_EQ(info->size, 1);
     EXPECT_TRUE(entryInfo(machine, QStringLiteral("C:\\WINDOWS"))->isFolder);
 }
+
+TEST_F(MachineTest, EntriesAreComparedAsTheHostHoldsThem)
+{
+    make(QStringLiteral("Sets/Summer/LOGO.SYS"));
+    make(QStringLiteral("tool"));
+    make(QStringLiteral("plain"));
+    QFile::setPermissions(onC(QStringLiteral("tool")), QFile::ReadOwner | QFile::ExeOwner);
+    makeFolder(QStringLiteral("Runnable"));
+    ASSERT_TRUE(QFile::link(onC(QStringLiteral("Sets")), onC(QStringLiteral("Linked"))));
+    // Drive Z is the host's whole file system, so one file has a second spelling there.
+    const QString onZ =
+        QStringLiteral("Z:") +
+        onC(QStringLiteral("Sets/Summer/LOGO.SYS")).replace(QLatin1Char('/'), QLatin1Char('\\'));
+
+    struct Case {
+        QString a;
+        QString b;
+        bool same;
+        bool aInsideB;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("C:\\Sets\\Summer"), QStringLiteral("c:\\sets\\SUMMER\\"), true, false},
+        {QStringLiteral("C:\\Linked\\Summer"), QStringLiteral("C:\\Sets\\Summer"), true, false},
+        {onZ, QStringLiteral("C:\\Sets\\Summer\\logo.sys"), true, false},
+        {QStringLiteral("C:\\Sets\\Summer"), QStringLiteral("C:\\Sets"), false, true},
+        {QStringLiteral("C:\\Linked\\Summer\\LOGO.SYS"), QStringLiteral("C:\\Sets"), false, true},
+        {QStringLiteral("C:\\Sets"), QStringLiteral("C:\\Sets\\Summer"), false, false},
+        {QStringLiteral("C:\\Sets"), QStringLiteral("C:\\"), false, true},
+        {QStringLiteral("C:\\Setsx"), QStringLiteral("C:\\Sets"), false, false},
+        {QStringLiteral("C:\\Missing"), QStringLiteral("C:\\Missing"), false, false},
+        {QStringLiteral("C:\\Missing\\x"), QStringLiteral("C:\\"), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameEntry(machine, c.a, c.b), c.same) << c.a.toStdString();
+        EXPECT_EQ(isInsideOf(machine, c.a, c.b), c.aInsideB) << c.a.toStdString();
+    }
+
+    EXPECT_TRUE(isExecutable(machine, QStringLiteral("C:\\TOOL")));
+    EXPECT_FALSE(isExecutable(machine, QStringLiteral("C:\\plain")));
+    EXPECT_FALSE(isExecutable(machine, QStringLiteral("C:\\Runnable")));
+    EXPECT_FALSE(isExecutable(machine, QStringLiteral("C:\\missing")));
+}

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -267,16 +266,12 @@ void OpenFilePicker::fillFiles()
     else
         active.patterns = {QStringLiteral("*.*")};
 
-    // Whether a file can be run is the host's execute permission; the host
-    // folder is looked up once for the whole listing.
-    const auto hostFolder = machine.hostPath(currentFolder);
+    // Only a name without an extension needs asking whether it can be run.
     QStringList names;
     for (const platform::ListEntry& entry : *listed) {
-        bool executable = false;
-        if (hostFolder && !entry.name.contains(QLatin1Char('.'))) {
-            const QFileInfo info(*hostFolder + QLatin1Char('/') + entry.name);
-            executable = info.isFile() && info.isExecutable();
-        }
+        const bool executable =
+            !entry.name.contains(QLatin1Char('.')) &&
+            platform::isExecutable(machine, joinPath(currentFolder, entry.name));
         if (filterOffers(active, entry.name, executable))
             names.push_back(entry.name);
     }
