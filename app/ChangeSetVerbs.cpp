@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace vistamond::app {
 
 namespace {
@@ -47,6 +49,19 @@ std::optional<QString> folderOnMachine(VerbContext& verb, const QString& word)
     return onMachine;
 }
 
+// Loads as the main window does and selects the set named by the first
+// word, as a click in the list would; nothing (the error written) when
+// there is no set of that name.
+std::unique_ptr<SetVerbRun> startOnNamedSet(VerbContext& verb, const SetVerbArguments& read)
+{
+    auto run = std::make_unique<SetVerbRun>(verb, read.answering);
+    run->start();
+    if (!run->selectSet(read.words[0])) {
+        return nullptr;
+    }
+    return run;
+}
+
 } // namespace
 
 int installVerb(VerbContext& verb)
@@ -55,14 +70,13 @@ int installVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
-    SetVerbRun run(verb, read->answering);
-    run.start();
-    if (!run.selectSet(read->words[0])) {
+    const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
+    if (!run) {
         return 1;
     }
-    install::InstallContext context = run.context();
+    install::InstallContext context = run->context();
     install::ItmSetDefault_Click(context);
-    run.end();
+    run->end();
     verb.out << "Installed " << read->words[0] << "\n";
     return 0;
 }
@@ -92,17 +106,16 @@ int renameVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
-    SetVerbRun run(verb, read->answering);
-    run.start();
-    if (!run.selectSet(read->words[0])) {
+    const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
+    if (!run) {
         return 1;
     }
-    library::LibraryContext library = run.context().library();
-    const auto edit = library::MyList_BeforeLabelEdit(run.list());
+    library::LibraryContext library = run->context().library();
+    const auto edit = library::MyList_BeforeLabelEdit(run->list());
     const library::EditOutcome outcome =
         edit ? library::MyList_AfterLabelEdit(library, *edit, read->words[1])
              : library::EditOutcome::Cancelled;
-    run.end();
+    run->end();
     if (outcome == library::EditOutcome::Cancelled) {
         verb.err << "vistamond: " << read->words[0] << " was not renamed\n";
         return 1;
@@ -118,19 +131,18 @@ int deleteVerb(VerbContext& verb)
         return 2;
     }
     const QString& name = read->words[0];
-    SetVerbRun run(verb, read->answering);
-    run.start();
-    if (!run.selectSet(name)) {
+    const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
+    if (!run) {
         return 1;
     }
-    library::LibraryContext library = run.context().library();
+    library::LibraryContext library = run->context().library();
     library::ItmDelete_Click(library);
-    const bool listed = run.list().findText(name).has_value();
+    const bool listed = run->list().findText(name).has_value();
     // The window lets a folder that could not be emptied come back at the
     // next refresh; the command line says so at once.
-    const bool folderLeft =
-        core::FileExists(run.program(), run.program().settings.LogoPath + name, core::foldersMask);
-    run.end();
+    const bool folderLeft = core::FileExists(
+        run->program(), run->program().settings.LogoPath + name, core::foldersMask);
+    run->end();
     if (listed) {
         verb.err << "vistamond: " << name << " was not deleted\n";
         return 1;

@@ -30,6 +30,8 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString objectName;
+    // The window the box was modal to; only for comparing.
+    const QWidget* owner = nullptr;
 };
 
 // Watches for visible dialogs of type T and hands each new one, in order, to
@@ -104,6 +106,7 @@ public:
             s.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
                                                    : QMessageBox::NoButton;
             s.objectName = box->objectName();
+            s.owner = box->parentWidget();
             seen_.push_back(s);
             // The press is queued so that the box's own event loop handles it.
             QPointer<QMessageBox> guard(box);

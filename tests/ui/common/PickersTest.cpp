@@ -2,7 +2,7 @@
 #include "ui/common/Pickers.h"
 #include "ui/common/MachineFolderModel.h"
 
-#include "tests/support/ModalDriver.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/TestMachine.h"
 
@@ -133,7 +133,8 @@ TEST_F(PickerTest, BrowseForFolderGivesNoTrailingBackslashExceptForARoot)
     };
     for (const Case& c : cases) {
         QString title;
-        auto ran = test::whenModal<FolderPicker>([&](FolderPicker* picker) {
+        test::DialogWatcher<FolderPicker> pickers;
+        pickers.then([&](FolderPicker* picker) {
             title = picker->findChild<QLabel*>(QStringLiteral("Title"))->text();
             EXPECT_TRUE(picker->selectFolder(c.select));
             picker->accept();
@@ -141,14 +142,15 @@ TEST_F(PickerTest, BrowseForFolderGivesNoTrailingBackslashExceptForARoot)
         EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Choose the folder you want to add"),
                                   machine.machine()),
                   c.expected);
-        EXPECT_TRUE(*ran);
+        EXPECT_EQ(pickers.count(), 1);
         EXPECT_EQ(title, QStringLiteral("Choose the folder you want to add"));
     }
 }
 
 TEST_F(PickerTest, CancellingTheFolderPickerGivesNothing)
 {
-    test::whenModal<FolderPicker>([](FolderPicker* picker) {
+    test::DialogWatcher<FolderPicker> pickers;
+    pickers.then([](FolderPicker* picker) {
         picker->selectFolder(QStringLiteral("D:\\Logos"));
         picker->reject();
     });
@@ -175,7 +177,8 @@ TEST_F(PickerTest, TheOpenDialogOffersProgramsWithAndWithoutExe)
 
 TEST_F(PickerTest, ChoosingAFileGivesItsPathAndItsTitle)
 {
-    test::whenModal<OpenFilePicker>([](OpenFilePicker* picker) {
+    test::DialogWatcher<OpenFilePicker> pickers;
+    pickers.then([](OpenFilePicker* picker) {
         QListWidgetItem* item =
             picker->fileList()->findItems(QStringLiteral("PSP.EXE"), Qt::MatchExactly).value(0);
         ASSERT_NE(item, nullptr);
@@ -192,12 +195,13 @@ TEST_F(PickerTest, ChoosingAFileGivesItsPathAndItsTitle)
 
 TEST_F(PickerTest, ATypedNameMustNameAnExistingFile)
 {
-    test::BoxSeen box;
-    test::whenModal<OpenFilePicker>([&box](OpenFilePicker* picker) {
-        auto seen = test::answerNextBox(QMessageBox::Ok);
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    test::DialogWatcher<OpenFilePicker> pickers;
+    pickers.then([&boxes](OpenFilePicker* picker) {
         picker->fileNameBox()->setText(QStringLiteral("missing.exe"));
         picker->openTypedName();
-        box = *seen;
+        EXPECT_EQ(boxes.count(), 1);
         EXPECT_TRUE(picker->isVisible());
         // A folder's name opens the folder; a full path chooses its file.
         picker->fileNameBox()->setText(QStringLiteral("Paint Shop"));
@@ -209,15 +213,17 @@ TEST_F(PickerTest, ATypedNameMustNameAnExistingFile)
     const OpenDialogChoice choice =
         ShowOpenDialog(nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
                        QStringLiteral("Open"), QStringLiteral("C:\\Graphics"));
-    EXPECT_TRUE(box.shown);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("missing.exe\nFile not found.")));
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(
+        boxes.seen().front().text.startsWith(QStringLiteral("missing.exe\nFile not found.")));
     EXPECT_EQ(choice.path, QStringLiteral("C:\\Graphics\\gimp"));
     EXPECT_EQ(choice.fileTitle, QStringLiteral("gimp"));
 }
 
 TEST_F(PickerTest, CancellingTheOpenDialogEmptiesTheFileTitle)
 {
-    test::whenModal<OpenFilePicker>([](OpenFilePicker* picker) {
+    test::DialogWatcher<OpenFilePicker> pickers;
+    pickers.then([](OpenFilePicker* picker) {
         picker->fileNameBox()->setText(QStringLiteral("PSP.EXE"));
         picker->reject();
     });

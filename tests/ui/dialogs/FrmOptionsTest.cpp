@@ -20,7 +20,7 @@
 #include "ui/common/Pickers.h"
 #include "ui/dialogs/HelpViewer.h"
 
-#include "tests/support/ModalDriver.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
@@ -401,9 +401,11 @@ TEST_F(FrmOptionsTest, AMissingShortcutIsReportedAndTheOtherSettingsApplied)
     control<QLineEdit>(QStringLiteral("TxtLogoPath"))->setText(QStringLiteral("D:\\Logos"));
     option("StartUpAction", 0)->click();
 
-    auto box = test::answerNextBox(QMessageBox::Ok);
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
     click(QStringLiteral("BtnOK"));
-    EXPECT_TRUE(box->shown);
+    ASSERT_EQ(boxes.count(), 1);
+    const test::SeenBox* box = &boxes.seen().front();
     EXPECT_EQ(box->text, QStringLiteral("Could not find C:\\Program Files\\Vistamond\\Boot "
                                         "Stepper.lnk. Please reinstall Vistamond from the "
                                         "original setup package!"));
@@ -447,7 +449,8 @@ TEST_F(FrmOptionsTest, AFolderFromThePickerBecomesTheLogoFolder)
 {
     fixture.machine.makeFolder(QStringLiteral("D:\\Logo Sets"));
     open();
-    test::whenModal<FolderPicker>([](FolderPicker* picker) {
+    test::DialogWatcher<FolderPicker> folderPickers;
+    folderPickers.then([](FolderPicker* picker) {
         EXPECT_TRUE(picker->selectFolder(QStringLiteral("D:\\Logo Sets")));
         picker->accept();
     });
@@ -462,7 +465,8 @@ TEST_F(FrmOptionsTest, AFolderFromThePickerBecomesTheLogoFolder)
 TEST_F(FrmOptionsTest, PickingTheSameLogoFolderStillRebuildsTheList)
 {
     open();
-    test::whenModal<FolderPicker>([](FolderPicker* picker) {
+    test::DialogWatcher<FolderPicker> folderPickers;
+    folderPickers.then([](FolderPicker* picker) {
         picker->selectFolder(Fixture::logoPath);
         picker->accept();
     });
@@ -475,9 +479,11 @@ TEST_F(FrmOptionsTest, PickingTheSameLogoFolderStillRebuildsTheList)
 TEST_F(FrmOptionsTest, CancellingAPickerChangesNothing)
 {
     open();
-    test::whenModal<FolderPicker>([](FolderPicker* picker) { picker->reject(); });
+    test::DialogWatcher<FolderPicker> folderPickers;
+    folderPickers.then([](FolderPicker* picker) { picker->reject(); });
     click(QStringLiteral("btnBrwFolder"));
-    test::whenModal<OpenFilePicker>([](OpenFilePicker* picker) { picker->reject(); });
+    test::DialogWatcher<OpenFilePicker> filePickers;
+    filePickers.then([](OpenFilePicker* picker) { picker->reject(); });
     click(QStringLiteral("BtnBrowse"));
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("TxtLogoPath"))->text(), Fixture::logoPath);
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("CustProg"))->text(),
@@ -500,7 +506,8 @@ TEST_F(FrmOptionsTest, AProgramFromThePickerFillsPathNameAndOption)
                           Case{QStringLiteral("gimp"), QStringLiteral("gimp")}}) {
         open();
         QString caption;
-        test::whenModal<OpenFilePicker>([&](OpenFilePicker* picker) {
+        test::DialogWatcher<OpenFilePicker> filePickers;
+        filePickers.then([&](OpenFilePicker* picker) {
             caption = picker->windowTitle();
             picker->fileNameBox()->setText(QStringLiteral("C:\\Jasc\\") + c.file);
             picker->openTypedName();
@@ -559,13 +566,14 @@ TEST_F(FrmOptionsTest, TheControlsCarryTheirHelpTopics)
 TEST_F(FrmOptionsTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 {
     QString title;
-    auto ran = test::whenModal<FrmOptions>([&title](FrmOptions* shown) {
+    test::DialogWatcher<FrmOptions> shownOnes;
+    shownOnes.then([&title](FrmOptions* shown) {
         title = shown->windowTitle();
         QTest::keyClick(shown, Qt::Key_Escape);
     });
     showPreferences(nullptr,
                     PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
-    EXPECT_TRUE(*ran);
+    EXPECT_EQ(shownOnes.count(), 1);
     EXPECT_EQ(title, QStringLiteral("Preferences"));
     EXPECT_TRUE(owner.captions.isEmpty());
 }
