@@ -16,6 +16,7 @@ using namespace vistamond;
 using namespace vistamond::install;
 using vistamond::library::LogoSlot;
 using vistamond::testing::LogoFixture;
+using vistamond::testing::LogoTest;
 
 namespace {
 
@@ -40,22 +41,17 @@ QByteArray logoPicture(int shade)
     return bytes;
 }
 
-class Installing : public ::testing::Test {
+class Installing : public LogoTest {
 protected:
     void SetUp() override
     {
-        if (!f.ok()) {
-            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+        LogoTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         for (const QString& path : {systemStartup, systemWait, systemShutdown}) {
             f.machine.writeFile(path, "old " + path.toUtf8());
         }
-    }
-
-    void list()
-    {
-        library::LibraryContext context = f.library();
-        library::LeggiDatiDisco(context);
     }
 
     void select(const QString& name) { f.list.selectItem(*f.list.findText(name)); }
@@ -65,8 +61,6 @@ protected:
         InstallContext context = f.install();
         ItmSetDefault_Click(context);
     }
-
-    LogoFixture f;
 };
 
 } // namespace

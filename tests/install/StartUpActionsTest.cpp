@@ -13,6 +13,7 @@
 using namespace vistamond;
 using namespace vistamond::install;
 using vistamond::testing::LogoFixture;
+using vistamond::testing::LogoTest;
 
 namespace {
 
@@ -24,12 +25,13 @@ const QByteArray windowsBootFile = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=
                                    "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootMulti=1\r\n"
                                    "BootGUI=1\r\nLogo=1\r\nNetwork=0\r\n;xxxxxxxxxxxxxxxxxxxx\r\n";
 
-class StartUpActions : public ::testing::Test {
+class StartUpActions : public LogoTest {
 protected:
     void SetUp() override
     {
-        if (!f.ok()) {
-            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+        LogoTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         f.program.startupFolder = startupFolder;
         f.machine.makeFolder(startupFolder);
@@ -72,8 +74,6 @@ protected:
         InstallContext context = f.install();
         ItmSetDefault_Click(context);
     }
-
-    LogoFixture f;
 };
 
 } // namespace

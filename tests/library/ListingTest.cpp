@@ -9,31 +9,17 @@
 using namespace vistamond;
 using namespace vistamond::library;
 using vistamond::testing::LogoFixture;
+using vistamond::testing::LogoTest;
 
 namespace {
 
-class Listing : public ::testing::Test {
+class Listing : public LogoTest {
 protected:
-    void SetUp() override
-    {
-        if (!f.ok()) {
-            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
-        }
-    }
-
-    void list()
-    {
-        LibraryContext context = f.library();
-        LeggiDatiDisco(context);
-    }
-
     QString iconOf(const QString& name) const
     {
         const auto row = f.list.findText(name);
         return row ? f.list.item(*row).iconKey : QStringLiteral("(not listed)");
     }
-
-    LogoFixture f;
 };
 
 } // namespace

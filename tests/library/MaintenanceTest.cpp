@@ -15,22 +15,16 @@ using namespace vistamond::library;
 using vistamond::core::Answer;
 using vistamond::core::DefaultButton;
 using vistamond::testing::LogoFixture;
+using vistamond::testing::LogoTest;
 
 namespace {
 
-class Maintenance : public ::testing::Test {
+class Maintenance : public LogoTest {
 protected:
-    void SetUp() override
-    {
-        if (!f.ok()) {
-            GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
-        }
-    }
-
+    // Lists, then forgets what the listing asked of the window.
     void list()
     {
-        LibraryContext context = f.library();
-        LeggiDatiDisco(context);
+        LogoTest::list();
         f.window.events.clear();
     }
 
@@ -66,8 +60,6 @@ protected:
         files.sort();
         return files;
     }
-
-    LogoFixture f;
 };
 
 } // namespace

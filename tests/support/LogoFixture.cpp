@@ -2,6 +2,7 @@
 #include "tests/support/LogoFixture.h"
 
 #include "core/StartUp.h"
+#include "library/SetListing.h"
 
 #include <QFile>
 
@@ -121,6 +122,19 @@ QStringList LogoFixture::listTexts() const
         texts.append(item.text);
     }
     return texts;
+}
+
+void LogoTest::SetUp()
+{
+    if (!f.ok()) {
+        GTEST_SKIP() << "no test machine: " << f.machine.message().toStdString();
+    }
+}
+
+void LogoTest::list()
+{
+    library::LibraryContext context = f.library();
+    library::LeggiDatiDisco(context);
 }
 
 } // namespace vistamond::testing

@@ -18,6 +18,8 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -86,6 +88,19 @@ public:
     platform::Trash trash;
     install::MainState state;
     core::RecordingSettingsWindow settingsWindow;
+};
+
+// The base of the tests that run on a LogoFixture: each is skipped, saying
+// why, when the test machine could not be made. A fixture that adds to
+// SetUp calls this one first and returns when the test is skipped.
+class LogoTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Reads the logo folder into the set list, as the main window does.
+    void list();
+
+    LogoFixture f;
 };
 
 } // namespace vistamond::testing

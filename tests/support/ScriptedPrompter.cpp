@@ -10,7 +10,9 @@ core::Answer ScriptedPrompter::ask(const QString& text, const QString& title,
     if (!answers.isEmpty()) {
         return answers.takeFirst();
     }
-    return defaultButton == core::DefaultButton::Yes ? core::Answer::Yes : core::Answer::No;
+    return afterScript == AfterScript::DefaultButton && defaultButton == core::DefaultButton::Yes
+               ? core::Answer::Yes
+               : core::Answer::No;
 }
 
 void ScriptedPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)

@@ -24,16 +24,21 @@ public:
         core::MessageIcon icon;
     };
 
+    // How a question is answered once the script is used up.
+    enum class AfterScript { DefaultButton, No };
+
     ScriptedPrompter() = default;
     explicit ScriptedPrompter(QList<core::Answer> answers) : answers(std::move(answers)) {}
+    explicit ScriptedPrompter(AfterScript afterScript) : afterScript(afterScript) {}
 
     // Each question takes the next answer; once the script is used up, a
-    // question is answered with its default button.
+    // question is answered with its default button, or No.
     core::Answer ask(const QString& text, const QString& title,
                      core::DefaultButton defaultButton) override;
     void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
     void progress(const QString& text, int done, int total) override;
 
+    AfterScript afterScript = AfterScript::DefaultButton;
     QList<core::Answer> answers;
     QList<Question> questions;
     QList<Message> messages;

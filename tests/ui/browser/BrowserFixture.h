@@ -11,6 +11,7 @@
 #include "library/ListWindow.h"
 #include "library/SetList.h"
 #include "platform/Trash.h"
+#include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
 
 #include <gtest/gtest.h>
@@ -25,35 +26,8 @@
 
 namespace vistamond::test {
 
-class ScriptedPrompter : public core::Prompter {
-public:
-    struct Question {
-        QString text;
-        QString title;
-        core::DefaultButton defaultButton;
-    };
-    struct Message {
-        QString text;
-        QString title;
-        core::MessageIcon icon;
-    };
-
-    // Answers given in order; a question beyond them is answered No.
-    QList<core::Answer> answers;
-    QList<Question> questions;
-    QList<Message> messages;
-
-    core::Answer ask(const QString& text, const QString& title,
-                     core::DefaultButton defaultButton) override
-    {
-        questions.append({text, title, defaultButton});
-        return answers.isEmpty() ? core::Answer::No : answers.takeFirst();
-    }
-    void tell(const QString& text, const QString& title, core::MessageIcon icon) override
-    {
-        messages.append({text, title, icon});
-    }
-};
+// The browser's questions beyond a test's script are answered No.
+using ScriptedPrompter = vistamond::testing::ScriptedPrompter;
 
 // A 320 x 400, 8-bit logo file of one colour; the shade tells files apart.
 QByteArray logoBytes(int shade);
@@ -64,7 +38,7 @@ int logoShade(const QByteArray& bytes);
 // The path of a picture of the shared corpus, or empty when it is absent.
 QString corpusPicture(const QString& relativePath);
 
-class BrowserFixture : public testing::Test {
+class BrowserFixture : public ::testing::Test {
 protected:
     static inline const QString logoPath = QStringLiteral("C:\\Logos\\");
 
@@ -80,7 +54,7 @@ protected:
 
     TestMachine machine;
     core::Program program;
-    ScriptedPrompter prompter;
+    ScriptedPrompter prompter{ScriptedPrompter::AfterScript::No};
     library::SetList list;
     library::NoListWindow window;
     QTemporaryDir trashDir;
