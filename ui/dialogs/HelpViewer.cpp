@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/HelpViewer.h"
 
+#include "platform/FileOps.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -144,14 +145,17 @@ const QString& HelpViewer::viewerTitle()
 
 std::optional<HelpDocument> HelpViewer::readDocument(QWidget* owner) const
 {
-    QFile file(file_.hostPath);
-    if (file_.hostPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const auto bytes =
+        file_.machine
+            ? platform::readFile(*file_.machine, file_.path)
+            : platform::Result<QByteArray>::failure(platform::FileError::FileNotFound, file_.path);
+    if (!bytes) {
         viewerMessage(owner, tr("Cannot open the help file %1.\n\nThe file does not exist or "
                                 "cannot be read.")
                                  .arg(file_.path));
         return std::nullopt;
     }
-    std::optional<HelpDocument> document = HelpDocument::parse(file.readAll());
+    std::optional<HelpDocument> document = HelpDocument::parse(bytes.value());
     if (!document || !document->contents()) {
         viewerMessage(owner,
                       tr("The file %1 is not a help file, or it is damaged.").arg(file_.path));

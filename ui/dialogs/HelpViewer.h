@@ -11,14 +11,17 @@
 
 class QPushButton;
 
+namespace vistamond::platform {
+class Machine;
+}
+
 namespace vistamond::ui {
 
 // The program's help file: its path as the program names it (the program
-// folder followed by "vistamond.hlp") and where that file lies on this
-// computer.
+// folder followed by "vistamond.hlp") and the machine it is read from.
 struct HelpFile {
     QString path;
-    QString hostPath;
+    const platform::Machine* machine = nullptr;
 };
 
 // The two requests the windows make of the help viewer.

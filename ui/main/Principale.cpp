@@ -125,7 +125,7 @@ Principale::Principale(core::Program& program, platform::ProgramStarter& starter
 
     HelpFile helpFile;
     helpFile.path = program_.helpFile;
-    helpFile.hostPath = program_.machine.hostPath(program_.helpFile).valueOr(QString());
+    helpFile.machine = &program_.machine;
     helpViewer_ = std::make_unique<HelpViewer>(helpFile);
     pictureActionRunner_ = new PictureActionRunner(program_, starter_, prompter_, this);
     endProgram_ = [] { QCoreApplication::exit(0); };

@@ -469,7 +469,7 @@ TEST_F(SelPictureFormTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
 
 TEST_F(SelPictureFormTest, EveryControlHasItsWhatsThisTopic)
 {
-    HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), QString()});
+    HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), nullptr});
     SelPictureForm form(context, prompter, actions, &help);
     const QList<std::pair<const char*, int>> expected{
         {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},  {"ImgPreview2", 46},

@@ -538,8 +538,7 @@ TEST(FrmOptionsProgramName, DropsOnlyAThreeCharacterExtension)
 
 TEST_F(FrmOptionsTest, TheControlsCarryTheirHelpTopics)
 {
-    HelpViewer help(
-        HelpFile{fixture.program.helpFile, fixture.machine.host(fixture.program.helpFile)});
+    HelpViewer help(HelpFile{fixture.program.helpFile, &fixture.machine.machine()});
     FrmOptions withHelp(PreferencesContext{fixture.program, fixture.state, prompter, owner, &help});
     const QList<std::pair<const char*, int>> topics = {
         {"ChkShowSplash", 33},    {"ActiveStart", 32},      {"ChkSyncronize", 34},

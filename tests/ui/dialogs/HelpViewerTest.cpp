@@ -3,12 +3,11 @@
 
 #include "resources/Resources.h"
 #include "tests/support/ModalDialogs.h"
+#include "tests/support/TestMachine.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QHelpEvent>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QWhatsThis>
 
 #include <gtest/gtest.h>
@@ -78,18 +77,16 @@ class HelpViewerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
         file.path = QStringLiteral("C:\\Program Files\\Vistamond\\vistamond.hlp");
-        file.hostPath = dir.filePath(QStringLiteral("vistamond.hlp"));
+        file.machine = &machine.machine();
     }
     void writeShippedDocument()
     {
-        QFile out(file.hostPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(resources::helpDocument());
+        ASSERT_TRUE(machine.writeFile(file.path, resources::helpDocument()));
     }
 
-    QTemporaryDir dir;
+    test::TestMachine machine;
     ui::HelpFile file;
     QWidget owner;
 };
@@ -134,10 +131,7 @@ TEST_F(HelpViewerTest, AMissingOrDamagedHelpFileIsReportedByTheViewer)
         EXPECT_EQ(viewer.window(), nullptr);
     }
     {
-        QFile out(file.hostPath);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("MZ\x90\x00 some other program's file");
-        out.close();
+        ASSERT_TRUE(machine.writeFile(file.path, "MZ\x90\x00 some other program's file"));
         test::MessageBoxWatcher boxes;
         boxes.press(QMessageBox::Ok);
         EXPECT_FALSE(viewer.showTopic(&owner, 30));
