@@ -430,12 +430,15 @@ void ComposeModel::OkButton_Click(SaveCommand command)
     if (mode_ == ComposeMode::StartupOnly && !endsWithSls(name_)) {
         setNameText(name_ + QStringLiteral(".sls"));
     }
-    const QString setName = name_;
-    if (refuseBadName(setName)) {
+    if (refuseBadName(name_)) {
         Q_EMIT changed();
         return;
     }
-    SaveRun run(SaveRun::Kind::CreateOrUpdate, prompter_, setName);
+    // The folder drops the name's trailing dots and blanks; the list, the
+    // loaded set and the name box take the name it gets, so that they still
+    // match the folder at the next load and in the main window's list.
+    const QString setName = library::folderNameAsKept(name_);
+    SaveRun run(SaveRun::Kind::CreateOrUpdate, prompter_, name_);
     const QString folder = setFolder(setName);
 
     if (command == SaveCommand::CreateNewSet) {
@@ -458,6 +461,7 @@ void ComposeModel::OkButton_Click(SaveCommand command)
         }
         addToNameList(setName);
         deleteSetEnabled_ = true;
+        setNameText(setName);
         endOfSave();
         return;
     }
@@ -513,6 +517,7 @@ void ComposeModel::OkButton_Click(SaveCommand command)
         Q_EMIT changed();
         return;
     }
+    setNameText(setName);
     endOfSave();
 }
 
@@ -552,11 +557,13 @@ void ComposeModel::saveDefaultScreens()
 
 void ComposeModel::EliminaSetBtn_Click()
 {
-    const QString setName = name_;
     // An empty name would hand the logo folder itself to the deletion.
-    if (setName.isEmpty() || refuseBadName(setName)) {
+    if (name_.isEmpty() || refuseBadName(name_)) {
         return;
     }
+    // "Summer " deletes the folder "Summer": that is the name the default
+    // set and the list entry carry.
+    const QString setName = library::folderNameAsKept(name_);
     if (!eliminateSet(library_, logoFolder() + setName, setName)) {
         return;
     }
@@ -602,7 +609,7 @@ CloseOutcome ComposeModel::closeCheck()
         outcome.rebuildSetList = true;
     }
     if (!name_.isEmpty() && !answeredYes) {
-        outcome.selectSet = name_;
+        outcome.selectSet = library::folderNameAsKept(name_);
     }
     Q_EMIT changed();
     return outcome;

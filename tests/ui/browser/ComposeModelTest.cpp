@@ -4,6 +4,7 @@
 #include "ui/browser/ComposeModel.h"
 
 #include "core/FileServices.h"
+#include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
 #include "platform/Attributes.h"
 #include "tests/support/QtPrint.h"
@@ -91,6 +92,15 @@ protected:
     QString set(const QString& name, const QString& member) const
     {
         return logoPath + name + QLatin1Char('\\') + member;
+    }
+
+    // Removes every set folder, leaving the logo folder itself.
+    void clearLogoFolder()
+    {
+        QDir folder(machine.host(logoPath));
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            EXPECT_TRUE(QDir(folder.filePath(name)).removeRecursively()) << name.toStdString();
+        }
     }
 
     RecordingView view;
@@ -377,6 +387,126 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
             EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))), 10)
                 << save.what;
         }
+    }
+}
+
+// The file system drops trailing dots and blanks from a new folder name, so
+// a name typed as "Summer " makes, renames to or deletes the folder "Summer".
+// The list, the loaded set and the set selected after closing must name that
+// folder too, or the next load, update or selection misses it.
+TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
+{
+    program.settings.ConfirmLogosetDelete = 0;
+    program.settings.DeleteInTheRecycleBin = 0;
+    const QString kept = QStringLiteral("Summer");
+    struct Operation {
+        const char* what;
+        std::function<void(ComposeModel&, const QString&)> run;
+        // Whether the folder "Summer" is there afterwards.
+        bool folderKept;
+    };
+    const QList<Operation> operations{
+        {"create",
+         [](ComposeModel& m, const QString& typed) {
+             m.NameLogoSet_Change(typed);
+             m.OkButton_Click(SaveCommand::CreateNewSet);
+         },
+         true},
+        {"update with a rename",
+         [](ComposeModel& m, const QString& typed) {
+             m.NameLogoSet_Click(QStringLiteral("Autumn"));
+             m.AddButton_Click(0);
+             m.NameLogoSet_Change(typed);
+             m.OkButton_Click(SaveCommand::UpdateSet);
+         },
+         true},
+        {"delete",
+         [this, kept](ComposeModel& m, const QString& typed) {
+             makeSet(kept, {QStringLiteral("LOGO.SYS")}, 13);
+             m.setNameList({QStringLiteral("Autumn"), kept});
+             program.defaultSetName() = kept;
+             m.NameLogoSet_Change(typed);
+             m.EliminaSetBtn_Click();
+         },
+         false},
+    };
+    for (const QString& typed :
+         {QStringLiteral("Summer "), QStringLiteral("Summer."), QStringLiteral("Summer. .")}) {
+        for (const Operation& op : operations) {
+            SCOPED_TRACE(testing::Message() << op.what << " \"" << typed.toStdString() << "\"");
+            clearLogoFolder();
+            makeSet(QStringLiteral("Autumn"),
+                    {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"),
+                     QStringLiteral("LOGOS.SYS")},
+                    10);
+            ComposeModel m(context, view);
+            m.setNameList({QStringLiteral("Autumn")});
+            m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+            m.AddButton_Click(0);
+            prompter.messages.clear();
+            op.run(m, typed);
+
+            EXPECT_TRUE(prompter.messages.isEmpty());
+            const QStringList folders =
+                QDir(machine.host(logoPath)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            EXPECT_EQ(folders.contains(kept), op.folderKept) << folders.join(u',').toStdString();
+            for (const QString& folder : folders) {
+                EXPECT_TRUE(folder == QStringLiteral("Autumn") || folder == kept)
+                    << folder.toStdString();
+            }
+            EXPECT_FALSE(m.nameList().contains(typed));
+            EXPECT_EQ(m.nameList().contains(kept), op.folderKept);
+            EXPECT_NE(m.LoadedSetName(), typed);
+            if (!op.folderKept) {
+                // The deleted set was the default set, whatever its name was
+                // typed with.
+                EXPECT_EQ(program.defaultSetName(), core::unknownDefaultSet);
+                EXPECT_EQ(m.name(), QString());
+                continue;
+            }
+            EXPECT_EQ(shadeAt(set(kept, QStringLiteral("LOGO.SYS"))), readyShade);
+            EXPECT_EQ(m.name(), kept);
+
+            // A second update addresses the folder itself, and the main
+            // window selects it once its list is read from disk again.
+            m.NameLogoSet_Click(kept);
+            EXPECT_EQ(m.chosenRow(), m.nameList().indexOf(kept));
+            m.DeleteButton_Click(0);
+            m.OkButton_Click(SaveCommand::UpdateSet);
+            EXPECT_FALSE(exists(set(kept, QStringLiteral("LOGO.SYS"))));
+            const CloseOutcome outcome = m.closeCheck();
+            EXPECT_EQ(outcome.selectSet, kept);
+            library::LeggiDatiDisco(context);
+            library::SelItem(context, outcome.selectSet);
+            ASSERT_TRUE(list.selectedRow());
+            EXPECT_EQ(list.text(*list.selectedRow()), kept);
+        }
+    }
+}
+
+// A name that only differs from the loaded set's by trailing dots or blanks
+// names the loaded set's own folder: the update writes into it and renames
+// nothing.
+TEST_F(ComposeModelTest, UpdateUnderTheLoadedNameWithTrailingDotsRenamesNothing)
+{
+    for (const QString& typed : {QStringLiteral("Autumn "), QStringLiteral("Autumn. .")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ComposeModel m(context, view);
+        m.setNameList({QStringLiteral("Autumn"), QStringLiteral("Sparse")});
+        m.NameLogoSet_Click(QStringLiteral("Autumn"));
+        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        m.AddButton_Click(1);
+        m.NameLogoSet_Change(typed);
+        prompter.messages.clear();
+        m.OkButton_Click(SaveCommand::UpdateSet);
+
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGOW.SYS"))), readyShade);
+        EXPECT_EQ(m.nameList(), (QStringList{QStringLiteral("Autumn"), QStringLiteral("Sparse")}));
+        EXPECT_EQ(m.LoadedSetName(), QStringLiteral("Autumn"));
+        EXPECT_EQ(m.name(), QStringLiteral("Autumn"));
+        EXPECT_FALSE(m.commandEnabled(ActionCommand::UpdateSet));
+        EXPECT_TRUE(m.commandEnabled(ActionCommand::DeleteSet));
     }
 }
 
