@@ -433,7 +433,7 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
     for (const QString& typed :
          {QStringLiteral("Summer "), QStringLiteral("Summer."), QStringLiteral("Summer. .")}) {
         for (const Operation& op : operations) {
-            SCOPED_TRACE(testing::Message() << op.what << " \"" << typed.toStdString() << "\"");
+            SCOPED_TRACE(::testing::Message() << op.what << " \"" << typed.toStdString() << "\"");
             clearLogoFolder();
             makeSet(QStringLiteral("Autumn"),
                     {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"),
