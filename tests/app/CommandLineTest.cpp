@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built vistamond program (VISTAMOND_BINARY) on fresh machine
 // folders.
+#include "tests/support/ProgramRun.h"
 #include "tests/support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using ProcessRun = vistamond::test::ProgramRun;
 
 class CommandLineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("VISTAMOND_BINARY");
-        if (binary.isEmpty() || !QFileInfo(binary).isExecutable()) {
+        binary = vistamond::test::builtProgram();
+        if (binary.isEmpty()) {
             GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
         }
         ASSERT_TRUE(dir.isValid());
@@ -35,20 +31,8 @@ protected:
 
     ProcessRun run(const QStringList& arguments)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("VISTAMOND_MACHINE");
-        environment.insert("XDG_DATA_HOME", dir.filePath("data"));
-        process.setProcessEnvironment(environment);
-        process.start(binary, arguments);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(60'000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return vistamond::test::runProgram(
+            binary, arguments, vistamond::test::isolatedEnvironment(dir.filePath("data")));
     }
 
     // The lines Name=value of an output; the first of a name wins.

@@ -2,11 +2,11 @@
 // The verbs convert and info, and the demo machine's logos, through the
 // built vistamond program (VISTAMOND_BINARY).
 #include "tests/pictures/PictureFixtures.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,33 +18,22 @@ using vistamond::test::le32;
 using vistamond::test::readBytes;
 using vistamond::test::writeBytes;
 
-struct VerbRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using VerbRun = vistamond::test::ProgramRun;
 
 class PictureVerbs : public testing::Test {
 protected:
     void SetUp() override
     {
-        binary = qEnvironmentVariable("VISTAMOND_BINARY");
-        if (binary.isEmpty() || !QFileInfo(binary).isExecutable())
+        binary = vistamond::test::builtProgram();
+        if (binary.isEmpty())
             GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
         ASSERT_TRUE(dir.isValid());
     }
 
     VerbRun vistamond(const QStringList& arguments)
     {
-        QProcess process;
-        process.start(binary, QStringList{QStringLiteral("--machine"), machine()} + arguments);
-        if (!process.waitForFinished(60'000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return vistamond::test::runProgram(
+            binary, QStringList{QStringLiteral("--machine"), machine()} + arguments);
     }
 
     QString machine() const { return dir.filePath(QStringLiteral("machine")); }

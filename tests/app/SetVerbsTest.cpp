@@ -2,12 +2,12 @@
 // The logo set verbs end to end: the built program on a fresh demo machine.
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -34,18 +34,14 @@ QByteArray logoPicture()
     return bytes;
 }
 
-struct Outcome {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Outcome = test::ProgramRun;
 
 class SetVerbs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_binary = qEnvironmentVariable("VISTAMOND_BINARY");
-        if (m_binary.isEmpty() || !QFile::exists(m_binary)) {
+        m_binary = test::builtProgram();
+        if (m_binary.isEmpty()) {
             GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
         }
         machineFolder = scratch.path() + "/machine";
@@ -56,24 +52,10 @@ protected:
     // default button.
     Outcome run(const QStringList& words)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("VISTAMOND_MACHINE");
-        environment.insert("XDG_DATA_HOME", scratch.path() + "/data");
+        QProcessEnvironment environment = test::isolatedEnvironment(scratch.path() + "/data");
         environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(m_binary, QStringList{"--machine", machineFolder} + words);
-        process.closeWriteChannel();
-        Outcome result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            result.err = "timed out";
-            return result;
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return test::runProgram(m_binary, QStringList{"--machine", machineFolder} + words,
+                                environment);
     }
 
     QString drive(const QString& relative) const { return machineFolder + "/drive_c/" + relative; }
@@ -125,24 +107,24 @@ TEST_F(SetVerbs, AFreshMachineGetsItsOriginalLogosFromTheFirstChange)
 {
     // Listing shows and writes nothing, so the first-use set is not made yet.
     const Outcome listed = run({"list"});
-    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out, "");
     EXPECT_FALSE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
 
     // The first verb that changes the library makes it and saves it as the
     // default set.
-    ASSERT_EQ(run({"random"}).status, 0);
+    ASSERT_EQ(run({"random"}).exitCode, 0);
     EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\n");
 }
 
 TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
     ASSERT_TRUE(write(drive("LOGO.SYS"), logoPicture()));
     ASSERT_TRUE(write(drive("WINDOWS/LOGOW.SYS"), "no picture at all"));
     QFile::remove(drive("WINDOWS/LOGOS.SYS"));
     const Outcome current = run({"current"});
-    ASSERT_EQ(current.status, 0) << current.err.toStdString();
+    ASSERT_EQ(current.exitCode, 0) << current.err.toStdString();
     EXPECT_EQ(current.out, "C:\\LOGO.SYS\tpresent\t320 x 400 x 256\n"
                            "C:\\WINDOWS\\LOGOW.SYS\tpresent\tnot a picture\n"
                            "C:\\WINDOWS\\LOGOS.SYS\tmissing\n");
@@ -152,14 +134,14 @@ TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)
 
 TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
     const QString summer = makeDropFolder("Summer", "startup of Summer");
     const Outcome imported = run({"import", summer});
-    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "startup of Summer");
 
     const Outcome installed = run({"install", "Summer"});
-    ASSERT_EQ(installed.status, 0) << installed.err.toStdString();
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
     EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), "wait of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), "shutdown of Summer");
@@ -169,38 +151,38 @@ TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
 
     // Without a terminal the kind question takes its default button, Yes.
     const Outcome renamed = run({"rename", "Summer", "Summer.SLS"});
-    ASSERT_EQ(renamed.status, 0) << renamed.err.toStdString();
+    ASSERT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
     EXPECT_TRUE(renamed.err.contains("from Multi Logo to Single Logo?"))
         << renamed.err.toStdString();
     EXPECT_TRUE(run({"list"}).out.contains("Summer.SLS\tsingle\tdefault\n"));
 
     const Outcome deleted = run({"delete", "Summer.SLS", "--yes"});
-    ASSERT_EQ(deleted.status, 0) << deleted.out.toStdString() << deleted.err.toStdString();
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.out.toStdString() << deleted.err.toStdString();
     EXPECT_FALSE(QFile::exists(drive("Program Files/Vistamond/Summer.SLS")));
     EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\n");
 }
 
 TEST_F(SetVerbs, AnImportOverAnExistingSetNeedsYes)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
-    ASSERT_EQ(run({"import", makeDropFolder("Summer", "first")}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
+    ASSERT_EQ(run({"import", makeDropFolder("Summer", "first")}).exitCode, 0);
     const QString again = makeDropFolder("Summer", "second");
 
     const Outcome declined = run({"import", again});
-    EXPECT_EQ(declined.status, 0);
+    EXPECT_EQ(declined.exitCode, 0);
     EXPECT_TRUE(declined.err.contains("already exist in your logo folder"))
         << declined.err.toStdString();
     EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "first");
 
     const Outcome accepted = run({"import", again, "--yes"});
-    EXPECT_EQ(accepted.status, 0);
+    EXPECT_EQ(accepted.exitCode, 0);
     EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "second");
     EXPECT_EQ(run({"list"}).out.count("Summer"), 1);
 }
 
 TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
     const Outcome refused = run({"import", "C:\\Program Files\\Vistamond"});
     EXPECT_TRUE(refused.err.contains("The destination folder is a subfolder of the source folder."))
         << refused.err.toStdString();
@@ -210,12 +192,12 @@ TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
 
 TEST_F(SetVerbs, RandomInstallsAnotherSet)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
-    ASSERT_EQ(run({"import", makeDropFolder("Summer", "startup of Summer")}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
+    ASSERT_EQ(run({"import", makeDropFolder("Summer", "startup of Summer")}).exitCode, 0);
     // The default set is selected after the listing, so the other one is
     // the only choice.
     const Outcome changed = run({"random"});
-    ASSERT_EQ(changed.status, 0) << changed.err.toStdString();
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
     EXPECT_EQ(changed.out, "Installed Summer\n");
     EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
     EXPECT_EQ(run({"random"}).out, "Installed Original Logos\n");
@@ -223,28 +205,28 @@ TEST_F(SetVerbs, RandomInstallsAnotherSet)
 
 TEST_F(SetVerbs, ANameThatIsNoSetIsAnError)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
     const QByteArray before = read("LOGO.SYS");
     const quint32 attributes = bootAttributes();
     for (const QStringList& words :
          {QStringList{"install", "Nope"}, QStringList{"delete", "Nope"},
           QStringList{"rename", "Nope", "Other"}, QStringList{"install", "original logos"}}) {
         const Outcome failed = run(words);
-        EXPECT_NE(failed.status, 0) << words.join(' ').toStdString();
+        EXPECT_NE(failed.exitCode, 0) << words.join(' ').toStdString();
         EXPECT_TRUE(failed.err.contains("no logo set named")) << failed.err.toStdString();
     }
     EXPECT_EQ(read("LOGO.SYS"), before);
     // Nothing ran the end sequence.
     EXPECT_EQ(bootAttributes(), attributes);
-    EXPECT_NE(run({"install"}).status, 0);
-    EXPECT_NE(run({"list", "extra"}).status, 0);
+    EXPECT_NE(run({"install"}).exitCode, 0);
+    EXPECT_NE(run({"list", "extra"}).exitCode, 0);
 }
 
 TEST_F(SetVerbs, ARenameOutsideTheLogoFolderFails)
 {
-    ASSERT_EQ(run({"machine"}).status, 0);
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
     const Outcome failed = run({"rename", "Original Logos", "..\\Escaped"});
-    EXPECT_NE(failed.status, 0);
+    EXPECT_NE(failed.exitCode, 0);
     EXPECT_TRUE(failed.err.contains("Cannot rename folder.")) << failed.err.toStdString();
     EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
     EXPECT_FALSE(QFile::exists(drive("Program Files/Escaped")));
