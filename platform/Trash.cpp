@@ -181,7 +181,7 @@ Result<QString> putInto(const QString& trash, const QString& source, const QByte
                                     QStringLiteral("%1: no free name in the trash").arg(name));
 }
 
-// A volume's own trash, as the specification allows it: $topdir/.Trash/$uid
+// A volume's own trash, as the freedesktop.org Trash layout allows it: $topdir/.Trash/$uid
 // when .Trash is a real folder with the sticky bit, else $topdir/.Trash-$uid
 // (made when missing, and refused when it is not our own folder).
 std::optional<QString> volumeTrash(const QString& top)

@@ -10,7 +10,7 @@ namespace vistamond::platform {
 
 class Machine;
 
-// The desktop Trash after the freedesktop.org Trash specification, so a
+// The desktop Trash, laid out as freedesktop.org describes it, so a
 // user can restore from the file manager.
 class Trash {
 public:

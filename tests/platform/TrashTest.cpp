@@ -47,7 +47,7 @@ Info readInfo(const QString& file)
 
 } // namespace
 
-TEST_F(MachineTest, TrashFollowsTheDesktopSpecification)
+TEST_F(MachineTest, TrashFollowsTheDesktopTrashLayout)
 {
     // The data folder does not exist yet: the trash must be made, not
     // assumed.
