@@ -220,6 +220,25 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         break;
+    case QEvent::KeyPress:
+        if (watched == view && !isEditing()) {
+            // A key that moves the selection to another item (arrows, Home,
+            // End, Page keys, typing a name) reports that item as clicked,
+            // as a mouse click on it would; the list handles the key first.
+            const std::optional<int> before = list_.selectedRow();
+            const bool markedBefore = list_.isSelectedMarked();
+            view->removeEventFilter(this);
+            QCoreApplication::sendEvent(view, event);
+            view->installEventFilter(this);
+            // The delivery above already passed a key the list left to its
+            // parents; accepting it here keeps it from going round again.
+            event->accept();
+            const std::optional<int> after = list_.selectedRow();
+            if (after && list_.isSelectedMarked() && (after != before || !markedBefore))
+                Q_EMIT itemClicked(*after);
+            return true;
+        }
+        break;
     case QEvent::KeyRelease:
         if (watched == view) {
             auto* key = static_cast<QKeyEvent*>(event);

@@ -65,6 +65,7 @@ public:
     void focusList();
 
 Q_SIGNALS:
+    // An item clicked, or the item a key moved the selection to.
     void itemClicked(int row);
     void mousePressed(Qt::MouseButton button, QPoint position);
     void mouseReleased(Qt::MouseButton button, QPoint position);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QUrl>
 
 using namespace vistamond;
@@ -126,6 +127,73 @@ TEST_F(SetListTest, SetCommandsFollowTheLastMouseReleaseAndNotTheKeys)
     EXPECT_TRUE(w.LogoBand->isVisible());
     EXPECT_TRUE(setCommandsEnabled());
     w.LogoBand->close();
+}
+
+TEST_F(SetListTest, MovingTheSelectionByKeyShowsThatSetButLeavesTheSetCommands)
+{
+    makeSet(QStringLiteral("Autumn"));
+    makeSet(QStringLiteral("Beach.SLS"), false, false);
+    makeSet(QStringLiteral("Castle"), false, true);
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Autumn"));
+    store(QStringLiteral("DeleteInTheRecycleBin"), QStringLiteral("0"));
+    store(QStringLiteral("ConfirmLogosetDelete"), QStringLiteral("1"));
+    ui::Principale& w = open();
+    ASSERT_EQ(rowOf(QStringLiteral("Beach.SLS")), 1)
+        << "the test machine lists the sets out of order";
+    QSignalSpy clicks(w.MyList, &ui::SetListView::itemClicked);
+
+    // A mouse click reports its item once.
+    clickItem(0);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(setCommandsEnabled());
+    clickAt(emptySpot());
+    ASSERT_TRUE(setCommandsDisabled());
+    clicks.clear();
+
+    const auto expectPreviewsOf = [&](const QString& name, const QString& kind) {
+        EXPECT_EQ(selectedText(), name);
+        EXPECT_EQ(w.LogoType->text(), kind);
+        EXPECT_EQ(w.Imag[0]->tag(), logoPath + name + QStringLiteral("\\LOGO.SYS"));
+        EXPECT_FALSE(w.Imag[0]->isEmpty());
+    };
+
+    // Each key that moves the selection shows the set it lands on, once,
+    // and the three set commands stay as the last mouse release left them.
+    key(Qt::Key_Down);
+    expectPreviewsOf(QStringLiteral("Beach.SLS"), QStringLiteral("Single logo"));
+    EXPECT_EQ(w.Imag[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(setCommandsDisabled());
+
+    key(Qt::Key_End);
+    expectPreviewsOf(QStringLiteral("Castle"), QStringLiteral("Multi logo"));
+    EXPECT_EQ(w.Imag[1]->tag(), logoPath + QStringLiteral("Castle\\LOGOW.SYS"));
+    EXPECT_TRUE(w.Imag[1]->isEmpty());
+    EXPECT_EQ(clicks.count(), 2);
+
+    // A key that leaves the selection where it is reports nothing.
+    key(Qt::Key_End);
+    EXPECT_EQ(clicks.count(), 2);
+
+    QTest::keyClicks(view(), QStringLiteral("a"));
+    QApplication::processEvents();
+    expectPreviewsOf(QStringLiteral("Autumn"), QStringLiteral("Multi logo"));
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_TRUE(setCommandsDisabled());
+
+    // With the commands enabled by a click, the keys leave them enabled, and
+    // Delete then acts on the set whose previews are shown.
+    clickItem(0);
+    key(Qt::Key_Down);
+    expectPreviewsOf(QStringLiteral("Beach.SLS"), QStringLiteral("Single logo"));
+    EXPECT_TRUE(setCommandsEnabled());
+    MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Yes);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("delete Beach.SLS logo set")));
+    EXPECT_FALSE(exists(logoPath + QStringLiteral("Beach.SLS")));
+    EXPECT_TRUE(exists(logoPath + QStringLiteral("Autumn")));
 }
 
 TEST_F(SetListTest, F5ReadsTheLogoFolderAgain)
