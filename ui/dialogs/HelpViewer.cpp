@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWhatsThis>
+#include <QWindow>
 
 namespace vistamond::ui {
 
@@ -199,10 +200,27 @@ bool HelpViewer::show(QWidget* owner, HelpCommand command, int number)
     }
     window_->setDocument(std::move(*document));
     window_->showTopic(shown);
+    keepUsableOver(QApplication::activeModalWidget());
     window_->show();
     window_->raise();
     window_->activateWindow();
     return true;
+}
+
+void HelpViewer::keepUsableOver(QWidget* modal)
+{
+    // A window that belongs to the modal one is not blocked by it, so the
+    // help window is made the modal window's transient child while one is
+    // open, and stands alone again when the next request comes from a window
+    // that is not modal. Only the window-system link changes: the widget keeps
+    // no parent, so it neither closes with the dialog nor becomes modal.
+    window_->winId();
+    QWindow* handle = window_->windowHandle();
+    if (!handle)
+        return;
+    QWindow* modalHandle = modal ? modal->window()->windowHandle() : nullptr;
+    if (handle->transientParent() != modalHandle)
+        handle->setTransientParent(modalHandle);
 }
 
 void HelpViewer::assignContext(QWidget* control, int number)

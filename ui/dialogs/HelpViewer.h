@@ -104,6 +104,9 @@ private:
     // reported over owner.
     std::optional<HelpDocument> readDocument(QWidget* owner) const;
     void reportMissingTopic(QWidget* owner, int number) const;
+    // Keeps the help window taking input while modal (when not null) is the
+    // modal window, as the separate help program did.
+    void keepUsableOver(QWidget* modal);
 
     HelpFile file_;
     QPointer<HelpWindow> window_;

@@ -6,8 +6,13 @@
 #include "tests/support/TestMachine.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QHelpEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QWhatsThis>
 
 #include <gtest/gtest.h>
@@ -116,6 +121,65 @@ TEST_F(HelpViewerTest, ShowsTheContentsAndTheTutorialInOneWindow)
     EXPECT_EQ(viewer.window()->currentTopic(), 34);
     viewer.window()->browser()->backward();
     EXPECT_EQ(viewer.window()->currentTopic(), 1);
+}
+
+TEST_F(HelpViewerTest, TheWindowOpenedFromAModalDialogTakesTheMouse)
+{
+    writeShippedDocument();
+    ui::HelpViewer viewer(file);
+
+    // A click on the help window's Contents button, as the window system
+    // delivers it: a window blocked by a modal one never sees it.
+    const auto clickContents = [&] {
+        ui::HelpWindow* help = viewer.window();
+        QPushButton* contents = nullptr;
+        for (QPushButton* button : help->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("&Contents"))
+                contents = button;
+        }
+        if (!contents)
+            return false;
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                          contents->mapTo(help, contents->rect().center()));
+        QApplication::processEvents();
+        return help->currentTopic() == 1;
+    };
+
+    // Two dialogs one after the other, the second asking from one of its
+    // controls: the one help window serves both.
+    QPointer<ui::HelpWindow> first;
+    for (const bool fromControl : {false, true}) {
+        SCOPED_TRACE(fromControl ? "asked from a control" : "asked from the dialog");
+        QDialog dialog(&owner);
+        QCheckBox control(QStringLiteral("Show splash screen at startup"), &dialog);
+        bool clicked = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            QWidget* asking = fromControl ? static_cast<QWidget*>(&control) : &dialog;
+            EXPECT_TRUE(viewer.showTopic(asking, 30));
+            if (viewer.window()) {
+                EXPECT_EQ(viewer.window()->currentTopic(), 30);
+                EXPECT_EQ(viewer.window()->windowModality(), Qt::NonModal);
+                clicked = clickContents();
+            }
+            // The dialog stays the modal window.
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            dialog.accept();
+        });
+        dialog.exec();
+        EXPECT_TRUE(clicked) << "the help window did not take the click";
+        ASSERT_NE(viewer.window(), nullptr);
+        if (first)
+            EXPECT_EQ(viewer.window(), first.data());
+        first = viewer.window();
+    }
+
+    // The help window outlives the dialogs and serves a window that is not
+    // modal as before.
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_TRUE(viewer.showTopic(&owner, 30));
+    EXPECT_EQ(viewer.window(), first.data());
+    EXPECT_TRUE(clickContents());
 }
 
 TEST_F(HelpViewerTest, AMissingOrDamagedHelpFileIsReportedByTheViewer)
