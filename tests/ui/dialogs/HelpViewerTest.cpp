@@ -168,8 +168,9 @@ TEST_F(HelpViewerTest, TheWindowOpenedFromAModalDialogTakesTheMouse)
         dialog.exec();
         EXPECT_TRUE(clicked) << "the help window did not take the click";
         ASSERT_NE(viewer.window(), nullptr);
-        if (first)
+        if (first) {
             EXPECT_EQ(viewer.window(), first.data());
+        }
         first = viewer.window();
     }
 
