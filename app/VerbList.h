@@ -6,12 +6,16 @@
 // or Settings (see app/Verb.h). This file is included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
 VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
-VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST", "convert a BMP, GIF or JPG picture into a logo file", Machine)
-VISTAMOND_VERB(infoVerb, "info", "FILE", "show a picture's kind, size and colours and whether it is a logo file", Machine)
+VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST",
+               "convert a BMP, GIF or JPG picture into a logo file", Machine)
+VISTAMOND_VERB(infoVerb, "info", "FILE",
+               "show a picture's kind, size and colours and whether it is a logo file", Machine)
 VISTAMOND_VERB(listVerb, "list", "", "list the logo sets: name, kind, and the default set", Show)
 VISTAMOND_VERB(currentVerb, "current", "", "describe the installed logo files", Show)
-VISTAMOND_VERB(installVerb, "install", "NAME [--yes]", "install a logo set as the system's logos", Settings)
+VISTAMOND_VERB(installVerb, "install", "NAME [--yes]", "install a logo set as the system's logos",
+               Settings)
 VISTAMOND_VERB(randomVerb, "random", "[--yes]", "install a logo set picked at random", Settings)
 VISTAMOND_VERB(renameVerb, "rename", "OLD NEW [--yes]", "rename a logo set", Settings)
 VISTAMOND_VERB(deleteVerb, "delete", "NAME [--yes]", "delete a logo set", Settings)
-VISTAMOND_VERB(importVerb, "import", "FOLDER... [--yes]", "copy folders into the logo folder as sets", Settings)
+VISTAMOND_VERB(importVerb, "import", "FOLDER... [--yes]",
+               "copy folders into the logo folder as sets", Settings)
