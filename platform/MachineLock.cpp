@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/MachineLock.h"
+
+#include "platform/HostFiles.h"
+#include "platform/Machine.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vistamond::platform {
+
+namespace {
+
+// The locks this process holds, by lock file: the descriptor and how many
+// MachineLock objects share it. flock() locks belong to the open file, so a
+// second open() in the same process would wait for itself.
+struct Held {
+    int fd = -1;
+    int holds = 0;
+};
+
+QHash<QString, Held>& heldLocks()
+{
+    static QHash<QString, Held> held;
+    return held;
+}
+
+} // namespace
+
+QString MachineLock::lockFile(const QString& machineFolder)
+{
+    return host::join(machineFolder, QStringLiteral("vistamond.lock"));
+}
+
+Result<MachineLock> MachineLock::acquire(const Machine& machine, const WaitNotice& notice,
+                                         std::chrono::milliseconds patience)
+{
+    const QString file = lockFile(machine.folder());
+    auto& held = heldLocks();
+    if (auto it = held.find(file); it != held.end()) {
+        ++it->holds;
+        return MachineLock(file);
+    }
+    // O_NOFOLLOW: a lock file replaced by a link must not make us create or
+    // open a file elsewhere.
+    const int fd = ::open(host::encodeName(file).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        return Status::fromErrno(errno, file);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Status::failure(FileError::PathFileAccess,
+                               QStringLiteral("%1: the lock file is not a regular file").arg(file));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool told = false;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            const Status failure = Status::fromErrno(errno, file);
+            ::close(fd);
+            return failure;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
+                               "try again when it has finished")
+                    .arg(machine.folder()));
+        }
+        if (!told && notice) {
+            notice();
+            told = true;
+        }
+        QThread::msleep(20);
+    }
+    held.insert(file, Held{fd, 1});
+    return MachineLock(file);
+}
+
+MachineLock::MachineLock(MachineLock&& other) noexcept : m_file(std::move(other.m_file))
+{
+    other.m_file.clear();
+}
+
+MachineLock& MachineLock::operator=(MachineLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_file = std::move(other.m_file);
+        other.m_file.clear();
+    }
+    return *this;
+}
+
+MachineLock::~MachineLock()
+{
+    release();
+}
+
+void MachineLock::release()
+{
+    if (m_file.isEmpty()) {
+        return;
+    }
+    auto& held = heldLocks();
+    if (auto it = held.find(m_file); it != held.end() && --it->holds == 0) {
+        ::close(it->fd);
+        held.erase(it);
+    }
+    m_file.clear();
+}
+
+} // namespace vistamond::platform
