@@ -3,6 +3,7 @@
 // width x height x colours) and whether the file is in the logo format. The
 // path is a host path.
 #include "app/Verb.h"
+#include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
 
@@ -33,9 +34,9 @@ int infoVerb(VerbContext& context)
         context.err << "vistamond: cannot read " << path << ": " << info.failure << "\n";
         return 1;
     }
-    QFile file(path);
+    QFile file;
     QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
+    if (pictures::openPictureFile(path, file) == pictures::KitError::None)
         head = file.read(pictures::logoFileSize);
     const QString problem = pictures::logoFormatProblem(head);
     QTextStream& out = context.out;

@@ -8,6 +8,7 @@
 // machines or drive paths: every path here is a host path.
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,8 @@ enum class KitError {
     None,
     FileNotFound, // no file at the path
     CannotOpen,   // the file exists but cannot be opened for reading
+    NotAFile,     // a folder, device, FIFO or socket: only regular files are read
+    Truncated,    // the file ends before the picture its header declares
     WrongFormat,  // the content is not a picture of the reader's own format
     Undecodable,  // the header is recognised but the picture cannot be decoded
     TooLarge,     // wider or higher than maxPictureSide, or over maxPictureBytes
@@ -30,6 +33,12 @@ enum class KitError {
 
 // A short English description of an error, such as "not a GIF picture".
 QString describe(KitError error);
+
+// Opens a picture file for reading without ever blocking or creating it:
+// the open does not wait on a FIFO, and anything but a regular file (a
+// folder, a device such as /dev/zero, a FIFO, a socket) is refused before a
+// byte is read. Every reader opens its file this way.
+KitError openPictureFile(const QString& path, QFile& file);
 
 // Pictures are refused before any pixel is allocated when a side exceeds
 // this (the kit reports sizes in 16-bit values) ...
@@ -147,7 +156,10 @@ bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> ind
 
 // Writes a whole file at path, creating or replacing it; an existing file
 // is replaced only once the new one is complete, and one that may not be
-// written (read-only) is left alone. On failure, failure says why.
+// written (read-only) is left alone, as is anything at path that is not a
+// regular file (a folder, a device such as /dev/null, a FIFO, a socket):
+// replacing it would swap a device node for a plain file. On failure,
+// failure says why.
 bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* failure = nullptr);
 
 // Paints the block into the rectangle (x, y, destWidth, destHeight) of the

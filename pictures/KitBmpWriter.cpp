@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
 
+#include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace vistamond::pictures {
 namespace {
@@ -79,6 +82,18 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
     // QSaveFile writes beside the destination and renames into place on
     // commit, so the destination is never half written; it refuses to
     // replace a file the user may not write.
+    // A destination that is there and is not a regular file (a device
+    // node, a FIFO, a folder, a socket) is left as it is: QSaveFile would
+    // rename a plain file over a device node, and writing into a FIFO
+    // would block. A symlink to a regular file is followed, as the saved
+    // file follows it.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (failure)
+            *failure = QStringLiteral("it exists and is not a regular file (a folder, device, "
+                                      "FIFO or socket is never replaced)");
+        return false;
+    }
     QSaveFile out(path);
     const auto fail = [&] {
         if (failure)

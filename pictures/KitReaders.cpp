@@ -9,8 +9,13 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistamond::pictures {
 namespace {
@@ -21,16 +26,7 @@ constexpr int qtAllocationLimitMiB = int(maxPictureBytes / (1024 * 1024));
 
 KitError openForReading(const QString& path, QFile& file)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return KitError::FileNotFound;
-    if (info.isDir())
-        return KitError::CannotOpen;
-    file.setFileName(path);
-    // Read-only: a missing file is never created by a reader.
-    if (!file.open(QIODevice::ReadOnly))
-        return KitError::CannotOpen;
-    return KitError::None;
+    return openPictureFile(path, file);
 }
 
 // Whether a picture of this size may be decoded at all.
@@ -221,7 +217,58 @@ bool hasGifSignature(QFile& file)
     return start == "GIF87a" || start == "GIF89a";
 }
 
+// The bytes an uncompressed bitmap's rows need from its pixel offset on,
+// or 0 when the header does not say (compressed rows, an unknown depth).
+qint64 uncompressedPixelBytes(const BmpHeader& header)
+{
+    const bool plain = header.headerSize == bmpCoreHeaderSize || header.compression == 0 ||
+                       header.compression == biBitfields || header.compression == biAlphaBitfields;
+    if (!plain)
+        return 0;
+    switch (header.bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return 0;
+    }
+    const qint64 stride = (header.width * header.bits + 31) / 32 * 4;
+    return stride * header.height;
+}
+
 } // namespace
+
+KitError openPictureFile(const QString& path, QFile& file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer. O_NOCTTY: a terminal device never becomes ours.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? KitError::FileNotFound : KitError::CannotOpen;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return KitError::CannotOpen;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return KitError::NotAFile;
+    }
+    // Regular files never block; reads go on in the ordinary blocking mode.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return KitError::CannotOpen;
+    }
+    return KitError::None;
+}
 
 RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
@@ -239,6 +286,13 @@ RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height, QSiz
     if (const KitError error = checkDeclaredSize(header->width, header->height);
         error != KitError::None)
         return RgbBlock::failure(error);
+    // Qt's reader leaves the rows a cut-off file lacks as they were
+    // allocated and calls the picture read; a file that ends before its
+    // rows do is refused instead. (Compressed rows carry no size to check
+    // against; their decoder stops at the end of the data.)
+    if (const qint64 rows = uncompressedPixelBytes(*header);
+        rows > 0 && file.size() < qint64(header->pixelOffset) + rows)
+        return RgbBlock::failure(KitError::Truncated);
 
     QByteArray rewritten = normalisedBmp(*header, file);
     QBuffer buffer(&rewritten);

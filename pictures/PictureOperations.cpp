@@ -78,9 +78,9 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
     height = 0;
     if (!hostPath)
         return;
-    QFile file(*hostPath);
-    // ReadOnly never creates the file.
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    // Never creates the file, never waits on a FIFO, never reads a device.
+    if (openPictureFile(*hostPath, file) != KitError::None)
         return;
     const QByteArray head = file.read(bmpBitsOffset + 2);
     const auto has = [&](int offset, int size) { return head.size() >= offset + size; };

@@ -12,6 +12,11 @@ QString describe(KitError error)
         return QStringLiteral("the file does not exist");
     case KitError::CannotOpen:
         return QStringLiteral("the file cannot be opened for reading");
+    case KitError::NotAFile:
+        return QStringLiteral("it is not a regular file (a folder, device, FIFO or socket is never "
+                              "read as a picture)");
+    case KitError::Truncated:
+        return QStringLiteral("the file is cut off: it ends before the picture it declares");
     case KitError::WrongFormat:
         return QStringLiteral("the file is not a picture of this kind");
     case KitError::Undecodable:

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vistamond::pictures {
@@ -92,6 +93,60 @@ TEST_F(ImagingKit, AMissingFileIsReportedAndNeverCreated)
     int height = 0;
     EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::FileNotFound);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(ImagingKit, OnlyRegularFilesAreReadAndNoneBlocks)
+{
+    // A FIFO with no writer would hold a blocking open forever; a device
+    // would be read without end. Every reader refuses both at once.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString sources[] = {fifo, QStringLiteral("/dev/zero"), dir.path()};
+    for (const QString& source : sources) {
+        for (const ReaderCase& reader : {bmpReader, gifReader, jpgReader}) {
+            int width = 5;
+            int height = 6;
+            const RgbBlock block = reader.reader(source, width, height, {});
+            EXPECT_EQ(block.error(), KitError::NotAFile)
+                << reader.name << " " << source.toStdString();
+            EXPECT_EQ(width, 5);
+        }
+        int width = 0;
+        int height = 0;
+        EXPECT_EQ(readRgbByContent(source, width, height).error(), KitError::NotAFile);
+        QFile file;
+        EXPECT_EQ(openPictureFile(source, file), KitError::NotAFile);
+    }
+}
+
+TEST_F(ImagingKit, ABmpCutShortIsRefusedWhereItsRowsAreMissing)
+{
+    // Uncompressed bitmaps of each row layout, cut inside the pixels: Qt's
+    // reader would return the picture with the missing rows as allocated.
+    const QImage picture = test::filledImage(37, 21, qRgb(200, 30, 90), qRgb(5, 60, 250));
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"24-bit", test::encodeImage(picture, "bmp")},
+        {"8-bit palette", test::paletteBmp(37, 21, 256, qRgb(9, 9, 9))},
+        {"bit fields, 56-byte header", test::maskedBmp(picture, 56)},
+    };
+    for (const auto& c : cases) {
+        const QString whole = write(QStringLiteral("whole.bmp"), c.file);
+        int width = 0;
+        int height = 0;
+        EXPECT_FALSE(ImgDLLReadRGBFromBMP(whole, width, height, {}).isEmpty()) << c.what;
+        for (const qsizetype cut : {qsizetype(1), qsizetype(c.file.size() / 2)}) {
+            const QString path = write(QStringLiteral("cut.bmp"), c.file.left(c.file.size() - cut));
+            width = 0;
+            height = 0;
+            const RgbBlock block = ImgDLLReadRGBFromBMP(path, width, height, {});
+            EXPECT_EQ(block.error(), KitError::Truncated) << c.what << ", " << cut << " bytes off";
+            EXPECT_EQ(QSize(width, height), QSize(37, 21)) << "the header's size is still told";
+            EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::Truncated);
+        }
+    }
 }
 
 // A JPEG whose frame header declares another size than it holds.
@@ -377,6 +432,31 @@ TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
     EXPECT_FALSE(writeFileReplacing(locked, "new", &failure));
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(readBytes(locked), "keep");
+}
+
+TEST(ImagingKitWriter, WhatIsNotARegularFileIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // /dev/null is safe to aim at: as root the write would replace the
+    // device node with a plain file, which is the fault this guards.
+    const struct {
+        QString path;
+        mode_t type;
+    } cases[] = {{fifo, S_IFIFO}, {folder, S_IFDIR}, {QStringLiteral("/dev/null"), S_IFCHR}};
+    for (const auto& c : cases) {
+        QString failure;
+        EXPECT_FALSE(writeFileReplacing(c.path, "new", &failure)) << c.path.toStdString();
+        EXPECT_TRUE(failure.contains(QLatin1String("not a regular file"))) << failure.toStdString();
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type) << c.path.toStdString() << " was replaced";
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("pipe.bmp")});
 }
 
 TEST(ImagingKitDraw, PaintsIntoTheRectangleAndClipsToTheCanvas)
