@@ -36,7 +36,7 @@ std::optional<quint32> fatAttributes(const QByteArray& path)
 {
     if (!onFat(path))
         return std::nullopt;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     __u32 attributes = 0;
@@ -137,7 +137,7 @@ Result<quint32> FolderAttributes::of(const QString& name) const
         return hostAttributes(join(folder_, name));
     std::optional<quint32> fat;
     if (onFat_) {
-        const int fd = ::openat(fd_, raw.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::openat(fd_, raw.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             __u32 value = 0;
             if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &value) == 0)
@@ -151,25 +151,100 @@ Result<quint32> FolderAttributes::of(const QString& name) const
 
 } // namespace host
 
+namespace {
+
+// An entry opened for changing its attributes, never through a link: the
+// changes go to the descriptor (or, when the entry cannot be opened for
+// reading, to the very inode an O_PATH descriptor holds, through its
+// /proc/self/fd name), so a link put in the entry's place cannot redirect
+// them.
+class AttributeTarget {
+public:
+    explicit AttributeTarget(const QByteArray& path)
+    {
+        fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0 && errno == EACCES) {
+            fd_ = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            byPath_ = fd_ >= 0;
+        }
+        if (fd_ >= 0)
+            procName_ = "/proc/self/fd/" + QByteArray::number(fd_);
+    }
+    ~AttributeTarget()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    AttributeTarget(const AttributeTarget&) = delete;
+    AttributeTarget& operator=(const AttributeTarget&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Only a descriptor opened for reading can take the FAT ioctl.
+    int ioctlDescriptor() const { return byPath_ ? -1 : fd_; }
+    int stat(struct stat* info) const { return ::fstat(fd_, info); }
+    bool onFat() const
+    {
+        struct statfs info {};
+        return ::fstatfs(fd_, &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
+    }
+    int chmod(mode_t mode) const
+    {
+        return byPath_ ? ::chmod(procName_.constData(), mode) : ::fchmod(fd_, mode);
+    }
+    int setxattr(const char* name, const char* value, size_t size) const
+    {
+        return byPath_ ? ::setxattr(procName_.constData(), name, value, size, 0)
+                       : ::fsetxattr(fd_, name, value, size, 0);
+    }
+
+private:
+    int fd_ = -1;
+    bool byPath_ = false;
+    QByteArray procName_;
+};
+
+} // namespace
+
 Status setHostAttributes(const QString& hostPath, quint32 attributes)
 {
     const QByteArray path = host::encodeName(hostPath);
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
+    // Attributes belong to the entry itself. A link has none of its own
+    // (neither FAT nor an extended attribute can be kept on it) and what it
+    // leads to may lie anywhere, so a link is refused rather than followed;
+    // so are devices, pipes and sockets, whose mode is not the machine's to
+    // change.
+    struct stat before {};
+    if (::lstat(path.constData(), &before) != 0)
         return Status::fromErrno(errno, hostPath);
+    if (!S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode))
+        return Status::failure(host::notRegularError(before.st_mode),
+                               QStringLiteral("%1: %2; its attributes are not changed")
+                                   .arg(hostPath, host::notRegularReason(before.st_mode)));
+    const AttributeTarget target(path);
+    if (!target.isOpen()) {
+        if (errno == ELOOP)
+            return Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("%1: is a symbolic link; its attributes are not changed")
+                    .arg(hostPath));
+        return Status::fromErrno(errno, hostPath);
+    }
+    struct stat info {};
+    if (target.stat(&info) != 0)
+        return Status::fromErrno(errno, hostPath);
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return Status::failure(host::notRegularError(info.st_mode),
+                               QStringLiteral("%1: %2; its attributes are not changed")
+                                   .arg(hostPath, host::notRegularReason(info.st_mode)));
     const bool directory = S_ISDIR(info.st_mode);
     const quint32 wanted = attributes & storedBits;
 
-    if (onFat(path)) {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return Status::fromErrno(errno, hostPath);
+    if (target.onFat()) {
+        if (target.ioctlDescriptor() < 0)
+            return Status::fromErrno(EACCES, hostPath);
         __u32 value = wanted | (directory ? ATTR_DIR : 0);
-        const int result = ::ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value);
-        const int error = errno;
-        ::close(fd);
-        if (result != 0)
-            return Status::fromErrno(error, hostPath);
+        if (::ioctl(target.ioctlDescriptor(), FAT_IOCTL_SET_ATTRIBUTES, &value) != 0)
+            return Status::fromErrno(errno, hostPath);
         return Status::success();
     }
 
@@ -178,15 +253,15 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
     // (which needs write access) and taken away after it.
     const bool readOnly = !directory && (wanted & Attribute::ReadOnly);
     if (!directory && !readOnly && !(info.st_mode & S_IWUSR) &&
-        ::chmod(path.constData(), info.st_mode | S_IWUSR) != 0)
+        target.chmod((info.st_mode & 07777) | S_IWUSR) != 0)
         return Status::fromErrno(errno, hostPath);
 
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", wanted | (directory ? Attribute::Directory : 0));
-    const bool stored = ::setxattr(path.constData(), xattrName, text, qstrlen(text), 0) == 0;
+    const bool stored = target.setxattr(xattrName, text, qstrlen(text)) == 0;
     const int error = errno;
 
-    if (readOnly && ::chmod(path.constData(), info.st_mode & ~mode_t(0222)) != 0)
+    if (readOnly && target.chmod(info.st_mode & 07777 & ~mode_t(0222)) != 0)
         return Status::fromErrno(errno, hostPath);
     if (!stored) {
         if (error != ENOTSUP && error != EOPNOTSUPP)

@@ -62,12 +62,19 @@ bool isReadOnly(const QString& host)
 // target, renamed into place at the end.
 Status copyHostFile(const QString& source, const QString& target, const QString& drivePath)
 {
-    const QByteArray sourceName = host::encodeName(source);
-    const int in = ::open(sourceName.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return Status::fromErrno(errno, source);
+    // The source is opened as what it is: a link is not followed, and only a
+    // regular file is read (a device would be read without end, a pipe
+    // would block).
     struct stat info {};
-    ::fstat(in, &info);
+    const auto opened = host::openRegularFile(source, host::Links::Refuse, &info);
+    if (!opened)
+        return Status::failure(opened.error(),
+                               QStringLiteral("%1: %2").arg(source, opened.message()));
+    const int in = opened.value();
+    if (const Status replaceable = host::checkReplaceable(target); !replaceable) {
+        ::close(in);
+        return replaceable;
+    }
 
     QByteArray pattern = host::encodeName(
         host::join(host::parentOf(target),
@@ -84,25 +91,11 @@ Status copyHostFile(const QString& source, const QString& target, const QString&
         ::unlink(pattern.constData());
         return Status::fromErrno(error, drivePath);
     };
-    char buffer[1 << 16];
-    while (true) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (got == 0)
-            break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(errno);
-            }
-            done += put;
-        }
+    if (const Status copied = host::copyContent(in, qint64(info.st_size), out, source); !copied) {
+        ::close(in);
+        ::close(out);
+        ::unlink(pattern.constData());
+        return copied;
     }
     // The extended attributes need write access, so the final mode comes
     // last.
@@ -125,6 +118,11 @@ Status copyHostFile(const QString& source, const QString& target, const QString&
         return Status::fromErrno(error, drivePath);
     }
     ::close(out);
+    // What took the destination's place meanwhile is not replaced.
+    if (const Status replaceable = host::checkReplaceable(target); !replaceable) {
+        ::unlink(pattern.constData());
+        return replaceable;
+    }
     if (::rename(pattern.constData(), host::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(pattern.constData());
@@ -141,7 +139,9 @@ Status deleteOne(const QString& host, const QString& drivePath)
         return missing(host, drivePath);
     if (S_ISDIR(info->st_mode))
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
-    if (isReadOnly(host))
+    // A link is deleted as itself: it has no attributes of its own, and what
+    // it leads to is neither asked nor touched.
+    if (!S_ISLNK(info->st_mode) && isReadOnly(host))
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
     if (::unlink(host::encodeName(host).constData()) != 0)
         return Status::fromErrno(errno, drivePath);
@@ -211,16 +211,19 @@ Status copyFile(const Machine& machine, const QString& source, const QString& de
     const auto to = machine.hostPath(destination);
     if (!to)
         return to.status();
-    const auto sourceInfo = host::statPath(from.value());
+    const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo)
         return missing(from.value(), source);
-    if (S_ISDIR(sourceInfo->st_mode))
-        return failure(FileError::PermissionDenied, source, QStringLiteral("is a folder"));
+    if (!S_ISREG(sourceInfo->st_mode))
+        return failure(host::notRegularError(sourceInfo->st_mode), source,
+                       host::notRegularReason(sourceInfo->st_mode));
     if (!host::isFolder(host::parentOf(to.value())))
         return failure(FileError::PathNotFound, destination);
-    if (const auto targetInfo = host::statPath(to.value())) {
-        if (S_ISDIR(targetInfo->st_mode))
-            return failure(FileError::PermissionDenied, destination, QStringLiteral("is a folder"));
+    if (const auto targetInfo = host::lstatPath(to.value())) {
+        if (!S_ISREG(targetInfo->st_mode))
+            return failure(host::notRegularError(targetInfo->st_mode), destination,
+                           host::notRegularReason(targetInfo->st_mode) +
+                               QStringLiteral("; it is not replaced"));
         if (targetInfo->st_dev == sourceInfo->st_dev && targetInfo->st_ino == sourceInfo->st_ino)
             return failure(FileError::PathFileAccess, destination,
                            QStringLiteral("is the file being copied"));
@@ -364,17 +367,15 @@ Status removeFolder(const Machine& machine, const QString& drivePath)
 
 Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
 {
-    const auto found = existing(machine, drivePath);
-    if (!found)
-        return found.status();
-    if (S_ISDIR(found->info.st_mode))
-        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
-    QFile file(found->host);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(FileError::PermissionDenied, drivePath, file.errorString());
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failure(FileError::PathFileAccess, drivePath, file.errorString());
+    const auto resolved = machine.hostPath(drivePath);
+    if (!resolved)
+        return resolved.status();
+    auto data = host::readWholeFile(resolved.value(), host::Links::Refuse);
+    if (!data) {
+        if (data.error() == FileError::FileNotFound)
+            return missing(resolved.value(), drivePath);
+        return failure(data.error(), drivePath, data.message());
+    }
     return data;
 }
 
@@ -385,9 +386,11 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         return resolved.status();
     if (!host::isFolder(host::parentOf(resolved.value())))
         return failure(FileError::PathNotFound, drivePath);
-    if (const auto info = host::statPath(resolved.value())) {
-        if (S_ISDIR(info->st_mode))
-            return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    if (const auto info = host::lstatPath(resolved.value())) {
+        if (!S_ISREG(info->st_mode))
+            return failure(host::notRegularError(info->st_mode), drivePath,
+                           host::notRegularReason(info->st_mode) +
+                               QStringLiteral("; it is not replaced"));
         if (isReadOnly(resolved.value()))
             return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
     }

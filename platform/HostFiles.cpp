@@ -130,16 +130,124 @@ int renameNoReplace(const QString& from, const QString& to)
     return ::rename(source.constData(), target.constData());
 }
 
-Result<QByteArray> readWholeFile(const QString& path)
+QString notRegularReason(mode_t mode)
 {
-    const int fd = ::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (S_ISDIR(mode))
+        return QStringLiteral("is a folder");
+    if (S_ISLNK(mode))
+        return QStringLiteral("is a symbolic link");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("is a pipe (FIFO), not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("is a device, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("is a socket, not a file");
+    return QStringLiteral("is not a regular file");
+}
+
+FileError notRegularError(mode_t mode)
+{
+    return S_ISDIR(mode) ? FileError::PermissionDenied : FileError::PathFileAccess;
+}
+
+namespace {
+
+Status openFailure(int error)
+{
+    return Status::failure(error == ENOENT ? FileError::FileNotFound : fileErrorFromErrno(error),
+                           QString::fromLocal8Bit(std::strerror(error)));
+}
+
+Status notRegular(mode_t mode)
+{
+    return Status::failure(notRegularError(mode), notRegularReason(mode));
+}
+
+} // namespace
+
+Result<int> openRegularFile(const QString& path, Links links, struct stat* info)
+{
+    const QByteArray name = encodeName(path);
+    struct stat before {};
+    const int found = links == Links::Follow ? ::stat(name.constData(), &before)
+                                             : ::lstat(name.constData(), &before);
+    if (found != 0)
+        return openFailure(errno);
+    if (!S_ISREG(before.st_mode))
+        return notRegular(before.st_mode);
+    const int flags =
+        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(name.constData(), flags);
     if (fd < 0) {
         const int error = errno;
-        return Status::failure(error == ENOENT ? FileError::FileNotFound
-                                               : fileErrorFromErrno(error),
-                               QString::fromLocal8Bit(std::strerror(error)));
+        // O_NOFOLLOW fails with ELOOP on a link that replaced the file.
+        if (error == ELOOP && links == Links::Refuse)
+            return notRegular(S_IFLNK);
+        return openFailure(error);
     }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return openFailure(error);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return notRegular(opened.st_mode);
+    }
+    if (info)
+        *info = opened;
+    return fd;
+}
+
+Status copyContent(int from, qint64 expectedSize, int to, const QString& what)
+{
+    char buffer[1 << 16];
+    qint64 total = 0;
+    while (true) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return Status::fromErrno(errno, what);
+        }
+        if (got == 0)
+            return Status::success();
+        total += got;
+        if (total > expectedSize)
+            return Status::failure(FileError::PathFileAccess,
+                                   QStringLiteral("%1: the file grew while it was read").arg(what));
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Status::fromErrno(errno, what);
+            }
+            done += put;
+        }
+    }
+}
+
+Status checkReplaceable(const QString& path)
+{
+    const auto info = lstatPath(path);
+    if (!info || S_ISREG(info->st_mode))
+        return Status::success();
+    return Status::failure(
+        notRegularError(info->st_mode),
+        QStringLiteral("%1: %2; it is not replaced").arg(path, notRegularReason(info->st_mode)));
+}
+
+Result<QByteArray> readWholeFile(const QString& path, Links links)
+{
+    struct stat info {};
+    const auto opened = openRegularFile(path, links, &info);
+    if (!opened)
+        return opened.status();
+    const int fd = opened.value();
     QByteArray data;
+    data.reserve(qsizetype(info.st_size));
     char buffer[1 << 16];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -148,12 +256,19 @@ Result<QByteArray> readWholeFile(const QString& path)
                 continue;
             const int error = errno;
             ::close(fd);
-            return Status::failure(error == EISDIR ? FileError::PermissionDenied
-                                                   : fileErrorFromErrno(error),
+            return Status::failure(fileErrorFromErrno(error),
                                    QString::fromLocal8Bit(std::strerror(error)));
         }
         if (got == 0)
             break;
+        // A file that gives more than its size is growing while it is read
+        // (or is a special file that only poses as a regular one): it is
+        // not read without end.
+        if (data.size() + got > qsizetype(info.st_size)) {
+            ::close(fd);
+            return Status::failure(FileError::PathFileAccess,
+                                   QStringLiteral("the file grew while it was read"));
+        }
         data.append(buffer, got);
     }
     ::close(fd);
@@ -189,6 +304,8 @@ bool writeAll(int fd, const char* data, qsizetype size)
 
 Status writeAtomically(const QString& path, const QByteArray& data)
 {
+    if (const Status replaceable = checkReplaceable(path); !replaceable)
+        return replaceable;
     const QString folder = parentOf(path);
     QByteArray pattern =
         encodeName(join(folder, QStringLiteral(".") + nameOf(path) + QStringLiteral(".XXXXXX")));
@@ -209,7 +326,14 @@ Status writeAtomically(const QString& path, const QByteArray& data)
     if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0)
         return fail(errno);
 
-    const auto old = statPath(path);
+    // Checked again now: what replaced the target meanwhile is not
+    // replaced in its turn.
+    const auto old = lstatPath(path);
+    if (old && !S_ISREG(old->st_mode)) {
+        ::close(fd);
+        ::unlink(pattern.constData());
+        return checkReplaceable(path);
+    }
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
     // The DOS attributes belong to the file, not to its bytes, so a replaced
     // file keeps them. Writing them needs write access: the mode comes last.

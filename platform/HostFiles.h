@@ -54,15 +54,49 @@ Result<QStringList> matchingEntries(const QString& folder, const QString& patter
 // Whether a name holds * or ?.
 bool hasWildcards(const QString& name);
 
-// Reads a whole file with one open(), so that a file being replaced by a
-// rename is read either old or new (a check for existence before opening
-// can fail while another process renames over the file). FileNotFound when
-// it does not exist; the message is the system's reason.
-Result<QByteArray> readWholeFile(const QString& path);
+// Why an entry of this mode is not a plain file ("is a folder", "is a pipe
+// (FIFO)", ...), and the kind of failure that is: a folder is
+// PermissionDenied as on Windows, anything else PathFileAccess.
+QString notRegularReason(mode_t mode);
+FileError notRegularError(mode_t mode);
+
+// Whether the last component of a path may be a symbolic link to follow.
+enum class Links { Follow, Refuse };
+
+// Opens an existing regular file for reading. Nothing else is opened: a
+// device, a pipe, a socket or a folder is refused before open() is called
+// (opening a device can have effects of its own), and the open descriptor
+// is checked again with fstat(), with O_NONBLOCK so that a pipe put in the
+// file's place meanwhile cannot block. With Links::Refuse a symbolic link is
+// refused too (O_NOFOLLOW). FileNotFound when it does not exist; the message
+// is the reason without the path. The caller closes the descriptor; info
+// receives its fstat().
+Result<int> openRegularFile(const QString& path, Links links, struct stat* info);
+
+// Copies what a regular file opened for reading holds to another descriptor.
+// The copy stops with a failure when the source gives more than the size it
+// had when it was opened, so a file that keeps growing (or a special file
+// posing as an empty one) cannot fill the disk. what names the source in
+// messages.
+Status copyContent(int from, qint64 expectedSize, int to, const QString& what);
+
+// Whether an existing entry may be replaced by a new regular file: true
+// when it is absent or a regular file. A folder, a symbolic link, a device,
+// a pipe or a socket is never replaced; the failure names it.
+Status checkReplaceable(const QString& path);
+
+// Reads a whole regular file with one open(), so that a file being replaced
+// by a rename is read either old or new (a check for existence before
+// opening can fail while another process renames over the file). A final
+// symbolic link is followed; what it leads to must be a regular file.
+// FileNotFound when it does not exist; the message is the reason.
+Result<QByteArray> readWholeFile(const QString& path, Links links = Links::Follow);
 
 // Writes a file atomically: a temporary file beside it is written, flushed to
 // disk and renamed over the target. When the target exists, its mode and its
-// DOS attributes pass to the new file.
+// DOS attributes pass to the new file. A target that exists and is not a
+// regular file (a folder, a link, a device, a pipe) is left alone and the
+// write fails.
 Status writeAtomically(const QString& path, const QByteArray& data);
 
 // Gives a file the DOS attributes another one carries, as they are stored

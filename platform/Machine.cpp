@@ -297,7 +297,9 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
             return Result<Machine>::failure(
                 FileError::BadFormat,
                 QStringLiteral("%1: the section [Folders] has no %2= line").arg(file, name));
-        const auto resolved = machine.hostPath(line.value);
+        // Only the path itself is checked here: a drive that is not there
+        // is reported when it is used, so the other drives still work.
+        const auto resolved = machine.resolve(line.value, false);
         if (!resolved)
             return malformed(line.number,
                              QStringLiteral("%1=%2: %3")
@@ -321,6 +323,8 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
 
 Status Machine::ensureProgramFolder() const
 {
+    // hostPath() fails for a drive whose root is missing, so the folders
+    // below are only ever made on a drive that is there.
     const auto resolved = hostPath(m_programFolder);
     if (!resolved)
         return resolved.status();
@@ -393,7 +397,37 @@ std::optional<DrivePathParts> splitDrivePath(const QString& drivePath)
     return parts;
 }
 
+namespace {
+
+// A drive whose root folder is missing stands for a disk that is not
+// mounted: nothing may be created in the empty mount point (or in the place
+// of a folder that went away), so every path on it fails.
+Status checkDriveRoot(const Drive& drive)
+{
+    const auto info = host::statPath(drive.hostRoot);
+    if (info && S_ISDIR(info->st_mode))
+        return Status::success();
+    if (!info && errno != ENOENT && errno != ENOTDIR)
+        return Status::fromErrno(
+            errno, QStringLiteral("drive %1: %2").arg(drive.letter).arg(drive.hostRoot));
+    return Status::failure(
+        FileError::PathNotFound,
+        info ? QStringLiteral("drive %1: points to %2 which is not a folder")
+                   .arg(drive.letter)
+                   .arg(drive.hostRoot)
+             : QStringLiteral("drive %1: points to %2 which is not there: is the disk mounted?")
+                   .arg(drive.letter)
+                   .arg(drive.hostRoot));
+}
+
+} // namespace
+
 Result<QString> Machine::hostPath(const QString& drivePath) const
+{
+    return resolve(drivePath, true);
+}
+
+Result<QString> Machine::resolve(const QString& drivePath, bool checkRoot) const
 {
     const auto parts = splitDrivePath(drivePath);
     if (!parts)
@@ -405,6 +439,10 @@ Result<QString> Machine::hostPath(const QString& drivePath) const
         return Result<QString>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\": drive %2 is not mapped").arg(drivePath).arg(parts->letter));
+    if (checkRoot) {
+        if (const Status root = checkDriveRoot(*mapped); !root)
+            return root;
+    }
 
     QStringList resolved;
     // Once a component does not exist, nothing below it can.

@@ -72,7 +72,9 @@ public:
     const QString& paintCommand() const { return m_paintCommand; }
 
     // Makes sure the program folder exists (a setup program would have left
-    // it), creating missing folders on the way.
+    // it), creating missing folders on the way below its drive's root. A
+    // drive root that is missing is never made: that fails as hostPath()
+    // does.
     Status ensureProgramFolder() const;
 
     // The host path a drive path stands for. '\' and '/' separate
@@ -82,7 +84,10 @@ public:
     // be created. A short name with '~' (PROGRA~1) names the entry it
     // stands for. "." and ".." are resolved within the drive. Names that
     // break the Windows rules fail with BadFileName; a relative, UNC or
-    // unmapped path fails with PathNotFound.
+    // unmapped path fails with PathNotFound, and so does every path on a
+    // drive whose host folder is not there ("drive C: points to ... which is
+    // not there: is the disk mounted?"), so that nothing is ever created in
+    // an empty mount point.
     Result<QString> hostPath(const QString& drivePath) const;
 
     // The drive path of a host path: the drive with the longest root that
@@ -91,6 +96,9 @@ public:
 
 private:
     static Result<Machine> load(const QString& hostFolder, MachineOrigin origin);
+    // hostPath(), with the check that the drive's root folder exists made
+    // only when asked for.
+    Result<QString> resolve(const QString& drivePath, bool checkRoot) const;
 
     MachineOrigin m_origin = MachineOrigin::Existing;
     QString m_folder;

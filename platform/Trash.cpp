@@ -7,11 +7,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vistamond::platform {
@@ -38,19 +40,139 @@ bool ensureFolder(const QString& path, mode_t mode)
     return ::mkdir(host::encodeName(path).constData(), mode) == 0 || errno == EEXIST;
 }
 
-// The volume's top folder: the last folder above the path on the same
-// device.
-QString topFolderOf(const QString& path, dev_t device)
+// A mount point as the kernel's mount table writes it: blanks, tabs, line
+// breaks and backslashes as three octal digits after a backslash.
+QByteArray unescapeMountPoint(const QByteArray& field)
 {
-    QString top = host::parentOf(path);
-    while (top != QLatin1String("/")) {
-        const QString up = host::parentOf(top);
-        const auto info = host::statPath(up);
-        if (!info || info->st_dev != device)
-            break;
-        top = up;
+    QByteArray point;
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        if (field[at] == '\\' && at + 3 < field.size()) {
+            bool ok = false;
+            const int value = field.mid(at + 1, 3).toInt(&ok, 8);
+            if (ok && value < 256) {
+                point.append(char(value));
+                at += 3;
+                continue;
+            }
+        }
+        point.append(field[at]);
     }
-    return top;
+    return point;
+}
+
+// A file of /proc, whose size reads as 0 whatever it holds: read to its
+// end, up to a bound no mount table reaches.
+std::optional<QByteArray> readProcFile(const QString& path)
+{
+    const auto opened = host::openRegularFile(path, host::Links::Follow, nullptr);
+    if (!opened)
+        return std::nullopt;
+    QByteArray data;
+    char buffer[1 << 16];
+    while (data.size() < (64 << 20)) {
+        const ssize_t got = ::read(opened.value(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        data.append(buffer, got);
+    }
+    ::close(opened.value());
+    return data;
+}
+
+struct Mount {
+    QString point;
+    dev_t device = 0;
+    bool knownDevice = false;
+};
+
+// The mount table of this process: /proc/self/mountinfo, which gives each
+// mount's device, else /proc/mounts, which does not.
+QList<Mount> mountTable()
+{
+    QList<Mount> mounts;
+    if (const auto info = readProcFile(QStringLiteral("/proc/self/mountinfo"));
+        info && !info->isEmpty()) {
+        for (const QByteArray& line : info->split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 5)
+                continue;
+            const QList<QByteArray> numbers = fields[2].split(':');
+            bool majorOk = false, minorOk = false;
+            const uint major = numbers.value(0).toUInt(&majorOk);
+            const uint minor = numbers.value(1).toUInt(&minorOk);
+            mounts.append({QFile::decodeName(unescapeMountPoint(fields[4])), makedev(major, minor),
+                           numbers.size() == 2 && majorOk && minorOk});
+        }
+        return mounts;
+    }
+    if (const auto table = readProcFile(QStringLiteral("/proc/mounts"))) {
+        for (const QByteArray& line : table->split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() >= 2)
+                mounts.append({QFile::decodeName(unescapeMountPoint(fields[1])), 0, false});
+        }
+    }
+    return mounts;
+}
+
+// The top folder of the mount that holds a path (given with its folders'
+// links resolved): the longest mount point containing it whose device is the
+// entry's; when no mount names that device (btrfs subvolumes, some overlay
+// file systems), the longest containing mount point. std::nullopt when the
+// mount table cannot be read. A walk up the folders to where the device
+// changes would miss bind mounts, whose folders above carry the same device.
+std::optional<QString> mountTopOf(const QString& path, dev_t device)
+{
+    const QList<Mount> mounts = mountTable();
+    auto contains = [&](const QString& point) {
+        return point == QLatin1String("/") || path == point ||
+               path.startsWith(point + QLatin1Char('/'));
+    };
+    const Mount* best = nullptr;
+    const Mount* anyDevice = nullptr;
+    for (const Mount& mount : mounts) {
+        if (!mount.point.startsWith(QLatin1Char('/')) || !contains(mount.point))
+            continue;
+        if (!anyDevice || mount.point.size() >= anyDevice->point.size())
+            anyDevice = &mount;
+        if (mount.knownDevice && mount.device == device &&
+            (!best || mount.point.size() >= best->point.size()))
+            best = &mount;
+    }
+    if (!best)
+        best = anyDevice;
+    if (!best)
+        return std::nullopt;
+    return best->point;
+}
+
+// Copies one regular file into a new one, as a trash on another disk needs
+// it. Only a regular file is read: a device or a pipe would be read without
+// end or block.
+Status copyRegularFile(const QString& from, const QString& to, const struct stat& info)
+{
+    struct stat opened {};
+    const auto in = host::openRegularFile(from, host::Links::Refuse, &opened);
+    if (!in)
+        return Status::failure(in.error(), QStringLiteral("%1: %2").arg(from, in.message()));
+    const int out = ::open(host::encodeName(to).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in.value());
+        return Status::fromErrno(error, to);
+    }
+    Status copied = host::copyContent(in.value(), qint64(opened.st_size), out, from);
+    ::close(in.value());
+    const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
+    if (copied && (::futimens(out, times) != 0 || ::fsync(out) != 0))
+        copied = host::lastError(to);
+    ::close(out);
+    if (copied)
+        host::copyDosAttributes(from, to);
+    return copied;
 }
 
 Status copyRecursively(const QString& from, const QString& to)
@@ -82,11 +204,11 @@ Status copyRecursively(const QString& from, const QString& to)
             return host::lastError(to);
         return Status::success();
     }
-    if (!QFile::copy(from, to))
-        return Status::failure(FileError::PathFileAccess,
-                               QStringLiteral("%1: cannot be copied").arg(from));
-    host::copyDosAttributes(from, to);
-    return Status::success();
+    if (!S_ISREG(info->st_mode))
+        return Status::failure(host::notRegularError(info->st_mode),
+                               QStringLiteral("%1: %2; it cannot be moved to the trash")
+                                   .arg(from, host::notRegularReason(info->st_mode)));
+    return copyRegularFile(from, to, *info);
 }
 
 Status removeRecursively(const QString& path)
@@ -248,15 +370,32 @@ Result<QString> Trash::moveToTrash(const QString& hostPath) const
         if (moved || renameError != EXDEV)
             return moved;
     }
-    // On another volume: the volume's own trash, with the path relative to
-    // the volume's top folder.
-    const QString top = topFolderOf(path, info->st_dev);
-    if (const auto trash = volumeTrash(top)) {
-        const QString relative = path.mid(top == QLatin1String("/") ? 1 : top.size() + 1);
-        auto moved = putInto(*trash, path, host::encodeName(relative).toPercentEncoding("/"),
-                             Transfer::Rename);
-        if (moved)
-            return moved;
+    // On another mount: that mount's own trash, with the path relative to
+    // its top folder. The host's root folder is never given a trash (a
+    // machine bind-mounted from the root file system would otherwise make
+    // one there); nor is a top folder that cannot take one. The home trash
+    // takes a copy then.
+    const QString parent = QFileInfo(host::parentOf(path)).canonicalFilePath();
+    if (!parent.isEmpty()) {
+        const QString real = host::join(parent, host::nameOf(path));
+        const auto top = mountTopOf(real, info->st_dev);
+        // A mount point cannot be renamed, and copying it away would empty
+        // a mounted disk: it stays.
+        if (top && real == *top)
+            return Result<QString>::failure(
+                FileError::PermissionDenied,
+                QStringLiteral("%1: is where a disk is mounted; it cannot go to the trash")
+                    .arg(path));
+        if (top && *top != QLatin1String("/")) {
+            if (const auto trash = volumeTrash(*top)) {
+                const QString relative = real.mid(top->size() + 1);
+                auto moved =
+                    putInto(*trash, path, host::encodeName(relative).toPercentEncoding("/"),
+                            Transfer::Rename);
+                if (moved)
+                    return moved;
+            }
+        }
     }
     return putInto(m_homeTrash, path, absolute, Transfer::CopyThenDelete);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Trash.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,4 +150,122 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashOrACopy)
     EXPECT_FALSE(QFileInfo::exists(volume.path() + QStringLiteral("/two.bmp")));
     EXPECT_EQ(readInfo(trash.homeTrash() + QStringLiteral("/info/two.bmp.trashinfo")).path,
               QFile::encodeName(volume.path() + QStringLiteral("/two.bmp")));
+}
+
+namespace {
+
+bool sameDevice(const QString& a, const QString& b)
+{
+    struct stat first {
+    }, second{};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev;
+}
+
+void writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(data);
+}
+
+const QString hostRootTrash = QStringLiteral("/.Trash-%1").arg(::getuid());
+
+} // namespace
+
+TEST(Trash, ABindMountedFolderUsesItsMountsTrashNeverTheHostRoot)
+{
+    // The folder and the home trash lie on one file system, and the folder
+    // is also reached through a bind mount: a rename from there into the
+    // home trash crosses mounts, and the folders above the mount point carry
+    // the same device all the way up to /.
+    QTemporaryDir temp;
+    const QString source = temp.path() + QStringLiteral("/source");
+    const QString mounted = temp.path() + QStringLiteral("/machine");
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/drive_c")));
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(mounted).constData(),
+                nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "bind mounts need rights this user does not have";
+    struct Unmount {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mounted)};
+    if (QFileInfo::exists(hostRootTrash))
+        GTEST_SKIP() << "the host's root has a trash already";
+
+    const Trash trash(temp.path() + QStringLiteral("/home/Trash"));
+    writeFile(mounted + QStringLiteral("/drive_c/LOGO.SYS"), "logo");
+    const auto moved = trash.moveToTrash(mounted + QStringLiteral("/drive_c/LOGO.SYS"));
+    ASSERT_TRUE(moved) << moved.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(hostRootTrash));
+    const QString mountTrash = mounted + QStringLiteral("/.Trash-%1").arg(::getuid());
+    EXPECT_EQ(readAll(mountTrash + QStringLiteral("/files/LOGO.SYS")), "logo");
+    EXPECT_EQ(readInfo(mountTrash + QStringLiteral("/info/LOGO.SYS.trashinfo")).path,
+              "drive_c/LOGO.SYS");
+    EXPECT_FALSE(QFileInfo::exists(mounted + QStringLiteral("/drive_c/LOGO.SYS")));
+
+    // The mount point itself is not emptied into the trash.
+    EXPECT_FALSE(trash.moveToTrash(mounted));
+    EXPECT_TRUE(QFileInfo(mounted + QStringLiteral("/drive_c")).isDir());
+}
+
+TEST(Trash, AFileOnTheRootFileSystemIsCopiedHomeNotTrashedAtTheRoot)
+{
+    // The home trash on another file system than the file, whose mount's
+    // top folder is the host's root: the root gets no trash; the home trash
+    // takes a copy.
+    QTemporaryDir files;
+    QTemporaryDir home(QStringLiteral("/dev/shm/vistamond-test-XXXXXX"));
+    if (!home.isValid() || sameDevice(files.path(), home.path()) ||
+        !sameDevice(files.path(), QStringLiteral("/")))
+        GTEST_SKIP() << "needs a temporary folder on the root file system and /dev/shm apart";
+    if (QFileInfo::exists(hostRootTrash))
+        GTEST_SKIP() << "the host's root has a trash already";
+    const Trash trash(home.path() + QStringLiteral("/Trash"));
+
+    writeFile(files.path() + QStringLiteral("/one.bmp"), "one");
+    const auto moved = trash.moveToTrash(files.path() + QStringLiteral("/one.bmp"));
+    ASSERT_TRUE(moved) << moved.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(hostRootTrash));
+    EXPECT_EQ(readAll(trash.homeTrash() + QStringLiteral("/files/one.bmp")), "one");
+    EXPECT_FALSE(QFileInfo::exists(files.path() + QStringLiteral("/one.bmp")));
+
+    // A link goes as a link: what it leads to is neither copied nor
+    // removed.
+    const QString target = files.path() + QStringLiteral("/target");
+    ASSERT_TRUE(QDir().mkpath(target));
+    writeFile(target + QStringLiteral("/kept.txt"), "kept");
+    ASSERT_TRUE(QFile::link(target, files.path() + QStringLiteral("/Linked set")));
+    const auto link = trash.moveToTrash(files.path() + QStringLiteral("/Linked set"));
+    ASSERT_TRUE(link) << link.message().toStdString();
+    const QFileInfo trashed(trash.homeTrash() + QStringLiteral("/files/") + link.value());
+    EXPECT_TRUE(trashed.isSymLink());
+    EXPECT_EQ(readAll(target + QStringLiteral("/kept.txt")), "kept");
+
+    // A pipe cannot be copied: it stays, and the trash holds no half entry.
+    const QString pipe = files.path() + QStringLiteral("/pipe.sys");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QStringList before = entries(trash.homeTrash() + QStringLiteral("/info"));
+    EXPECT_FALSE(trash.moveToTrash(pipe));
+    EXPECT_TRUE(QFileInfo::exists(pipe));
+    EXPECT_EQ(entries(trash.homeTrash() + QStringLiteral("/info")), before);
+    EXPECT_EQ(entries(trash.homeTrash() + QStringLiteral("/files")).size(), before.size());
+}
+
+TEST_F(MachineTest, ALinkedSetFolderIsTrashedAsTheLink)
+{
+    const QString outside = temp.path() + QStringLiteral("/outside set");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    writeFile(outside + QStringLiteral("/LOGO.SYS"), "logo");
+    writeFile(outside + QStringLiteral("/notes.txt"), "not a logo");
+    makeFolder(QStringLiteral("Logos"));
+    ASSERT_TRUE(QFile::link(outside, onC(QStringLiteral("Logos/Linked"))));
+    const Trash trash(temp.path() + QStringLiteral("/home/Trash"));
+
+    ASSERT_TRUE(trash.trashEntries(machine, {QStringLiteral("C:\\Logos\\Linked")}));
+    EXPECT_FALSE(QFileInfo(onC(QStringLiteral("Logos/Linked"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(trash.homeTrash() + QStringLiteral("/files/Linked")).isSymLink());
+    EXPECT_EQ(entries(outside),
+              (QStringList{QStringLiteral("LOGO.SYS"), QStringLiteral("notes.txt")}));
 }
