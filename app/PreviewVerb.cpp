@@ -8,6 +8,7 @@
 #include "pictures/BootScreen.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -100,8 +101,11 @@ int writeFrames(VerbContext& context, const pictures::BootScreen& screen,
 
 bool verbOpensWindow(const CommandLine& commandLine)
 {
-    return commandLine.verb == u"preview" && !commandLine.arguments.contains(u"--frames") &&
-           !commandLine.arguments.contains(u"--out");
+    if (commandLine.verb != u"preview")
+        return false;
+    // Wrong words are answered on the terminal, with or without a display.
+    const PreviewRequest request = parseRequest(commandLine.arguments);
+    return request.error.isEmpty() && request.frames == 0;
 }
 
 QString windowUnavailableReason()
@@ -129,6 +133,10 @@ int previewVerb(VerbContext& context)
     }
     if (request.frames > 0)
         return writeFrames(context, screen, request);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        context.err << "vistamond: the preview window needs a windowing application\n";
+        return 1;
+    }
     ui::BootPreviewDialog dialog(screen, QFileInfo(request.file).fileName());
     dialog.exec();
     return 0;

@@ -6,8 +6,8 @@
 namespace vistamond::app {
 
 // Whether the command line runs a verb that opens a window (the boot
-// preview without --frames), which needs a windowing application rather
-// than a console one.
+// preview of one file without --frames), which needs a windowing
+// application rather than a console one.
 bool verbOpensWindow(const CommandLine& commandLine);
 
 // Why such a verb cannot open its window here (no display to open it on),

@@ -34,14 +34,11 @@ QRect bootDisplayRect(QSize area)
 {
     if (area.isEmpty())
         return {};
-    // Width and height in the ratio 4:3, as large as the area allows; the
-    // products are taken in 64 bits so that no area overflows them.
-    qint64 width = area.width();
-    qint64 height = width * 3 / 4;
-    if (height > area.height()) {
-        height = area.height();
-        width = height * 4 / 3;
-    }
+    // As high as the area allows while 4:3 of that height still fits its
+    // width, and as wide as 4:3 of that height; the products are taken in
+    // 64 bits so that no area overflows them.
+    const qint64 height = std::min<qint64>(area.height(), qint64(area.width()) * 3 / 4);
+    const qint64 width = height * 4 / 3;
     return QRect(int((area.width() - width) / 2), int((area.height() - height) / 2), int(width),
                  int(height));
 }
