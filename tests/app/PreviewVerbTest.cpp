@@ -85,6 +85,39 @@ TEST_F(PreviewVerb, ConvertWithAnAnimatedBarMakesALogoThatInfoAndPreviewShowMovi
     EXPECT_NE(first.copy(0, 470, 640, 10), second.copy(0, 470, 640, 10));
 }
 
+TEST_F(PreviewVerb, AnAnimatedStartUpScreenStaysByteIdenticalThroughImportAndInstall)
+{
+    const QString photo = path("photo.jpg");
+    ASSERT_TRUE(writeBytes(
+        photo, encodeImage(filledImage(320, 400, qRgb(20, 120, 60), qRgb(240, 200, 80)), "jpeg")));
+    const QString drop = path("drop/Moving");
+    ASSERT_TRUE(QDir().mkpath(drop));
+    ASSERT_EQ(vistamond({QStringLiteral("convert"), photo, drop + QStringLiteral("/LOGO.SYS"),
+                         QStringLiteral("--animated-bar")})
+                  .exitCode,
+              0);
+    for (const char* member : {"/LOGOW.SYS", "/LOGOS.SYS"})
+        ASSERT_EQ(
+            vistamond({QStringLiteral("convert"), photo, drop + QLatin1String(member)}).exitCode,
+            0);
+    const QByteArray animated = readBytes(drop + QStringLiteral("/LOGO.SYS"));
+    ASSERT_EQ(le32(animated, 50), 236u);
+
+    // The set verbs run with the settings of a user of their own.
+    const QProcessEnvironment environment = vistamond::test::isolatedEnvironment(path("data"));
+    const VerbRun imported = vistamond({QStringLiteral("import"), drop}, environment);
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const VerbRun installed =
+        vistamond({QStringLiteral("install"), QStringLiteral("Moving")}, environment);
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    const QString drive = dir.filePath(QStringLiteral("m/drive_c"));
+    EXPECT_EQ(readBytes(drive + QStringLiteral("/Program Files/Vistamond/Moving/LOGO.SYS")),
+              animated);
+    EXPECT_EQ(readBytes(drive + QStringLiteral("/LOGO.SYS")), animated);
+    const VerbRun info = vistamond({QStringLiteral("info"), drive + QStringLiteral("/LOGO.SYS")});
+    EXPECT_TRUE(info.out.endsWith(QStringLiteral("Animation=236-255\n"))) << info.out.toStdString();
+}
+
 TEST_F(PreviewVerb, InfoAndPreviewTellAStillPictureAndWhyAnAnimationCannotRun)
 {
     const struct {
