@@ -2,7 +2,9 @@
 // The verb "convert": turns a BMP, GIF or JPG picture into a logo file, as
 // the logo browser does when a picture is placed in a slot. Paths are host
 // paths; the source's kind is told by the last four characters of its name.
+// With --animated-bar the start-up screen gets a moving bar.
 #include "app/Verb.h"
+#include "pictures/AnimatedLogo.h"
 #include "pictures/ImagingKit.h"
 #include "pictures/PictureOperations.h"
 
@@ -10,13 +12,16 @@ namespace vistamond::app {
 
 int convertVerb(VerbContext& context)
 {
-    if (context.arguments.size() != 2) {
+    QStringList paths = context.arguments;
+    const bool animated = paths.removeAll(QStringLiteral("--animated-bar")) > 0;
+    if (paths.size() != 2) {
         context.err << "vistamond: convert takes a source picture and a destination file\n";
         return 2;
     }
-    const QString& source = context.arguments[0];
-    const QString& destination = context.arguments[1];
-    const pictures::LogoFile logo = pictures::makeLogoFile(source, source);
+    const QString& source = paths[0];
+    const QString& destination = paths[1];
+    const pictures::LogoFile logo = pictures::makeLogoFileWithMotion(
+        source, source, animated ? pictures::LogoMotion::AnimatedBar : pictures::LogoMotion::Still);
     if (!logo.ok()) {
         context.err << "vistamond: cannot convert " << source << ": " << logo.failure << "\n";
         return 1;

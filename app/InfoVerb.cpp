@@ -3,6 +3,7 @@
 // width x height x colours) and whether the file is in the logo format. The
 // path is a host path.
 #include "app/Verb.h"
+#include "pictures/BootScreen.h"
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
@@ -37,13 +38,19 @@ int infoVerb(VerbContext& context)
     QFile file;
     QByteArray head;
     if (pictures::openPictureFile(path, file) == pictures::KitError::None)
-        head = file.read(pictures::logoFileSize);
+        head = file.read(qint64(pictures::logoFileSize) * 4);
     const QString problem = pictures::logoFormatProblem(head);
     QTextStream& out = context.out;
     out << "Kind=" << pictures::kindName(pictures::pictureKind(path)) << "\n";
     out << "Picture=" << info.width << " x " << info.height << " x " << colourCount(info.bits)
         << "\n";
     out << "LogoFormat=" << (problem.isEmpty() ? QStringLiteral("yes") : "no: " + problem) << "\n";
+    const pictures::AnimationRange animation = pictures::animationRange(head);
+    out << "Animation="
+        << (animation.first != 0          ? QStringLiteral("%1-255").arg(animation.first)
+            : animation.problem.isEmpty() ? QStringLiteral("none")
+                                          : "none: " + animation.problem)
+        << "\n";
     return 0;
 }
 

@@ -6,10 +6,12 @@
 // or Settings (see app/Verb.h). This file is included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
 VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
-VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST",
+VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST [--animated-bar]",
                "convert a BMP, GIF or JPG picture into a logo file", Machine)
 VISTAMOND_VERB(infoVerb, "info", "FILE",
                "show a picture's kind, size and colours and whether it is a logo file", Machine)
+VISTAMOND_VERB(previewVerb, "preview", "FILE [--frames N --out DIR]",
+               "show a logo file as the PC shows it, or write its first frames", Machine)
 VISTAMOND_VERB(listVerb, "list", "", "list the logo sets: name, kind, and the default set", Show)
 VISTAMOND_VERB(currentVerb, "current", "", "describe the installed logo files", Show)
 VISTAMOND_VERB(installVerb, "install", "NAME [--yes]", "install a logo set as the system's logos",

@@ -3,6 +3,7 @@
 // windows or opens the main window.
 #include "app/CommandLine.h"
 #include "app/MainWindowStart.h"
+#include "app/PreviewVerb.h"
 #include "app/StartUp.h"
 #include "app/TerminalPrompter.h"
 #include "app/Verb.h"
@@ -10,21 +11,35 @@
 #include "core/SettingsWindow.h"
 #include "core/StartUp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 using namespace vistamond;
 
-// Runs one verb after the start-up it asks for, without windows.
+// Runs one verb after the start-up it asks for; only the boot preview
+// opens a window.
 int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
 {
-    QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    // Only a verb with a window needs the windowing application, and it
+    // says so plainly where there is no display rather than aborting.
+    std::unique_ptr<QCoreApplication> application;
+    if (app::verbOpensWindow(commandLine)) {
+        if (const QString reason = app::windowUnavailableReason(); !reason.isEmpty()) {
+            err << "vistamond: " << reason << "\n";
+            return 1;
+        }
+        application = std::make_unique<QApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream in(stdin);
     const app::Verb* verb = app::findVerb(commandLine.verb);
 

@@ -58,7 +58,7 @@ TEST_F(PictureVerbs, ConvertWritesALogoFileThatInfoRecognises)
 
     const VerbRun logoInfo = vistamond({QStringLiteral("info"), logo});
     EXPECT_EQ(logoInfo.exitCode, 0);
-    EXPECT_EQ(logoInfo.out, "Kind=BMP\nPicture=320 x 400 x 256\nLogoFormat=yes\n");
+    EXPECT_EQ(logoInfo.out, "Kind=BMP\nPicture=320 x 400 x 256\nLogoFormat=yes\nAnimation=none\n");
 
     const VerbRun photoInfo = vistamond({QStringLiteral("info"), photo});
     EXPECT_EQ(photoInfo.exitCode, 0);

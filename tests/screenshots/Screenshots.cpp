@@ -12,6 +12,8 @@
 #include "library/ListWindow.h"
 #include "library/SetList.h"
 #include "library/SetListing.h"
+#include "pictures/AnimatedLogo.h"
+#include "pictures/BootScreen.h"
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
@@ -24,6 +26,7 @@
 #include "ui/browser/SelPictureForm.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/FrmAboutReg.h"
 #include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/FrmView.h"
@@ -348,6 +351,41 @@ bool saveBrowser(const QString& folder)
     return save(&browser, folder, QStringLiteral("browser.png"));
 }
 
+// The boot preview of a start-up screen given the moving bar, and a strip
+// of the bottom of its first frames, one above the other, to show the bar
+// travelling.
+bool saveBootPreview(const QString& folder)
+{
+    const QImage picture =
+        QImage::fromData(samplePicture(QStringLiteral("Vistamond"), QColor(40, 60, 150),
+                                       QColor(230, 140, 90), QColor(40, 90, 50)));
+    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::RgbBlock(picture));
+    if (!logo.ok())
+        return false;
+    const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
+    ui::BootPreviewDialog dialog(screen, QStringLiteral("LOGO.SYS"));
+    dialog.resize(560, 420 + dialog.sizeHint().height() - dialog.minimumSizeHint().height());
+    bool ok = save(&dialog, folder, QStringLiteral("boot-preview.png"));
+
+    const int frames = 5;
+    const int band = 48;
+    const int gap = 4;
+    QImage strip(pictures::bootFrameSize.width(), frames * band + (frames - 1) * gap,
+                 QImage::Format_RGB32);
+    strip.fill(QColor(128, 128, 128));
+    QPainter painter(&strip);
+    for (int i = 0; i < frames; ++i) {
+        const QImage frame = screen.frameAt(i * 2);
+        painter.drawImage(QPoint(0, i * (band + gap)),
+                          frame.copy(0, frame.height() - band, frame.width(), band));
+    }
+    painter.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("boot-preview-frames.png"));
+    const bool written = strip.save(path);
+    QTextStream(stdout) << (written ? "wrote " : "could not write ") << path << "\n";
+    return ok && written;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -370,6 +408,7 @@ int main(int argc, char** argv)
     ok &= saveMainWindow(folder);
     ok &= savePreferences(folder);
     ok &= saveBrowser(folder);
+    ok &= saveBootPreview(folder);
 
     return ok ? 0 : 1;
 }
