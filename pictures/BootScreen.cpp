@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/BootScreen.h"
 
+#include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
 #include <QFile>
@@ -45,15 +46,17 @@ QRect bootDisplayRect(QSize area)
 
 BootScreen BootScreen::fromFile(const QString& hostPath)
 {
-    QFile file(hostPath);
-    if (!file.exists()) {
+    QFile file;
+    if (!QFile::exists(hostPath)) {
         BootScreen screen;
         screen.m_failure = QStringLiteral("there is no file at %1").arg(hostPath);
         return screen;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened as every picture is, so that a FIFO or a device is refused
+    // instead of blocking or being read without end.
+    if (const KitError error = openPictureFile(hostPath, file); error != KitError::None) {
         BootScreen screen;
-        screen.m_failure = QStringLiteral("the file cannot be opened: %1").arg(file.errorString());
+        screen.m_failure = QStringLiteral("the file cannot be opened: %1").arg(describe(error));
         return screen;
     }
     // A logo file is 129078 bytes; anything far larger is not one, and is
