@@ -384,6 +384,14 @@ ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& drop
     int lastEntry = -1;
     for (const QString& dropped : droppedPaths) {
         lastEntry = -1;
+        QString named = dropped;
+        const QString droppedName = core::FileNameFromPath(named);
+        if (const auto spelled = platform::checkComponentName(droppedName);
+            !droppedName.isEmpty() && (!spelled || spelled.value() != droppedName)) {
+            // "trail." would be read as "trail", another folder or none.
+            notImported(dropped, QStringLiteral("Its name is not valid on Windows"));
+            continue;
+        }
         const auto host = program.machine.hostPath(dropped);
         if (!host) {
             // A host folder whose name Windows cannot hold ("CON", "a:b",
