@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -248,4 +250,43 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
     // Most kills should land before the program ends; too few would mean the
     // loop tested nothing.
     EXPECT_GE(landed, trials / 3) << "the import took " << whole << " ms";
+}
+
+TEST_F(LibraryVerbs, RenameDeleteAndImportWaitForTheMachineLockAndGiveUp)
+{
+    ASSERT_TRUE(write(scratch.path() + "/drop/Summer/LOGO.SYS", "summer"));
+    ASSERT_EQ(run({"import", scratch.path() + "/drop/Summer"}).exitCode, 0);
+    ASSERT_TRUE(write(scratch.path() + "/drop/Winter/LOGO.SYS", "winter"));
+    const auto before = tree(logoFolder());
+
+    // Another copy of the program at work on the machine.
+    const int fd = ::open(QFile::encodeName(machineFolder + "/vistamond.lock").constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    const QList<QStringList> verbs = {{"rename", "Summer", "Autumn"},
+                                      {"delete", "Summer", "--yes"},
+                                      {"import", scratch.path() + "/drop/Winter"}};
+    QList<QProcess*> processes;
+    for (const QStringList& words : verbs) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(environment());
+        process->start(m_binary, arguments(words));
+        processes.append(process);
+    }
+    for (int i = 0; i < processes.size(); ++i) {
+        QProcess* process = processes[i];
+        ASSERT_TRUE(process->waitForFinished(60000)) << verbs[i].join(' ').toStdString();
+        const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+        EXPECT_EQ(process->exitCode(), 1) << verbs[i].join(' ').toStdString();
+        EXPECT_TRUE(err.contains("Waiting for another copy of Vistamond to finish"))
+            << verbs[i].join(' ').toStdString() << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains("Another copy of Vistamond is changing this machine"))
+            << verbs[i].join(' ').toStdString() << ": " << err.toStdString();
+        delete process;
+    }
+    ::close(fd);
+    EXPECT_EQ(tree(logoFolder()), before);
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\nSummer\tmulti\n");
 }
