@@ -172,12 +172,17 @@ int importVerb(VerbContext& verb)
     }
     SetVerbRun run(verb, read.answering);
     run.start();
-    const int before = run.list().count();
     library::LibraryContext library = run.context().library();
-    library::MyList_OLEDragDrop(library, folders);
-    const int added = run.list().count() - before;
+    const library::ImportReport report = library::MyList_OLEDragDrop(library, folders);
     run.end();
+    // Only the sets that arrived whole are counted; what was left out has
+    // been named in the warning.
+    const int added = report.added;
     verb.out << "Imported " << added << (added == 1 ? " new logo set" : " new logo sets") << "\n";
+    if (report.failed) {
+        verb.err << "vistamond: not every folder was imported\n";
+        return 1;
+    }
     return 0;
 }
 

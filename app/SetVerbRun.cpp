@@ -3,6 +3,7 @@
 
 #include "core/Program.h"
 #include "install/StartUpActions.h"
+#include "library/LibraryLock.h"
 #include "library/SetListing.h"
 
 #include <unistd.h>
@@ -33,6 +34,14 @@ core::Answer VerbPrompter::ask(const QString& text, const QString& title,
 void VerbPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
 {
     m_terminal.tell(text, title, icon);
+}
+
+void VerbPrompter::progress(const QString& text, int done, int total)
+{
+    if (text == library::waitingForLockText && done == 0 && total > 0) {
+        m_messages << "vistamond: " << text << "\n";
+        m_messages.flush();
+    }
 }
 
 SetVerbArguments readSetVerbArguments(const QStringList& arguments)

@@ -36,6 +36,9 @@ public:
     core::Answer ask(const QString& text, const QString& title,
                      core::DefaultButton defaultButton) override;
     void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
+    // Copies and deletes show no progress on the terminal; only the wait for
+    // another copy of the program is written, so a pause is explained.
+    void progress(const QString& text, int done, int total) override;
 
 private:
     core::Prompter& m_terminal;

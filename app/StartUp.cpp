@@ -48,6 +48,7 @@ platform::Status prepareProgram(core::Program& program, QTextStream& warnings)
         warnings << "vistamond: warning: the help document could not be placed in "
                  << program.programFolder << ": " << help.message() << "\n";
     }
+    removeImportLeftovers(program);
     warnings.flush();
     return platform::Status::success();
 }

@@ -3,9 +3,14 @@
 // Each part adds its call here.
 #include "app/StartUpHooks.h"
 
+#include "core/PathHelpers.h"
 #include "core/Program.h"
+#include "core/Registry.h"
+#include "core/Settings.h"
+#include "library/ShellCopy.h"
 #include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"
+#include "platform/MachineLock.h"
 #include "resources/Resources.h"
 
 namespace vistamond::app {
@@ -32,6 +37,26 @@ platform::Status ensureHelpDocument(core::Program& program)
         return platform::Status::success();
     }
     return platform::writeFile(program.machine, program.helpFile, document);
+}
+
+int removeImportLeftovers(core::Program& program)
+{
+    const auto lock =
+        platform::MachineLock::acquire(program.machine, {}, std::chrono::milliseconds(0));
+    if (!lock) {
+        return 0;
+    }
+    // The settings are not loaded yet; the logo folder is the one they will
+    // name, or the program folder where they name none.
+    QString logoPath = core::ReadRegValue(program, core::RegRoot::LocalMachine,
+                                          core::settingsKeyPath, QStringLiteral("LogoPath"));
+    logoPath = logoPath.section(QChar(0), 0, 0);
+    logoPath = logoPath.isEmpty() ? program.programFolder : core::AddBackslash(logoPath);
+    int removed = library::removeImportLeftovers(program.machine, logoPath);
+    if (logoPath != program.programFolder) {
+        removed += library::removeImportLeftovers(program.machine, program.programFolder);
+    }
+    return removed;
 }
 
 } // namespace vistamond::app

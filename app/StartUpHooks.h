@@ -21,4 +21,12 @@ platform::Status demoMachineCreated(core::Program& program);
 // start goes on, since the program works without its help.
 platform::Status ensureHelpDocument(core::Program& program);
 
+// Runs at every start, once the folders are established: removes what
+// imports that were killed left in the logo folder (their hidden staging
+// folders), putting back a set that one of them had moved aside. Nothing is
+// done while another copy of the program holds the machine's lock, since
+// the leftovers may then be its work in progress; the next start sees to
+// them. Returns how many staging folders were removed.
+int removeImportLeftovers(core::Program& program);
+
 } // namespace vistamond::app

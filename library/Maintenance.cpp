@@ -4,6 +4,7 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "library/LibraryLock.h"
 #include "library/ListWindow.h"
 #include "library/SetList.h"
 #include "library/SetListing.h"
@@ -11,7 +12,10 @@
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
+#include "platform/Machine.h"
 #include "platform/Trash.h"
+
+#include <QDir>
 
 namespace vistamond::library {
 
@@ -59,33 +63,55 @@ struct RecycleItems {
     bool firstIsFolder = false;
 };
 
+// Counts what the Trash will take: a wildcard matches every entry of the
+// folder, hidden and system ones too, so the question counts them as well.
 void countItems(const platform::Machine& machine, const QString& path, RecycleItems& items)
 {
     if (hasWildcard(path)) {
-        const auto entries = platform::list(machine, path, platform::Attribute::Directory);
-        if (!entries) {
+        const auto parts = platform::splitDrivePath(path);
+        if (!parts) {
             return;
         }
-        for (const platform::ListEntry& entry : *entries) {
-            if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+        const auto folder = machine.hostPath(parts->folder());
+        if (!folder) {
+            return;
+        }
+        const QString pattern =
+            parts->components.isEmpty() ? QStringLiteral("*.*") : parts->components.last();
+        const QDir dir(folder.value());
+        const QStringList names = dir.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& name : names) {
+            if (!platform::matchesWildcard(pattern, name)) {
                 continue;
             }
             if (items.count++ == 0) {
-                items.firstName = entry.name;
-                items.firstIsFolder = (entry.attributes & platform::Attribute::Directory) != 0;
+                items.firstName = name;
+                const QString reason = specialEntryReason(dir.filePath(name));
+                items.firstIsFolder = reason.isEmpty() && QFileInfo(dir.filePath(name)).isDir();
             }
         }
         return;
     }
     const auto info = platform::entryInfo(machine, path);
-    if (!info) {
+    const auto host = machine.hostPath(path);
+    if (!info && !(host && !specialEntryReason(host.value()).isEmpty())) {
         return;
     }
     if (items.count++ == 0) {
         QString copy = path;
         items.firstName = core::FileNameFromPath(copy);
-        items.firstIsFolder = info->isFolder;
+        // A link is sent as the link, whatever it points to.
+        items.firstIsFolder =
+            info && info->isFolder && host && specialEntryReason(host.value()).isEmpty();
     }
+}
+
+// Whether a set's folder is a link rather than a folder of its own.
+bool isLink(const platform::Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    return host && QFileInfo(host.value()).isSymLink();
 }
 
 // The item of the set that an import copied over. The folder was found
@@ -125,6 +151,42 @@ RecycleQuestion recycleQuestion(const RecycleItems& items)
     return {QStringLiteral("Are you sure you want to send '%1' to the Recycle Bin?")
                 .arg(items.firstName),
             QStringLiteral("Confirm File Delete")};
+}
+
+// The shell's question before a Recycle Bin operation: shellSuccess to go
+// on, else the code the operation returns.
+int askRecycle(const platform::Machine& machine, core::Prompter& prompter, const QStringList& paths)
+{
+    RecycleItems items;
+    for (const QString& path : paths) {
+        countItems(machine, path, items);
+    }
+    if (items.count == 0) {
+        return shellFileNotFound;
+    }
+    const RecycleQuestion question = recycleQuestion(items);
+    if (prompter.ask(question.text, question.title, core::DefaultButton::Yes) == core::Answer::No) {
+        return shellCancelled;
+    }
+    return shellSuccess;
+}
+
+int sendToTrash(const platform::Machine& machine, const platform::Trash& trash,
+                core::Prompter& prompter, const QStringList& paths)
+{
+    const QString progressText = QStringLiteral("Deleting...");
+    const int total = static_cast<int>(paths.size());
+    int result = shellSuccess;
+    prompter.progress(progressText, 0, total);
+    for (int done = 0; done < total; ++done) {
+        const platform::Status status = trash.trashEntries(machine, {paths.at(done)});
+        if (!status && result == shellSuccess) {
+            result = status.error() == platform::FileError::FileNotFound ? shellFileNotFound
+                                                                         : shellFailed;
+        }
+        prompter.progress(progressText, done + 1, total);
+    }
+    return result;
 }
 
 } // namespace
@@ -182,9 +244,15 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
     } else {
         row = context.list.findText(oldName);
     }
+    const std::optional<platform::MachineLock> lock =
+        lockLibrary(program.machine, context.prompter);
+    if (!lock) {
+        return EditOutcome::Cancelled;
+    }
     // A name with a separator or one that means "." or ".." would move the
-    // set out of the logo folder, or the logo folder itself.
-    if (!row || !isSetName(oldName) || !isSetName(newName) ||
+    // set out of the logo folder, or the logo folder itself; a staging
+    // folder's name would hide the set.
+    if (!row || !isSetName(oldName) || !isSetName(newName) || isStagingName(newName) ||
         !platform::moveEntry(program.machine, logoPath + oldName, logoPath + newName)) {
         context.prompter.warn(renameFailedText);
         return EditOutcome::Cancelled;
@@ -220,13 +288,28 @@ bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const 
         return false;
     }
     BusyPointer busy(context.window);
-    const QString allFiles = FolderToKill + QStringLiteral("\\*.*");
-    if (settings.DeleteInTheRecycleBin == 1) {
-        RecycleFiles(program.machine, context.trash, context.prompter, {allFiles});
+    // A set folder that is a link goes as the link; its files are another
+    // folder's, which a delete of the set must not reach.
+    const bool link = isLink(program.machine, FolderToKill);
+    const QString allFiles = link ? FolderToKill : FolderToKill + QStringLiteral("\\*.*");
+    const bool recycle = settings.DeleteInTheRecycleBin == 1;
+    const int asked =
+        recycle ? askRecycle(program.machine, context.prompter, {allFiles}) : shellSuccess;
+    const std::optional<platform::MachineLock> lock =
+        lockLibrary(program.machine, context.prompter);
+    if (!lock) {
+        return false;
+    }
+    if (recycle) {
+        if (asked == shellSuccess) {
+            sendToTrash(program.machine, context.trash, context.prompter, {allFiles});
+        }
     } else {
         platform::deleteFiles(program.machine, allFiles);
     }
-    platform::removeFolder(program.machine, FolderToKill);
+    if (!link) {
+        platform::removeFolder(program.machine, FolderToKill);
+    }
     if (LogoName == program.defaultSetName()) {
         program.defaultSetName() = core::unknownDefaultSet;
         context.list.setDefaultLogoCaption(core::unknownDefaultSet);
@@ -275,58 +358,74 @@ void SelectAfterDelete(LibraryContext& context, int Index)
 int RecycleFiles(const platform::Machine& machine, const platform::Trash& trash,
                  core::Prompter& prompter, const QStringList& paths)
 {
-    RecycleItems items;
-    for (const QString& path : paths) {
-        countItems(machine, path, items);
+    if (const int asked = askRecycle(machine, prompter, paths); asked != shellSuccess) {
+        return asked;
     }
-    if (items.count == 0) {
-        return shellFileNotFound;
-    }
-    const RecycleQuestion question = recycleQuestion(items);
-    if (prompter.ask(question.text, question.title, core::DefaultButton::Yes) == core::Answer::No) {
-        return shellCancelled;
-    }
-    const QString progressText = QStringLiteral("Deleting...");
-    const int total = static_cast<int>(paths.size());
-    int result = shellSuccess;
-    prompter.progress(progressText, 0, total);
-    for (int done = 0; done < total; ++done) {
-        const platform::Status status = trash.trashEntries(machine, {paths.at(done)});
-        if (!status && result == shellSuccess) {
-            result = status.error() == platform::FileError::FileNotFound ? shellFileNotFound
-                                                                         : shellFailed;
-        }
-        prompter.progress(progressText, done + 1, total);
-    }
-    return result;
+    return sendToTrash(machine, trash, prompter, paths);
 }
 
-void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths)
+QString notImportedMessage(const QStringList& lines)
+{
+    return QStringLiteral("Not everything dropped was imported into the logo folder:\n\n%1")
+        .arg(lines.join(QLatin1Char('\n')));
+}
+
+ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths)
 {
     core::Program& program = context.program;
     const QString& logoPath = program.settings.LogoPath;
+    ImportReport report;
+    auto notImported = [&](const QString& what, const QString& why) {
+        report.failed = true;
+        report.notImported.append(QStringLiteral("%1: not imported. %2.").arg(what, why));
+    };
     // The row of the last dropped path's entry; -1 when that path was no
     // folder or was not copied.
     int lastEntry = -1;
     for (const QString& dropped : droppedPaths) {
         lastEntry = -1;
+        QString named = dropped;
+        const QString droppedName = core::FileNameFromPath(named);
+        if (const auto spelled = platform::checkComponentName(droppedName);
+            !droppedName.isEmpty() && (!spelled || spelled.value() != droppedName)) {
+            // "trail." would be read as "trail", another folder or none.
+            notImported(dropped, QStringLiteral("Its name is not valid on Windows"));
+            continue;
+        }
+        const auto host = program.machine.hostPath(dropped);
+        if (!host) {
+            // A host folder whose name Windows cannot hold ("CON", "a:b",
+            // "trail.") has no drive path to be copied from.
+            if (host.error() == platform::FileError::BadFileName) {
+                notImported(dropped, QStringLiteral("Its name is not valid on Windows"));
+            }
+            continue;
+        }
+        if (const QString reason = specialEntryReason(host.value()); !reason.isEmpty()) {
+            notImported(dropped, reason);
+            continue;
+        }
         if (!isFolder(program.machine, dropped)) {
             continue;
         }
         QString source = dropped;
         const QString name = core::FileNameFromPath(source);
-        if (!isSetName(name)) {
+        if (!isSetName(name) || isStagingName(name)) {
             // A drive root has no folder name to become a set's name.
             context.prompter.warn(
                 QStringLiteral("Cannot copy %1: The folder name is not valid for a logo set.")
                     .arg(dropped),
                 copyErrorTitle);
+            report.failed = true;
             continue;
         }
         const QString target = logoPath + name;
         if (selfCopy(program.machine, source, target) != SelfCopy::None ||
             selfCopy(program.machine, source, logoPath) != SelfCopy::None) {
-            copyFolderInto(program.machine, context.prompter, source, logoPath);
+            const ImportResult refused =
+                importFolder(program.machine, context.prompter, source, logoPath, name, false);
+            context.prompter.warn(refused.failure, copyErrorTitle);
+            report.failed = true;
             continue;
         }
         bool overwrite = false;
@@ -337,10 +436,35 @@ void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths
             }
             overwrite = true;
         }
-        copyFolderInto(program.machine, context.prompter, source, logoPath);
+        ImportResult result;
+        {
+            const std::optional<platform::MachineLock> lock =
+                lockLibrary(program.machine, context.prompter);
+            if (!lock) {
+                report.failed = true;
+                continue;
+            }
+            result =
+                importFolder(program.machine, context.prompter, source, logoPath, name, overwrite);
+        }
+        if (result.outcome != CopyOutcome::Copied) {
+            QString why = result.failure;
+            if (why.endsWith(QLatin1Char('.'))) {
+                why.chop(1);
+            }
+            notImported(name, overwrite ? why + QStringLiteral(". The set in the logo folder is "
+                                                               "as it was")
+                                        : why);
+            continue;
+        }
+        for (const SkippedEntry& skipped : result.skipped) {
+            report.notImported.append(
+                QStringLiteral("%1: not copied. %2.").arg(skipped.path, skipped.reason));
+        }
         std::optional<int> entry = overwrite ? existingEntry(context.list, name) : std::nullopt;
         if (!entry) {
             entry = context.list.append({name, iconKey(setKind(name))});
+            ++report.added;
         }
         lastEntry = *entry;
     }
@@ -349,6 +473,10 @@ void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths
         context.window.ShowListaLogo();
     }
     VisualizzaNumLogo(context.list);
+    if (!report.notImported.isEmpty()) {
+        context.prompter.warn(notImportedMessage(report.notImported));
+    }
+    return report;
 }
 
 } // namespace vistamond::library

@@ -59,8 +59,10 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
 // Deletes the set whose folder is folderToKill (the logo folder path
 // followed by logoName). True when the user confirmed or no question was
 // asked, whatever the deletion steps did; false when the user declined, or
-// when logoName is not a single folder name of the logo folder, in which
-// case nothing is touched.
+// when logoName is not a single folder name of the logo folder, or when the
+// machine's lock could not be had (with a message), in which case nothing is
+// touched. A set folder that is a link is removed as the link: nothing of
+// the folder it points to is touched.
 bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const QString& LogoName);
 
 // Deletes the selected set and selects the one that took its place.
@@ -78,11 +80,27 @@ void SelectAfterDelete(LibraryContext& context, int Index);
 int RecycleFiles(const platform::Machine& machine, const platform::Trash& trash,
                  core::Prompter& prompter, const QStringList& paths);
 
+// What an import did: how many sets it added to the list, and every
+// dropped folder or entry of one that it did not bring in, one line each,
+// as the message to the user lists them.
+struct ImportReport {
+    int added = 0;
+    // A dropped folder that was not imported at all.
+    bool failed = false;
+    QStringList notImported;
+};
+
+// The message that lists what an import left out.
+QString notImportedMessage(const QStringList& lines);
+
 // Imports the dropped folders (drive paths) into the logo folder, asking
 // before it copies over a set of the same name, and appends their items.
 // Plain files are ignored. A folder that would be copied into itself or into
 // one of its own subfolders (the logo folder, or a folder above it) is
-// refused with the shell's message and nothing of it is copied.
-void MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths);
+// refused with the shell's message and nothing of it is copied. Each set is
+// built aside and moved in only when whole, under the machine's lock; a set
+// whose copy failed is not added and the set it would have replaced stays
+// as it was. One message at the end names what was not imported.
+ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths);
 
 } // namespace vistamond::library

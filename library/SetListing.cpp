@@ -4,6 +4,7 @@
 #include "core/Program.h"
 #include "library/ListWindow.h"
 #include "library/SetList.h"
+#include "library/ShellCopy.h"
 #include "platform/Attributes.h"
 #include "platform/Listing.h"
 
@@ -41,6 +42,10 @@ void LeggiDatiDisco(LibraryContext& context)
                 continue;
             }
             if ((entry.attributes & platform::Attribute::Directory) == 0) {
+                continue;
+            }
+            // An import still being built (or one that was killed) is no set.
+            if (isStagingName(entry.name)) {
                 continue;
             }
             if (entry.name == defaultName) {

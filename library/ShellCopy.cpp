@@ -5,21 +5,38 @@
 #include "core/Prompter.h"
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
-#include "platform/Listing.h"
 #include "platform/Machine.h"
 
+#include <QFile>
 #include <QList>
+#include <QRandomGenerator>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistamond::library {
 
 namespace {
 
-// Deeper trees than Windows paths can hold are a loop of links on the host.
+// Deeper trees than Windows paths can hold are a loop on the host.
 constexpr int maximumDepth = 64;
 
+const QString stagingPrefix = QStringLiteral(".vistamond-import-");
+// Inside a staging folder: the set being built, the set it replaces while
+// the two are swapped, and the name of that set, so that a start after a
+// kill in the middle of the swap can put the old set back.
+const QString stagedSetName = QStringLiteral("set");
+const QString replacedSetName = QStringLiteral("old");
+const QString targetNameFile = QStringLiteral("target");
+
 struct CopyStep {
-    QString source;
-    QString destination;
+    QString source;      // drive path
+    QString destination; // drive path
+    QString shown;       // the entry's path below the logo folder
     bool isFolder = false;
 };
 
@@ -28,34 +45,125 @@ QString shellError(const QString& name, const QString& reason)
     return QStringLiteral("Cannot copy %1: %2").arg(name, reason);
 }
 
-// Lists the whole tree first, so the progress knows its total and a folder
-// that changes while it is copied cannot make the copy run on for ever.
+QByteArray encoded(const QString& hostPath)
+{
+    return QFile::encodeName(hostPath);
+}
+
+bool lstatOf(const QByteArray& path, struct stat& info)
+{
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+QString reasonFor(mode_t mode)
+{
+    if (S_ISLNK(mode)) {
+        return QStringLiteral("It is a symbolic link");
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return QStringLiteral("It is a device");
+    }
+    if (S_ISFIFO(mode)) {
+        return QStringLiteral("It is a named pipe");
+    }
+    if (S_ISSOCK(mode)) {
+        return QStringLiteral("It is a socket");
+    }
+    if (!S_ISREG(mode) && !S_ISDIR(mode)) {
+        return QStringLiteral("It is not a plain file");
+    }
+    return {};
+}
+
+// The raw names of a host folder, "." and ".." left out; nothing is
+// followed, and names are kept as bytes so that one that is not valid text
+// is still seen (and reported) rather than lost.
+bool rawEntries(const QByteArray& folder, QList<QByteArray>& names)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.append(name);
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// Removes a host tree without following any link inside it: a link is
+// removed as the link. Read-only folders are made writable first, as a
+// copy may have made them read-only.
+bool removeTree(const QByteArray& path)
+{
+    struct stat info {};
+    if (!lstatOf(path, info)) {
+        return errno == ENOENT;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ::unlink(path.constData()) == 0;
+    }
+    ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
+    QList<QByteArray> names;
+    bool ok = rawEntries(path, names);
+    for (const QByteArray& name : names) {
+        ok = removeTree(path + '/' + name) && ok;
+    }
+    return ::rmdir(path.constData()) == 0 && ok;
+}
+
+// Lists what a folder copy has to do: every folder and plain file, in the
+// order the host lists them. Anything else is left out and noted, and so is
+// an entry whose name a drive path cannot spell. Links are never followed.
 platform::Status collectSteps(const platform::Machine& machine, const QString& source,
-                              const QString& destination, int depth, QList<CopyStep>& steps)
+                              const QString& destination, const QString& shown, int depth,
+                              QList<CopyStep>& steps, QList<SkippedEntry>& skipped)
 {
     if (depth > maximumDepth) {
         return platform::Status::failure(platform::FileError::PathNotFound,
                                          QStringLiteral("The folder is nested too deeply."));
     }
-    steps.append({source, destination, true});
-    const auto entries =
-        platform::list(machine, source + QStringLiteral("\\*.*"), platform::Attribute::Directory);
-    if (!entries) {
-        return entries.status();
+    steps.append({source, destination, shown, true});
+    const auto hostFolder = machine.hostPath(source);
+    if (!hostFolder) {
+        return hostFolder.status();
     }
-    for (const platform::ListEntry& entry : *entries) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
+    const QByteArray folder = encoded(hostFolder.value());
+    QList<QByteArray> names;
+    if (!rawEntries(folder, names)) {
+        return platform::Status::fromErrno(errno, source);
+    }
+    for (const QByteArray& raw : names) {
+        const QString name = QFile::decodeName(raw);
+        const QString entryShown = shown + QLatin1Char('\\') + name;
+        if (QFile::encodeName(name) != raw) {
+            skipped.append({entryShown, QStringLiteral("Its name cannot be read as text")});
             continue;
         }
-        const QString from = source + QLatin1Char('\\') + entry.name;
-        const QString to = destination + QLatin1Char('\\') + entry.name;
-        if (entry.attributes & platform::Attribute::Directory) {
-            const platform::Status status = collectSteps(machine, from, to, depth + 1, steps);
+        const auto spelled = platform::checkComponentName(name);
+        if (!spelled || spelled.value() != name) {
+            skipped.append({entryShown, QStringLiteral("Its name is not valid on Windows")});
+            continue;
+        }
+        struct stat info {};
+        if (!lstatOf(folder + '/' + raw, info)) {
+            return platform::Status::fromErrno(errno, source + QLatin1Char('\\') + name);
+        }
+        const QString from = source + QLatin1Char('\\') + name;
+        const QString to = destination + QLatin1Char('\\') + name;
+        if (S_ISDIR(info.st_mode)) {
+            const platform::Status status =
+                collectSteps(machine, from, to, entryShown, depth + 1, steps, skipped);
             if (!status) {
                 return status;
             }
+        } else if (S_ISREG(info.st_mode)) {
+            steps.append({from, to, entryShown, false});
         } else {
-            steps.append({from, to, false});
+            skipped.append({entryShown, reasonFor(info.st_mode)});
         }
     }
     return platform::Status::success();
@@ -86,6 +194,58 @@ platform::Status runStep(const platform::Machine& machine, const CopyStep& step)
     return copied;
 }
 
+// The steps that carry the entries of the set being replaced into the
+// staged set, where the import did not bring an entry of that name. A file
+// of the old set where the import brought a folder (or the other way
+// round) stops the import: one of the two would be lost.
+platform::Status keepOldEntries(const platform::Machine& machine, const QList<CopyStep>& old,
+                                QList<CopyStep>& steps)
+{
+    for (const CopyStep& step : old) {
+        const auto staged = platform::entryInfo(machine, step.destination);
+        if (!staged) {
+            steps.append(step);
+            continue;
+        }
+        if (staged->isFolder != step.isFolder) {
+            QString name = step.source;
+            return platform::Status::failure(
+                platform::FileError::AlreadyExists,
+                shellError(core::FileNameFromPath(name),
+                           step.isFolder
+                               ? QStringLiteral("The set holds a folder where the dropped folder "
+                                                "has a file of that name.")
+                               : QStringLiteral("The set holds a file where the dropped folder "
+                                                "has a folder of that name.")));
+        }
+    }
+    return platform::Status::success();
+}
+
+bool processIsRunning(qint64 pid)
+{
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A fresh staging folder's name: the process's id, so a start can tell a
+// running import's folder from a killed one's, and a random part.
+QString newStagingName()
+{
+    return stagingPrefix + QString::number(::getpid()) + QLatin1Char('-') +
+           QString::number(QRandomGenerator::global()->generate(), 16);
+}
+
+qint64 stagingOwner(const QString& name)
+{
+    const QString rest = name.mid(stagingPrefix.size());
+    bool ok = false;
+    const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+    return ok ? pid : -1;
+}
+
 } // namespace
 
 SelfCopy selfCopy(const platform::Machine& machine, const QString& sourceFolder,
@@ -98,57 +258,228 @@ SelfCopy selfCopy(const platform::Machine& machine, const QString& sourceFolder,
                                                                           : SelfCopy::None;
 }
 
-CopyOutcome copyFolderInto(const platform::Machine& machine, core::Prompter& prompter,
-                           const QString& sourceFolder, const QString& destinationParent)
+QString specialEntryReason(const QString& hostPath)
 {
+    struct stat info {};
+    if (!lstatOf(encoded(hostPath), info)) {
+        return {};
+    }
+    return reasonFor(info.st_mode);
+}
+
+bool isStagingName(const QString& name)
+{
+    return name.startsWith(stagingPrefix, Qt::CaseInsensitive);
+}
+
+ImportResult importFolder(const platform::Machine& machine, core::Prompter& prompter,
+                          const QString& sourceFolder, const QString& logoFolder,
+                          const QString& setName, bool mergeIntoExisting)
+{
+    ImportResult result;
     QString source = sourceFolder;
     const QString name = core::FileNameFromPath(source);
-    const QString destination = destinationParent + name;
+    const QString target = logoFolder + setName;
+    auto refuse = [&](const QString& reason) {
+        result.outcome = CopyOutcome::Refused;
+        result.failure = shellError(name, reason);
+        return result;
+    };
+    auto fail = [&](const QString& message) {
+        result.outcome = CopyOutcome::Failed;
+        result.failure = message;
+        result.skipped.clear();
+        return result;
+    };
 
     // Copying a folder into itself would never end; the shell refuses it.
-    switch (selfCopy(machine, source, destination)) {
+    switch (selfCopy(machine, source, target)) {
     case SelfCopy::SameFolder:
-        prompter.warn(shellError(name, QStringLiteral("The source and destination file names "
-                                                      "are the same.")),
-                      copyErrorTitle);
-        return CopyOutcome::Refused;
+        return refuse(QStringLiteral("The source and destination file names are the same."));
     case SelfCopy::IntoSubfolder:
-        prompter.warn(shellError(name, QStringLiteral("The destination folder is a subfolder "
-                                                      "of the source folder.")),
-                      copyErrorTitle);
-        return CopyOutcome::Refused;
+        return refuse(
+            QStringLiteral("The destination folder is a subfolder of the source folder."));
     case SelfCopy::None:
         break;
     }
-    if (selfCopy(machine, source, destinationParent) != SelfCopy::None) {
-        prompter.warn(shellError(name, QStringLiteral("The destination folder is a subfolder "
-                                                      "of the source folder.")),
-                      copyErrorTitle);
-        return CopyOutcome::Refused;
+    if (selfCopy(machine, source, logoFolder) != SelfCopy::None) {
+        return refuse(
+            QStringLiteral("The destination folder is a subfolder of the source folder."));
     }
 
-    QList<CopyStep> steps;
-    const platform::Status listed = collectSteps(machine, source, destination, 0, steps);
-    if (!listed) {
-        prompter.warn(shellError(name, listed.message()), copyErrorTitle);
-        return CopyOutcome::Failed;
+    const auto targetHost = machine.hostPath(target);
+    if (!targetHost) {
+        return fail(shellError(name, targetHost.message()));
     }
-    const int total = static_cast<int>(steps.size());
-    const QString progressText = QStringLiteral("Copying %1").arg(name);
-    prompter.progress(progressText, 0, total);
-    for (int done = 0; done < total; ++done) {
-        const CopyStep& step = steps.at(done);
-        const platform::Status status = runStep(machine, step);
-        if (!status) {
-            QString failed = step.source;
-            prompter.progress(progressText, total, total);
-            prompter.warn(shellError(core::FileNameFromPath(failed), status.message()),
-                          copyErrorTitle);
-            return CopyOutcome::Failed;
+    // The set keeps the spelling its folder has (a drop of "SUMMER" over
+    // "Summer" stays "Summer").
+    QString finalName = setName;
+    if (mergeIntoExisting) {
+        const QString reason = specialEntryReason(targetHost.value());
+        if (!reason.isEmpty()) {
+            return fail(shellError(name, QStringLiteral("The set of that name in the logo folder "
+                                                        "is not a plain folder: %1.")
+                                             .arg(reason.toLower())));
         }
-        prompter.progress(progressText, done + 1, total);
+        finalName = targetHost.value().section(QLatin1Char('/'), -1);
     }
-    return CopyOutcome::Copied;
+
+    const QString stagingName = newStagingName();
+    const QString staging = logoFolder + stagingName;
+    const QString staged = staging + QLatin1Char('\\') + stagedSetName;
+    const auto stagingHost = machine.hostPath(staging);
+    if (!stagingHost) {
+        return fail(shellError(name, stagingHost.message()));
+    }
+    const QByteArray stagingBytes = encoded(stagingHost.value());
+
+    QList<CopyStep> steps;
+    if (const platform::Status listed =
+            collectSteps(machine, source, staged, finalName, 0, steps, result.skipped);
+        !listed) {
+        return fail(shellError(name, listed.message()));
+    }
+    QList<CopyStep> oldSteps;
+    QList<SkippedEntry> oldSkipped;
+    if (mergeIntoExisting) {
+        if (const platform::Status listed =
+                collectSteps(machine, target, staged, finalName, 0, oldSteps, oldSkipped);
+            !listed) {
+            return fail(shellError(finalName, listed.message()));
+        }
+        if (!oldSkipped.isEmpty()) {
+            // The set's own links or devices would not survive the swap.
+            return fail(shellError(
+                finalName, QStringLiteral("%1 in the set cannot be kept: %2.")
+                               .arg(oldSkipped.first().path, oldSkipped.first().reason.toLower())));
+        }
+    }
+
+    if (const platform::Status made = platform::createFolder(machine, staging); !made) {
+        return fail(shellError(name, made.message()));
+    }
+    // Hidden as well as dot-named, so no listing offers it on any file system.
+    platform::setAttributes(machine, staging, platform::Attribute::Hidden);
+
+    const QString progressText = QStringLiteral("Copying %1").arg(name);
+    auto run = [&](const QList<CopyStep>& todo, int done, int total) -> platform::Status {
+        for (const CopyStep& step : todo) {
+            const platform::Status status = runStep(machine, step);
+            if (!status) {
+                QString failed = step.source;
+                return platform::Status::failure(
+                    status.error(), shellError(core::FileNameFromPath(failed), status.message()));
+            }
+            prompter.progress(progressText, ++done, total);
+        }
+        return platform::Status::success();
+    };
+    auto abandon = [&](const QString& message) {
+        prompter.progress(progressText, 1, 1);
+        removeTree(stagingBytes);
+        return fail(message);
+    };
+
+    int total = static_cast<int>(steps.size() + oldSteps.size());
+    prompter.progress(progressText, 0, total);
+    if (const platform::Status copied = run(steps, 0, total); !copied) {
+        return abandon(copied.message());
+    }
+    if (mergeIntoExisting) {
+        QList<CopyStep> kept;
+        if (const platform::Status checked = keepOldEntries(machine, oldSteps, kept); !checked) {
+            return abandon(checked.message());
+        }
+        total = static_cast<int>(steps.size() + kept.size());
+        if (const platform::Status copied = run(kept, static_cast<int>(steps.size()), total);
+            !copied) {
+            return abandon(copied.message());
+        }
+    }
+    prompter.progress(progressText, total, total);
+
+    const QString finalPath = logoFolder + finalName;
+    if (!mergeIntoExisting) {
+        if (const platform::Status moved = platform::moveEntry(machine, staged, finalPath);
+            !moved) {
+            return abandon(shellError(name, moved.message()));
+        }
+        removeTree(stagingBytes);
+        return result;
+    }
+
+    // The swap: the old set steps aside into the staging folder, the new one
+    // takes its place. A kill between the two moves is mended at the next
+    // start, which puts the old set back.
+    QFile nameFile(stagingHost.value() + QLatin1Char('/') + targetNameFile);
+    if (!nameFile.open(QIODevice::WriteOnly) ||
+        nameFile.write(finalName.toUtf8()) != finalName.toUtf8().size() || !nameFile.flush()) {
+        return abandon(shellError(name, nameFile.errorString()));
+    }
+    nameFile.close();
+    const QString aside = staging + QLatin1Char('\\') + replacedSetName;
+    if (const platform::Status moved = platform::moveEntry(machine, finalPath, aside); !moved) {
+        return abandon(shellError(finalName, moved.message()));
+    }
+    if (const platform::Status moved = platform::moveEntry(machine, staged, finalPath); !moved) {
+        platform::moveEntry(machine, aside, finalPath);
+        return abandon(shellError(name, moved.message()));
+    }
+    removeTree(stagingBytes);
+    return result;
+}
+
+int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder)
+{
+    const auto folderHost = machine.hostPath(logoFolder);
+    if (!folderHost) {
+        return 0;
+    }
+    const QByteArray folder = encoded(folderHost.value());
+    QList<QByteArray> names;
+    if (!rawEntries(folder, names)) {
+        return 0;
+    }
+    int removed = 0;
+    for (const QByteArray& raw : names) {
+        const QString name = QFile::decodeName(raw);
+        if (!isStagingName(name)) {
+            continue;
+        }
+        const qint64 owner = stagingOwner(name);
+        if (owner != ::getpid() && processIsRunning(owner)) {
+            continue;
+        }
+        const QByteArray staging = folder + '/' + raw;
+        struct stat info {};
+        if (!lstatOf(staging, info) || !S_ISDIR(info.st_mode)) {
+            // Only a folder of ours is removed; a link of that name would
+            // take the removal elsewhere.
+            if (S_ISLNK(info.st_mode)) {
+                ::unlink(staging.constData());
+            }
+            continue;
+        }
+        const QByteArray aside = staging + '/' + replacedSetName.toUtf8();
+        QFile nameFile(QFile::decodeName(staging + '/' + targetNameFile.toUtf8()));
+        struct stat asideInfo {};
+        if (lstatOf(aside, asideInfo) && S_ISDIR(asideInfo.st_mode) &&
+            nameFile.open(QIODevice::ReadOnly)) {
+            const QString setName = QString::fromUtf8(nameFile.read(1024));
+            const auto spelled = platform::checkComponentName(setName);
+            const QByteArray home = folder + '/' + QFile::encodeName(setName);
+            struct stat homeInfo {};
+            if (spelled && spelled.value() == setName && !isStagingName(setName) &&
+                !lstatOf(home, homeInfo)) {
+                ::rename(aside.constData(), home.constData());
+            }
+        }
+        nameFile.close();
+        if (removeTree(staging)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace vistamond::library

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The shell's copy of a folder with its whole content, as the import by drop
-// asks for it: files that exist are replaced without a question, the
-// progress is shown through the prompter, and an error stops the copy with
-// the shell's message.
+// The copy of a dropped folder into the logo folder. The copy is made in a
+// hidden staging folder inside the logo folder and moved into place only
+// when it is whole, so a set is never listed half copied; an import over an
+// existing set stages the merged set and swaps it in. Only plain files and
+// folders are copied: links, devices, pipes and sockets are left out and
+// named, as are entries whose names Windows cannot hold.
 
+#include <QList>
 #include <QString>
 
 namespace vistamond::core {
@@ -29,11 +32,46 @@ enum class SelfCopy { None, SameFolder, IntoSubfolder };
 SelfCopy selfCopy(const platform::Machine& machine, const QString& sourceFolder,
                   const QString& destinationFolder);
 
-// Copies sourceFolder (no trailing "\") into destinationParent (ending with
-// "\") under its own name. Each file goes through a temporary file and a
-// rename, so no destination file is ever half written. A copy into itself is
-// refused with the shell's message before anything is written.
-CopyOutcome copyFolderInto(const platform::Machine& machine, core::Prompter& prompter,
-                           const QString& sourceFolder, const QString& destinationParent);
+// An entry of a dropped folder that was not copied, and why: its path below
+// the logo folder ("Summer\link") and a reason for a person.
+struct SkippedEntry {
+    QString path;
+    QString reason;
+};
+
+struct ImportResult {
+    CopyOutcome outcome = CopyOutcome::Copied;
+    // What stopped the copy (Refused or Failed), in the shell's words.
+    QString failure;
+    // Entries left out of a copy that went ahead.
+    QList<SkippedEntry> skipped;
+};
+
+// Why a host entry is not a plain file or folder ("a symbolic link", "a
+// device", ...); empty for a plain file or a folder, or when it is missing.
+// Links are not followed.
+QString specialEntryReason(const QString& hostPath);
+
+// Imports sourceFolder (a drive path, no trailing "\") into logoFolder
+// (ending with "\") as the set setName. With mergeIntoExisting the set
+// setName exists and the result holds its entries with the source's copied
+// over them; otherwise setName must not exist yet. Nothing of the logo
+// folder changes unless the whole copy succeeded. A copy into itself is
+// refused before anything is written. The progress goes to the prompter;
+// no message is shown: the result says what went wrong.
+ImportResult importFolder(const platform::Machine& machine, core::Prompter& prompter,
+                          const QString& sourceFolder, const QString& logoFolder,
+                          const QString& setName, bool mergeIntoExisting);
+
+// Whether a name of the logo folder is one of the staging folders imports
+// work in; such a folder is never a logo set.
+bool isStagingName(const QString& name);
+
+// Removes what imports that were killed left in the logo folder: their
+// staging folders (with the temporary files inside them). A set that was
+// moved aside to be replaced and whose replacement never arrived is put
+// back first. Staging folders of a process that is still running are left
+// alone. Returns how many staging folders were removed.
+int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder);
 
 } // namespace vistamond::library

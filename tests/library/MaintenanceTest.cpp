@@ -7,6 +7,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -473,22 +479,208 @@ TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
     }
 }
 
-TEST_F(Maintenance, ACopyErrorIsShownAndTheEntryIsAddedAllTheSame)
+TEST_F(Maintenance, AFailedCopyLeavesTheSetAsItWasAndSaysSo)
 {
     f.makeSet("Summer", {LogoSlot::Startup});
     // The logo folder's Summer holds a folder where the dropped set has a
-    // file, so that file cannot be copied.
+    // file, so the two cannot be merged.
     ASSERT_TRUE(f.machine.makeFolder("C:\\Logos\\Summer\\LOGOW.SYS"));
+    f.machine.writeFile("C:\\Logos\\Summer\\LOGOW.SYS\\inner.bmp", "inner");
     f.machine.writeFile("C:\\Drop\\Summer\\LOGOW.SYS", "new wait");
     f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
+    const QString logoHost = f.machine.host("C:\\Logos");
+    const QStringList before = filesUnder(logoHost);
     list();
     f.prompter.answers = {Answer::Yes};
     LibraryContext context = f.library();
-    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    EXPECT_TRUE(report.failed);
+    EXPECT_EQ(report.added, 0);
     ASSERT_EQ(f.prompter.messages.size(), 1);
-    EXPECT_TRUE(f.prompter.messages[0].text.startsWith("Cannot copy LOGOW.SYS:"))
-        << f.prompter.messages[0].text.toStdString();
-    EXPECT_EQ(f.prompter.messages[0].title, copyErrorTitle);
+    const QString text = f.prompter.messages[0].text;
+    EXPECT_TRUE(text.contains("Summer: not imported. Cannot copy LOGOW.SYS:"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("The set in the logo folder is as it was.")) << text.toStdString();
+    // Nothing of the logo folder changed, and no staging folder is left.
+    EXPECT_EQ(filesUnder(logoHost), before);
+    EXPECT_EQ(QDir(logoHost).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Summer"});
     EXPECT_EQ(f.listTexts(), QStringList{"Summer"});
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+}
+
+TEST_F(Maintenance, ImportCopiesOnlyPlainFilesAndFoldersAndNamesTheRest)
+{
+    // Outside the machine's view of the drop: a folder and a file that links
+    // in the dropped folder point to.
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.path() + "/tree/deep");
+    QFile secret(outside.path() + "/secret.txt");
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+
+    f.machine.writeFile("C:\\Drop\\Autumn\\LOGO.SYS", "autumn");
+    f.machine.writeFile("C:\\Drop\\Autumn\\Sub\\.hidden.bmp", "hidden");
+    const QString drop = f.machine.host("C:\\Drop\\Autumn");
+    ASSERT_TRUE(QFile::link(outside.path() + "/tree", drop + "/linked-folder"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/secret.txt", drop + "/LOGOW.SYS"));
+    ASSERT_TRUE(QFile::link("/dev/zero", drop + "/zero"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/pipe").constData(), 0644), 0);
+    QDir().mkpath(drop + "/CON");
+    QDir().mkpath(drop + "/trail.");
+    QDir().mkpath(drop + "/a:b");
+    list();
+    LibraryContext context = f.library();
+    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Autumn"});
+
+    EXPECT_FALSE(report.failed);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_EQ(f.listTexts(), QStringList{"Autumn"});
+    const QString set = f.machine.host("C:\\Logos\\Autumn");
+    EXPECT_EQ(filesUnder(set), QStringList({"LOGO.SYS", "Sub/.hidden.bmp"}));
+    EXPECT_EQ(
+        QDir(set).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"LOGO.SYS", "Sub"}));
+
+    struct Case {
+        const char* entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"linked-folder", "It is a symbolic link"},  {"LOGOW.SYS", "It is a symbolic link"},
+        {"zero", "It is a symbolic link"},           {"pipe", "It is a named pipe"},
+        {"CON", "Its name is not valid on Windows"}, {"trail.", "Its name is not valid on Windows"},
+        {"a:b", "Its name is not valid on Windows"},
+    };
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    const QString text = f.prompter.messages[0].text;
+    EXPECT_EQ(report.notImported.size(), std::size(cases)) << text.toStdString();
+    for (const Case& c : cases) {
+        const QString line = QStringLiteral("Autumn\\%1: not copied. %2.").arg(c.entry, c.reason);
+        EXPECT_TRUE(report.notImported.contains(line)) << line.toStdString();
+        EXPECT_TRUE(text.contains(line)) << line.toStdString();
+    }
+}
+
+TEST_F(Maintenance, DroppedLinksAndSpecialFilesAreNotImported)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.path() + "/Elsewhere");
+    f.machine.makeFolder("C:\\Drop");
+    const QString drop = f.machine.host("C:\\Drop");
+    ASSERT_TRUE(QFile::link(outside.path() + "/Elsewhere", drop + "/Linked"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/Pipe").constData(), 0644), 0);
+    list();
+    LibraryContext context = f.library();
+    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Linked", "C:\\Drop\\Pipe"});
+    EXPECT_TRUE(report.failed);
+    EXPECT_EQ(report.notImported,
+              QStringList({"C:\\Drop\\Linked: not imported. It is a symbolic link.",
+                           "C:\\Drop\\Pipe: not imported. It is a named pipe."}));
+    EXPECT_EQ(f.list.count(), 0);
+    EXPECT_EQ(QDir(f.machine.host("C:\\Logos"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+TEST_F(Maintenance, AStagingFolderIsNeverListedAndIsCleanedAfterAKill)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    // What a kill leaves: a staging folder of a process that is gone, one
+    // killed in the middle of swapping Summer (moved aside, the new one not
+    // yet in place), and one of this very process, still at work.
+    const QString logo = f.machine.host("C:\\Logos");
+    QDir().mkpath(logo + "/.vistamond-import-999999999-1/set");
+    QFile half(logo + "/.vistamond-import-999999999-1/set/.LOGO.SYS.Ab12Cd");
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half");
+    half.close();
+    const QString swapping = logo + "/.vistamond-import-999999998-2";
+    QDir().mkpath(swapping + "/set");
+    ASSERT_TRUE(QDir().rename(logo + "/Summer", swapping + "/old"));
+    QFile target(swapping + "/target");
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("Summer");
+    target.close();
+    const QString mine = logo + "/.vistamond-import-" + QString::number(::getppid()) + "-3";
+    QDir().mkpath(mine + "/set");
+
+    list();
+    EXPECT_EQ(f.listTexts(), QStringList{"Winter"});
+
+    EXPECT_EQ(removeImportLeftovers(f.machine.machine(), LogoFixture::logoPath), 2);
+    EXPECT_EQ(QDir(logo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({".vistamond-import-" + QString::number(::getppid()) + "-3", "Summer",
+                           "Winter"}));
+    EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"),
+              LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+    list();
+    EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
+}
+
+TEST_F(Maintenance, DeletingALinkedSetTrashesTheLinkOnly)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    QDir().mkpath(outside.path() + "/Elsewhere/Sub");
+    for (const QString& name :
+         {QString("LOGO.SYS"), QString("notes.txt"), QString(".hidden"), QString("Sub/deep.txt")}) {
+        QFile file(outside.path() + "/Elsewhere/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("outside");
+    }
+    const QStringList outsideBefore = filesUnder(outside.path());
+    f.makeSet("Winter");
+    f.machine.makeFolder("C:\\Logos");
+    ASSERT_TRUE(
+        QFile::link(outside.path() + "/Elsewhere", f.machine.host("C:\\Logos") + "/Linked"));
+
+    for (const qint16 recycle : {1, 0}) {
+        if (!QFileInfo(f.machine.host("C:\\Logos") + "/Linked").isSymLink()) {
+            ASSERT_TRUE(QFile::link(outside.path() + "/Elsewhere",
+                                    f.machine.host("C:\\Logos") + "/Linked"));
+        }
+        f.prompter.questions.clear();
+        f.program.settings.DeleteInTheRecycleBin = recycle;
+        f.program.settings.ConfirmLogosetDelete = 0;
+        list();
+        LibraryContext context = f.library();
+        EXPECT_TRUE(EliminaLogoSet(context, "C:\\Logos\\Linked", "Linked")) << recycle;
+        EXPECT_FALSE(QFileInfo::exists(f.machine.host("C:\\Logos") + "/Linked") ||
+                     QFileInfo(f.machine.host("C:\\Logos") + "/Linked").isSymLink())
+            << recycle;
+        EXPECT_EQ(filesUnder(outside.path()), outsideBefore) << recycle;
+        if (recycle == 1) {
+            ASSERT_EQ(f.prompter.questions.size(), 1);
+            EXPECT_EQ(f.prompter.questions[0].text,
+                      "Are you sure you want to send 'Linked' to the Recycle Bin?");
+        }
+    }
+    EXPECT_EQ(f.read("C:\\Logos\\Winter\\LOGO.SYS"),
+              LogoFixture::memberBytes("Winter", LogoSlot::Startup));
+}
+
+TEST_F(Maintenance, TheRecycleBinQuestionCountsHiddenFilesToo)
+{
+    f.makeSet("Summer");
+    const QString set = f.machine.host("C:\\Logos\\Summer");
+    QFile hidden(set + "/.thumbs");
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    hidden.close();
+    ASSERT_TRUE(platform::setAttributes(f.machine.machine(), "C:\\Logos\\Summer\\LOGOS.SYS",
+                                        platform::Attribute::Hidden));
+    f.program.settings.DeleteInTheRecycleBin = 1;
+    f.program.settings.ConfirmLogosetDelete = 0;
+    list();
+    f.list.selectItem(0);
+    LibraryContext context = f.library();
+    ItmDelete_Click(context);
+    ASSERT_EQ(f.prompter.questions.size(), 1);
+    EXPECT_EQ(f.prompter.questions[0].text,
+              "Are you sure you want to send these 4 items to the Recycle Bin?");
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\Summer"));
+    EXPECT_EQ(filesUnder(f.trashFolder.path() + "/Trash/files").size(), 4);
 }

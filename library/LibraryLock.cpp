@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/LibraryLock.h"
+
+#include "core/Prompter.h"
+
+namespace vistamond::library {
+
+std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,
+                                                 core::Prompter& prompter)
+{
+    bool waited = false;
+    platform::Result<platform::MachineLock> lock = platform::MachineLock::acquire(machine, [&] {
+        waited = true;
+        prompter.progress(waitingForLockText, 0, 1);
+    });
+    if (waited) {
+        prompter.progress(waitingForLockText, 1, 1);
+    }
+    if (!lock) {
+        prompter.warn(lock.message());
+        return std::nullopt;
+    }
+    return std::move(lock).value();
+}
+
+} // namespace vistamond::library

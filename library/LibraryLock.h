@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The machine's lock as the library's changes take it: a wait for another
+// copy of the program is shown as a progress note, and a lock that cannot
+// be had is one warning.
+
+#include "platform/MachineLock.h"
+
+#include <optional>
+
+namespace vistamond::core {
+class Prompter;
+}
+
+namespace vistamond::library {
+
+inline const QString waitingForLockText =
+    QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
+
+// The lock, or nothing after the warning that says why.
+std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,
+                                                 core::Prompter& prompter);
+
+} // namespace vistamond::library

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The import and delete verbs of the built program against what a host
+// folder can hold besides plain files and folders, and against kill -9.
+#include "tests/support/ProgramRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace vistamond;
+
+namespace {
+
+class LibraryVerbs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_binary = test::builtProgram();
+        if (m_binary.isEmpty()) {
+            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        }
+        machineFolder = scratch.path() + "/machine";
+        ASSERT_EQ(run({"machine"}).exitCode, 0);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = test::isolatedEnvironment(scratch.path() + "/data");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+
+    QStringList arguments(const QStringList& words) const
+    {
+        return QStringList{"--machine", machineFolder} + words;
+    }
+
+    test::ProgramRun run(const QStringList& words)
+    {
+        return test::runProgram(m_binary, arguments(words), environment());
+    }
+
+    QString logoFolder() const { return machineFolder + "/drive_c/Program Files/Vistamond"; }
+
+    static bool write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // Every file under a folder with its content, so two trees compare.
+    static QMap<QString, QByteArray> tree(const QString& folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files.insert(QDir(folder).relativeFilePath(path),
+                         file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return files;
+    }
+
+    QStringList stagingLeftovers() const
+    {
+        return QDir(logoFolder())
+            .entryList({".vistamond-import-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
+    QTemporaryDir scratch;
+    QString machineFolder;
+    QString m_binary;
+};
+
+} // namespace
+
+TEST_F(LibraryVerbs, AnImportNamesWhatItLeftOutAndFollowsNoLink)
+{
+    const QString drop = scratch.path() + "/drop/Autumn";
+    ASSERT_TRUE(write(drop + "/LOGO.SYS", "autumn"));
+    ASSERT_TRUE(write(scratch.path() + "/outside/tree/big.txt", "outside tree"));
+    ASSERT_TRUE(QFile::link(scratch.path() + "/outside/tree", drop + "/Folder link"));
+    ASSERT_TRUE(QFile::link("/etc/hostname", drop + "/LOGOW.SYS"));
+    ASSERT_TRUE(QFile::link("/dev/zero", drop + "/LOGOS.SYS"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/fifo").constData(), 0644), 0);
+    const bool device =
+        ::mknod(QFile::encodeName(drop + "/zero").constData(), S_IFCHR | 0644, makedev(1, 5)) == 0;
+    for (const char* name : {"CON", "trail.", "a:b"}) {
+        ASSERT_TRUE(QDir().mkpath(drop + "/" + name));
+    }
+
+    const test::ProgramRun imported = run({"import", drop});
+    EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "Imported 1 new logo set\n");
+    QStringList lines = {"Autumn\\Folder link: not copied. It is a symbolic link.",
+                         "Autumn\\LOGOW.SYS: not copied. It is a symbolic link.",
+                         "Autumn\\LOGOS.SYS: not copied. It is a symbolic link.",
+                         "Autumn\\fifo: not copied. It is a named pipe.",
+                         "Autumn\\CON: not copied. Its name is not valid on Windows.",
+                         "Autumn\\trail.: not copied. Its name is not valid on Windows.",
+                         "Autumn\\a:b: not copied. Its name is not valid on Windows."};
+    if (device) {
+        lines.append("Autumn\\zero: not copied. It is a device.");
+    }
+    for (const QString& line : lines) {
+        EXPECT_TRUE(imported.err.contains(line)) << line.toStdString() << "\n"
+                                                 << imported.err.toStdString();
+    }
+    EXPECT_EQ(tree(logoFolder() + "/Autumn").keys(), QStringList{"LOGO.SYS"});
+    EXPECT_TRUE(stagingLeftovers().isEmpty());
+}
+
+TEST_F(LibraryVerbs, AFolderThatCannotBeImportedMakesTheVerbFail)
+{
+    struct Case {
+        const char* name;
+        bool link;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"CON", false, "not imported. Its name is not valid on Windows."},
+        {"trail.", false, "not imported. Its name is not valid on Windows."},
+        {"Linked", true, "not imported. It is a symbolic link."},
+    };
+    for (const Case& c : cases) {
+        const QString folder = scratch.path() + "/drop/" + c.name;
+        if (c.link) {
+            ASSERT_TRUE(write(scratch.path() + "/real/LOGO.SYS", "real"));
+            ASSERT_TRUE(QFile::link(scratch.path() + "/real", folder));
+        } else {
+            ASSERT_TRUE(write(folder + "/LOGO.SYS", "x"));
+        }
+        const test::ProgramRun imported = run({"import", folder});
+        EXPECT_EQ(imported.exitCode, 1) << c.name;
+        EXPECT_EQ(imported.out, "Imported 0 new logo sets\n") << c.name;
+        EXPECT_TRUE(imported.err.contains(c.reason))
+            << c.name << ": " << imported.err.toStdString();
+    }
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\n");
+}
+
+TEST_F(LibraryVerbs, DeletingALinkedSetLeavesTheFolderItPointsTo)
+{
+    const QString elsewhere = scratch.path() + "/elsewhere";
+    for (const char* name : {"LOGO.SYS", "letter.doc", ".hidden", "Sub/deep.txt"}) {
+        ASSERT_TRUE(write(elsewhere + "/" + name, name));
+    }
+    const auto before = tree(elsewhere);
+    // First into the Trash (the default), then deleted outright.
+    for (const bool recycle : {true, false}) {
+        if (!recycle) {
+            // The first delete saved the settings; the switch is turned off
+            // in the registry file as a user's Preferences would.
+            QFile registry(machineFolder + "/registry.reg");
+            ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+            QByteArray text = registry.readAll();
+            registry.close();
+            ASSERT_TRUE(text.contains("\"DeleteInTheRecycleBin\"=\"1\""));
+            text.replace("\"DeleteInTheRecycleBin\"=\"1\"", "\"DeleteInTheRecycleBin\"=\"0\"");
+            ASSERT_TRUE(write(machineFolder + "/registry.reg", text));
+        }
+        ASSERT_TRUE(QFile::link(elsewhere, logoFolder() + "/Linked"));
+        ASSERT_TRUE(run({"list"}).out.contains("Linked\tmulti"));
+        const test::ProgramRun deleted = run({"delete", "Linked", "--yes"});
+        EXPECT_EQ(deleted.exitCode, 0) << recycle << deleted.err.toStdString();
+        EXPECT_FALSE(QFileInfo(logoFolder() + "/Linked").isSymLink()) << recycle;
+        EXPECT_EQ(tree(elsewhere), before) << recycle;
+        EXPECT_FALSE(run({"list"}).out.contains("Linked")) << recycle;
+    }
+}
+
+TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartCleansUp)
+{
+    // A few megabytes in many files, so a kill lands in the middle of the
+    // copy, the swap or the removal of the staging folder.
+    const QString drop = scratch.path() + "/drop/Big";
+    auto fill = [&](const QByteArray& version) {
+        for (int i = 0; i < 40; ++i) {
+            QByteArray bytes(100 * 1024, char('a' + i % 26));
+            bytes.prepend(version);
+            ASSERT_TRUE(write(drop + QString("/part%1.bin").arg(i, 2, 10, QChar('0')), bytes));
+        }
+        ASSERT_TRUE(write(drop + "/LOGO.SYS", version));
+    };
+    fill("first");
+    const auto first = tree(drop);
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(run({"import", drop}).exitCode, 0);
+    const qint64 whole = std::max<qint64>(timer.elapsed(), 50);
+    ASSERT_EQ(tree(logoFolder() + "/Big"), first);
+    fill("second");
+    const auto second = tree(drop);
+
+    int landed = 0;
+    const int trials = 24;
+    for (int trial = 0; trial < trials; ++trial) {
+        // Half the trials import anew, half over the existing set.
+        const bool over = trial % 2 == 1;
+        QDir(logoFolder() + "/Big").removeRecursively();
+        if (over) {
+            ASSERT_TRUE(QDir().mkpath(logoFolder() + "/Big"));
+            for (auto it = first.cbegin(); it != first.cend(); ++it) {
+                ASSERT_TRUE(write(logoFolder() + "/Big/" + it.key(), it.value()));
+            }
+        }
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(m_binary, arguments({"import", drop, "--yes"}));
+        ASSERT_TRUE(process.waitForStarted());
+        const int delay = QRandomGenerator::global()->bounded(static_cast<int>(whole * 12 / 10));
+        if (!process.waitForFinished(delay)) {
+            process.kill();
+            process.waitForFinished();
+            ++landed;
+        }
+
+        // The next start cleans up; the listing then shows the set whole or
+        // not at all (only a fresh import may be missing).
+        const test::ProgramRun listed = run({"list"});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        EXPECT_TRUE(stagingLeftovers().isEmpty()) << "trial " << trial;
+        const bool isListed = listed.out.contains("Big\tmulti");
+        if (over) {
+            EXPECT_TRUE(isListed) << "trial " << trial;
+        }
+        if (isListed) {
+            const auto content = tree(logoFolder() + "/Big");
+            EXPECT_TRUE(content == first || content == second)
+                << "trial " << trial << ": a partial set of " << content.size() << " files";
+        }
+    }
+    // Most kills should land before the program ends; too few would mean the
+    // loop tested nothing.
+    EXPECT_GE(landed, trials / 3) << "the import took " << whole << " ms";
+}
+
+TEST_F(LibraryVerbs, RenameDeleteAndImportWaitForTheMachineLockAndGiveUp)
+{
+    ASSERT_TRUE(write(scratch.path() + "/drop/Summer/LOGO.SYS", "summer"));
+    ASSERT_EQ(run({"import", scratch.path() + "/drop/Summer"}).exitCode, 0);
+    ASSERT_TRUE(write(scratch.path() + "/drop/Winter/LOGO.SYS", "winter"));
+    const auto before = tree(logoFolder());
+
+    // Another copy of the program at work on the machine.
+    const int fd = ::open(QFile::encodeName(machineFolder + "/vistamond.lock").constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    const QList<QStringList> verbs = {{"rename", "Summer", "Autumn"},
+                                      {"delete", "Summer", "--yes"},
+                                      {"import", scratch.path() + "/drop/Winter"}};
+    QList<QProcess*> processes;
+    for (const QStringList& words : verbs) {
+        auto* process = new QProcess;
+        process->setProcessEnvironment(environment());
+        process->start(m_binary, arguments(words));
+        processes.append(process);
+    }
+    for (int i = 0; i < processes.size(); ++i) {
+        QProcess* process = processes[i];
+        ASSERT_TRUE(process->waitForFinished(60000)) << verbs[i].join(' ').toStdString();
+        const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+        EXPECT_EQ(process->exitCode(), 1) << verbs[i].join(' ').toStdString();
+        EXPECT_TRUE(err.contains("Waiting for another copy of Vistamond to finish"))
+            << verbs[i].join(' ').toStdString() << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains("Another copy of Vistamond is changing this machine"))
+            << verbs[i].join(' ').toStdString() << ": " << err.toStdString();
+        delete process;
+    }
+    ::close(fd);
+    EXPECT_EQ(tree(logoFolder()), before);
+    EXPECT_EQ(run({"list"}).out, "Original Logos\tmulti\tdefault\nSummer\tmulti\n");
+}
