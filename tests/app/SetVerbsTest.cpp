@@ -145,8 +145,10 @@ TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
     EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), "wait of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), "shutdown of Summer");
-    // The end sequence ran: MSDOS.SYS keeps the read-only attribute alone.
-    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly);
+    // The end sequence ran: the demo machine's MSDOS.SYS keeps its hidden,
+    // system and read-only attributes.
+    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                                    platform::Attribute::System);
     EXPECT_TRUE(run({"list"}).out.contains("Summer\tmulti\tdefault\n"));
 
     // Without a terminal the kind question takes its default button, Yes.

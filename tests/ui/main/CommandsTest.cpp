@@ -309,11 +309,12 @@ TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
 TEST_F(CommandsTest, ClosingTheWindowRunsTheEndSequenceOnce)
 {
     open();
+    // Another copy of the program saves a value this run leaves alone.
     store(QStringLiteral("View"), QStringLiteral("7"));
     window->close();
     EXPECT_EQ(ends, 1);
-    // The end sequence saved the settings.
-    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
+    // The end sequence saved the settings and kept the other copy's value.
+    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("7"));
     EXPECT_EQ(stored(QStringLiteral("DefaultLogoSet")), QStringLiteral("Winter"));
     window->close();
     EXPECT_EQ(ends, 1);
