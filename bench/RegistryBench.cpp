@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +142,28 @@ int main(int argc, char** argv)
             ok));
         QFile::remove(file);
     }
+    // A read of a file last changed long enough ago that its time stamps
+    // alone tell it is unchanged.
+    std::vector<qint64> settledRead;
+    {
+        const QString file = scratch.path() + QStringLiteral("/settled.reg");
+        QFile out(file);
+        ok = out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size() && ok;
+        out.close();
+        const platform::Registry registry(file);
+        ok = registry.keyExists(RegistryRoot::LocalMachine, settingsKey).valueOr(false) && ok;
+        QThread::msleep(3200);
+        (void)registry.keyExists(RegistryRoot::LocalMachine, settingsKey);
+        for (int round = 0; round < rounds; ++round)
+            settledRead.push_back(timed(
+                [&] {
+                    return registry
+                        .value(RegistryRoot::LocalMachine, settingsKey,
+                               QStringLiteral("DefaultLogoSet"))
+                        .ok();
+                },
+                ok));
+    }
     if (!ok) {
         std::fprintf(stderr, "a registry operation failed or read a wrong value\n");
         return 1;
@@ -148,17 +171,18 @@ int main(int argc, char** argv)
     const double floor = medianMilliseconds(bare);
     std::printf("%d keys, %lld bytes, median of %d rounds\n", keys,
                 static_cast<long long>(contents.size()), rounds);
-    std::printf("%-44s %9.2f ms\n", "bare read of the file, split into lines", floor);
+    std::printf("%-44s %9.3f ms\n", "bare read of the file, split into lines", floor);
     const std::pair<const char*, const std::vector<qint64>*> rows[] = {
         {"load (first read: read and parse)", &load},
         {"one read (file unchanged)", &read},
         {"one write (lock, check, replace, fsync)", &write},
         {"sixteen changes in one replacement", &group},
         {"one read after a write (bytes compared)", &readAfter},
+        {"one read of a file changed 3 s ago or more", &settledRead},
     };
     for (const auto& [what, times] : rows) {
         const double ms = medianMilliseconds(*times);
-        std::printf("%-44s %9.2f ms  %6.2f x bare read\n", what, ms, ms / floor);
+        std::printf("%-44s %9.3f ms  %6.3f x bare read\n", what, ms, ms / floor);
     }
     return 0;
 }

@@ -233,3 +233,16 @@ TEST_F(SetVerbs, ARenameOutsideTheLogoFolderFails)
     EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
     EXPECT_FALSE(QFile::exists(drive("Program Files/Escaped")));
 }
+
+TEST_F(SetVerbs, ASaveThatFailsAtTheEndIsAnErrorNamingTheCause)
+{
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
+    const QString lockFile = machineFolder + "/registry.reg.lock";
+    QFile::remove(lockFile);
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    const Outcome changed = run({"random"});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.err.contains("The settings were not saved: ")) << changed.err.toStdString();
+    EXPECT_TRUE(changed.err.contains("registry.reg.lock")) << changed.err.toStdString();
+    EXPECT_FALSE(changed.out.contains("Installed")) << changed.out.toStdString();
+}

@@ -10,6 +10,8 @@
 #include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -318,6 +320,23 @@ TEST_F(CommandsTest, ClosingTheWindowRunsTheEndSequenceOnce)
     EXPECT_EQ(stored(QStringLiteral("DefaultLogoSet")), QStringLiteral("Winter"));
     window->close();
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CommandsTest, ClosingWarnsWhenTheSettingsCannotBeSaved)
+{
+    open();
+    const QString lockFile = machine.machine().registryFile() + QStringLiteral(".lock");
+    QFile::remove(lockFile);
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    window->close();
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].title, QStringLiteral("Vistamond"));
+    EXPECT_TRUE(boxes.seen()[0].text.startsWith(QStringLiteral("The settings were not saved: ")))
+        << boxes.seen()[0].text.toStdString();
+    QDir().rmdir(lockFile);
 }
 
 } // namespace
