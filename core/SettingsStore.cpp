@@ -199,8 +199,8 @@ void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
         prepareFirstUse(program, firstUse);
     }
 
-    // Part 1.1 reads the splash switch on its own; its stored text is noted
-    // here so that the end sequence knows it too.
+    // The start-up reads the splash switch on its own, before this; its
+    // stored text is noted here so that the end sequence knows it too.
     (void)readSetting(program, showSplashScreenName);
     for (const auto& [name, text] : savedTexts(program, view)) {
         settings.baseline.loaded.insert(name, text);
