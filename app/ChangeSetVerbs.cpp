@@ -76,7 +76,9 @@ int installVerb(VerbContext& verb)
     }
     install::InstallContext context = run->context();
     install::ItmSetDefault_Click(context);
-    run->end();
+    if (!run->end()) {
+        return 1;
+    }
     verb.out << "Installed " << read->words[0] << "\n";
     return 0;
 }
@@ -91,7 +93,9 @@ int randomVerb(VerbContext& verb)
     run.start();
     install::InstallContext context = run.context();
     install::LogoRandomChange(context);
-    run.end();
+    if (!run.end()) {
+        return 1;
+    }
     if (run.list().count() < 2) {
         verb.out << "There is no other logo set to change to.\n";
     } else {
@@ -115,7 +119,9 @@ int renameVerb(VerbContext& verb)
     const library::EditOutcome outcome =
         edit ? library::MyList_AfterLabelEdit(library, *edit, read->words[1])
              : library::EditOutcome::Cancelled;
-    run->end();
+    if (!run->end()) {
+        return 1;
+    }
     if (outcome == library::EditOutcome::Cancelled) {
         verb.err << "vistamond: " << read->words[0] << " was not renamed\n";
         return 1;
@@ -142,7 +148,9 @@ int deleteVerb(VerbContext& verb)
     // next refresh; the command line says so at once.
     const bool folderLeft = core::FileExists(
         run->program(), run->program().settings.LogoPath + name, core::foldersMask);
-    run->end();
+    if (!run->end()) {
+        return 1;
+    }
     if (listed) {
         verb.err << "vistamond: " << name << " was not deleted\n";
         return 1;
@@ -174,7 +182,7 @@ int importVerb(VerbContext& verb)
     run.start();
     library::LibraryContext library = run.context().library();
     const library::ImportReport report = library::MyList_OLEDragDrop(library, folders);
-    run.end();
+    const bool ended = run.end();
     // Only the sets that arrived whole are counted; what was left out has
     // been named in the warning.
     const int added = report.added;
@@ -183,7 +191,7 @@ int importVerb(VerbContext& verb)
         verb.err << "vistamond: not every folder was imported\n";
         return 1;
     }
-    return 0;
+    return ended ? 0 : 1;
 }
 
 } // namespace vistamond::app

@@ -87,10 +87,10 @@ bool SetVerbRun::selectSet(const QString& name)
     return true;
 }
 
-void SetVerbRun::end()
+bool SetVerbRun::end()
 {
     install::InstallContext run = context();
-    install::CloseAll(run);
+    return install::CloseAll(run).ok();
 }
 
 install::InstallContext SetVerbRun::context()

@@ -67,8 +67,9 @@ public:
     // written, when there is no set of that name.
     bool selectSet(const QString& name);
 
-    // The end sequence, as closing the main window runs it.
-    void end();
+    // The end sequence, as closing the main window runs it. False when a
+    // step failed; the prompter has told what did not happen.
+    [[nodiscard]] bool end();
 
     install::InstallContext context();
     library::SetList& list() { return m_list; }

@@ -39,13 +39,12 @@ void WriteRegValue(Program& program, RegRoot root, const QString& keyPath, const
     }
 }
 
-QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
-                     const QString& valueName)
+namespace {
+
+std::optional<QString> valueText(const platform::Result<platform::RegistryValue>& value)
 {
-    const platform::Result<platform::RegistryValue> value =
-        registryOf(program).value(root, keyPath, valueName);
     if (!value) {
-        return {};
+        return std::nullopt;
     }
     switch (value->type) {
     case int(RegType::String):
@@ -53,14 +52,71 @@ QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
     case int(RegType::Dword):
         return QString::number(qint32(value->number));
     default:
-        return {};
+        return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<QString> readRegText(Program& program, RegRoot root, const QString& keyPath,
+                                   const QString& valueName)
+{
+    return valueText(registryOf(program).value(root, keyPath, valueName));
+}
+
+QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
+                     const QString& valueName)
+{
+    return readRegText(program, root, keyPath, valueName).value_or(QString());
 }
 
 void RemoveRegValue(Program& program, RegRoot root, const QString& keyPath,
                     const QString& valueName)
 {
     (void)registryOf(program).removeValue(root, keyPath, valueName);
+}
+
+std::optional<QString> RegistryBatch::read(RegRoot root, const QString& keyPath,
+                                           const QString& valueName) const
+{
+    return valueText(m_edit.value(root, keyPath, valueName));
+}
+
+void RegistryBatch::CreateRegKey(RegRoot root, const QString& keyPath)
+{
+    (void)m_edit.createKey(root, keyPath);
+}
+
+void RegistryBatch::WriteRegValue(RegRoot root, const QString& keyPath, const QString& valueName,
+                                  const QString& value, RegType type)
+{
+    switch (type) {
+    case RegType::String:
+        (void)m_edit.setString(root, keyPath, valueName, value);
+        return;
+    case RegType::Dword:
+        if (const std::optional<qint32> number = integerValue32(value)) {
+            (void)m_edit.setValue(root, keyPath, valueName,
+                                  platform::RegistryValue::dword(quint32(*number)));
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void RegistryBatch::RemoveRegValue(RegRoot root, const QString& keyPath, const QString& valueName)
+{
+    (void)m_edit.removeValue(root, keyPath, valueName);
+}
+
+platform::Status changeRegistry(Program& program, const std::function<void(RegistryBatch&)>& group)
+{
+    return registryOf(program).edit([&](platform::RegistryEdit& edit) {
+        RegistryBatch batch(edit);
+        group(batch);
+        return platform::Status::success();
+    });
 }
 
 } // namespace vistamond::core

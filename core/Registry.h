@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace vistamond::core {
 
 struct Program;
@@ -37,5 +40,37 @@ QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
 // Removes one value; a missing key or value is not an error.
 void RemoveRegValue(Program& program, RegRoot root, const QString& keyPath,
                     const QString& valueName);
+
+// A value's text as ReadRegValue gives it, or nothing when the key or the
+// value is missing or cannot be read, so that a missing value and an empty
+// one can be told apart.
+std::optional<QString> readRegText(Program& program, RegRoot root, const QString& keyPath,
+                                   const QString& valueName);
+
+// The same operations on a group of changes that reaches the registry file
+// in one replacement (changeRegistry). Each operation behaves as its single
+// form above: one that cannot be carried out (a write to a missing key, say)
+// changes nothing and the group goes on.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(platform::RegistryEdit& edit) : m_edit(edit) {}
+
+    // The value as the file holds it now, with the group's earlier changes.
+    std::optional<QString> read(RegRoot root, const QString& keyPath,
+                                const QString& valueName) const;
+    void CreateRegKey(RegRoot root, const QString& keyPath);
+    void WriteRegValue(RegRoot root, const QString& keyPath, const QString& valueName,
+                       const QString& value, RegType type);
+    void RemoveRegValue(RegRoot root, const QString& keyPath, const QString& valueName);
+
+private:
+    platform::RegistryEdit& m_edit;
+};
+
+// Runs the group under the registry file's lock on the file as it is now
+// and replaces the file once. Unlike the single operations this reports
+// what kept the group from reaching the file (a file that cannot be read,
+// parsed, locked or replaced); nothing of the group is written then.
+platform::Status changeRegistry(Program& program, const std::function<void(RegistryBatch&)>& group);
 
 } // namespace vistamond::core

@@ -1,10 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace vistamond::core {
+
+// What the settings key held when the record was loaded, and what the
+// loaded record would be saved as, by value name. The end sequence compares
+// with it so that it writes only what this run changed and keeps a value
+// another copy of the program saved meanwhile.
+struct SettingsBaseline {
+    // False until LoadSettings ran: a save then writes every value.
+    bool taken = false;
+    // True once a save took this baseline: what loading settled is written
+    // by then, and from now on only what changed since.
+    bool saved = false;
+    // The stored text of each value; nothing for a missing value.
+    QHash<QString, std::optional<QString>> stored;
+    // The text each value would be saved as, right after loading.
+    QHash<QString, QString> loaded;
+};
 
 // The settings record: one instance, owned by the Program, read once at
 // start-up by LoadSettings and written once at the end by SaveSettings.
@@ -30,6 +49,9 @@ struct Settings {
     qint16 ConfirmLogosetDelete = 0;
     qint16 ConfirmLogoTypeChange = 0;
     qint16 ShowSplashScreen = 0;
+
+    // Kept by the settings store alone (LoadSettings and SaveSettings).
+    SettingsBaseline baseline;
 };
 
 // The default set name while the listing could not find the default set.

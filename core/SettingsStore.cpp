@@ -28,19 +28,64 @@ const QString confirmLogosetDeleteName = QStringLiteral("ConfirmLogosetDelete");
 const QString confirmLogoTypeChangeName = QStringLiteral("ConfirmLogoTypeChange");
 const QString showSplashScreenName = QStringLiteral("ShowSplashScreen");
 
+// Reads one value and notes in the baseline what the key held.
 QString readSetting(Program& program, const QString& name)
 {
-    return ReadRegValue(program, RegRoot::LocalMachine, settingsKeyPath, name);
+    std::optional<QString> text =
+        readRegText(program, RegRoot::LocalMachine, settingsKeyPath, name);
+    program.settings.baseline.stored.insert(name, text);
+    return text.value_or(QString());
 }
 
-void writeSetting(Program& program, const QString& name, const QString& value)
+// Every value of the settings key with the text a save gives it, in the
+// order of writing.
+QList<std::pair<QString, QString>> savedTexts(const Program& program, qint16 view)
 {
-    WriteRegValue(program, RegRoot::LocalMachine, settingsKeyPath, name, value, RegType::String);
+    const Settings& settings = program.settings;
+    const auto number = [](qint16 value) { return QString::number(value); };
+    const bool noDrive = settings.StartUpDrive.isEmpty() || settings.StartUpDrive[0] == u'\0';
+    return {
+        {searchLogoPathName, settings.SearchLogoPath},
+        {viewName, number(view)},
+        {synchronizeLogosName, number(settings.SynchronizeLogos)},
+        {startUpDriveName, noDrive ? program.windowsFolder.left(1) : settings.StartUpDrive.left(1)},
+        {defaultLogoSetName,
+         settings.DefaultLogoSet == unknownDefaultSet ? QString() : settings.DefaultLogoSet},
+        {defaultActionName, number(settings.DefaultAction)},
+        {customProgNameName, settings.CustomProgName},
+        {customProgPathName, settings.CustomProgPath},
+        {deleteInTheRecycleBinName, number(settings.DeleteInTheRecycleBin)},
+        {confirmLogosetDeleteName, number(settings.ConfirmLogosetDelete)},
+        {confirmLogoTypeChangeName, number(settings.ConfirmLogoTypeChange)},
+        {showSplashScreenName, number(settings.ShowSplashScreen)},
+        {logoPathName, settings.LogoPath},
+        {actionOnDoubleClickName, number(settings.ActionOnDoubleClick)},
+    };
 }
 
-void writeSetting(Program& program, const QString& name, qint16 value)
+// Whether a save writes a value, given what the key holds now (theirs).
+// Without a baseline every value that differs is written. With one, a
+// value nobody else changed since loading gets this run's text (what this
+// run set, or at the first save what loading made of the stored text, such
+// as a logo folder that no longer exists); a value another copy of the
+// program saved meanwhile is kept unless this run changed it too, and then
+// the later end wins, except that "the default set is not known" never
+// replaces a set another copy installed.
+bool shouldWrite(const SettingsBaseline& baseline, const QString& name, const QString& mine,
+                 const std::optional<QString>& theirs, bool unknown)
 {
-    writeSetting(program, name, QString::number(value));
+    if (theirs == mine) {
+        return false;
+    }
+    if (!baseline.taken) {
+        return true;
+    }
+    const bool changedHere = baseline.loaded.value(name) != mine;
+    const bool changedElsewhere = theirs != baseline.stored.value(name);
+    if (!changedElsewhere) {
+        return changedHere || !baseline.saved;
+    }
+    return changedHere && !unknown;
 }
 
 // A conversion that fails leaves the field as it was: the step is skipped.
@@ -98,6 +143,7 @@ void prepareFirstUse(Program& program, FirstUse firstUse)
 void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
 {
     Settings& settings = program.settings;
+    settings.baseline = SettingsBaseline{};
 
     assignIf(settings.SynchronizeLogos, numericValue(readSetting(program, synchronizeLogosName)));
     settings.DefaultLogoSet = readSetting(program, defaultLogoSetName);
@@ -152,31 +198,47 @@ void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     if (settings.DefaultLogoSet.isEmpty()) {
         prepareFirstUse(program, firstUse);
     }
+
+    // The start-up reads the splash switch on its own, before this; its
+    // stored text is noted here so that the end sequence knows it too.
+    (void)readSetting(program, showSplashScreenName);
+    for (const auto& [name, text] : savedTexts(program, view)) {
+        settings.baseline.loaded.insert(name, text);
+    }
+    settings.baseline.taken = true;
 }
 
-void SaveSettings(Program& program, const SettingsWindow& window)
+SettingsBaseline stageSettings(Program& program, const SettingsWindow& window, RegistryBatch& batch)
 {
-    const Settings& settings = program.settings;
-    CreateRegKey(program, RegRoot::LocalMachine, settingsKeyPath);
+    const SettingsBaseline& baseline = program.settings.baseline;
+    const bool unknownSet = program.settings.DefaultLogoSet == unknownDefaultSet;
+    batch.CreateRegKey(RegRoot::LocalMachine, settingsKeyPath);
 
-    writeSetting(program, searchLogoPathName, settings.SearchLogoPath);
-    writeSetting(program, viewName, window.currentView());
-    writeSetting(program, synchronizeLogosName, settings.SynchronizeLogos);
-    const bool noDrive = settings.StartUpDrive.isEmpty() || settings.StartUpDrive[0] == u'\0';
-    writeSetting(program, startUpDriveName,
-                 noDrive ? program.windowsFolder.left(1) : settings.StartUpDrive.left(1));
-    writeSetting(program, defaultLogoSetName,
-                 settings.DefaultLogoSet == unknownDefaultSet ? QString()
-                                                              : settings.DefaultLogoSet);
-    writeSetting(program, defaultActionName, settings.DefaultAction);
-    writeSetting(program, customProgNameName, settings.CustomProgName);
-    writeSetting(program, customProgPathName, settings.CustomProgPath);
-    writeSetting(program, deleteInTheRecycleBinName, settings.DeleteInTheRecycleBin);
-    writeSetting(program, confirmLogosetDeleteName, settings.ConfirmLogosetDelete);
-    writeSetting(program, confirmLogoTypeChangeName, settings.ConfirmLogoTypeChange);
-    writeSetting(program, showSplashScreenName, settings.ShowSplashScreen);
-    writeSetting(program, logoPathName, settings.LogoPath);
-    writeSetting(program, actionOnDoubleClickName, settings.ActionOnDoubleClick);
+    SettingsBaseline next;
+    next.taken = true;
+    next.saved = true;
+    for (const auto& [name, mine] : savedTexts(program, window.currentView())) {
+        const std::optional<QString> theirs =
+            batch.read(RegRoot::LocalMachine, settingsKeyPath, name);
+        if (shouldWrite(baseline, name, mine, theirs, unknownSet && name == defaultLogoSetName)) {
+            batch.WriteRegValue(RegRoot::LocalMachine, settingsKeyPath, name, mine,
+                                RegType::String);
+        }
+        next.stored.insert(name, batch.read(RegRoot::LocalMachine, settingsKeyPath, name));
+        next.loaded.insert(name, mine);
+    }
+    return next;
+}
+
+platform::Status SaveSettings(Program& program, const SettingsWindow& window)
+{
+    SettingsBaseline next;
+    const platform::Status saved = changeRegistry(
+        program, [&](RegistryBatch& batch) { next = stageSettings(program, window, batch); });
+    if (saved) {
+        program.settings.baseline = std::move(next);
+    }
+    return saved;
 }
 
 } // namespace vistamond::core

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Settings.h"
+#include "platform/FileError.h"
+
 namespace vistamond::core {
 
 struct Program;
+class RegistryBatch;
 class SettingsWindow;
 
 // Whether the first-use preparation may write: the windows and the verbs that
@@ -22,9 +26,19 @@ enum class FirstUse { Prepare, InMemoryOnly };
 // folders established first.
 void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse = FirstUse::Prepare);
 
-// Writes all fourteen values of the settings key from the record and the
-// window's current view, creating the key first. Failing writes leave the
-// stored values as they were.
-void SaveSettings(Program& program, const SettingsWindow& window);
+// Writes the values of the settings key from the record and the window's
+// current view, creating the key first, in one replacement of the registry
+// file made under its lock. Only what this run changed since LoadSettings is
+// written (and what loading itself settled, such as the first-use set), so a
+// value another copy of the program saved meanwhile is kept; before any
+// LoadSettings every value is written. The result says why nothing could be
+// saved (a registry file that cannot be read, locked or replaced).
+platform::Status SaveSettings(Program& program, const SettingsWindow& window);
+
+// The same save as part of a larger group of registry changes, for the end
+// sequence's single replacement. Returns the baseline the record keeps once
+// the group has reached the file.
+SettingsBaseline stageSettings(Program& program, const SettingsWindow& window,
+                               RegistryBatch& batch);
 
 } // namespace vistamond::core

@@ -10,6 +10,7 @@
 #include "library/LogoLayout.h"
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
+#include "platform/MachineLock.h"
 
 #include <limits>
 
@@ -65,31 +66,129 @@ QString latecopySourceFolder(const core::Settings& settings)
     return settings.LogoPath + settings.DefaultLogoSet;
 }
 
-void CloseAll(InstallContext& context)
+namespace {
+
+// The attributes a user or Windows gives a file; what the end sequence
+// puts back.
+constexpr quint32 keptAttributes = platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                                   platform::Attribute::System | platform::Attribute::Archive;
+
+// Step 1 of the end sequence. MSDOS.SYS keeps the attributes it had
+// (Windows ships it hidden, system and read-only): the write clears them
+// only for as long as it takes; a file left alone gets the read-only
+// attribute on top of its own.
+platform::Status writeBootConfig(core::Program& program, const MainState& state,
+                                 const QString& bootPath)
+{
+    const platform::Result<quint32> found = platform::attributes(program.machine, bootPath);
+    const bool isFile = found && (found.value() & platform::Attribute::Directory) == 0;
+    if (!state.bootLogoChanged) {
+        if (isFile) {
+            (void)core::setAttributes(program, bootPath,
+                                      (found.value() & keptAttributes) |
+                                          platform::Attribute::ReadOnly);
+        }
+        return platform::Status::success();
+    }
+    if (isFile) {
+        (void)core::setAttributes(program, bootPath, platform::Attribute::Normal);
+    }
+    const platform::Status written = platform::writeProfileString(
+        program.machine, bootPath, optionsSection, logoKey, QString::number(state.bootLogoSwitch));
+    if (isFile && (found.value() & keptAttributes) != 0) {
+        (void)core::setAttributes(program, bootPath, found.value() & keptAttributes);
+    }
+    return written;
+}
+
+} // namespace
+
+QString settingsNotSavedText(const QString& cause)
+{
+    return QStringLiteral("The settings were not saved: %1").arg(cause);
+}
+
+QString bootSwitchNotSavedText(const QString& bootPath, const QString& cause)
+{
+    return QStringLiteral("The \"Show startup logo\" setting was not written to %1: %2")
+        .arg(bootPath, cause);
+}
+
+QString latecopyNotArrangedText(const QString& cause)
+{
+    return QStringLiteral("Latecopy.ini could not be written (%1), so the wait and shutdown "
+                          "screens will not be copied at the next Windows start.")
+        .arg(cause);
+}
+
+platform::Status CloseAll(InstallContext& context)
 {
     core::Program& program = context.program;
+    core::Prompter& prompter = context.prompter;
     const MainState& state = context.state;
+
+    const QString waiting =
+        QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
+    bool told = false;
+    auto lock = platform::MachineLock::acquire(program.machine, [&] {
+        told = true;
+        prompter.progress(waiting, 0, 1);
+    });
+    if (told) {
+        prompter.progress(waiting, 1, 1);
+    }
+    if (!lock) {
+        prompter.warn(settingsNotSavedText(lock.message()));
+        return lock.status();
+    }
+
+    platform::Status outcome;
+    const auto report = [&](const platform::Status& failure, const QString& text) {
+        prompter.warn(text);
+        if (outcome) {
+            outcome = failure;
+        }
+    };
+
     const QString bootPath =
         state.bootConfigPath.isEmpty() ? bootConfigPath(program) : state.bootConfigPath;
-    if (state.bootLogoChanged) {
-        core::setAttributes(program, bootPath, platform::Attribute::Normal);
-        platform::writeProfileString(program.machine, bootPath, optionsSection, logoKey,
-                                     QString::number(state.bootLogoSwitch));
-    } else {
-        core::setAttributes(program, bootPath, platform::Attribute::ReadOnly);
+    if (const platform::Status boot = writeBootConfig(program, state, bootPath); !boot) {
+        report(boot, bootSwitchNotSavedText(bootPath, boot.message()));
     }
 
-    core::SaveSettings(program, context.settingsWindow);
-
+    // The ini file comes before the Run entry: a Run entry is written only
+    // when Latecopy will find where to copy from.
+    bool runEntry = false;
     if (state.pendingCopy) {
-        core::WriteRegValue(program, core::RegRoot::LocalMachine, runKeyPath, runValueName,
-                            runEntryValue(program), core::RegType::String);
-        platform::writeProfileString(program.machine, latecopyIniPath(program), settingsSection,
-                                     pathKey, latecopySourceFolder(program.settings));
+        const platform::Status ini =
+            platform::writeProfileString(program.machine, latecopyIniPath(program), settingsSection,
+                                         pathKey, latecopySourceFolder(program.settings));
+        if (ini) {
+            runEntry = true;
+        } else {
+            report(ini, latecopyNotArrangedText(ini.message()));
+        }
     } else {
-        core::deleteFiles(program, latecopyIniPath(program));
-        core::RemoveRegValue(program, core::RegRoot::LocalMachine, runKeyPath, runValueName);
+        (void)core::deleteFiles(program, latecopyIniPath(program));
     }
+
+    // The settings and the Run entry reach the registry in one replacement.
+    core::SettingsBaseline next;
+    const platform::Status saved = core::changeRegistry(program, [&](core::RegistryBatch& batch) {
+        next = core::stageSettings(program, context.settingsWindow, batch);
+        if (runEntry) {
+            batch.WriteRegValue(core::RegRoot::LocalMachine, runKeyPath, runValueName,
+                                runEntryValue(program), core::RegType::String);
+        } else {
+            batch.RemoveRegValue(core::RegRoot::LocalMachine, runKeyPath, runValueName);
+        }
+    });
+    if (saved) {
+        program.settings.baseline = std::move(next);
+    } else {
+        report(saved, settingsNotSavedText(saved.message()));
+    }
+    return outcome;
 }
 
 void StartUpAction_Click(StartUpActionChoice& choice, int Index)

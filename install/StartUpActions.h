@@ -7,6 +7,7 @@
 // that the Preferences dialog edits.
 
 #include "install/InstallContext.h"
+#include "platform/FileError.h"
 
 #include <QString>
 
@@ -49,11 +50,20 @@ QString runEntryValue(const core::Program& program);
 // followed by the default set's name.
 QString latecopySourceFolder(const core::Settings& settings);
 
-// The end sequence, without ending the process (the caller does that):
-// the boot-logo switch (or the read-only attribute alone) on MSDOS.SYS, the
-// settings, then the deferred-copy entries written or removed. Every failing
-// step is skipped without a message.
-void CloseAll(InstallContext& context);
+// The end sequence, without ending the process (the caller does that),
+// holding the machine's lock: the boot-logo switch written to MSDOS.SYS (or
+// the read-only attribute added), Latecopy.ini written or deleted, then the
+// settings this run changed and the Run entry, merged into the registry in
+// one replacement. MSDOS.SYS keeps the attributes it had. A failing step is
+// told to the user and the next one runs; the Run entry is written only
+// once Latecopy.ini is. The result is the first failure, success when every
+// step succeeded.
+platform::Status CloseAll(InstallContext& context);
+
+// What the user is told when a step of the end sequence fails.
+QString settingsNotSavedText(const QString& cause);
+QString bootSwitchNotSavedText(const QString& bootPath, const QString& cause);
+QString latecopyNotArrangedText(const QString& cause);
 
 // The three start-up action options of the Preferences dialog; their tags
 // are the shortcut file names ("" for "&Nothing").

@@ -4,13 +4,20 @@
 #include "platform/HostFiles.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
-#include <functional>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vistamond::platform {
@@ -45,6 +52,10 @@ const QStringList knownRoots = {
     QStringLiteral("HKEY_CURRENT_CONFIG"), QStringLiteral("HKEY_DYN_DATA"),
 };
 
+} // namespace
+
+namespace registry_detail {
+
 // One line of a key's block: a value (with the text it was read as, so
 // that an unchanged value is written back as it was) or a comment.
 struct Entry {
@@ -57,13 +68,36 @@ struct Entry {
 struct Key {
     QString path; // with its root, spelled as first written
     QList<Entry> entries;
+    // The entries by case-folded name, built once a key holds many values
+    // (a short list is searched faster than a table is built).
+    QHash<QString, qsizetype> names;
+    bool named = false;
 };
 
 struct Document {
     QStringList preamble; // comments before the first key
     QList<Key> keys;
+    // The keys by case-folded path, so that neither the parse nor a change
+    // searches every key.
+    QHash<QString, qsizetype> index;
     QString lineEnd = QStringLiteral("\r\n");
 };
+
+} // namespace registry_detail
+
+namespace {
+
+using registry_detail::Document;
+using registry_detail::Entry;
+using registry_detail::Key;
+
+// A key of fewer values than this is searched entry by entry.
+constexpr qsizetype namedFrom = 16;
+
+QString folded(const QString& text)
+{
+    return text.toCaseFolded();
+}
 
 bool samePath(const QString& a, const QString& b)
 {
@@ -162,27 +196,91 @@ QByteArray serialize(const Document& document)
     return out.toUtf8();
 }
 
+// Where a key lies in the document, -1 when it has no block of its own.
+qsizetype keyIndex(const Document& document, const QString& path)
+{
+    return document.index.value(folded(path), -1);
+}
+
+qsizetype addKey(Document& document, const QString& path)
+{
+    document.keys.append({path, {}, {}, false});
+    const qsizetype at = document.keys.size() - 1;
+    document.index.insert(folded(path), at);
+    return at;
+}
+
+void reindexKeys(Document& document)
+{
+    document.index.clear();
+    for (qsizetype at = 0; at < document.keys.size(); ++at)
+        document.index.insert(folded(document.keys[at].path), at);
+}
+
+// Where a value lies in its key's block, -1 when it is not there.
+qsizetype lookupEntry(const Key& key, const QString& name)
+{
+    if (key.named)
+        return key.names.value(folded(name), -1);
+    for (qsizetype at = 0; at < key.entries.size(); ++at) {
+        const Entry& entry = key.entries[at];
+        if (!entry.comment && samePath(entry.name, name))
+            return at;
+    }
+    return -1;
+}
+
+// As lookupEntry, building the name table once the key has grown long.
+qsizetype entryIndex(Key& key, const QString& name)
+{
+    if (!key.named && key.entries.size() >= namedFrom) {
+        key.names.clear();
+        for (qsizetype at = 0; at < key.entries.size(); ++at) {
+            if (!key.entries[at].comment)
+                key.names.insert(folded(key.entries[at].name), at);
+        }
+        key.named = true;
+    }
+    return lookupEntry(key, name);
+}
+
+void addEntry(Key& key, Entry entry)
+{
+    const bool named = key.named && !entry.comment;
+    key.entries.append(std::move(entry));
+    if (named)
+        key.names.insert(folded(key.entries.last().name), key.entries.size() - 1);
+}
+
 class Parser {
 public:
-    Parser(const QString& file, const QByteArray& bytes) : m_file(file)
+    Parser(const QString& file, const QByteArray& bytes) : m_file(file), m_data(bytes)
     {
-        QByteArray data = bytes;
-        if (data.startsWith("\xEF\xBB\xBF"))
-            data.remove(0, 3);
-        const qsizetype firstEnd = data.indexOf('\n');
-        m_crlf = firstEnd <= 0 || data[firstEnd - 1] == '\r';
-        m_lines = data.split('\n');
-        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
+        const qsizetype begin = m_data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype firstEnd = m_data.indexOf('\n', begin);
+        m_crlf = firstEnd <= begin || m_data[firstEnd - 1] == '\r';
+        // Where each line lies, without its line end; a last line without
+        // one counts, an empty one after the last line end does not.
+        for (qsizetype start = begin; start < m_data.size();) {
+            qsizetype end = m_data.indexOf('\n', start);
+            const qsizetype next = end < 0 ? m_data.size() : end + 1;
+            if (end < 0)
+                end = m_data.size();
+            qsizetype length = end - start;
+            if (length > 0 && m_data[start + length - 1] == '\r')
+                --length;
+            m_lines.push_back({start, length});
+            start = next;
+        }
     }
 
     Result<Document> parse()
     {
         Document document;
         document.lineEnd = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-        Key* current = nullptr;
+        qsizetype current = -1;
         bool sawHeader = false;
-        for (m_index = 0; m_index < m_lines.size(); ++m_index) {
+        for (m_index = 0; m_index < qsizetype(m_lines.size()); ++m_index) {
             const auto line = lineText(m_index);
             if (!line)
                 return failure(QStringLiteral("the line is not UTF-8 text"));
@@ -198,13 +296,8 @@ public:
             if (text.isEmpty())
                 continue;
             if (text.startsWith(QLatin1Char(';'))) {
-                if (current)
-                    current->entries.append({
-                        true,
-                        {},
-                        {},
-                        *line,
-                    });
+                if (current >= 0)
+                    addEntry(document.keys[current], {true, {}, {}, *line});
                 else
                     document.preamble.append(*line);
                 continue;
@@ -213,36 +306,32 @@ public:
                 const auto path = keyPath(text);
                 if (!path)
                     return path.status();
-                current = nullptr;
-                for (Key& key : document.keys) {
-                    if (samePath(key.path, path.value()))
-                        current = &key;
-                }
-                if (!current) {
-                    document.keys.append({path.value(), {}});
-                    current = &document.keys.last();
-                }
+                current = keyIndex(document, path.value());
+                if (current < 0)
+                    current = addKey(document, path.value());
                 continue;
             }
-            if (!current)
+            if (current < 0)
                 return failure(QStringLiteral("a value before the first [key]"));
             const qsizetype first = m_index;
             auto entry = valueEntry(*line);
             if (!entry)
                 return entry.status();
-            QStringList raw;
-            for (qsizetype at = first; at <= m_index; ++at)
-                raw.append(*lineText(at));
-            entry.value().text = raw.join(document.lineEnd);
-            bool replaced = false;
-            for (Entry& existing : current->entries) {
-                if (!existing.comment && samePath(existing.name, entry->name)) {
-                    existing = entry.value();
-                    replaced = true;
-                }
+            if (m_index == first) {
+                entry.value().text = *line;
+            } else {
+                QStringList raw;
+                for (qsizetype at = first; at <= m_index; ++at)
+                    raw.append(*lineText(at));
+                entry.value().text = raw.join(document.lineEnd);
             }
-            if (!replaced)
-                current->entries.append(entry.value());
+            // A name written twice keeps its first place and its last data.
+            Key& key = document.keys[current];
+            const qsizetype existing = entryIndex(key, entry->name);
+            if (existing >= 0)
+                key.entries[existing] = entry.value();
+            else
+                addEntry(key, std::move(entry.value()));
         }
         if (!sawHeader)
             return Result<Document>::failure(
@@ -254,13 +343,11 @@ public:
 private:
     std::optional<QString> lineText(qsizetype index) const
     {
-        QByteArray raw = m_lines[index];
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        QString text = QString::fromUtf8(raw);
-        if (text.contains(QChar::ReplacementCharacter) && !raw.contains("\xEF\xBF\xBD"))
+        const auto [start, length] = m_lines[std::size_t(index)];
+        const QByteArrayView raw(m_data.constData() + start, length);
+        if (!raw.isValidUtf8())
             return std::nullopt;
-        return text;
+        return QString::fromUtf8(raw);
     }
 
     Status failure(const QString& why) const
@@ -276,24 +363,34 @@ private:
         const QString path = text.mid(1, text.size() - 2);
         if (path.startsWith(QLatin1Char('-')))
             return failure(QStringLiteral("a key deletion has no place in the stored registry"));
-        const QStringList parts = path.split(QLatin1Char('\\'));
+        const qsizetype rootEnd = path.indexOf(QLatin1Char('\\'));
+        const QStringView root = QStringView(path).left(rootEnd < 0 ? path.size() : rootEnd);
         bool knownRoot = false;
-        for (const QString& root : knownRoots)
-            knownRoot = knownRoot || samePath(root, parts.first());
+        for (const QString& known : knownRoots)
+            knownRoot = knownRoot || root.compare(known, Qt::CaseInsensitive) == 0;
         if (!knownRoot)
-            return failure(QStringLiteral("unknown root key \"%1\"").arg(parts.first()));
-        for (const QString& part : parts) {
-            if (part.isEmpty())
-                return failure(QStringLiteral("a key path has an empty component"));
-        }
+            return failure(QStringLiteral("unknown root key \"%1\"").arg(root));
+        if (path.endsWith(QLatin1Char('\\')) || path.contains(QLatin1String("\\\\")))
+            return failure(QStringLiteral("a key path has an empty component"));
         return path;
     }
 
     // A quoted text starting at text[at] == '"', with \\ and \" escapes;
     // at is left after the closing quote.
-    std::optional<QString> quoted(const QString& text, qsizetype& at) const
+    std::optional<QString> quoted(QStringView text, qsizetype& at) const
     {
+        // Most texts hold no escape: they are taken in one piece.
+        const qsizetype begin = at + 1;
+        for (qsizetype scan = begin; scan < text.size(); ++scan) {
+            if (text[scan] == QLatin1Char('\\'))
+                break;
+            if (text[scan] == QLatin1Char('"')) {
+                at = scan + 1;
+                return text.mid(begin, scan - begin).toString();
+            }
+        }
         QString result;
+        result.reserve(text.size() - at);
         for (++at; at < text.size(); ++at) {
             const QChar c = text[at];
             if (c == QLatin1Char('"')) {
@@ -313,7 +410,7 @@ private:
 
     Result<Entry> valueEntry(const QString& line)
     {
-        const QString text = line.trimmed();
+        const QStringView text = QStringView(line).trimmed();
         Entry entry;
         qsizetype at = 0;
         if (text.startsWith(QLatin1Char('@'))) {
@@ -335,7 +432,7 @@ private:
         ++at;
         while (at < text.size() && text[at].isSpace())
             ++at;
-        const QString data = text.mid(at);
+        const QStringView data = text.mid(at);
 
         if (data.startsWith(QLatin1Char('"'))) {
             qsizetype end = 0;
@@ -348,7 +445,7 @@ private:
             return entry;
         }
         if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            const QString digits = data.mid(6).trimmed();
+            const QStringView digits = data.mid(6).trimmed();
             bool ok = false;
             const quint32 number = digits.toUInt(&ok, 16);
             if (!ok || digits.isEmpty() || digits.size() > 8 ||
@@ -363,7 +460,7 @@ private:
             qsizetype colon = data.indexOf(QLatin1Char(':'));
             if (colon < 0)
                 return failure(QStringLiteral("expected hex: or hex(n):"));
-            const QString kind = data.left(colon);
+            const QStringView kind = data.left(colon);
             if (kind.compare(QLatin1String("hex"), Qt::CaseInsensitive) != 0) {
                 bool ok = false;
                 if (!kind.endsWith(QLatin1Char(')')) || kind.mid(3, 1) != QLatin1String("("))
@@ -372,11 +469,11 @@ private:
                 if (!ok || type < 0)
                     return failure(QStringLiteral("expected hex: or hex(n):"));
             }
-            QString bytes = data.mid(colon + 1).trimmed();
+            QString bytes = data.mid(colon + 1).trimmed().toString();
             // Long data continues on the next lines after a trailing '\'.
             while (bytes.endsWith(QLatin1Char('\\'))) {
                 bytes.chop(1);
-                if (m_index + 1 >= m_lines.size())
+                if (m_index + 1 >= qsizetype(m_lines.size()))
                     return failure(QStringLiteral("the data continues past the end of the file"));
                 ++m_index;
                 const auto next = lineText(m_index);
@@ -414,51 +511,207 @@ private:
     }
 
     QString m_file;
-    QList<QByteArray> m_lines;
+    QByteArray m_data;
+    std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start, length
     qsizetype m_index = 0;
     bool m_crlf = true;
 };
 
-// The registry as the file holds it now; a missing file is an empty
-// registry.
-Result<Document> load(const QString& file)
-{
-    const auto bytes = host::readWholeFile(file);
-    if (!bytes) {
-        if (bytes.error() == FileError::FileNotFound)
-            return Document{};
-        return Result<Document>::failure(
-            bytes.error(), QStringLiteral("%1: cannot be read: %2").arg(file, bytes.message()));
+// What a stat() tells of a file's identity and its last change. A file
+// replaced by a rename has another inode; one written in place has another
+// size or change time, unless it was written twice within one tick of the
+// file system's clock, which the comparison of bytes below covers.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static Identity of(const struct stat& info)
+    {
+        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
     }
-    return Parser(file, bytes.value()).parse();
+    bool operator==(const Identity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// Within this time of a file's last change a second change may carry the
+// same time stamp (FAT keeps two seconds), so an identity that young is
+// trusted only together with the same bytes.
+constexpr qint64 settleNanoseconds = 3'000'000'000;
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+bool settledAt(const Identity& identity, const timespec& now)
+{
+    const qint64 newest = std::max(nanoseconds(identity.modified), nanoseconds(identity.changed));
+    return nanoseconds(now) - newest > settleNanoseconds;
+}
+
+timespec clockNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// The last parse of each registry file this process read or wrote.
+struct Parsed {
+    Identity identity;
+    QByteArray bytes;
+    std::shared_ptr<const Document> document;
+    bool settled = false;
+};
+
+std::mutex& parsedLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, Parsed>& parsedFiles()
+{
+    static QHash<QString, Parsed> parsed;
+    return parsed;
+}
+
+Status readFailure(const QString& file, int error)
+{
+    return Status::failure(fileErrorFromErrno(error),
+                           QStringLiteral("%1: cannot be read: %2")
+                               .arg(file, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+Result<QByteArray> readAll(int fd, const QString& file)
+{
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            return bytes;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return readFailure(file, errno);
+        }
+        bytes.append(buffer, got);
+    }
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The registry as the file holds it now; a missing file is an empty
+// registry. The parse is kept while the file stays the same.
+Result<std::shared_ptr<const Document>> load(const QString& file)
+{
+    // O_NONBLOCK: a FIFO put in the file's place must not stop the program;
+    // it is refused below as not a regular file.
+    const Descriptor fd(
+        ::open(host::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            const std::lock_guard hold(parsedLock());
+            parsedFiles().remove(file);
+            return std::make_shared<const Document>();
+        }
+        return readFailure(file, error);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return readFailure(file, errno);
+    if (!S_ISREG(info.st_mode))
+        return Status::failure(FileError::PathFileAccess,
+                               QStringLiteral("%1: cannot be read: not a regular file").arg(file));
+    const Identity identity = Identity::of(info);
+
+    Parsed known;
+    {
+        const std::lock_guard hold(parsedLock());
+        known = parsedFiles().value(file);
+    }
+    const bool same = known.document && known.identity == identity;
+    if (same && known.settled)
+        return known.document;
+
+    auto bytes = readAll(fd.get(), file);
+    if (!bytes)
+        return bytes.status();
+    std::shared_ptr<const Document> document;
+    if (same && bytes.value() == known.bytes) {
+        document = known.document;
+    } else {
+        auto parsed = Parser(file, bytes.value()).parse();
+        if (!parsed)
+            return parsed.status();
+        document = std::make_shared<const Document>(std::move(parsed.value()));
+    }
+    const std::lock_guard hold(parsedLock());
+    parsedFiles().insert(
+        file, {identity, std::move(bytes.value()), document, settledAt(identity, clockNow())});
+    return document;
+}
+
+// After a replacement this process made under the lock: the file holds
+// exactly these bytes, so their parse is kept for the next read.
+void remember(const QString& file, const QByteArray& bytes,
+              const std::shared_ptr<const Document>& document)
+{
+    const auto info = host::statPath(file);
+    const std::lock_guard hold(parsedLock());
+    if (!info || !S_ISREG(info->st_mode) || info->st_size != bytes.size()) {
+        parsedFiles().remove(file);
+        return;
+    }
+    parsedFiles().insert(file, {Identity::of(*info), bytes, document, false});
 }
 
 Key* findKey(Document& document, const QString& path)
 {
-    for (Key& key : document.keys) {
-        if (samePath(key.path, path))
-            return &key;
-    }
-    return nullptr;
+    const qsizetype at = keyIndex(document, path);
+    return at < 0 ? nullptr : &document.keys[at];
+}
+
+const Key* findKey(const Document& document, const QString& path)
+{
+    const qsizetype at = keyIndex(document, path);
+    return at < 0 ? nullptr : &document.keys[at];
 }
 
 bool keyExistsIn(const Document& document, const QString& path)
 {
+    if (keyIndex(document, path) >= 0 || !path.contains(QLatin1Char('\\')))
+        return true;
     // A key with only subkeys written out exists too, as in the registry.
     for (const Key& key : document.keys) {
-        if (samePath(key.path, path) || isBelow(key.path, path))
+        if (isBelow(key.path, path))
             return true;
     }
-    return !path.contains(QLatin1Char('\\'));
-}
-
-Entry* findEntry(Key& key, const QString& name)
-{
-    for (Entry& entry : key.entries) {
-        if (!entry.comment && samePath(entry.name, name))
-            return &entry;
-    }
-    return nullptr;
+    return false;
 }
 
 Status notFound(const QString& what)
@@ -471,15 +724,23 @@ class FileLock {
 public:
     explicit FileLock(const QString& file)
     {
-        m_fd = ::open(host::encodeName(file + QStringLiteral(".lock")).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const QString lockFile = file + QStringLiteral(".lock");
+        m_fd = ::open(host::encodeName(lockFile).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
         if (m_fd < 0) {
-            m_status = Status::fromErrno(errno, file + QStringLiteral(".lock"));
+            m_status = Status::fromErrno(errno, lockFile);
+            return;
+        }
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            m_status = Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("%1: the lock file is not a regular file").arg(lockFile));
             return;
         }
         while (::flock(m_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
-                m_status = Status::fromErrno(errno, file + QStringLiteral(".lock"));
+                m_status = Status::fromErrno(errno, lockFile);
                 return;
             }
         }
@@ -498,8 +759,6 @@ private:
     Status m_status;
 };
 
-enum class Changed { No, Yes };
-
 // Temporary files are only written under the lock, so one found while the
 // lock is held was left by a writer that died before its rename.
 void removeStaleTemporaries(const QString& file)
@@ -514,54 +773,143 @@ void removeStaleTemporaries(const QString& file)
     }
 }
 
-// Rereads the file under the lock, applies one change and writes the file
-// back atomically when the change did change something.
-Status change(const QString& file, const std::function<Result<Changed>(Document&)>& apply)
+// A registry file whose owner may not write it was made read-only on
+// purpose; it is not replaced behind that (as root, rename would).
+Status writable(const QString& file)
 {
-    FileLock lock(file);
-    if (!lock.status())
-        return lock.status();
-    removeStaleTemporaries(file);
-    auto document = load(file);
-    if (!document)
-        return document.status();
-    const auto changed = apply(document.value());
-    if (!changed)
-        return changed.status();
-    if (changed.value() == Changed::No)
-        return Status::success();
-    return host::writeAtomically(file, serialize(document.value()));
+    const auto info = host::statPath(file);
+    if (info && (info->st_mode & S_IWUSR) == 0)
+        return Status::failure(FileError::PermissionDenied,
+                               QStringLiteral("%1: the file is read-only").arg(file));
+    return Status::success();
 }
 
 } // namespace
 
+Result<bool> RegistryEdit::keyExists(RegistryRoot root, const QString& keyPath) const
+{
+    return keyExistsIn(m_document, fullPath(root, keyPath));
+}
+
+Result<RegistryValue> RegistryEdit::value(RegistryRoot root, const QString& keyPath,
+                                          const QString& name) const
+{
+    const QString path = fullPath(root, keyPath);
+    Key* key = findKey(m_document, path);
+    if (!key)
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    const qsizetype at = entryIndex(*key, name);
+    if (at < 0)
+        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
+    return key->entries[at].value;
+}
+
+Status RegistryEdit::createKey(RegistryRoot root, const QString& keyPath)
+{
+    const QString path = fullPath(root, keyPath);
+    // Every missing key on the way gets its own block, as an export of the
+    // registry would show it.
+    const QStringList parts = path.split(QLatin1Char('\\'));
+    for (qsizetype count = 2; count <= parts.size(); ++count) {
+        const QString step = parts.mid(0, count).join(QLatin1Char('\\'));
+        if (keyIndex(m_document, step) >= 0)
+            continue;
+        // A key that exists only through its subkeys keeps their spelling.
+        QString spelled = step;
+        for (const Key& key : m_document.keys) {
+            if (isBelow(key.path, step)) {
+                spelled = key.path.left(step.size());
+                break;
+            }
+        }
+        addKey(m_document, spelled);
+        m_changed = true;
+    }
+    return Status::success();
+}
+
+Status RegistryEdit::removeKey(RegistryRoot root, const QString& keyPath)
+{
+    const QString path = fullPath(root, keyPath);
+    if (!path.contains(QLatin1Char('\\')))
+        return Status::failure(FileError::PermissionDenied,
+                               QStringLiteral("a root key cannot be removed"));
+    if (!keyExistsIn(m_document, path))
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    m_document.keys.removeIf(
+        [&](const Key& key) { return samePath(key.path, path) || isBelow(key.path, path); });
+    reindexKeys(m_document);
+    m_changed = true;
+    return Status::success();
+}
+
+Status RegistryEdit::setValue(RegistryRoot root, const QString& keyPath, const QString& name,
+                              const RegistryValue& value)
+{
+    const QString path = fullPath(root, keyPath);
+    if (!keyExistsIn(m_document, path))
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    qsizetype keyAt = keyIndex(m_document, path);
+    if (keyAt < 0)
+        keyAt = addKey(m_document, path);
+    Key& key = m_document.keys[keyAt];
+    qsizetype at = entryIndex(key, name);
+    if (at < 0) {
+        addEntry(key, {false, name, {}, {}});
+        at = key.entries.size() - 1;
+    }
+    Entry& entry = key.entries[at];
+    entry.value = value;
+    entry.text.clear();
+    m_changed = true;
+    return Status::success();
+}
+
+Status RegistryEdit::removeValue(RegistryRoot root, const QString& keyPath, const QString& name)
+{
+    const QString path = fullPath(root, keyPath);
+    Key* key = findKey(m_document, path);
+    if (!key)
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    const qsizetype at = entryIndex(*key, name);
+    if (at < 0)
+        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
+    key->entries.removeAt(at);
+    key->named = false;
+    m_changed = true;
+    return Status::success();
+}
+
 Registry::Registry(QString hostFile) : m_file(std::move(hostFile)) {}
+
+Status Registry::edit(const std::function<Status(RegistryEdit&)>& group) const
+{
+    FileLock lock(m_file);
+    if (!lock.status())
+        return lock.status();
+    removeStaleTemporaries(m_file);
+    const auto current = load(m_file);
+    if (!current)
+        return current.status();
+    auto document = std::make_shared<Document>(*current.value());
+    RegistryEdit edit(*document);
+    const Status outcome = group(edit);
+    if (!outcome)
+        return outcome;
+    if (!edit.changed())
+        return Status::success();
+    if (const Status allowed = writable(m_file); !allowed)
+        return allowed;
+    const QByteArray bytes = serialize(*document);
+    if (const Status written = host::writeAtomically(m_file, bytes); !written)
+        return written;
+    remember(m_file, bytes, document);
+    return Status::success();
+}
 
 Status Registry::createKey(RegistryRoot root, const QString& keyPath) const
 {
-    const QString path = fullPath(root, keyPath);
-    return change(m_file, [&](Document& document) -> Result<Changed> {
-        Changed changed = Changed::No;
-        // Every missing key on the way gets its own block, as an export
-        // of the registry would show it.
-        const QStringList parts = path.split(QLatin1Char('\\'));
-        for (qsizetype count = 2; count <= parts.size(); ++count) {
-            const QString step = parts.mid(0, count).join(QLatin1Char('\\'));
-            if (findKey(document, step))
-                continue;
-            // A key that exists only through its subkeys keeps their spelling.
-            QString spelled = step;
-            for (const Key& key : document.keys) {
-                if (isBelow(key.path, step)) {
-                    spelled = key.path.left(step.size());
-                    break;
-                }
-            }
-            document.keys.append({spelled, {}});
-            changed = Changed::Yes;
-        }
-        return changed;
-    });
+    return edit([&](RegistryEdit& group) { return group.createKey(root, keyPath); });
 }
 
 Result<bool> Registry::keyExists(RegistryRoot root, const QString& keyPath) const
@@ -569,45 +917,18 @@ Result<bool> Registry::keyExists(RegistryRoot root, const QString& keyPath) cons
     const auto document = load(m_file);
     if (!document)
         return document.status();
-    return keyExistsIn(document.value(), fullPath(root, keyPath));
+    return keyExistsIn(*document.value(), fullPath(root, keyPath));
 }
 
 Status Registry::removeKey(RegistryRoot root, const QString& keyPath) const
 {
-    const QString path = fullPath(root, keyPath);
-    return change(m_file, [&](Document& document) -> Result<Changed> {
-        if (!path.contains(QLatin1Char('\\')))
-            return Result<Changed>::failure(FileError::PermissionDenied,
-                                            QStringLiteral("a root key cannot be removed"));
-        if (!keyExistsIn(document, path))
-            return notFound(QStringLiteral("%1: no such key").arg(path));
-        document.keys.removeIf(
-            [&](const Key& key) { return samePath(key.path, path) || isBelow(key.path, path); });
-        return Changed::Yes;
-    });
+    return edit([&](RegistryEdit& group) { return group.removeKey(root, keyPath); });
 }
 
 Status Registry::setValue(RegistryRoot root, const QString& keyPath, const QString& name,
                           const RegistryValue& value) const
 {
-    const QString path = fullPath(root, keyPath);
-    return change(m_file, [&](Document& document) -> Result<Changed> {
-        if (!keyExistsIn(document, path))
-            return notFound(QStringLiteral("%1: no such key").arg(path));
-        Key* key = findKey(document, path);
-        if (!key) {
-            document.keys.append({path, {}});
-            key = &document.keys.last();
-        }
-        Entry* entry = findEntry(*key, name);
-        if (!entry) {
-            key->entries.append({false, name, {}, {}});
-            entry = &key->entries.last();
-        }
-        entry->value = value;
-        entry->text.clear();
-        return Changed::Yes;
-    });
+    return edit([&](RegistryEdit& group) { return group.setValue(root, keyPath, name, value); });
 }
 
 Status Registry::setString(RegistryRoot root, const QString& keyPath, const QString& name,
@@ -625,32 +946,22 @@ Status Registry::setDword(RegistryRoot root, const QString& keyPath, const QStri
 Result<RegistryValue> Registry::value(RegistryRoot root, const QString& keyPath,
                                       const QString& name) const
 {
-    auto document = load(m_file);
+    const auto document = load(m_file);
     if (!document)
         return document.status();
     const QString path = fullPath(root, keyPath);
-    Key* key = findKey(document.value(), path);
+    const Key* key = findKey(*document.value(), path);
     if (!key)
         return notFound(QStringLiteral("%1: no such key").arg(path));
-    const Entry* entry = findEntry(*key, name);
-    if (!entry)
+    const qsizetype at = lookupEntry(*key, name);
+    if (at < 0)
         return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-    return entry->value;
+    return key->entries[at].value;
 }
 
 Status Registry::removeValue(RegistryRoot root, const QString& keyPath, const QString& name) const
 {
-    const QString path = fullPath(root, keyPath);
-    return change(m_file, [&](Document& document) -> Result<Changed> {
-        Key* key = findKey(document, path);
-        if (!key)
-            return notFound(QStringLiteral("%1: no such key").arg(path));
-        const qsizetype removed = key->entries.removeIf(
-            [&](const Entry& entry) { return !entry.comment && samePath(entry.name, name); });
-        if (removed == 0)
-            return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-        return Changed::Yes;
-    });
+    return edit([&](RegistryEdit& group) { return group.removeValue(root, keyPath, name); });
 }
 
 } // namespace vistamond::platform

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vistamond::platform {
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
@@ -33,16 +35,56 @@ struct RegistryValue {
     static RegistryValue dword(quint32 number);
 };
 
+namespace registry_detail {
+struct Document;
+}
+
+// A group of changes to the registry that reach the file together, in one
+// replacement (Registry::edit). Reads see the file as it is under the lock
+// with the group's earlier changes applied. Each change succeeds or fails
+// on its own, as the single operations of Registry do; a failed change
+// changes nothing.
+class RegistryEdit {
+public:
+    Result<bool> keyExists(RegistryRoot root, const QString& keyPath) const;
+    Result<RegistryValue> value(RegistryRoot root, const QString& keyPath,
+                                const QString& name) const;
+    Status createKey(RegistryRoot root, const QString& keyPath);
+    Status removeKey(RegistryRoot root, const QString& keyPath);
+    Status setValue(RegistryRoot root, const QString& keyPath, const QString& name,
+                    const RegistryValue& value);
+    Status setString(RegistryRoot root, const QString& keyPath, const QString& name,
+                     const QString& text)
+    {
+        return setValue(root, keyPath, name, RegistryValue::string(text));
+    }
+    Status removeValue(RegistryRoot root, const QString& keyPath, const QString& name);
+
+    // Whether any change of the group changed the registry.
+    bool changed() const { return m_changed; }
+
+private:
+    friend class Registry;
+    explicit RegistryEdit(registry_detail::Document& document) : m_document(document) {}
+
+    registry_detail::Document& m_document;
+    bool m_changed = false;
+};
+
 // The machine's registry in one REGEDIT4 text file with both roots. Key
 // paths and value names are matched without regard to case and keep the
 // spelling they were created with; "" names the default value (@).
 //
-// Every read parses the file afresh; every change takes an exclusive lock on
-// a lock file beside it, rereads the file, applies the one change and
-// replaces the file atomically, so two running copies of the program never
-// corrupt it and a crash never leaves half a file. A file that cannot be
-// read or parsed fails with its name and line, and is never overwritten.
-// A registry file that does not exist reads as an empty registry.
+// Reads keep the parsed file while it is unchanged (the same size, change
+// times, inode and device, and for a file changed a moment ago the same
+// bytes), so a large registry is parsed once and not at every read. Every
+// change takes an exclusive lock on a lock file beside it, rereads the file
+// (cheaply, when it is unchanged), applies the change and replaces the file
+// atomically, so two running copies of the program never corrupt it and a
+// crash never leaves half a file. A file that cannot be read or parsed fails
+// with its name and line, and is never overwritten; a registry file without
+// write permission is read but never replaced. A registry file that does
+// not exist reads as an empty registry.
 class Registry {
 public:
     explicit Registry(QString hostFile);
@@ -71,6 +113,13 @@ public:
                                 const QString& name) const;
     // Removes one value; FileNotFound when the key or the value is missing.
     Status removeValue(RegistryRoot root, const QString& keyPath, const QString& name) const;
+
+    // Runs a group of changes under the lock on the file as it is now and,
+    // when the group returns success and changed something, replaces the
+    // file once. A group that returns a failure leaves the file as it was
+    // and that failure is the result; otherwise the result is the
+    // replacement's.
+    Status edit(const std::function<Status(RegistryEdit&)>& group) const;
 
 private:
     QString m_file;

@@ -145,8 +145,10 @@ TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
     EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), "wait of Summer");
     EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), "shutdown of Summer");
-    // The end sequence ran: MSDOS.SYS keeps the read-only attribute alone.
-    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly);
+    // The end sequence ran: the demo machine's MSDOS.SYS keeps its hidden,
+    // system and read-only attributes.
+    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly | platform::Attribute::Hidden |
+                                    platform::Attribute::System);
     EXPECT_TRUE(run({"list"}).out.contains("Summer\tmulti\tdefault\n"));
 
     // Without a terminal the kind question takes its default button, Yes.
@@ -230,4 +232,17 @@ TEST_F(SetVerbs, ARenameOutsideTheLogoFolderFails)
     EXPECT_TRUE(failed.err.contains("Cannot rename folder.")) << failed.err.toStdString();
     EXPECT_TRUE(QFile::exists(drive("Program Files/Vistamond/Original Logos")));
     EXPECT_FALSE(QFile::exists(drive("Program Files/Escaped")));
+}
+
+TEST_F(SetVerbs, ASaveThatFailsAtTheEndIsAnErrorNamingTheCause)
+{
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
+    const QString lockFile = machineFolder + "/registry.reg.lock";
+    QFile::remove(lockFile);
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    const Outcome changed = run({"random"});
+    EXPECT_EQ(changed.exitCode, 1);
+    EXPECT_TRUE(changed.err.contains("The settings were not saved: ")) << changed.err.toStdString();
+    EXPECT_TRUE(changed.err.contains("registry.reg.lock")) << changed.err.toStdString();
+    EXPECT_FALSE(changed.out.contains("Installed")) << changed.out.toStdString();
 }

@@ -351,3 +351,53 @@ TEST_F(SettingsStoreTest, SavedSettingsLoadBackTheSame)
 }
 
 } // namespace
+
+TEST_F(SettingsStoreTest, SaveWritesWhatThisRunChangedAndKeepsWhatAnotherCopySaved)
+{
+    ASSERT_TRUE(machine.makeFolder("C:\\Logos"));
+    store("DefaultLogoSet", "Summer");
+    store("LogoPath", "C:\\Logos");
+    store("CustomProgName", "GIMP");
+    store("SearchLogoPath", "C:\\Old\\");
+    store("View", "0");
+    core::LoadSettings(*program, window);
+    core::Settings& s = program->settings;
+
+    // Meanwhile another copy of the program saves its own values.
+    store("DefaultLogoSet", "Winter");
+    store("CustomProgName", "Pinta");
+    store("View", "1");
+    // And this one changes some of its own.
+    s.DefaultLogoSet = core::unknownDefaultSet;
+    s.CustomProgName = "Krita";
+    s.SearchLogoPath = "C:\\Pictures\\";
+    ASSERT_TRUE(core::SaveSettings(*program, window));
+
+    const std::pair<const char*, const char*> expected[] = {
+        // "Not known" never replaces a set another copy installed.
+        {"DefaultLogoSet", "Winter"},
+        // Changed by both: the later end wins.
+        {"CustomProgName", "Krita"},
+        // Changed here only.
+        {"SearchLogoPath", "C:\\Pictures\\"},
+        // Changed by the other copy only.
+        {"View", "1"},
+        // Settled by loading (the folder's "\"), written at the first save.
+        {"LogoPath", "C:\\Logos\\"},
+        // Missing before: written with what loading gave.
+        {"DeleteInTheRecycleBin", "1"},
+    };
+    for (const auto& [name, text] : expected) {
+        const std::optional<platform::RegistryValue> value = stored(QString::fromLatin1(name));
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(value->text, QString::fromUtf8(text)) << name;
+    }
+
+    // A later save writes only what changed since the first.
+    store("SearchLogoPath", "C:\\Elsewhere\\");
+    s.CustomProgPath = "C:\\Krita\\krita.exe";
+    ASSERT_TRUE(core::SaveSettings(*program, window));
+    EXPECT_EQ(stored("SearchLogoPath")->text, "C:\\Elsewhere\\");
+    EXPECT_EQ(stored("CustomProgPath")->text, "C:\\Krita\\krita.exe");
+    EXPECT_EQ(stored("DefaultLogoSet")->text, "Winter");
+}

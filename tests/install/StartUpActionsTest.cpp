@@ -2,6 +2,7 @@
 #include "install/StartUpActions.h"
 #include "core/Registry.h"
 #include "core/Settings.h"
+#include "core/SettingsStore.h"
 #include "install/Installing.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
@@ -9,6 +10,15 @@
 #include "tests/support/LogoFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace vistamond;
 using namespace vistamond::install;
@@ -38,13 +48,14 @@ protected:
         core::CreateRegKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
     }
 
-    void writeBootFile(const QByteArray& bytes)
+    static constexpr quint32 shipped =
+        platform::Attribute::Hidden | platform::Attribute::System | platform::Attribute::ReadOnly;
+
+    void writeBootFile(const QByteArray& bytes, quint32 attributes = shipped)
     {
         f.machine.writeFile(bootFile, bytes);
         ASSERT_TRUE(platform::setAttributes(f.machine.machine(), bootFile,
-                                            platform::Attribute::Hidden |
-                                                platform::Attribute::System |
-                                                platform::Attribute::ReadOnly));
+                                            attributes ? attributes : platform::Attribute::Normal));
     }
 
     quint32 bootAttributes()
@@ -59,10 +70,19 @@ protected:
         return core::ReadRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName);
     }
 
-    void closeAll()
+    platform::Status closeAll()
     {
         InstallContext context = f.install();
-        CloseAll(context);
+        return CloseAll(context);
+    }
+
+    QStringList warnings() const
+    {
+        QStringList texts;
+        for (const auto& message : f.prompter.messages) {
+            texts.append(message.text);
+        }
+        return texts;
     }
 
     void installSet(const QString& name, qint16 synchronize)
@@ -122,13 +142,23 @@ TEST_F(StartUpActions, TheSwitchReadsAsGetPrivateProfileIntDoes)
 
 TEST_F(StartUpActions, AnUneventfulRunLeavesMsdosSysReadOnlyAndRemovesTheEntries)
 {
-    writeBootFile(windowsBootFile);
+    // MSDOS.SYS keeps the attributes it had and gains the read-only one.
+    const std::pair<quint32, quint32> attributeCases[] = {
+        {shipped, shipped},
+        {platform::Attribute::Hidden, platform::Attribute::Hidden | platform::Attribute::ReadOnly},
+        {0, platform::Attribute::ReadOnly},
+    };
+    for (const auto& [found, left] : attributeCases) {
+        writeBootFile(windowsBootFile, found);
+        ASSERT_TRUE(closeAll());
+        EXPECT_EQ(bootAttributes(), left) << found;
+        EXPECT_EQ(f.read(bootFile), windowsBootFile) << found;
+    }
     f.machine.writeFile(programFolder + "Latecopy.ini", "[Settings]\r\nPath=C:\\Logos\\Old\r\n");
     core::WriteRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName, "x",
                         core::RegType::String);
-    closeAll();
-    EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly);
-    EXPECT_EQ(f.read(bootFile), windowsBootFile);
+    EXPECT_TRUE(closeAll());
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_FALSE(f.machine.exists(programFolder + "Latecopy.ini"));
     EXPECT_TRUE(runEntry().isEmpty());
     // The settings are saved on the way.
@@ -161,9 +191,10 @@ TEST_F(StartUpActions, AChangedSwitchIsWrittenAndOnlyItsLineChanges)
         writeBootFile(c.before);
         f.state.bootLogoChanged = true;
         f.state.bootLogoSwitch = c.value;
-        closeAll();
+        EXPECT_TRUE(closeAll()) << c.what;
         EXPECT_EQ(f.read(bootFile), c.after) << c.what;
-        EXPECT_EQ(bootAttributes(), 0u) << c.what;
+        // Cleared for the write only: the file keeps what it had.
+        EXPECT_EQ(bootAttributes(), shipped) << c.what;
     }
 }
 
@@ -281,4 +312,189 @@ TEST_F(StartUpActions, AMissingShippedShortcutIsReportedAfterTheOldOneIsGone)
               "Vistamond from the original setup package!");
     EXPECT_EQ(f.prompter.messages[0].icon, core::MessageIcon::Exclamation);
     EXPECT_EQ(f.prompter.messages[0].title, "Vistamond");
+}
+
+namespace {
+
+// Counts the renames into a folder while it lives (inotify), so that a test
+// can see how often a file was replaced.
+class RenameCounter {
+public:
+    explicit RenameCounter(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0) {
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        }
+    }
+    ~RenameCounter()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    RenameCounter(const RenameCounter&) = delete;
+    RenameCounter& operator=(const RenameCounter&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+
+    // The renames onto that name since the last call.
+    int renamesOnto(const QString& name)
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                return count;
+            }
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && QString::fromLocal8Bit(event->name) == name) {
+                    ++count;
+                }
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+QByteArray hostBytes(const QString& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Writes a file in place, as a text editor or a program without the lock
+// would: the same inode, and here the same size.
+void overwrite(const QString& file, const QByteArray& bytes)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+}
+
+} // namespace
+
+TEST_F(StartUpActions, AValueAnotherCopySavedSurvivesAndTheRegistryIsReplacedOnce)
+{
+    const QString registryFile = f.machine.machine().registryFile();
+    core::CreateRegKey(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath);
+    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                        "DefaultLogoSet", "Summer", core::RegType::String);
+    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath, "LogoPath",
+                        f.program.settings.LogoPath, core::RegType::String);
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    core::LoadSettings(f.program, f.settingsWindow);
+    ASSERT_EQ(f.program.settings.DefaultLogoSet, "Summer");
+    // While this copy runs, another one installs Winter and saves it.
+    QByteArray other = hostBytes(registryFile);
+    ASSERT_TRUE(other.contains("\"DefaultLogoSet\"=\"Summer\""));
+    other.replace("\"DefaultLogoSet\"=\"Summer\"", "\"DefaultLogoSet\"=\"Winter\"");
+    overwrite(registryFile, other);
+    // This one changes another setting only.
+    f.program.settings.SearchLogoPath = "C:\\Pictures\\";
+
+    RenameCounter renames(QFileInfo(registryFile).path());
+    ASSERT_TRUE(renames.ok());
+    EXPECT_TRUE(closeAll());
+    EXPECT_EQ(renames.renamesOnto(QFileInfo(registryFile).fileName()), 1);
+
+    const auto stored = [&](const QString& name) {
+        return core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                  name);
+    };
+    EXPECT_EQ(stored("DefaultLogoSet"), "Winter");
+    EXPECT_EQ(stored("SearchLogoPath"), "C:\\Pictures\\");
+    // The values this run loaded unchanged stay as they were; the others
+    // were written in the same replacement.
+    EXPECT_EQ(stored("LogoPath"), f.program.settings.LogoPath);
+    EXPECT_EQ(stored("View"), "0");
+    EXPECT_TRUE(runEntry().isEmpty());
+
+    // An end with nothing changed since replaces nothing.
+    EXPECT_TRUE(closeAll());
+    EXPECT_EQ(renames.renamesOnto(QFileInfo(registryFile).fileName()), 0);
+}
+
+TEST_F(StartUpActions, ARegistrySaveThatFailsIsReported)
+{
+    const QString registryFile = f.machine.machine().registryFile();
+    const QString lockFile = registryFile + ".lock";
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"the lock file is a folder",
+         [&] {
+             QFile::remove(lockFile);
+             QDir().mkdir(lockFile);
+         },
+         [&] { QDir().rmdir(lockFile); }},
+        {"the registry file is read-only",
+         [&] { QFile::setPermissions(registryFile, QFile::ReadOwner | QFile::ReadGroup); },
+         [&] { QFile::setPermissions(registryFile, QFile::ReadOwner | QFile::WriteOwner); }},
+    };
+    for (const Case& c : cases) {
+        f.prompter.messages.clear();
+        f.program.settings.SearchLogoPath = QStringLiteral("C:\\%1\\").arg(c.what);
+        const QByteArray before = hostBytes(registryFile);
+        c.spoil();
+        const platform::Status ended = closeAll();
+        c.mend();
+        EXPECT_FALSE(ended) << c.what;
+        ASSERT_EQ(warnings().size(), 1) << c.what;
+        EXPECT_TRUE(warnings()[0].startsWith(settingsNotSavedText(QString()))) << c.what;
+        EXPECT_TRUE(warnings()[0].contains(ended.message())) << c.what;
+        EXPECT_EQ(hostBytes(registryFile), before) << c.what;
+    }
+    // Once the registry can be written again the next end saves.
+    EXPECT_TRUE(closeAll());
+    EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                 "SearchLogoPath"),
+              "C:\\the registry file is read-only\\");
+}
+
+TEST_F(StartUpActions, AnUnwritableLatecopyIniIsReportedAndNoRunEntryIsLeft)
+{
+    const QString ini = programFolder + "Latecopy.ini";
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"a folder in its place", [&] { f.machine.makeFolder(ini); }},
+        {"read-only",
+         [&] {
+             f.machine.writeFile(ini, "[Settings]\r\nPath=C:\\Logos\\Old\r\n");
+             ASSERT_TRUE(
+                 platform::setAttributes(f.machine.machine(), ini, platform::Attribute::ReadOnly));
+         }},
+    };
+    f.makeSet("Summer");
+    for (const Case& c : cases) {
+        c.spoil();
+        // A Run entry left by an earlier run.
+        core::WriteRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName,
+                            runEntryValue(f.program), core::RegType::String);
+        f.prompter.messages.clear();
+        installSet("Summer", 1);
+        ASSERT_TRUE(f.state.pendingCopy) << c.what;
+        EXPECT_FALSE(closeAll()) << c.what;
+        ASSERT_EQ(warnings().size(), 1) << c.what;
+        EXPECT_TRUE(warnings()[0].startsWith("Latecopy.ini could not be written")) << c.what;
+        EXPECT_TRUE(runEntry().isEmpty()) << c.what;
+        // The settings are saved all the same.
+        EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                     "DefaultLogoSet"),
+                  "Summer")
+            << c.what;
+        QDir(f.machine.host(ini)).removeRecursively();
+        QFile::remove(f.machine.host(ini));
+    }
 }

@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <thread>
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,4 +279,113 @@ TEST_F(RegistryFile, AWriterKilledWhileSavingLeavesAWholeFile)
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
     EXPECT_EQ(text(settingsKey, QStringLiteral("Kept")), QStringLiteral("new"));
+}
+
+TEST_F(RegistryFile, AHundredThousandKeysLoadAndAnswerCorrectly)
+{
+    constexpr int keys = 100000;
+    QByteArray file = "REGEDIT4\r\n";
+    for (int key = 0; key < keys; ++key) {
+        file += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor%1\\Part%2]\r\n"
+                               "\"Name\"=\"part %2\"\r\n\"Count\"=dword:%3\r\n")
+                    .arg(key / 1000)
+                    .arg(key)
+                    .arg(key, 8, 16, QLatin1Char('0'))
+                    .toUtf8();
+    }
+    // A key written twice is one key; its later value wins.
+    file += "\r\n[hkey_local_machine\\software\\VENDOR7\\part7000]\r\n\"name\"=\"again\"\r\n";
+    write(file);
+
+    for (const int key : {0, 1, 49999, 99999}) {
+        const QString path = QStringLiteral("SOFTWARE\\Vendor%1\\Part%2").arg(key / 1000).arg(key);
+        EXPECT_EQ(text(path, QStringLiteral("NAME")), QStringLiteral("part %1").arg(key));
+        const auto count = registry.value(LM, path, QStringLiteral("Count"));
+        ASSERT_TRUE(count) << key;
+        EXPECT_EQ(count->number, quint32(key));
+    }
+    EXPECT_EQ(text(QStringLiteral("SOFTWARE\\Vendor7\\Part7000"), QStringLiteral("Name")),
+              QStringLiteral("again"));
+    // Keys with only subkeys written out exist; others do not.
+    EXPECT_TRUE(registry.keyExists(LM, QStringLiteral("SOFTWARE\\Vendor42")).value());
+    EXPECT_FALSE(registry.keyExists(LM, QStringLiteral("SOFTWARE\\Vendor100")).value());
+
+    ASSERT_TRUE(registry.setString(LM, QStringLiteral("SOFTWARE\\Vendor99\\Part99999"),
+                                   QStringLiteral("Name"), QStringLiteral("changed")));
+    // A new parse of the written file (under another name, so nothing kept
+    // from this one is used) holds every key and the change.
+    const QString copy = temp.path() + QStringLiteral("/copy.reg");
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    const Registry fresh(copy);
+    EXPECT_EQ(
+        fresh.value(LM, QStringLiteral("SOFTWARE\\Vendor99\\Part99999"), QStringLiteral("name"))
+            ->text,
+        QStringLiteral("changed"));
+    EXPECT_EQ(
+        fresh.value(LM, QStringLiteral("SOFTWARE\\Vendor0\\Part1"), QStringLiteral("Name"))->text,
+        QStringLiteral("part 1"));
+    EXPECT_EQ(contents().count("\r\n["), keys);
+}
+
+TEST_F(RegistryFile, AFileChangedBehindTheKeptParseIsReadAgain)
+{
+    const QByteArray first = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"V\"=\"aaaa\"\r\n";
+    const QByteArray second = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"V\"=\"bbbb\"\r\n";
+    write(first);
+    EXPECT_EQ(text(QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("aaaa"));
+    // The same size, the same inode, within the same tick of the clock.
+    write(second);
+    EXPECT_EQ(text(QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("bbbb"));
+    // A change made on top of it keeps what the file held.
+    write(first);
+    ASSERT_TRUE(
+        registry.setString(LM, QStringLiteral("K"), QStringLiteral("W"), QStringLiteral("x")));
+    EXPECT_EQ(text(QStringLiteral("K"), QStringLiteral("V")), QStringLiteral("aaaa"));
+    // A FIFO in the file's place is refused, not waited on.
+    QFile::remove(path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    EXPECT_FALSE(registry.value(LM, QStringLiteral("K"), QStringLiteral("V")));
+    EXPECT_FALSE(
+        registry.setString(LM, QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("y")));
+}
+
+TEST_F(RegistryFile, AGroupOfChangesIsOneReplacementOrNone)
+{
+    ASSERT_TRUE(registry.createKey(LM, settingsKey));
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path()).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const auto before = inode();
+    ASSERT_TRUE(registry.edit([&](RegistryEdit& edit) {
+        for (int value = 0; value < 16; ++value)
+            EXPECT_TRUE(edit.setString(LM, settingsKey, QStringLiteral("v%1").arg(value),
+                                       QString::number(value)));
+        // Reads see the group's own changes; a failing change is its own.
+        EXPECT_EQ(edit.value(LM, settingsKey, QStringLiteral("V3"))->text, QStringLiteral("3"));
+        EXPECT_EQ(edit.setString(LM, QStringLiteral("Missing"), QStringLiteral("v"), {}).error(),
+                  FileError::FileNotFound);
+        return Status::success();
+    }));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(text(settingsKey, QStringLiteral("v15")), QStringLiteral("15"));
+
+    // A group that fails writes nothing, and one that changes nothing
+    // leaves the file in place.
+    const QByteArray kept = contents();
+    const auto after = inode();
+    EXPECT_EQ(registry
+                  .edit([&](RegistryEdit& edit) {
+                      (void)edit.setString(LM, settingsKey, QStringLiteral("v0"),
+                                           QStringLiteral("x"));
+                      return Status::failure(FileError::Other, QStringLiteral("given up"));
+                  })
+                  .message(),
+              QStringLiteral("given up"));
+    EXPECT_TRUE(registry.edit([&](RegistryEdit& edit) {
+        (void)edit.removeValue(LM, settingsKey, QStringLiteral("none"));
+        return edit.createKey(LM, settingsKey);
+    }));
+    EXPECT_EQ(contents(), kept);
+    EXPECT_EQ(inode(), after);
 }

@@ -10,6 +10,8 @@
 #include "ui/dialogs/FrmOptions.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -309,14 +311,32 @@ TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
 TEST_F(CommandsTest, ClosingTheWindowRunsTheEndSequenceOnce)
 {
     open();
+    // Another copy of the program saves a value this run leaves alone.
     store(QStringLiteral("View"), QStringLiteral("7"));
     window->close();
     EXPECT_EQ(ends, 1);
-    // The end sequence saved the settings.
-    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
+    // The end sequence saved the settings and kept the other copy's value.
+    EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("7"));
     EXPECT_EQ(stored(QStringLiteral("DefaultLogoSet")), QStringLiteral("Winter"));
     window->close();
     EXPECT_EQ(ends, 1);
+}
+
+TEST_F(CommandsTest, ClosingWarnsWhenTheSettingsCannotBeSaved)
+{
+    open();
+    const QString lockFile = machine.machine().registryFile() + QStringLiteral(".lock");
+    QFile::remove(lockFile);
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    window->close();
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.seen()[0].title, QStringLiteral("Vistamond"));
+    EXPECT_TRUE(boxes.seen()[0].text.startsWith(QStringLiteral("The settings were not saved: ")))
+        << boxes.seen()[0].text.toStdString();
+    QDir().rmdir(lockFile);
 }
 
 } // namespace
