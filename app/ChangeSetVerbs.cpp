@@ -10,6 +10,7 @@
 #include "install/Installing.h"
 #include "library/Maintenance.h"
 #include "platform/Machine.h"
+#include "platform/MachineLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,25 @@ std::unique_ptr<SetVerbRun> startOnNamedSet(VerbContext& verb, const SetVerbArgu
     return run;
 }
 
+// The machine's lock for a whole install or random run: from the listing the
+// set is found in, through the install, to the end sequence that saves it as
+// the default set, so that two runs at once give one set's files and that
+// set's name. A wait is said on standard error; after the lock's patience
+// the verb gives up.
+std::optional<platform::MachineLock> lockForInstall(VerbContext& verb)
+{
+    platform::Result<platform::MachineLock> lock =
+        platform::MachineLock::acquire(verb.program.machine, [&verb] {
+            verb.err << "vistamond: " << install::waitingForMachineText << "\n";
+            verb.err.flush();
+        });
+    if (!lock) {
+        verb.err << "vistamond: " << lock.message() << "\n";
+        return std::nullopt;
+    }
+    return std::move(lock).value();
+}
+
 } // namespace
 
 int installVerb(VerbContext& verb)
@@ -70,13 +90,19 @@ int installVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
+    const auto lock = lockForInstall(verb);
+    if (!lock) {
+        return 1;
+    }
     const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
     if (!run) {
         return 1;
     }
     install::InstallContext context = run->context();
-    install::ItmSetDefault_Click(context);
-    if (!run->end()) {
+    const install::InstallOutcome outcome = install::ItmSetDefault_Click(context);
+    const bool ended = run->end();
+    if (outcome != install::InstallOutcome::Installed || !ended) {
+        // The warning has named the cause.
         return 1;
     }
     verb.out << "Installed " << read->words[0] << "\n";
@@ -89,18 +115,27 @@ int randomVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
+    const auto lock = lockForInstall(verb);
+    if (!lock) {
+        return 1;
+    }
     SetVerbRun run(verb, read->answering);
     run.start();
     install::InstallContext context = run.context();
-    install::LogoRandomChange(context);
+    const install::InstallOutcome outcome = install::LogoRandomChange(context);
     if (!run.end()) {
         return 1;
     }
-    if (run.list().count() < 2) {
+    switch (outcome) {
+    case install::InstallOutcome::NothingToDo:
         verb.out << "There is no other logo set to change to.\n";
-    } else {
-        verb.out << "Installed " << run.program().defaultSetName() << "\n";
+        return 0;
+    case install::InstallOutcome::NotInstalled:
+        return 1;
+    case install::InstallOutcome::Installed:
+        break;
     }
+    verb.out << "Installed " << run.program().defaultSetName() << "\n";
     return 0;
 }
 

@@ -3,8 +3,10 @@
 
 #include "core/FileServices.h"
 #include "core/Program.h"
+#include "core/Prompter.h"
 #include "install/MainState.h"
 #include "install/MainWindowPort.h"
+#include "library/Maintenance.h"
 #include "library/SetList.h"
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
@@ -13,8 +15,10 @@
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
+#include "platform/MachineLock.h"
 
 #include <QTime>
+#include <QtEndian>
 
 #include <cstring>
 
@@ -24,22 +28,76 @@ using library::LogoSlot;
 
 namespace {
 
-// The system logo files are deleted before their copies, so a set without a
-// picture leaves the system file absent; each copy goes through a temporary
-// file, so it is whole or not there at all. A source that is itself the
-// system file (a set folder that is the Windows folder) is left alone.
-void deleteSystemFile(core::Program& program, const QString& source, const QString& destination)
+// One system file an install writes or removes, with what it held before,
+// so that a failed install can put it back.
+struct Replacement {
+    LogoSlot slot = LogoSlot::Startup;
+    QString source;
+    QString destination;
+    bool sourcePresent = false;
+    // The destination before the install: absent, or its bytes and
+    // attributes.
+    bool existed = false;
+    // False when the old file could not be read: it cannot be put back.
+    bool restorable = false;
+    QByteArray oldContent;
+    quint32 oldAttributes = 0;
+    bool changed = false;
+};
+
+QString quoted(const QString& name)
 {
-    if (!platform::sameEntry(program.machine, source, destination)) {
-        core::deleteFiles(program, destination);
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Puts back what the install replaced or removed; each step is whole, so a
+// failure here leaves the new file or the old one.
+void restore(core::Program& program, const QList<Replacement>& plan)
+{
+    for (const Replacement& step : plan) {
+        if (!step.changed) {
+            continue;
+        }
+        if (step.existed) {
+            if (step.restorable) {
+                // The new file may carry a read-only attribute from its set.
+                (void)core::setAttributes(program, step.destination, platform::Attribute::Normal);
+                (void)platform::writeFile(program.machine, step.destination, step.oldContent);
+            }
+        } else {
+            (void)core::deleteFiles(program, step.destination);
+        }
+    }
+    for (const Replacement& step : plan) {
+        if (step.existed && (step.restorable || !step.changed)) {
+            (void)core::setAttributes(program, step.destination, step.oldAttributes);
+        }
     }
 }
 
-void copySystemFile(core::Program& program, const QString& source, const QString& destination)
+// The machine's lock, or nothing after the warning that says why. While
+// another copy of the program changes the machine the busy pointer stays
+// up; after the lock's patience the operation gives up.
+std::optional<platform::MachineLock> lockMachine(InstallContext& context, const QString& what)
 {
-    if (!platform::sameEntry(program.machine, source, destination)) {
-        core::copyFile(program, source, destination);
+    platform::Result<platform::MachineLock> lock =
+        platform::MachineLock::acquire(context.program.machine);
+    if (!lock) {
+        context.prompter.warn(what + QStringLiteral(": ") + lock.message());
+        return std::nullopt;
     }
+    return std::move(lock).value();
+}
+
+// The set folder was removed or renamed by another program since the list
+// was read: it is taken off the list, as a refresh would, and the item that
+// moves into its place is selected.
+void dropVanishedSet(InstallContext& context, int row)
+{
+    library::LibraryContext library = context.library();
+    context.list.remove(row);
+    library::SelectAfterDelete(library, row + 1);
+    library::VisualizzaNumLogo(context.list);
 }
 
 void paintPreview(core::Program& program, pictures::PictureBox& box, const QString& path)
@@ -52,12 +110,22 @@ void paintPreview(core::Program& program, pictures::PictureBox& box, const QStri
 
 } // namespace
 
+QString startUpDriveLetter(const core::Program& program)
+{
+    const QString& drive = program.settings.StartUpDrive;
+    if (!drive.isEmpty()) {
+        const std::optional<platform::Drive> mapped = program.machine.drive(drive.at(0).toUpper());
+        if (mapped && mapped->type == platform::DriveType::Fixed) {
+            return drive.left(1);
+        }
+    }
+    return program.windowsFolder.left(1);
+}
+
 QString systemLogoPath(const core::Program& program, LogoSlot slot)
 {
     if (slot == LogoSlot::Startup) {
-        const QString& drive = program.settings.StartUpDrive;
-        const QString letter = drive.isEmpty() ? program.windowsFolder.left(1) : drive.left(1);
-        return letter + QStringLiteral(":\\") + library::slotFileName(slot);
+        return startUpDriveLetter(program) + QStringLiteral(":\\") + library::slotFileName(slot);
     }
     return program.windowsFolder + library::slotFileName(slot);
 }
@@ -69,37 +137,146 @@ void ToggleReadOnlyAttrib(core::Program& program)
     }
 }
 
-void ItmSetDefault_Click(InstallContext& context)
+MemberCheck checkSetPicture(core::Program& program, const QString& path)
+{
+    const platform::Result<QByteArray> bytes = platform::readFile(program.machine, path);
+    if (!bytes) {
+        if (bytes.error() == platform::FileError::FileNotFound ||
+            bytes.error() == platform::FileError::PathNotFound) {
+            return {false, {}};
+        }
+        return {true, bytes.message()};
+    }
+    const auto problem = [&](const QString& why) {
+        return MemberCheck{true, path + QStringLiteral(": ") + why};
+    };
+    if (bytes->isEmpty()) {
+        return problem(QStringLiteral("the file is empty"));
+    }
+    if (!bytes->startsWith("BM")) {
+        return problem(QStringLiteral("the file is not a BMP picture"));
+    }
+    qint32 width = 0;
+    qint32 height = 0;
+    qint16 bits = 0;
+    pictures::ReadBmpHeader(program.machine, path, width, height, bits);
+    if (width != pictures::logoWidth || height != pictures::logoHeight ||
+        bits != pictures::logoBits) {
+        return problem(QStringLiteral("the picture is not 320 x 400 pixels with 256 colours"));
+    }
+    // Uncompressed pixels (compression 0 at offset 30) must all be there: a
+    // file cut short would show a broken screen at the next start.
+    const QByteArray& file = *bytes;
+    if (file.size() < 34) {
+        return problem(QStringLiteral("the file is cut short"));
+    }
+    const quint32 compression = qFromLittleEndian<quint32>(file.constData() + 30);
+    const quint32 pixelOffset = qFromLittleEndian<quint32>(file.constData() + 10);
+    if (compression == 0 &&
+        quint64(file.size()) <
+            quint64(pixelOffset) + quint64(pictures::logoWidth) * quint64(pictures::logoHeight)) {
+        return problem(QStringLiteral("the file is cut short"));
+    }
+    return {true, {}};
+}
+
+InstallOutcome ItmSetDefault_Click(InstallContext& context)
 {
     const auto row = context.list.selectedRow();
     if (!row) {
-        return;
+        return InstallOutcome::NothingToDo;
     }
     library::BusyPointer busy(context.window);
     core::Program& program = context.program;
+    core::Prompter& prompter = context.prompter;
     const QString name = context.list.text(*row);
     const QString& logoPath = program.settings.LogoPath;
 
-    ToggleReadOnlyAttrib(program);
-    const QString startup = systemLogoPath(program, LogoSlot::Startup);
-    const QString startupSource = library::SlotFilePath(logoPath, name, LogoSlot::Startup);
-    deleteSystemFile(program, startupSource, startup);
-    copySystemFile(program, startupSource, startup);
-    if (program.settings.SynchronizeLogos != 1) {
-        const QString wait = systemLogoPath(program, LogoSlot::Wait);
-        const QString shutdown = systemLogoPath(program, LogoSlot::Shutdown);
-        const QString waitSource = library::SlotFilePath(logoPath, name, LogoSlot::Wait);
-        const QString shutdownSource = library::SlotFilePath(logoPath, name, LogoSlot::Shutdown);
-        deleteSystemFile(program, waitSource, wait);
-        deleteSystemFile(program, shutdownSource, shutdown);
-        copySystemFile(program, waitSource, wait);
-        copySystemFile(program, shutdownSource, shutdown);
-        context.state.pendingCopy = false;
-    } else {
-        context.state.pendingCopy = true;
+    const auto lock =
+        lockMachine(context, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
+    if (!lock) {
+        return InstallOutcome::NotInstalled;
     }
+
+    const platform::Result<platform::EntryInfo> folder =
+        platform::entryInfo(program.machine, logoPath + name);
+    if (!folder || !folder->isFolder) {
+        prompter.warn(QStringLiteral("The logo set %1 is no longer in the logo folder %2, so it "
+                                     "was not installed. It is taken off the list.")
+                          .arg(quoted(name), logoPath));
+        dropVanishedSet(context, *row);
+        return InstallOutcome::NotInstalled;
+    }
+
+    const bool synchronized = program.settings.SynchronizeLogos == 1;
+    QList<Replacement> plan;
+    for (LogoSlot slot : library::allLogoSlots) {
+        if (synchronized && slot != LogoSlot::Startup) {
+            continue;
+        }
+        Replacement step;
+        step.slot = slot;
+        step.source = library::SlotFilePath(logoPath, name, slot);
+        step.destination = systemLogoPath(program, slot);
+        // A source that is the system file itself (a set folder that is the
+        // Windows folder) is already in place.
+        if (platform::sameEntry(program.machine, step.source, step.destination)) {
+            continue;
+        }
+        const MemberCheck checked = checkSetPicture(program, step.source);
+        if (!checked.problem.isEmpty()) {
+            prompter.warn(QStringLiteral("The logo set %1 was not installed: %2.")
+                              .arg(quoted(name), checked.problem));
+            return InstallOutcome::NotInstalled;
+        }
+        step.sourcePresent = checked.present;
+        if (const auto attributes = core::getAttributes(program, step.destination)) {
+            step.existed = true;
+            step.oldAttributes = *attributes;
+            const platform::Result<QByteArray> old =
+                platform::readFile(program.machine, step.destination);
+            if (old) {
+                step.restorable = true;
+                step.oldContent = *old;
+            }
+        }
+        plan.append(step);
+    }
+
+    ToggleReadOnlyAttrib(program);
+    // The copies first, each renamed over its system file; only then are
+    // the files the set lacks removed.
+    const auto failed = [&](const platform::Status& status) {
+        restore(program, plan);
+        prompter.warn(QStringLiteral("The logo set %1 was not installed: %2. The system logo "
+                                     "files were left as they were.")
+                          .arg(quoted(name), status.message()));
+        return InstallOutcome::NotInstalled;
+    };
+    for (Replacement& step : plan) {
+        if (!step.sourcePresent) {
+            continue;
+        }
+        const platform::Status copied = core::copyFile(program, step.source, step.destination);
+        if (!copied) {
+            return failed(copied);
+        }
+        step.changed = true;
+    }
+    for (Replacement& step : plan) {
+        if (step.sourcePresent || !step.existed) {
+            continue;
+        }
+        const platform::Status removed = core::deleteFiles(program, step.destination);
+        if (!removed && removed.error() != platform::FileError::FileNotFound) {
+            return failed(removed);
+        }
+        step.changed = true;
+    }
+    context.state.pendingCopy = synchronized;
     program.defaultSetName() = name;
     context.list.setDefaultLogoCaption(name);
+    return InstallOutcome::Installed;
 }
 
 void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool)
@@ -223,11 +400,18 @@ int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded)
     }
 }
 
-void LogoRandomChange(InstallContext& context)
+InstallOutcome LogoRandomChange(InstallContext& context)
 {
     const int n = context.list.count();
     if (n <= 1) {
-        return;
+        return InstallOutcome::NothingToDo;
+    }
+    // The choice and the install under one hold of the lock: the list the
+    // choice is made from is the one installed from.
+    library::BusyPointer busy(context.window);
+    const auto lock = lockMachine(context, QStringLiteral("The random change was not made"));
+    if (!lock) {
+        return InstallOutcome::NotInstalled;
     }
     const auto row = context.list.selectedRow();
     const std::optional<int> current = row ? std::optional<int>(*row + 1) : std::nullopt;
@@ -235,7 +419,7 @@ void LogoRandomChange(InstallContext& context)
     const int r = drawOtherItem(source, n, current);
     library::LibraryContext library = context.library();
     library::SelItem(library, context.list.text(r - 1));
-    ItmSetDefault_Click(context);
+    return ItmSetDefault_Click(context);
 }
 
 } // namespace vistamond::install

@@ -22,22 +22,53 @@ class MainWindowPort;
 
 inline const QString currentSettingCaption = QStringLiteral("Current logo setting");
 
+// The drive letter of the start-up drive: StartUpDrive's letter when it
+// names a fixed drive of the machine, else the Windows folder's drive. A
+// letter of a network or removable drive (by default Z: is the host's own
+// root) would make an install write outside the Windows system.
+QString startUpDriveLetter(const core::Program& program);
+
 // Where the system reads a slot's picture: the start-up drive root followed
-// by "LOGO.SYS" (the Windows folder's drive when StartUpDrive is empty), the
-// Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
+// by "LOGO.SYS", the Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
 QString systemLogoPath(const core::Program& program, library::LogoSlot slot);
 
 // Clears the read-only, hidden and system attributes of the three system
 // logo files; a missing file is skipped.
 void ToggleReadOnlyAttrib(core::Program& program);
 
+// Why a picture of a set cannot be installed, or an empty text when it can:
+// it must be a regular file that can be read, a BMP of 320 x 400 pixels at
+// 8 bits, and hold all its pixels when they are not compressed. present
+// tells whether there is anything at the path at all.
+struct MemberCheck {
+    bool present = false;
+    QString problem;
+};
+MemberCheck checkSetPicture(core::Program& program, const QString& path);
+
+enum class InstallOutcome {
+    Installed,
+    // No set selected, or no other set for the random change.
+    NothingToDo,
+    // Nothing changed, or what had changed was put back; the user has been
+    // told why.
+    NotInstalled,
+};
+
 // Installs the selected set: the start-up screen at once, the wait and
 // shut-down screens at once too unless "Synchronize logos" is on (then the
 // pending-copy flag is set and the end sequence hands them to Latecopy).
 // The set becomes the default set. Nothing happens with no set selected.
-// Each system file is deleted and then copied through a temporary file, so
-// a failed copy leaves it absent, never half written.
-void ItmSetDefault_Click(InstallContext& context);
+//
+// The machine's lock is held from the check to the last write. The set is
+// checked before anything changes: a set folder that is gone is taken off
+// the list, and a picture that is not a readable logo stops the install.
+// Each system file is replaced by a rename over it, so it is always the old
+// or the new file; one the set lacks is removed once the others are in
+// place. When a write fails, the files already replaced get their old
+// content back and the default set stays as it was. Every refusal and
+// failure is one warning through the prompter.
+InstallOutcome ItmSetDefault_Click(InstallContext& context);
 
 enum class Toggle { Pressed, Released };
 
@@ -74,7 +105,13 @@ private:
 int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded);
 
 // Selects a set at random, other than the selected one, and installs it.
-// Does nothing with fewer than two sets.
-void LogoRandomChange(InstallContext& context);
+// Does nothing with fewer than two sets. The machine's lock is held from
+// the choice to the install's last write.
+InstallOutcome LogoRandomChange(InstallContext& context);
+
+// The text of the warning when another copy of the program keeps the
+// machine's lock.
+inline const QString waitingForMachineText =
+    QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
 
 } // namespace vistamond::install

@@ -17,8 +17,8 @@ using namespace vistamond;
 
 namespace {
 
-// A picture in the logo format: 320 x 400, 256 colours.
-QByteArray logoPicture()
+// A picture in the logo format: 320 x 400, 256 colours, all of one shade.
+QByteArray logoPicture(int shade = 7)
 {
     QImage image(320, 400, QImage::Format_Indexed8);
     QList<QRgb> colours;
@@ -26,7 +26,7 @@ QByteArray logoPicture()
         colours.append(qRgb(i, i, 255 - i));
     }
     image.setColorTable(colours);
-    image.fill(7);
+    image.fill(uint(shade));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -73,13 +73,14 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
-    // A folder outside the machine's drive C, ready to be imported.
+    // A folder outside the machine's drive C, ready to be imported; its
+    // wait and shut-down screens are the pictures of shades 1 and 2.
     QString makeDropFolder(const QString& name, const QByteArray& startup)
     {
         const QString folder = scratch.path() + "/drop/" + name;
         write(folder + "/LOGO.SYS", startup);
-        write(folder + "/LOGOW.SYS", "wait of " + name.toUtf8());
-        write(folder + "/LOGOS.SYS", "shutdown of " + name.toUtf8());
+        write(folder + "/LOGOW.SYS", logoPicture(1));
+        write(folder + "/LOGOS.SYS", logoPicture(2));
         return folder;
     }
 
@@ -135,16 +136,16 @@ TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)
 TEST_F(SetVerbs, ImportInstallRenameAndDeleteASet)
 {
     ASSERT_EQ(run({"machine"}).exitCode, 0);
-    const QString summer = makeDropFolder("Summer", "startup of Summer");
+    const QString summer = makeDropFolder("Summer", logoPicture(3));
     const Outcome imported = run({"import", summer});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
-    EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), "startup of Summer");
+    EXPECT_EQ(read("Program Files/Vistamond/Summer/LOGO.SYS"), logoPicture(3));
 
     const Outcome installed = run({"install", "Summer"});
     ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
-    EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
-    EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), "wait of Summer");
-    EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), "shutdown of Summer");
+    EXPECT_EQ(read("LOGO.SYS"), logoPicture(3));
+    EXPECT_EQ(read("WINDOWS/LOGOW.SYS"), logoPicture(1));
+    EXPECT_EQ(read("WINDOWS/LOGOS.SYS"), logoPicture(2));
     // The end sequence ran: the demo machine's MSDOS.SYS keeps its hidden,
     // system and read-only attributes.
     EXPECT_EQ(bootAttributes(), platform::Attribute::ReadOnly | platform::Attribute::Hidden |
@@ -195,13 +196,13 @@ TEST_F(SetVerbs, ImportingTheLogoFolderIntoItselfIsRefused)
 TEST_F(SetVerbs, RandomInstallsAnotherSet)
 {
     ASSERT_EQ(run({"machine"}).exitCode, 0);
-    ASSERT_EQ(run({"import", makeDropFolder("Summer", "startup of Summer")}).exitCode, 0);
+    ASSERT_EQ(run({"import", makeDropFolder("Summer", logoPicture(3))}).exitCode, 0);
     // The default set is selected after the listing, so the other one is
     // the only choice.
     const Outcome changed = run({"random"});
     ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
     EXPECT_EQ(changed.out, "Installed Summer\n");
-    EXPECT_EQ(read("LOGO.SYS"), "startup of Summer");
+    EXPECT_EQ(read("LOGO.SYS"), logoPicture(3));
     EXPECT_EQ(run({"random"}).out, "Installed Original Logos\n");
 }
 

@@ -3,12 +3,16 @@
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "tests/support/LogoFixture.h"
+#include "tests/support/Unwritable.h"
 #include <QFile>
 #include <QFileInfo>
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QtEndian>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -56,10 +60,30 @@ protected:
 
     void select(const QString& name) { f.list.selectItem(*f.list.findText(name)); }
 
-    void install()
+    void install() { (void)installOutcome(); }
+
+    InstallOutcome installOutcome()
     {
         InstallContext context = f.install();
-        ItmSetDefault_Click(context);
+        return ItmSetDefault_Click(context);
+    }
+
+    // The three system files are still the ones SetUp wrote.
+    void expectSystemFilesUntouched()
+    {
+        for (const QString& path : {systemStartup, systemWait, systemShutdown}) {
+            EXPECT_EQ(f.read(path), "old " + path.toUtf8()) << path.toStdString();
+        }
+    }
+
+    // The one warning the install gave.
+    QString warning() const
+    {
+        if (f.prompter.messages.size() != 1 ||
+            f.prompter.messages.first().icon != core::MessageIcon::Exclamation) {
+            return {};
+        }
+        return f.prompter.messages.first().text;
     }
 };
 
@@ -160,13 +184,41 @@ TEST_F(Installing, ASetThatIsTheWindowsFolderKeepsItsFiles)
     // folder: its wait screen is the system's own, and deleting the system
     // file before the copy would lose it.
     f.program.settings.LogoPath = "C:\\";
-    f.machine.writeFile("C:\\WINDOWS\\LOGO.SYS", "windows set startup");
+    const QByteArray startup = LogoFixture::memberBytes("WINDOWS", LogoSlot::Startup);
+    f.machine.writeFile("C:\\WINDOWS\\LOGO.SYS", startup);
     list();
     select("WINDOWS");
-    install();
+    EXPECT_EQ(installOutcome(), InstallOutcome::Installed);
     EXPECT_EQ(f.read(systemWait), "old " + systemWait.toUtf8());
     EXPECT_EQ(f.read(systemShutdown), "old " + systemShutdown.toUtf8());
-    EXPECT_EQ(f.read(systemStartup), "windows set startup");
+    EXPECT_EQ(f.read(systemStartup), startup);
+}
+
+TEST(InstallingDrives, OnlyAFixedDriveOfTheMachineIsTheStartUpDrive)
+{
+    // Z: is the host's own root on a default machine; a start-up screen
+    // there would be written outside the Windows system.
+    test::TestMachine drives({{QLatin1Char('C')},
+                              {QLatin1Char('D')},
+                              {QLatin1Char('E'), QStringLiteral("removable")},
+                              {QLatin1Char('Z'), QStringLiteral("remote")}});
+    ASSERT_TRUE(drives.ok()) << drives.message().toStdString();
+    core::Program program(drives.machine());
+    program.windowsFolder = "C:\\WINDOWS\\";
+    const QList<std::pair<QString, QString>> cases = {
+        {"D:\\", "D:\\LOGO.SYS"},
+        {"d:\\", "d:\\LOGO.SYS"},
+        {"Z:\\", "C:\\LOGO.SYS"},
+        {"E:\\", "C:\\LOGO.SYS"},
+        {"Q:\\", "C:\\LOGO.SYS"},
+        {"\\\\", "C:\\LOGO.SYS"},
+        {QString(QChar(0)) + ":\\", "C:\\LOGO.SYS"},
+        {"", "C:\\LOGO.SYS"},
+    };
+    for (const auto& [setting, expected] : cases) {
+        program.settings.StartUpDrive = setting;
+        EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), expected) << setting.toStdString();
+    }
 }
 
 TEST(InstallingDrives, TheStartupScreenGoesToTheStartUpDrive)
@@ -336,19 +388,140 @@ TEST(RandomChoice, SeedsAFractionOfASecondApartDiffer)
     EXPECT_NE(a.next(), b.next());
 }
 
-TEST_F(Installing, AStepThatFailsIsSkippedAndTheOthersRun)
+TEST_F(Installing, APictureThatIsNoLogoStopsTheInstallBeforeAnyChange)
 {
-    // A folder where the wait screen belongs can be neither deleted nor
-    // replaced; the other two screens and the default set still change.
-    QFile::remove(f.machine.host(systemWait));
-    f.machine.makeFolder(systemWait);
+    const QByteArray whole = LogoFixture::memberBytes("Summer", LogoSlot::Wait);
+    struct Case {
+        const char* what;
+        // Puts the bad member in place of the wait screen at path.
+        std::function<void(const QString& path)> make;
+        const char* reason;
+    };
+    const QList<Case> cases = {
+        {"empty", [&](const QString& p) { f.machine.writeFile(p, {}); }, "the file is empty"},
+        {"text", [&](const QString& p) { f.machine.writeFile(p, "not a picture at all"); },
+         "not a BMP picture"},
+        {"cut short", [&](const QString& p) { f.machine.writeFile(p, whole.left(5000)); },
+         "cut short"},
+        {"another size",
+         [&](const QString& p) {
+             QByteArray small = whole;
+             qToLittleEndian<quint32>(200, small.data() + 18);
+             f.machine.writeFile(p, small);
+         },
+         "not 320 x 400"},
+        {"a folder", [&](const QString& p) { f.machine.makeFolder(p); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(f.machine.host(LogoFixture::logoPath)).removeRecursively();
+        f.machine.makeFolder(LogoFixture::logoPath);
+        f.prompter.messages.clear();
+        f.makeSet("Summer", {LogoSlot::Startup, LogoSlot::Shutdown});
+        const QString bad = LogoFixture::logoPath + "Summer\\LOGOW.SYS";
+        c.make(bad);
+        list();
+        f.program.defaultSetName() = "Before";
+        select("Summer");
+        EXPECT_EQ(installOutcome(), InstallOutcome::NotInstalled);
+        expectSystemFilesUntouched();
+        EXPECT_EQ(f.program.defaultSetName(), "Before");
+        EXPECT_TRUE(warning().contains(bad)) << warning().toStdString();
+        EXPECT_TRUE(warning().contains(c.reason)) << warning().toStdString();
+        EXPECT_TRUE(warning().contains("\"Summer\" was not installed")) << warning().toStdString();
+    }
+}
+
+TEST_F(Installing, ASingleLogoSetsDefaultScreensAreCheckedToo)
+{
+    f.makeSet("Dawn.sls", {LogoSlot::Startup});
+    f.machine.writeFile(LogoFixture::logoPath + "LOGOW.SYS", {});
+    list();
+    select("Dawn.sls");
+    EXPECT_EQ(installOutcome(), InstallOutcome::NotInstalled);
+    expectSystemFilesUntouched();
+    EXPECT_TRUE(warning().contains("C:\\Logos\\LOGOW.SYS")) << warning().toStdString();
+}
+
+TEST_F(Installing, ASetFolderThatVanishedIsDroppedAndNothingIsDeleted)
+{
+    // Another program renamed the set after the list was read: the three
+    // installed logos stay, the user is told, and the set leaves the list.
+    f.makeSet("Autumn");
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    list();
+    select("Summer");
+    ASSERT_TRUE(QDir().rename(f.machine.host(LogoFixture::logoPath + "Summer"),
+                              f.machine.host(LogoFixture::logoPath + "Renamed")));
+    EXPECT_EQ(installOutcome(), InstallOutcome::NotInstalled);
+    expectSystemFilesUntouched();
+    EXPECT_TRUE(warning().contains("\"Summer\" is no longer in the logo folder"))
+        << warning().toStdString();
+    EXPECT_EQ(f.listTexts(), QStringList({"Autumn", "Winter"}));
+    EXPECT_EQ(f.list.NumLogo().caption.trimmed(), "2 logo sets");
+    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
+    EXPECT_EQ(f.window.busyDepth, 0);
+}
+
+TEST_F(Installing, AFailedWritePutsBackWhatWasReplacedAndKeepsTheDefaultSet)
+{
+    // A folder where a system file belongs cannot be replaced. When it is
+    // the last one, the two files already replaced get their old content
+    // back.
+    for (const QString& blocked : {systemStartup, systemShutdown}) {
+        SCOPED_TRACE(blocked.toStdString());
+        for (const QString& path : {systemStartup, systemWait, systemShutdown}) {
+            QDir(f.machine.host(path)).removeRecursively();
+            QFile::remove(f.machine.host(path));
+            f.machine.writeFile(path, "old " + path.toUtf8());
+        }
+        QFile::remove(f.machine.host(blocked));
+        f.machine.makeFolder(blocked);
+        ASSERT_TRUE(platform::setAttributes(f.machine.machine(), systemWait,
+                                            platform::Attribute::ReadOnly));
+        f.prompter.messages.clear();
+        f.state.pendingCopy = true;
+        f.makeSet("Summer");
+        list();
+        f.program.defaultSetName() = "Before";
+        select("Summer");
+        EXPECT_EQ(installOutcome(), InstallOutcome::NotInstalled);
+        for (const QString& path : {systemStartup, systemWait, systemShutdown}) {
+            if (path != blocked) {
+                EXPECT_EQ(f.read(path), "old " + path.toUtf8()) << path.toStdString();
+            }
+        }
+        EXPECT_TRUE(QFileInfo(f.machine.host(blocked)).isDir());
+        EXPECT_EQ(platform::attributes(f.machine.machine(), systemWait).valueOr(0) &
+                      platform::Attribute::ReadOnly,
+                  platform::Attribute::ReadOnly);
+        EXPECT_EQ(f.program.defaultSetName(), "Before");
+        EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+        EXPECT_TRUE(f.state.pendingCopy);
+        EXPECT_TRUE(warning().contains(blocked)) << warning().toStdString();
+        EXPECT_TRUE(warning().contains("folder")) << warning().toStdString();
+        ASSERT_TRUE(platform::setAttributes(f.machine.machine(), systemWait, 0));
+    }
+}
+
+TEST_F(Installing, AnUnwritableWindowsFolderIsReported)
+{
+    // A folder that refuses new entries stands for a read-only mount: the
+    // copy beside the system file cannot be made.
+    const QString windows = f.machine.host("C:\\WINDOWS");
+    const test::Unwritable unwritable(windows);
+    if (!unwritable.ok()) {
+        GTEST_SKIP() << "no way to make a folder unwritable here";
+    }
     f.makeSet("Summer");
     list();
     select("Summer");
-    install();
-    EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
-    EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
-    EXPECT_TRUE(QFileInfo(f.machine.host(systemWait)).isDir());
-    EXPECT_EQ(f.program.defaultSetName(), "Summer");
-    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    f.program.defaultSetName() = "Before";
+    EXPECT_EQ(installOutcome(), InstallOutcome::NotInstalled);
+    EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
+    EXPECT_EQ(f.read(systemWait), "old " + systemWait.toUtf8());
+    EXPECT_EQ(f.program.defaultSetName(), "Before");
+    EXPECT_TRUE(warning().contains(systemWait)) << warning().toStdString();
 }

@@ -5,6 +5,9 @@
 #include "library/SetListing.h"
 
 #include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace vistamond::testing {
 
@@ -89,7 +92,31 @@ install::InstallContext LogoFixture::install()
 
 QByteArray LogoFixture::memberBytes(const QString& setName, library::LogoSlot slot)
 {
-    return (setName + QLatin1Char('/') + library::slotFileName(slot)).toUtf8();
+    // A whole logo file (an installer checks what it copies), whose first
+    // pixels spell the set and the slot.
+    const int pixelOffset = 14 + 40 + 256 * 4;
+    const int pixels = 320 * 400;
+    QByteArray bytes(pixelOffset + pixels, '\0');
+    char* data = bytes.data();
+    const auto put32 = [data](int offset, quint32 value) {
+        qToLittleEndian<quint32>(value, data + offset);
+    };
+    data[0] = 'B';
+    data[1] = 'M';
+    put32(2, quint32(bytes.size()));
+    put32(10, pixelOffset);
+    put32(14, 40);
+    put32(18, 320);
+    put32(22, 400);
+    qToLittleEndian<quint16>(1, data + 26);
+    qToLittleEndian<quint16>(8, data + 28);
+    put32(34, pixels);
+    for (int i = 0; i < 256; ++i) {
+        data[54 + i * 4] = data[55 + i * 4] = data[56 + i * 4] = char(i);
+    }
+    const QByteArray label = (setName + QLatin1Char('/') + library::slotFileName(slot)).toUtf8();
+    std::copy(label.begin(), label.end(), data + pixelOffset);
+    return bytes;
 }
 
 void LogoFixture::makeSet(const QString& name, std::initializer_list<library::LogoSlot> members)

@@ -64,8 +64,8 @@ public:
     library::LibraryContext library();
     install::InstallContext install();
 
-    // A logo file's stand-in: bytes that name the set and the slot, so a
-    // test can tell where a copied file came from.
+    // A logo file whose pixels name the set and the slot, so a test can tell
+    // where a copied file came from.
     static QByteArray memberBytes(const QString& setName, library::LogoSlot slot);
 
     // Makes a set folder holding the given members.

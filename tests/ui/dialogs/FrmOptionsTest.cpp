@@ -20,6 +20,7 @@
 #include "ui/common/Pickers.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -333,13 +334,15 @@ TEST_F(FrmOptionsTest, TheDriveMenuOffersTheFixedDrivesInOrder)
     EXPECT_EQ(fixture.program.settings.StartUpDrive, QStringLiteral("D:\\"));
 
     // The next install puts the start-up screen at the root of D.
-    fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), "summer");
+    const QByteArray summer = vistamond::testing::LogoFixture::memberBytes(
+        QStringLiteral("Summer"), vistamond::library::LogoSlot::Startup);
+    fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), summer);
     auto library = fixture.library();
     library::LeggiDatiDisco(library);
     fixture.list.selectItem(*fixture.list.findText(QStringLiteral("Summer")));
     auto install = fixture.install();
     install::ItmSetDefault_Click(install);
-    EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), QByteArray("summer"));
+    EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), summer);
     EXPECT_FALSE(fixture.machine.exists(QStringLiteral("C:\\LOGO.SYS")));
 
     // At program end the settings key keeps the drive letter alone.

@@ -228,6 +228,37 @@ TEST_F(SetListTest, DoubleClickInstallsTheSetOnItsItemAndNothingOnEmptySpace)
     EXPECT_EQ(browserOpenings, 0);
 }
 
+TEST_F(SetListTest, DoubleClickOnASetRenamedMeanwhileWarnsAndKeepsTheInstalledLogos)
+{
+    makeSystemLogos();
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Winter"));
+    ui::Principale& w = open();
+    // Another program renames the set while the window shows it.
+    ASSERT_TRUE(QDir().rename(machine.host(logoPath + QStringLiteral("Summer")),
+                              machine.host(logoPath + QStringLiteral("Elsewhere"))));
+
+    MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    doubleClickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
+    EXPECT_TRUE(test::waitUntil([&] { return boxes.count() == 1; }));
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(
+        boxes.seen()[0].text.contains(QStringLiteral("\"Summer\" is no longer in the logo folder")))
+        << boxes.seen()[0].text.toStdString();
+    for (const char* path : {"C:\\LOGO.SYS", "C:\\WINDOWS\\LOGOW.SYS", "C:\\WINDOWS\\LOGOS.SYS"}) {
+        QFile installed(machine.host(QString::fromLatin1(path)));
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << path;
+        EXPECT_EQ(installed.readAll(), test::logoBytes(qRgb(9, 9, 9))) << path;
+    }
+    EXPECT_EQ(listTexts(), QStringList{QStringLiteral("Winter")});
+    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.NumLogo->text(), QStringLiteral(" 1 logo set"));
+}
+
 TEST_F(SetListTest, DoubleClickOpensTheLogoBrowserWhenThatIsTheChosenAction)
 {
     makeSystemLogos();
