@@ -40,6 +40,13 @@ struct Program {
     QString currentPicturePath;
 
     QString& defaultSetName() { return settings.DefaultLogoSet; }
+    // Names the set just installed as the default set. The end sequence then
+    // writes it even when another copy of the program saved a name meanwhile.
+    void assignDefaultSet(const QString& name)
+    {
+        settings.DefaultLogoSet = name;
+        settings.baseline.assigned.insert(QStringLiteral("DefaultLogoSet"));
+    }
     const QString& defaultSetName() const { return settings.DefaultLogoSet; }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,6 +24,10 @@ struct SettingsBaseline {
     QHash<QString, std::optional<QString>> stored;
     // The text each value would be saved as, right after loading.
     QHash<QString, QString> loaded;
+    // The values this run set on purpose since the last save (an install
+    // names its set even when that is the name loading found): they count
+    // as changed here whatever their text.
+    QSet<QString> assigned;
 };
 
 // The settings record: one instance, owned by the Program, read once at

@@ -80,7 +80,8 @@ bool shouldWrite(const SettingsBaseline& baseline, const QString& name, const QS
     if (!baseline.taken) {
         return true;
     }
-    const bool changedHere = baseline.loaded.value(name) != mine;
+    const bool changedHere =
+        baseline.assigned.contains(name) || baseline.loaded.value(name) != mine;
     const bool changedElsewhere = theirs != baseline.stored.value(name);
     if (!changedElsewhere) {
         return changedHere || !baseline.saved;

@@ -274,7 +274,7 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
         step.changed = true;
     }
     context.state.pendingCopy = synchronized;
-    program.defaultSetName() = name;
+    program.assignDefaultSet(name);
     context.list.setDefaultLogoCaption(name);
     return InstallOutcome::Installed;
 }
