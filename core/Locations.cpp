@@ -33,4 +33,16 @@ QString MakeTempFileName(Program& program)
     return file ? cutAtNul(file.value()) : QString();
 }
 
+QString startUpDriveLetter(const Program& program)
+{
+    const QString& drive = program.settings.StartUpDrive;
+    if (!drive.isEmpty()) {
+        const std::optional<platform::Drive> mapped = program.machine.drive(drive.at(0).toUpper());
+        if (mapped && mapped->type == platform::DriveType::Fixed) {
+            return drive.left(1);
+        }
+    }
+    return program.windowsFolder.left(1);
+}
+
 } // namespace vistamond::core

@@ -26,4 +26,10 @@ QString GetStartupFolder(Program& program);
 // and deletes it. Empty when no file could be created.
 QString MakeTempFileName(Program& program);
 
+// The letter of the drive whose root holds LOGO.SYS: StartUpDrive when it
+// names a fixed drive of the machine, else the Windows folder's drive. A
+// letter taken from the registry unchecked could name a drive mapped to the
+// host's own root.
+QString startUpDriveLetter(const Program& program);
+
 } // namespace vistamond::core

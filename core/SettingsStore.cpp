@@ -2,6 +2,7 @@
 #include "core/SettingsStore.h"
 
 #include "core/FileServices.h"
+#include "core/Locations.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Registry.h"
@@ -111,9 +112,8 @@ void loadSwitchDefaultOn(Program& program, const QString& name, qint16& field)
 // into it; each failing step is skipped.
 void makeOriginalLogos(Program& program, const QString& setFolder)
 {
-    const Settings& settings = program.settings;
     (void)createFolder(program, setFolder);
-    (void)copyFile(program, settings.StartUpDrive + QStringLiteral("LOGO.SYS"),
+    (void)copyFile(program, startUpDriveLetter(program) + QStringLiteral(":\\LOGO.SYS"),
                    setFolder + QStringLiteral("LOGO.SYS"));
     (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
                    setFolder + QStringLiteral("LOGOW.SYS"));

@@ -2,6 +2,7 @@
 #include "install/Installing.h"
 
 #include "core/FileServices.h"
+#include "core/Locations.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "install/MainState.h"
@@ -110,22 +111,11 @@ void paintPreview(core::Program& program, pictures::PictureBox& box, const QStri
 
 } // namespace
 
-QString startUpDriveLetter(const core::Program& program)
-{
-    const QString& drive = program.settings.StartUpDrive;
-    if (!drive.isEmpty()) {
-        const std::optional<platform::Drive> mapped = program.machine.drive(drive.at(0).toUpper());
-        if (mapped && mapped->type == platform::DriveType::Fixed) {
-            return drive.left(1);
-        }
-    }
-    return program.windowsFolder.left(1);
-}
-
 QString systemLogoPath(const core::Program& program, LogoSlot slot)
 {
     if (slot == LogoSlot::Startup) {
-        return startUpDriveLetter(program) + QStringLiteral(":\\") + library::slotFileName(slot);
+        return core::startUpDriveLetter(program) + QStringLiteral(":\\") +
+               library::slotFileName(slot);
     }
     return program.windowsFolder + library::slotFileName(slot);
 }

@@ -22,12 +22,6 @@ class MainWindowPort;
 
 inline const QString currentSettingCaption = QStringLiteral("Current logo setting");
 
-// The drive letter of the start-up drive: StartUpDrive's letter when it
-// names a fixed drive of the machine, else the Windows folder's drive. A
-// letter of a network or removable drive (by default Z: is the host's own
-// root) would make an install write outside the Windows system.
-QString startUpDriveLetter(const core::Program& program);
-
 // Where the system reads a slot's picture: the start-up drive root followed
 // by "LOGO.SYS", the Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
 QString systemLogoPath(const core::Program& program, library::LogoSlot slot);
