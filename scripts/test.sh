@@ -2,6 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test; exits non-zero on any failure.
 set -euo pipefail
+# GoogleTest; a font for the windows drawn on the offscreen platform; the
+# validators and tools that the check of the installed tree runs (desktop
+# entry, AppStream data, manual page, bash completion, and the Debian
+# package, whose dependencies dpkg-shlibdeps finds in files that `file`
+# picks); the FAT tools with which tests make disk images as machines.
+extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
+                bash-completion dpkg-dev file mtools dosfstools)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
 
