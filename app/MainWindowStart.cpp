@@ -18,6 +18,7 @@ int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistamond"));
+    QApplication::setDesktopFileName(QStringLiteral(VISTAMOND_APP_ID));
     QTextStream err(stderr);
     ProgramStart start(commandLine.machineOption, err);
     if (!start.ok()) {

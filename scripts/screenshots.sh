@@ -3,6 +3,10 @@
 # Sets up and builds Vistamond, then makes the screenshots of its windows in
 # docs/screenshots (on Qt's offscreen platform, so no display is needed).
 set -euo pipefail
+# The screenshot program is built with the tests (GoogleTest) and draws its
+# texts in DejaVu.
+extra_packages=(libgtest-dev fonts-dejavu-core)
+build_targets=(vistamond_screenshots)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # The logo browser's screenshot previews a photo of the shared picture corpus.
 export VISTAMOND_TESTDATA="${VISTAMOND_TESTDATA:-$root/../shared/testdata/images}"

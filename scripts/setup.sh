@@ -1,30 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages Vistamond needs (when they are missing) and
-# builds it. Sourced by start.sh and test.sh; BUILD_DIR and BUILD_TYPE choose
-# where and how.
+# Installs the Debian packages that building Vistamond needs, and those the
+# caller adds in extra_packages, when they are missing; then builds. Sourced
+# by the other scripts; BUILD_DIR and BUILD_TYPE choose where and how,
+# build_targets (default: all) what.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libgtest-dev
-          googletest libgl-dev xvfb xauth imagemagick fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-        sudo apt-get update -qq
-        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-    else
-        echo "Vistamond needs these Debian packages; install them with:" >&2
-        echo "  sudo apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+source "$root/scripts/packages.sh"
+# Building and running: the compiler and CMake, Qt's widgets (whose packages
+# bring the run-time libraries), libimagequant for the colour reduction, and
+# the OpenGL headers that Qt's CMake files look for.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libgl-dev)
+need_packages "${build_packages[@]}" ${extra_packages[@]+"${extra_packages[@]}"}
 BUILD_DIR=${BUILD_DIR:-"$root/build"}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
 cmake -S "$root" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+targets=()
+for target in ${build_targets[@]+"${build_targets[@]}"}; do
+    targets+=(--target "$target")
+done
+cmake --build "$BUILD_DIR" -j"$(nproc)" ${targets[@]+"${targets[@]}"}

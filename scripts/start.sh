@@ -3,5 +3,6 @@
 # Sets up, builds and starts Vistamond on the demo machine (or the machine
 # given with --machine DIR; other arguments are passed on).
 set -euo pipefail
+build_targets=(vistamond)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 exec "$BUILD_DIR/app/vistamond" "$@"
