@@ -5,7 +5,7 @@
 # where and how.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libgtest-dev
+packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libjpeg62-turbo-dev libgtest-dev
           googletest libgl-dev xvfb xauth imagemagick fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
