@@ -223,6 +223,7 @@ struct Decoded {
     uchar* pixels = nullptr;
     int width = 0;
     int height = 0;
+    size_t stride = 0;
     int orientation = 1;
     KitError error = KitError::None;
 };
@@ -295,9 +296,10 @@ void decode(int fd, QSize decodeAtLeast, int& width, int& height, Decoded& out,
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    const int divisor = scaleDivisor(storedWidth, storedHeight,
+                                     turned ? decodeAtLeast.transposed() : decodeAtLeast);
     cinfo->scale_num = 1;
-    cinfo->scale_denom = unsigned(scaleDivisor(
-        storedWidth, storedHeight, turned ? decodeAtLeast.transposed() : decodeAtLeast));
+    cinfo->scale_denom = unsigned(divisor);
     cinfo->dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(cinfo);
     const size_t outWidth = cinfo->output_width;
@@ -341,8 +343,15 @@ void decode(int fd, QSize decodeAtLeast, int& width, int& height, Decoded& out,
     jpeg_finish_decompress(cinfo);
     jpeg_destroy_decompress(cinfo);
     out.pixels = state->pixels;
-    out.width = int(outWidth);
-    out.height = int(outHeight);
+    // A side that is not a multiple of the divisor ends in a partial pixel
+    // standing for fewer source pixels than the others; kept, it would
+    // stretch the picture by a fraction of a pixel when it is resampled and
+    // shift its rows against the original (a dB of PSNR on a detailed
+    // photo). It is left out of the block, which costs at most divisor - 1
+    // source pixels at the right and bottom edges.
+    out.width = storedWidth / divisor;
+    out.height = storedHeight / divisor;
+    out.stride = outWidth * 4;
     out.orientation = orientation;
     std::free(state->cmykRow);
     std::free(state);
@@ -361,7 +370,7 @@ RgbBlock decodeJpegFile(QFile& file, int& width, int& height, QSize decodeAtLeas
     decode(file.handle(), decodeAtLeast, width, height, decoded, checkSize);
     if (!decoded.pixels)
         return RgbBlock::failure(decoded.error);
-    QImage image(decoded.pixels, decoded.width, decoded.height, qsizetype(decoded.width) * 4,
+    QImage image(decoded.pixels, decoded.width, decoded.height, qsizetype(decoded.stride),
                  QImage::Format_RGB32, freePixels, decoded.pixels);
     if (image.isNull()) {
         std::free(decoded.pixels);
