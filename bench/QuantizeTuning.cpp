@@ -8,7 +8,9 @@
 //
 // MARGIN is how much larger than the logo the JPEG decoder's scaled output
 // must be in each direction (1 decodes at the smallest scale that covers it);
-// SPEEDS and DITHERINGS are lists such as "6,7,8" and "0.75,1".
+// SPEEDS and DITHERINGS are lists such as "6,7,8" and "0.75,1". The
+// environment variable VISTAMOND_PALETTE_SAMPLE sets the most pixels the
+// palette is chosen from (0: all; unset: the logo's setting).
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
     for (const QString& dithering : arguments[3].split(QLatin1Char(',')))
         ditherings.push_back(dithering.toFloat());
     const QString outFolder = arguments[4];
+    QuantizeOptions base = logoQuantizeOptions();
+    if (const QByteArray sample = qgetenv("VISTAMOND_PALETTE_SAMPLE"); !sample.isEmpty())
+        base.paletteSampleLimit = sample.toInt();
     std::printf("picture\tspeed\tdithering\tmilliseconds\n");
     for (const QString& picture : arguments.mid(5)) {
         int width = 0;
@@ -62,8 +67,9 @@ int main(int argc, char** argv)
                 for (int run = 0; run < 3; ++run) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (ImgDLLQuantizeRGBTo8Bit(logo, indices, logoWidth, logoHeight, logoColours,
-                                                palette, QuantizeOptions{speed, dithering}) != 1) {
+                    if (ImgDLLQuantizeRGBTo8Bit(
+                            logo, indices, logoWidth, logoHeight, logoColours, palette,
+                            QuantizeOptions{speed, dithering, base.paletteSampleLimit}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }

@@ -38,6 +38,19 @@ Result quantize(liq_image* image, liq_attr* attr)
     return Result(result);
 }
 
+// The sampling step that leaves at most limit pixels (every pixel for a
+// limit of 0 or a picture that small already).
+int paletteSampleStep(int width, int height, int limit)
+{
+    if (limit <= 0)
+        return 1;
+    int step = 1;
+    while (qint64(width / step) * qint64(height / step) > limit && width / (step + 1) >= 16 &&
+           height / (step + 1) >= 16)
+        ++step;
+    return step;
+}
+
 } // namespace
 
 QuantizeOptions logoQuantizeOptions()
@@ -78,7 +91,28 @@ int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int 
     if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK ||
         liq_set_speed(attr.get(), std::clamp(options.speed, 1, 10)) != LIQ_OK)
         return 0;
-    Image image(liq_image_create_rgba(attr.get(), pixels.data(), width, height, 0));
+    // The palette is chosen from an even sample of the picture's pixels
+    // (every step-th of every step-th row, each sampled row shifted by one
+    // more pixel): the histogram and the clustering take time in proportion
+    // to the pixels, and a quarter of a 320 x 400 picture chooses as good a
+    // palette (bench/README.md). Every pixel is still remapped.
+    const int step = paletteSampleStep(width, height, options.paletteSampleLimit);
+    std::vector<liq_color> sample;
+    const liq_color* chosenFrom = pixels.data();
+    const int sampleWidth = width / step;
+    const int sampleHeight = height / step;
+    if (step > 1) {
+        sample.resize(size_t(sampleWidth) * size_t(sampleHeight));
+        for (int y = 0; y < sampleHeight; ++y) {
+            const liq_color* row = pixels.data() + size_t(y) * step * width;
+            liq_color* out = sample.data() + size_t(y) * sampleWidth;
+            const int shift = y % step;
+            for (int x = 0; x < sampleWidth; ++x)
+                out[x] = row[x * step + shift];
+        }
+        chosenFrom = sample.data();
+    }
+    Image image(liq_image_create_rgba(attr.get(), chosenFrom, sampleWidth, sampleHeight, 0));
     if (!image)
         return 0;
     Result chosen = quantize(image.get(), attr.get());

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The kit's readers: Qt's image readers, each held to its own format, with
-// the size checks made before any pixel is allocated.
+// The kit's readers: Qt's image readers for BMP and GIF, libjpeg for JPEG
+// (KitJpeg.cpp), each held to its own format, with the size checks made
+// before any pixel is allocated.
 #include "pictures/ImagingKit.h"
+#include "pictures/KitJpeg.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -175,35 +177,6 @@ QByteArray normalisedBmp(const BmpHeader& header, QFile& file)
 
 // ---- JPEG ----
 
-// The JPEG decoder can decode at 1/2, 1/4 or 1/8 of the size with its own
-// scaled inverse transform, far faster than decoding in full and shrinking
-// afterwards. Qt reaches it through the scaled size; but for a picture
-// whose sides are not multiples of the divisor the decoder's output is one
-// partial pixel larger than any size Qt accepts for that divisor, and Qt
-// then rescales the whole picture by that one pixel, shifting its rows by
-// up to a pixel. Asking for a clip rectangle cut to a multiple of the
-// divisor (at most 7 source pixels off the right and bottom edges) together
-// with exactly the divided size makes Qt take the divisor as it is and
-// return the decoder's pixels untouched.
-struct JpegScaling {
-    QRect clip;
-    QSize scaled;
-};
-
-std::optional<JpegScaling> jpegScaling(QSize stored, QSize atLeast)
-{
-    if (!atLeast.isValid() || atLeast.isEmpty())
-        return std::nullopt;
-    for (const int divisor : {8, 4, 2}) {
-        const int width = stored.width() / divisor;
-        const int height = stored.height() / divisor;
-        if (width >= atLeast.width() && height >= atLeast.height())
-            return JpegScaling{QRect(0, 0, width * divisor, height * divisor),
-                               QSize(width, height)};
-    }
-    return std::nullopt;
-}
-
 bool hasJpegSignature(QFile& file)
 {
     const QByteArray start = file.peek(3);
@@ -325,30 +298,10 @@ RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSiz
         return RgbBlock::failure(error);
     if (!hasJpegSignature(file))
         return RgbBlock::failure(KitError::WrongFormat);
-    QImageReader reader(&file, "jpeg");
-    restrictToFormat(reader);
-    const QSize stored = reader.size();
-    if (!stored.isValid())
-        return RgbBlock::failure(KitError::Undecodable);
-    // Photos are shown upright by their EXIF orientation, as every photo
-    // viewer and file manager shows them; the size reported is then the
-    // upright one. Scaled decoding works on the stored orientation.
-    reader.setAutoTransform(true);
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    width = turned ? stored.height() : stored.width();
-    height = turned ? stored.width() : stored.height();
-    if (const KitError error = checkDeclaredSize(stored.width(), stored.height());
-        error != KitError::None)
-        return RgbBlock::failure(error);
-    if (const std::optional<JpegScaling> scaling =
-            jpegScaling(stored, turned ? decodeAtLeast.transposed() : decodeAtLeast)) {
-        reader.setClipRect(scaling->clip);
-        reader.setScaledSize(scaling->scaled);
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        return RgbBlock::failure(KitError::Undecodable);
-    return RgbBlock(std::move(image));
+    // Decoded by libjpeg directly, straight into the block's rows, so that
+    // its scaled decoding is used at exactly the decoder's own output size
+    // and a file that ends early is refused.
+    return decodeJpegFile(file, width, height, decodeAtLeast, checkDeclaredSize);
 }
 
 RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height, QSize decodeAtLeast)

@@ -8,9 +8,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/packages.sh"
 # Building and running: the compiler and CMake, Qt's widgets (whose packages
-# bring the run-time libraries), libimagequant for the colour reduction, and
-# the OpenGL headers that Qt's CMake files look for.
-build_packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libgl-dev)
+# bring the run-time libraries), libimagequant for the colour reduction,
+# libjpeg for decoding photos, and the OpenGL headers that Qt's CMake files
+# look for.
+build_packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libjpeg62-turbo-dev
+                libgl-dev)
 need_packages "${build_packages[@]}" ${extra_packages[@]+"${extra_packages[@]}"}
 BUILD_DIR=${BUILD_DIR:-"$root/build"}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}

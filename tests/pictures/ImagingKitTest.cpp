@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
+#include "pictures/PictureOperations.h"
 #include "tests/pictures/PictureFixtures.h"
 
 #include <QFileInfo>
@@ -145,6 +146,40 @@ TEST_F(ImagingKit, ABmpCutShortIsRefusedWhereItsRowsAreMissing)
             EXPECT_EQ(block.error(), KitError::Truncated) << c.what << ", " << cut << " bytes off";
             EXPECT_EQ(QSize(width, height), QSize(37, 21)) << "the header's size is still told";
             EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::Truncated);
+        }
+    }
+}
+
+TEST_F(ImagingKit, AJpegCutShortIsRefused)
+{
+    // Photos of the corpus, baseline and progressive, cut inside their
+    // scans and just before their end marker: libjpeg would fill what is
+    // missing with grey and only warn.
+    const QString corpus = test::corpusFolder();
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    for (const char* name : {"photos/iptc.jpg", "jpeg/good/cat.jpg"}) {
+        const QByteArray photo = readBytes(corpus + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_FALSE(photo.isEmpty()) << name;
+        int width = 0;
+        int height = 0;
+        const QString whole = write(QStringLiteral("whole.jpg"), photo);
+        const RgbBlock full = ImgDLLReadRGBFromJPG(whole, width, height, {});
+        ASSERT_FALSE(full.isEmpty()) << name;
+        const QSize size(width, height);
+        for (const qsizetype cut : {qsizetype(2), photo.size() / 3, photo.size() / 2}) {
+            const QString path = write(QStringLiteral("cut.jpg"), photo.left(photo.size() - cut));
+            width = 0;
+            height = 0;
+            const RgbBlock block = ImgDLLReadRGBFromJPG(path, width, height, QSize(80, 60));
+            EXPECT_EQ(block.error(), KitError::Truncated) << name << ", " << cut << " bytes off";
+            EXPECT_EQ(QSize(width, height), size)
+                << name << ", " << cut << " bytes off: the header's size is still told";
+            EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::Truncated);
+            const LogoFile logo = makeLogoFile(path, path);
+            EXPECT_FALSE(logo.ok());
+            EXPECT_TRUE(logo.failure.contains(QLatin1String("cut off")))
+                << logo.failure.toStdString();
         }
     }
 }
