@@ -99,7 +99,7 @@ int installVerb(VerbContext& verb)
         return 1;
     }
     install::InstallContext context = run->context();
-    const install::InstallOutcome outcome = install::ItmSetDefault_Click(context);
+    const install::InstallOutcome outcome = install::installSelected(context);
     const bool ended = run->end();
     if (outcome != install::InstallOutcome::Installed || !ended) {
         // The warning has named the cause.
@@ -122,7 +122,7 @@ int randomVerb(VerbContext& verb)
     SetVerbRun run(verb, read->answering);
     run.start();
     install::InstallContext context = run.context();
-    const install::InstallOutcome outcome = install::LogoRandomChange(context);
+    const install::InstallOutcome outcome = install::installRandom(context);
     if (!run.end()) {
         return 1;
     }
@@ -150,10 +150,10 @@ int renameVerb(VerbContext& verb)
         return 1;
     }
     library::LibraryContext library = run->context().library();
-    const auto edit = library::MyList_BeforeLabelEdit(run->list());
-    const library::EditOutcome outcome =
-        edit ? library::MyList_AfterLabelEdit(library, *edit, read->words[1])
-             : library::EditOutcome::Cancelled;
+    const auto edit = library::beginRename(run->list());
+    const library::EditOutcome outcome = edit
+                                             ? library::finishRename(library, *edit, read->words[1])
+                                             : library::EditOutcome::Cancelled;
     if (!run->end()) {
         return 1;
     }
@@ -177,12 +177,12 @@ int deleteVerb(VerbContext& verb)
         return 1;
     }
     library::LibraryContext library = run->context().library();
-    library::ItmDelete_Click(library);
+    library::deleteSelectedSet(library);
     const bool listed = run->list().findText(name).has_value();
     // The window lets a folder that could not be emptied come back at the
     // next refresh; the command line says so at once.
-    const bool folderLeft = core::FileExists(
-        run->program(), run->program().settings.LogoPath + name, core::foldersMask);
+    const bool folderLeft = core::fileExists(
+        run->program(), run->program().settings.logoPath + name, core::foldersMask);
     if (!run->end()) {
         return 1;
     }
@@ -216,7 +216,7 @@ int importVerb(VerbContext& verb)
     SetVerbRun run(verb, read.answering);
     run.start();
     library::LibraryContext library = run.context().library();
-    const library::ImportReport report = library::MyList_OLEDragDrop(library, folders);
+    const library::ImportReport report = library::importFolders(library, folders);
     const bool ended = run.end();
     // Only the sets that arrived whole are counted; what was left out has
     // been named in the warning.

@@ -22,7 +22,7 @@ int machineVerb(VerbContext& context)
     }
     out << "WindowsFolder=" << program.windowsFolder << "\n";
     out << "ProgramFolder=" << program.programFolder << "\n";
-    out << "TempFolder=" << core::AddBackslash(machine.tempFolder()) << "\n";
+    out << "TempFolder=" << core::withTrailingBackslash(machine.tempFolder()) << "\n";
     out << "HelpFile=" << program.helpFile << "\n";
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "core/Program.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
-#include "ui/main/Principale.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/StartProgram.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
     }
     platform::ProcessStarter starter;
     const platform::Trash trash;
-    std::unique_ptr<ui::Principale> window = ui::StartProgram(start.program(), starter, trash);
+    std::unique_ptr<ui::MainWindow> window = ui::startProgram(start.program(), starter, trash);
     return application.exec();
 }
 

@@ -72,25 +72,25 @@ void SetVerbRun::start()
 {
     install::loadBootLogoSwitch(m_verb.program, m_state);
     library::LibraryContext library = context().library();
-    library::LeggiDatiDisco(library);
+    library::reloadSets(library);
 }
 
 bool SetVerbRun::selectSet(const QString& name)
 {
     if (!m_list.findText(name)) {
         m_verb.err << "vistamond: there is no logo set named '" << name << "' in "
-                   << m_verb.program.settings.LogoPath << "\n";
+                   << m_verb.program.settings.logoPath << "\n";
         return false;
     }
     library::LibraryContext library = context().library();
-    library::SelItem(library, name);
+    library::selectSetByName(library, name);
     return true;
 }
 
 bool SetVerbRun::end()
 {
     install::InstallContext run = context();
-    return install::CloseAll(run).ok();
+    return install::finishSession(run).ok();
 }
 
 install::InstallContext SetVerbRun::context()

@@ -10,7 +10,7 @@
 #include "install/InstallContext.h"
 #include "install/MainState.h"
 #include "install/MainWindowPort.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "platform/Trash.h"
 
 #include <QString>
@@ -72,13 +72,13 @@ public:
     [[nodiscard]] bool end();
 
     install::InstallContext context();
-    library::SetList& list() { return m_list; }
+    library::SetListModel& list() { return m_list; }
     core::Program& program() { return m_verb.program; }
 
 private:
     VerbContext& m_verb;
     VerbPrompter m_prompter;
-    library::SetList m_list;
+    library::SetListModel m_list;
     install::NoMainWindow m_window;
     platform::Trash m_trash;
     install::MainState m_state;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The verb "settings": prints the settings record as LoadSettings left it,
+// The verb "settings": prints the settings record as loadSettings left it,
 // one FieldName=value a line, and the view. It saves nothing.
 #include "app/Verb.h"
 #include "core/Program.h"
@@ -11,19 +11,19 @@ int settingsVerb(VerbContext& context)
 {
     const core::Settings& s = context.program.settings;
     QTextStream& out = context.out;
-    out << "SynchronizeLogos=" << s.SynchronizeLogos << "\n";
-    out << "DefaultLogoSet=" << s.DefaultLogoSet << "\n";
-    out << "StartUpDrive=" << s.StartUpDrive << "\n";
-    out << "SearchLogoPath=" << s.SearchLogoPath << "\n";
-    out << "LogoPath=" << s.LogoPath << "\n";
-    out << "ActionOnDoubleClick=" << s.ActionOnDoubleClick << "\n";
-    out << "CustomProgName=" << s.CustomProgName << "\n";
-    out << "CustomProgPath=" << s.CustomProgPath << "\n";
-    out << "DefaultAction=" << s.DefaultAction << "\n";
-    out << "DeleteInTheRecycleBin=" << s.DeleteInTheRecycleBin << "\n";
-    out << "ConfirmLogosetDelete=" << s.ConfirmLogosetDelete << "\n";
-    out << "ConfirmLogoTypeChange=" << s.ConfirmLogoTypeChange << "\n";
-    out << "ShowSplashScreen=" << s.ShowSplashScreen << "\n";
+    out << "SynchronizeLogos=" << s.synchronizeLogos << "\n";
+    out << "DefaultLogoSet=" << s.defaultLogoSet << "\n";
+    out << "StartUpDrive=" << s.startUpDrive << "\n";
+    out << "SearchLogoPath=" << s.searchLogoPath << "\n";
+    out << "LogoPath=" << s.logoPath << "\n";
+    out << "ActionOnDoubleClick=" << s.actionOnDoubleClick << "\n";
+    out << "CustomProgName=" << s.customProgramName << "\n";
+    out << "CustomProgPath=" << s.customProgramPath << "\n";
+    out << "DefaultAction=" << s.defaultAction << "\n";
+    out << "DeleteInTheRecycleBin=" << s.deleteInTheRecycleBin << "\n";
+    out << "ConfirmLogosetDelete=" << s.confirmSetDelete << "\n";
+    out << "ConfirmLogoTypeChange=" << s.confirmKindChange << "\n";
+    out << "ShowSplashScreen=" << s.showSplashScreen << "\n";
     out << "View=" << context.window.currentView() << "\n";
     return 0;
 }

@@ -22,7 +22,7 @@ int listVerb(VerbContext& verb)
     run.start();
     const QString& defaultName = run.program().defaultSetName();
     for (const library::SetItem& item : run.list().items()) {
-        verb.out << item.text << '\t' << (library::IsSingleLogoSet(item.text) ? "single" : "multi");
+        verb.out << item.text << '\t' << (library::isSingleLogoSet(item.text) ? "single" : "multi");
         if (item.text == defaultName) {
             verb.out << "\tdefault";
         }
@@ -41,7 +41,7 @@ int currentVerb(VerbContext& verb)
     for (library::LogoSlot slot : library::allLogoSlots) {
         const QString path = install::systemLogoPath(program, slot);
         verb.out << path << '\t';
-        if (!core::FileExists(program, path, core::plainFilesMask)) {
+        if (!core::fileExists(program, path, core::plainFilesMask)) {
             verb.out << "missing\n";
             continue;
         }
@@ -51,7 +51,7 @@ int currentVerb(VerbContext& verb)
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;
-        pictures::DrawPreview(program.machine, path, box, width, height, bits);
+        pictures::drawPreview(program.machine, path, box, width, height, bits);
         if (!box.hasPicture()) {
             verb.out << "present\tnot a picture\n";
             continue;

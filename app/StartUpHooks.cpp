@@ -48,10 +48,10 @@ int removeImportLeftovers(core::Program& program)
     }
     // The settings are not loaded yet; the logo folder is the one they will
     // name, or the program folder where they name none.
-    QString logoPath = core::ReadRegValue(program, core::RegRoot::LocalMachine,
-                                          core::settingsKeyPath, QStringLiteral("LogoPath"));
+    QString logoPath = core::readRegistryValue(program, core::RegRoot::LocalMachine,
+                                               core::settingsKeyPath, QStringLiteral("LogoPath"));
     logoPath = logoPath.section(QChar(0), 0, 0);
-    logoPath = logoPath.isEmpty() ? program.programFolder : core::AddBackslash(logoPath);
+    logoPath = logoPath.isEmpty() ? program.programFolder : core::withTrailingBackslash(logoPath);
     int removed = library::removeImportLeftovers(program.machine, logoPath);
     if (logoPath != program.programFolder) {
         removed += library::removeImportLeftovers(program.machine, program.programFolder);

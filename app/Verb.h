@@ -18,7 +18,7 @@ namespace vistamond::app {
 // How much of the start-up a verb needs before it runs. Every verb gets the
 // machine, its folders and the start hooks; Settings adds what the main
 // window's loading does without a window: the splash decision, the Startup
-// folder and LoadSettings (with its first-use preparation). Show loads the
+// folder and loadSettings (with its first-use preparation). Show loads the
 // settings the same way but leaves the first-use set unmade, for verbs that
 // only show something and so write nothing.
 enum class StartUp { Machine, Show, Settings };
@@ -30,7 +30,7 @@ enum class StartUp { Machine, Show, Settings };
 // only shows something writes nothing.
 struct VerbContext {
     core::Program& program;
-    // The window-less stand-in for the main window that LoadSettings applied
+    // The window-less stand-in for the main window that loadSettings applied
     // the view and the caption to; the end sequence reads the view from it.
     core::SettingsWindow& window;
     // Questions and warnings, on the terminal.

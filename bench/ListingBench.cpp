@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the set listing (LeggiDatiDisco) of a logo folder of many sets
+// Times the set listing (reloadSets) of a logo folder of many sets
 // against a bare listing of the same folder, in the same run, and prints the
 // ratio. Usage: vistamond_listing_bench [SETS] [ROUNDS]
 #include "core/Program.h"
@@ -7,7 +7,7 @@
 #include "core/StartUp.h"
 #include "library/LibraryContext.h"
 #include "library/ListWindow.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "platform/Listing.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     platform::Machine machine = std::move(opened).value();
     core::Program program(machine);
     core::establishFolders(program);
-    program.settings.LogoPath = QStringLiteral("C:\\Logos\\");
+    program.settings.logoPath = QStringLiteral("C:\\Logos\\");
     const QString hostLogo = machine.hostPath(QStringLiteral("C:\\Logos")).value();
     QDir().mkpath(hostLogo);
     QDir logoFolder(hostLogo);
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     }
     program.defaultSetName() = QStringLiteral("Set %1").arg(sets / 2, 5, 10, QLatin1Char('0'));
 
-    library::SetList list;
+    library::SetListModel list;
     library::NoListWindow window;
     SilentPrompter prompter;
     platform::Trash trash(scratch.path() + QStringLiteral("/Trash"));
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
         bare.push_back(timer.nsecsElapsed());
 
         timer.start();
-        platformCount = platform::list(machine, program.settings.LogoPath + QStringLiteral("*.*"),
+        platformCount = platform::list(machine, program.settings.logoPath + QStringLiteral("*.*"),
                                        platform::Attribute::Directory)
                             .valueOr({})
                             .size();
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
 
         program.defaultSetName() = defaultName;
         timer.start();
-        library::LeggiDatiDisco(context);
+        library::reloadSets(context);
         listing.push_back(timer.nsecsElapsed());
     }
     if (list.count() != sets || bareCount != sets) {
@@ -119,8 +119,8 @@ int main(int argc, char** argv)
     std::printf("bare listing (QDir, names only):        %8.2f ms\n", bareMs);
     std::printf("machine listing (attributes, %lld entries): %8.2f ms\n",
                 static_cast<long long>(platformCount), platformMs);
-    std::printf("LeggiDatiDisco (list model, default set): %8.2f ms\n", listingMs);
-    std::printf("ratio LeggiDatiDisco / bare listing:     %8.2f\n", listingMs / bareMs);
-    std::printf("ratio LeggiDatiDisco / machine listing:  %8.2f\n", listingMs / platformMs);
+    std::printf("reloadSets (list model, default set): %8.2f ms\n", listingMs);
+    std::printf("ratio reloadSets / bare listing:     %8.2f\n", listingMs / bareMs);
+    std::printf("ratio reloadSets / machine listing:  %8.2f\n", listingMs / platformMs);
     return 0;
 }

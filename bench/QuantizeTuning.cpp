@@ -49,9 +49,9 @@ int main(int argc, char** argv)
     for (const QString& picture : arguments.mid(5)) {
         int width = 0;
         int height = 0;
-        const RgbBlock source = ImgDLLReadRGBFromJPG(
-            picture, width, height, QSize(int(logoWidth * margin), int(logoHeight * margin)));
-        const RgbBlock logo = ImgDLLResizeRGB(source, logoWidth, logoHeight);
+        const RgbBlock source = readJpeg(picture, width, height,
+                                         QSize(int(logoWidth * margin), int(logoHeight * margin)));
+        const RgbBlock logo = resize(source, logoWidth, logoHeight);
         if (logo.isEmpty()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picture));
             return 1;
@@ -67,9 +67,8 @@ int main(int argc, char** argv)
                 for (int run = 0; run < 3; ++run) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (ImgDLLQuantizeRGBTo8Bit(
-                            logo, indices, logoWidth, logoHeight, logoColours, palette,
-                            QuantizeOptions{speed, dithering, base.paletteSampleLimit}) != 1) {
+                    if (quantize(logo, indices, logoWidth, logoHeight, logoColours, palette,
+                                 QuantizeOptions{speed, dithering, base.paletteSampleLimit}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }
@@ -79,8 +78,8 @@ int main(int argc, char** argv)
                                         .arg(outFolder, name)
                                         .arg(speed)
                                         .arg(int(dithering * 100));
-                ImgDLLSaveColormappedToBMP(out, indices, logoWidth, logoHeight, logoBits,
-                                           logoColours, palette);
+                writeIndexedBmp(out, indices, logoWidth, logoHeight, logoBits, logoColours,
+                                palette);
                 std::printf("%s\t%d\t%.2f\t%.2f\n", qPrintable(name), speed, dithering, best);
             }
         }

@@ -18,7 +18,7 @@ quint32 platformMask(qint16 mask)
 
 } // namespace
 
-bool FileExists(Program& program, const QString& path, qint16 mask)
+bool fileExists(Program& program, const QString& path, qint16 mask)
 {
     if (path.isEmpty()) {
         return false;
@@ -28,7 +28,7 @@ bool FileExists(Program& program, const QString& path, qint16 mask)
     return entries && !entries->isEmpty();
 }
 
-QString GetShortPath(Program& program, const QString& path)
+QString shortPath(Program& program, const QString& path)
 {
     const platform::Result<QString> shortPath = platform::shortPath(program.machine, path);
     if (!shortPath) {

@@ -22,11 +22,11 @@ inline constexpr qint16 foldersMask = 16;
 // (read-only and archive ones too, never hidden or system ones); mask 16
 // finds folders as well, and a path ending with "\" that names an existing
 // folder counts as existing. An empty path and any failure give false.
-bool FileExists(Program& program, const QString& path, qint16 mask);
+bool fileExists(Program& program, const QString& path, qint16 mask);
 
 // The short (8.3) form of an existing path, without blanks around it; empty
 // when there is none or when it would need more than 250 characters.
-QString GetShortPath(Program& program, const QString& path);
+QString shortPath(Program& program, const QString& path);
 
 // The file services every part of the program uses, over the machine. Each
 // failure is a value the caller handles as it needs.

@@ -10,22 +10,22 @@
 
 namespace vistamond::core {
 
-QString GetWindowsFolder(Program& program)
+QString windowsFolder(Program& program)
 {
     return cutAtNul(program.machine.windowsFolder());
 }
 
-QString GetStartupFolder(Program& program)
+QString startupFolder(Program& program)
 {
     const QString value =
-        ReadRegValue(program, RegRoot::CurrentUser, shellFoldersKeyPath, startupValueName);
+        readRegistryValue(program, RegRoot::CurrentUser, shellFoldersKeyPath, startupValueName);
     if (value.isEmpty()) {
         return {};
     }
-    return AddBackslash(cutAtNul(value));
+    return withTrailingBackslash(cutAtNul(value));
 }
 
-QString MakeTempFileName(Program& program)
+QString makeTempFileName(Program& program)
 {
     const QString folder = cutAtNul(program.machine.tempFolder());
     const platform::Result<QString> file =
@@ -35,7 +35,7 @@ QString MakeTempFileName(Program& program)
 
 QString startUpDriveLetter(const Program& program)
 {
-    const QString& drive = program.settings.StartUpDrive;
+    const QString& drive = program.settings.startUpDrive;
     if (!drive.isEmpty()) {
         const std::optional<platform::Drive> mapped = program.machine.drive(drive.at(0).toUpper());
         if (mapped && mapped->type == platform::DriveType::Fixed) {

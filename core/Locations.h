@@ -15,18 +15,18 @@ inline const QString startupValueName = QStringLiteral("Startup");
 
 // The machine's Windows folder without a trailing "\" (a drive root keeps
 // its "X:\").
-QString GetWindowsFolder(Program& program);
+QString windowsFolder(Program& program);
 
 // The user's Startup folder from the machine's registry, ending with "\";
 // empty when the registry names none.
-QString GetStartupFolder(Program& program);
+QString startupFolder(Program& program);
 
 // Creates a new, empty, uniquely named file with the prefix "~tm" in the
 // machine's temporary folder and returns its path. The caller owns the file
 // and deletes it. Empty when no file could be created.
-QString MakeTempFileName(Program& program);
+QString makeTempFileName(Program& program);
 
-// The letter of the drive whose root holds LOGO.SYS: StartUpDrive when it
+// The letter of the drive whose root holds LOGO.SYS: startUpDrive when it
 // names a fixed drive of the machine, else the Windows folder's drive. A
 // letter taken from the registry unchecked could name a drive mapped to the
 // host's own root.

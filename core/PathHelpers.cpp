@@ -21,7 +21,7 @@ QString trimSpaces(const QString& text)
 
 } // namespace
 
-QString AddBackslash(const QString& path)
+QString withTrailingBackslash(const QString& path)
 {
     if (path.endsWith(u'\\')) {
         return path;
@@ -29,7 +29,7 @@ QString AddBackslash(const QString& path)
     return trimSpaces(path) + u'\\';
 }
 
-QString FileNameFromPath(QString& path)
+QString takeFileName(QString& path)
 {
     if (path.endsWith(u'\\')) {
         path.chop(1);
@@ -38,7 +38,7 @@ QString FileNameFromPath(QString& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-QString ShortenPath(const QString& path, qint16 max)
+QString shortenPath(const QString& path, qint16 max)
 {
     const qsizetype length = path.size();
     if (length <= max) {

@@ -22,8 +22,8 @@ struct Program {
     // The Windows 9x system the program manages.
     platform::Machine& machine;
 
-    // The settings record (LoadSettings fills it, SaveSettings writes it).
-    // Its DefaultLogoSet is the in-memory default set name.
+    // The settings record (loadSettings fills it, saveSettings writes it).
+    // Its defaultLogoSet is the in-memory default set name.
     Settings settings;
 
     // The folder holding the program file, ending with "\".
@@ -39,15 +39,15 @@ struct Program {
     // The path of the picture on which a picture action was last requested.
     QString currentPicturePath;
 
-    QString& defaultSetName() { return settings.DefaultLogoSet; }
+    QString& defaultSetName() { return settings.defaultLogoSet; }
     // Names the set just installed as the default set. The end sequence then
     // writes it even when another copy of the program saved a name meanwhile.
     void assignDefaultSet(const QString& name)
     {
-        settings.DefaultLogoSet = name;
+        settings.defaultLogoSet = name;
         settings.baseline.assigned.insert(QStringLiteral("DefaultLogoSet"));
     }
-    const QString& defaultSetName() const { return settings.DefaultLogoSet; }
+    const QString& defaultSetName() const { return settings.defaultLogoSet; }
 };
 
 } // namespace vistamond::core

@@ -16,13 +16,13 @@ platform::Registry registryOf(const Program& program)
 
 } // namespace
 
-void CreateRegKey(Program& program, RegRoot root, const QString& keyPath)
+void createRegistryKey(Program& program, RegRoot root, const QString& keyPath)
 {
     (void)registryOf(program).createKey(root, keyPath);
 }
 
-void WriteRegValue(Program& program, RegRoot root, const QString& keyPath, const QString& valueName,
-                   const QString& value, RegType type)
+void writeRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                        const QString& valueName, const QString& value, RegType type)
 {
     const platform::Registry registry = registryOf(program);
     switch (type) {
@@ -64,14 +64,14 @@ std::optional<QString> readRegText(Program& program, RegRoot root, const QString
     return valueText(registryOf(program).value(root, keyPath, valueName));
 }
 
-QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
-                     const QString& valueName)
+QString readRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                          const QString& valueName)
 {
     return readRegText(program, root, keyPath, valueName).value_or(QString());
 }
 
-void RemoveRegValue(Program& program, RegRoot root, const QString& keyPath,
-                    const QString& valueName)
+void removeRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                         const QString& valueName)
 {
     (void)registryOf(program).removeValue(root, keyPath, valueName);
 }
@@ -82,13 +82,13 @@ std::optional<QString> RegistryBatch::read(RegRoot root, const QString& keyPath,
     return valueText(m_edit.value(root, keyPath, valueName));
 }
 
-void RegistryBatch::CreateRegKey(RegRoot root, const QString& keyPath)
+void RegistryBatch::createRegistryKey(RegRoot root, const QString& keyPath)
 {
     (void)m_edit.createKey(root, keyPath);
 }
 
-void RegistryBatch::WriteRegValue(RegRoot root, const QString& keyPath, const QString& valueName,
-                                  const QString& value, RegType type)
+void RegistryBatch::writeRegistryValue(RegRoot root, const QString& keyPath,
+                                       const QString& valueName, const QString& value, RegType type)
 {
     switch (type) {
     case RegType::String:
@@ -105,7 +105,8 @@ void RegistryBatch::WriteRegValue(RegRoot root, const QString& keyPath, const QS
     }
 }
 
-void RegistryBatch::RemoveRegValue(RegRoot root, const QString& keyPath, const QString& valueName)
+void RegistryBatch::removeRegistryValue(RegRoot root, const QString& keyPath,
+                                        const QString& valueName)
 {
     (void)m_edit.removeValue(root, keyPath, valueName);
 }

@@ -22,26 +22,26 @@ using RegType = platform::RegistryType;
 
 // Creates the key, and every missing key above it, or leaves it when it
 // exists.
-void CreateRegKey(Program& program, RegRoot root, const QString& keyPath);
+void createRegistryKey(Program& program, RegRoot root, const QString& keyPath);
 
 // Writes one value of an existing key; a missing key is not created. A
 // String value is stored as the text; a Dword value is the text converted
 // as a whole to a signed 32-bit integer (halves to even), and nothing is
 // written when it is not one. Any other type writes nothing.
-void WriteRegValue(Program& program, RegRoot root, const QString& keyPath, const QString& valueName,
-                   const QString& value, RegType type);
+void writeRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                        const QString& valueName, const QString& value, RegType type);
 
 // The value as text: a String value's text exactly as stored (callers cut
 // it at the first NUL); a Dword value's signed decimal number; empty when
 // the key or the value is missing, cannot be read, or has another type.
-QString ReadRegValue(Program& program, RegRoot root, const QString& keyPath,
-                     const QString& valueName);
+QString readRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                          const QString& valueName);
 
 // Removes one value; a missing key or value is not an error.
-void RemoveRegValue(Program& program, RegRoot root, const QString& keyPath,
-                    const QString& valueName);
+void removeRegistryValue(Program& program, RegRoot root, const QString& keyPath,
+                         const QString& valueName);
 
-// A value's text as ReadRegValue gives it, or nothing when the key or the
+// A value's text as readRegistryValue gives it, or nothing when the key or the
 // value is missing or cannot be read, so that a missing value and an empty
 // one can be told apart.
 std::optional<QString> readRegText(Program& program, RegRoot root, const QString& keyPath,
@@ -58,10 +58,10 @@ public:
     // The value as the file holds it now, with the group's earlier changes.
     std::optional<QString> read(RegRoot root, const QString& keyPath,
                                 const QString& valueName) const;
-    void CreateRegKey(RegRoot root, const QString& keyPath);
-    void WriteRegValue(RegRoot root, const QString& keyPath, const QString& valueName,
-                       const QString& value, RegType type);
-    void RemoveRegValue(RegRoot root, const QString& keyPath, const QString& valueName);
+    void createRegistryKey(RegRoot root, const QString& keyPath);
+    void writeRegistryValue(RegRoot root, const QString& keyPath, const QString& valueName,
+                            const QString& value, RegType type);
+    void removeRegistryValue(RegRoot root, const QString& keyPath, const QString& valueName);
 
 private:
     platform::RegistryEdit& m_edit;

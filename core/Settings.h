@@ -15,7 +15,7 @@ namespace vistamond::core {
 // with it so that it writes only what this run changed and keeps a value
 // another copy of the program saved meanwhile.
 struct SettingsBaseline {
-    // False until LoadSettings ran: a save then writes every value.
+    // False until loadSettings ran: a save then writes every value.
     bool taken = false;
     // True once a save took this baseline: what loading settled is written
     // by then, and from now on only what changed since.
@@ -31,31 +31,31 @@ struct SettingsBaseline {
 };
 
 // The settings record: one instance, owned by the Program, read once at
-// start-up by LoadSettings and written once at the end by SaveSettings.
+// start-up by loadSettings and written once at the end by saveSettings.
 // Every part of the program reads and changes these fields directly while it
 // runs; nothing reaches the registry in between. The 16-bit fields keep the
 // width the settings key's numbers always had, so out-of-range text is
 // treated the same way on every machine.
 struct Settings {
-    qint16 SynchronizeLogos = 0;
+    qint16 synchronizeLogos = 0;
     // The name of the set installed last; "<Don't know>" while unknown. This is
     // the program's one in-memory default set name.
-    QString DefaultLogoSet;
+    QString defaultLogoSet;
     // A drive letter followed by ":\" once the settings are loaded.
-    QString StartUpDrive;
-    QString SearchLogoPath;
+    QString startUpDrive;
+    QString searchLogoPath;
     // The logo folder, always ending with "\" once the settings are loaded.
-    QString LogoPath;
-    qint16 ActionOnDoubleClick = 0;
-    QString CustomProgName;
-    QString CustomProgPath;
-    qint16 DefaultAction = 0;
-    qint16 DeleteInTheRecycleBin = 0;
-    qint16 ConfirmLogosetDelete = 0;
-    qint16 ConfirmLogoTypeChange = 0;
-    qint16 ShowSplashScreen = 0;
+    QString logoPath;
+    qint16 actionOnDoubleClick = 0;
+    QString customProgramName;
+    QString customProgramPath;
+    qint16 defaultAction = 0;
+    qint16 deleteInTheRecycleBin = 0;
+    qint16 confirmSetDelete = 0;
+    qint16 confirmKindChange = 0;
+    qint16 showSplashScreen = 0;
 
-    // Kept by the settings store alone (LoadSettings and SaveSettings).
+    // Kept by the settings store alone (loadSettings and saveSettings).
     SettingsBaseline baseline;
 };
 

@@ -44,23 +44,23 @@ QList<std::pair<QString, QString>> savedTexts(const Program& program, qint16 vie
 {
     const Settings& settings = program.settings;
     const auto number = [](qint16 value) { return QString::number(value); };
-    const bool noDrive = settings.StartUpDrive.isEmpty() || settings.StartUpDrive[0] == u'\0';
+    const bool noDrive = settings.startUpDrive.isEmpty() || settings.startUpDrive[0] == u'\0';
     return {
-        {searchLogoPathName, settings.SearchLogoPath},
+        {searchLogoPathName, settings.searchLogoPath},
         {viewName, number(view)},
-        {synchronizeLogosName, number(settings.SynchronizeLogos)},
-        {startUpDriveName, noDrive ? program.windowsFolder.left(1) : settings.StartUpDrive.left(1)},
+        {synchronizeLogosName, number(settings.synchronizeLogos)},
+        {startUpDriveName, noDrive ? program.windowsFolder.left(1) : settings.startUpDrive.left(1)},
         {defaultLogoSetName,
-         settings.DefaultLogoSet == unknownDefaultSet ? QString() : settings.DefaultLogoSet},
-        {defaultActionName, number(settings.DefaultAction)},
-        {customProgNameName, settings.CustomProgName},
-        {customProgPathName, settings.CustomProgPath},
-        {deleteInTheRecycleBinName, number(settings.DeleteInTheRecycleBin)},
-        {confirmLogosetDeleteName, number(settings.ConfirmLogosetDelete)},
-        {confirmLogoTypeChangeName, number(settings.ConfirmLogoTypeChange)},
-        {showSplashScreenName, number(settings.ShowSplashScreen)},
-        {logoPathName, settings.LogoPath},
-        {actionOnDoubleClickName, number(settings.ActionOnDoubleClick)},
+         settings.defaultLogoSet == unknownDefaultSet ? QString() : settings.defaultLogoSet},
+        {defaultActionName, number(settings.defaultAction)},
+        {customProgNameName, settings.customProgramName},
+        {customProgPathName, settings.customProgramPath},
+        {deleteInTheRecycleBinName, number(settings.deleteInTheRecycleBin)},
+        {confirmLogosetDeleteName, number(settings.confirmSetDelete)},
+        {confirmLogoTypeChangeName, number(settings.confirmKindChange)},
+        {showSplashScreenName, number(settings.showSplashScreen)},
+        {logoPathName, settings.logoPath},
+        {actionOnDoubleClickName, number(settings.actionOnDoubleClick)},
     };
 }
 
@@ -126,57 +126,58 @@ void makeOriginalLogos(Program& program, const QString& setFolder)
 void prepareFirstUse(Program& program, FirstUse firstUse)
 {
     Settings& settings = program.settings;
-    const QString setFolder = AddBackslash(AddBackslash(settings.LogoPath) + originalLogosSet);
-    if (!FileExists(program, setFolder, foldersMask)) {
+    const QString setFolder =
+        withTrailingBackslash(withTrailingBackslash(settings.logoPath) + originalLogosSet);
+    if (!fileExists(program, setFolder, foldersMask)) {
         if (firstUse == FirstUse::Prepare) {
             makeOriginalLogos(program, setFolder);
         }
-        settings.DefaultLogoSet = originalLogosSet;
+        settings.defaultLogoSet = originalLogosSet;
     }
-    settings.DeleteInTheRecycleBin = 1;
-    settings.ConfirmLogosetDelete = 1;
-    settings.ConfirmLogoTypeChange = 1;
-    settings.ShowSplashScreen = 1;
+    settings.deleteInTheRecycleBin = 1;
+    settings.confirmSetDelete = 1;
+    settings.confirmKindChange = 1;
+    settings.showSplashScreen = 1;
 }
 
 } // namespace
 
-void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
+void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
 {
     Settings& settings = program.settings;
     settings.baseline = SettingsBaseline{};
 
-    assignIf(settings.SynchronizeLogos, numericValue(readSetting(program, synchronizeLogosName)));
-    settings.DefaultLogoSet = readSetting(program, defaultLogoSetName);
-    settings.StartUpDrive = readSetting(program, startUpDriveName);
-    settings.SearchLogoPath = readSetting(program, searchLogoPathName);
-    settings.LogoPath = readSetting(program, logoPathName);
+    assignIf(settings.synchronizeLogos, numericValue(readSetting(program, synchronizeLogosName)));
+    settings.defaultLogoSet = readSetting(program, defaultLogoSetName);
+    settings.startUpDrive = readSetting(program, startUpDriveName);
+    settings.searchLogoPath = readSetting(program, searchLogoPathName);
+    settings.logoPath = readSetting(program, logoPathName);
 
-    if (settings.StartUpDrive.isEmpty()) {
-        settings.StartUpDrive = program.windowsFolder.left(1) + QStringLiteral(":\\");
+    if (settings.startUpDrive.isEmpty()) {
+        settings.startUpDrive = program.windowsFolder.left(1) + QStringLiteral(":\\");
     } else {
-        settings.StartUpDrive = cutAtNul(settings.StartUpDrive) + QStringLiteral(":\\");
+        settings.startUpDrive = cutAtNul(settings.startUpDrive) + QStringLiteral(":\\");
     }
-    settings.DefaultLogoSet = cutAtNul(settings.DefaultLogoSet);
-    settings.SearchLogoPath = cutAtNul(settings.SearchLogoPath);
+    settings.defaultLogoSet = cutAtNul(settings.defaultLogoSet);
+    settings.searchLogoPath = cutAtNul(settings.searchLogoPath);
 
-    assignIf(settings.ActionOnDoubleClick,
+    assignIf(settings.actionOnDoubleClick,
              integerValue(readSetting(program, actionOnDoubleClickName)));
 
-    if (!settings.LogoPath.isEmpty()) {
-        settings.LogoPath = AddBackslash(cutAtNul(settings.LogoPath));
+    if (!settings.logoPath.isEmpty()) {
+        settings.logoPath = withTrailingBackslash(cutAtNul(settings.logoPath));
     }
-    if (settings.LogoPath.isEmpty() || !FileExists(program, settings.LogoPath, foldersMask)) {
-        settings.LogoPath = program.programFolder;
+    if (settings.logoPath.isEmpty() || !fileExists(program, settings.logoPath, foldersMask)) {
+        settings.logoPath = program.programFolder;
     }
 
-    settings.CustomProgName = readSetting(program, customProgNameName);
-    settings.CustomProgPath = readSetting(program, customProgPathName);
-    assignIf(settings.DefaultAction, integerValue(readSetting(program, defaultActionName)));
-    settings.CustomProgName = cutAtNul(settings.CustomProgName);
-    settings.CustomProgPath = cutAtNul(settings.CustomProgPath);
-    if (settings.DefaultAction > 2) {
-        settings.DefaultAction = 0;
+    settings.customProgramName = readSetting(program, customProgNameName);
+    settings.customProgramPath = readSetting(program, customProgPathName);
+    assignIf(settings.defaultAction, integerValue(readSetting(program, defaultActionName)));
+    settings.customProgramName = cutAtNul(settings.customProgramName);
+    settings.customProgramPath = cutAtNul(settings.customProgramPath);
+    if (settings.defaultAction > 2) {
+        settings.defaultAction = 0;
     }
 
     qint16 view = 0;
@@ -184,19 +185,19 @@ void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     if (view > 1) {
         view = 0;
     }
-    window.ItmViewType_Click(view);
+    window.applyViewMode(view);
 
-    if (settings.CustomProgName.isEmpty()) {
+    if (settings.customProgramName.isEmpty()) {
         window.setCustomProgramCaption(customProgramCaption);
     } else {
-        window.setCustomProgramCaption(settings.CustomProgName);
+        window.setCustomProgramCaption(settings.customProgramName);
     }
 
-    loadSwitchDefaultOn(program, deleteInTheRecycleBinName, settings.DeleteInTheRecycleBin);
-    loadSwitchDefaultOn(program, confirmLogosetDeleteName, settings.ConfirmLogosetDelete);
-    loadSwitchDefaultOn(program, confirmLogoTypeChangeName, settings.ConfirmLogoTypeChange);
+    loadSwitchDefaultOn(program, deleteInTheRecycleBinName, settings.deleteInTheRecycleBin);
+    loadSwitchDefaultOn(program, confirmLogosetDeleteName, settings.confirmSetDelete);
+    loadSwitchDefaultOn(program, confirmLogoTypeChangeName, settings.confirmKindChange);
 
-    if (settings.DefaultLogoSet.isEmpty()) {
+    if (settings.defaultLogoSet.isEmpty()) {
         prepareFirstUse(program, firstUse);
     }
 
@@ -212,8 +213,8 @@ void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
 SettingsBaseline stageSettings(Program& program, const SettingsWindow& window, RegistryBatch& batch)
 {
     const SettingsBaseline& baseline = program.settings.baseline;
-    const bool unknownSet = program.settings.DefaultLogoSet == unknownDefaultSet;
-    batch.CreateRegKey(RegRoot::LocalMachine, settingsKeyPath);
+    const bool unknownSet = program.settings.defaultLogoSet == unknownDefaultSet;
+    batch.createRegistryKey(RegRoot::LocalMachine, settingsKeyPath);
 
     SettingsBaseline next;
     next.taken = true;
@@ -222,8 +223,8 @@ SettingsBaseline stageSettings(Program& program, const SettingsWindow& window, R
         const std::optional<QString> theirs =
             batch.read(RegRoot::LocalMachine, settingsKeyPath, name);
         if (shouldWrite(baseline, name, mine, theirs, unknownSet && name == defaultLogoSetName)) {
-            batch.WriteRegValue(RegRoot::LocalMachine, settingsKeyPath, name, mine,
-                                RegType::String);
+            batch.writeRegistryValue(RegRoot::LocalMachine, settingsKeyPath, name, mine,
+                                     RegType::String);
         }
         next.stored.insert(name, batch.read(RegRoot::LocalMachine, settingsKeyPath, name));
         next.loaded.insert(name, mine);
@@ -231,7 +232,7 @@ SettingsBaseline stageSettings(Program& program, const SettingsWindow& window, R
     return next;
 }
 
-platform::Status SaveSettings(Program& program, const SettingsWindow& window)
+platform::Status saveSettings(Program& program, const SettingsWindow& window)
 {
     SettingsBaseline next;
     const platform::Status saved = changeRegistry(

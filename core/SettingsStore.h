@@ -24,16 +24,16 @@ enum class FirstUse { Prepare, InMemoryOnly };
 // overflowing text, a folder that cannot be made, a missing logo file) is
 // skipped and leaves its field as it was. Needs the program and Windows
 // folders established first.
-void LoadSettings(Program& program, SettingsWindow& window, FirstUse firstUse = FirstUse::Prepare);
+void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse = FirstUse::Prepare);
 
 // Writes the values of the settings key from the record and the window's
 // current view, creating the key first, in one replacement of the registry
-// file made under its lock. Only what this run changed since LoadSettings is
+// file made under its lock. Only what this run changed since loadSettings is
 // written (and what loading itself settled, such as the first-use set), so a
 // value another copy of the program saved meanwhile is kept; before any
-// LoadSettings every value is written. The result says why nothing could be
+// loadSettings every value is written. The result says why nothing could be
 // saved (a registry file that cannot be read, locked or replaced).
-platform::Status SaveSettings(Program& program, const SettingsWindow& window);
+platform::Status saveSettings(Program& program, const SettingsWindow& window);
 
 // The same save as part of a larger group of registry changes, for the end
 // sequence's single replacement. Returns the baseline the record keeps once

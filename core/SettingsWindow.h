@@ -15,9 +15,9 @@ public:
     virtual ~SettingsWindow() = default;
 
     // Applies a view index to the set list: 0 list, any other value report.
-    virtual void ItmViewType_Click(qint16 index) = 0;
+    virtual void applyViewMode(qint16 index) = 0;
 
-    // Sets the caption of the third picture action (ItmOpenAct index 2).
+    // Sets the caption of the third picture action (m_openWithActions index 2).
     virtual void setCustomProgramCaption(const QString& caption) = 0;
 
     // The set list's current view, 0 for list and 1 for report.
@@ -28,7 +28,7 @@ public:
 // applied and the caption of the third picture action.
 class RecordingSettingsWindow : public SettingsWindow {
 public:
-    void ItmViewType_Click(qint16 index) override
+    void applyViewMode(qint16 index) override
     {
         view = index == 0 ? 0 : 1;
         appliedViews.push_back(index);

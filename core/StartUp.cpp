@@ -17,27 +17,27 @@ namespace vistamond::core {
 
 void establishFolders(Program& program)
 {
-    program.programFolder = AddBackslash(program.machine.programFolder());
-    program.windowsFolder = AddBackslash(GetWindowsFolder(program));
+    program.programFolder = withTrailingBackslash(program.machine.programFolder());
+    program.windowsFolder = withTrailingBackslash(windowsFolder(program));
     program.helpFile = program.programFolder + helpFileName;
 }
 
 void readSplashDecision(Program& program)
 {
-    const QString text = ReadRegValue(program, RegRoot::LocalMachine, settingsKeyPath,
-                                      QStringLiteral("ShowSplashScreen"));
+    const QString text = readRegistryValue(program, RegRoot::LocalMachine, settingsKeyPath,
+                                           QStringLiteral("ShowSplashScreen"));
     if (text.isEmpty()) {
-        program.settings.ShowSplashScreen = 1;
+        program.settings.showSplashScreen = 1;
         return;
     }
     if (const std::optional<qint16> decision = numericValue(text)) {
-        program.settings.ShowSplashScreen = *decision;
+        program.settings.showSplashScreen = *decision;
     }
 }
 
 bool showsSplash(const Program& program)
 {
-    return program.settings.ShowSplashScreen == 1;
+    return program.settings.showSplashScreen == 1;
 }
 
 SplashTiming::SplashTiming()
@@ -67,8 +67,8 @@ qint64 SplashTiming::remainingWait() const
 
 void loadWithoutWindows(Program& program, SettingsWindow& window, FirstUse firstUse)
 {
-    program.startupFolder = GetStartupFolder(program);
-    LoadSettings(program, window, firstUse);
+    program.startupFolder = startupFolder(program);
+    loadSettings(program, window, firstUse);
 }
 
 } // namespace vistamond::core

@@ -24,7 +24,7 @@ void establishFolders(Program& program);
 
 // Decides whether this start shows the splash screen: a missing or empty
 // "ShowSplashScreen" value gives 1, any other text its numeric value. The
-// decision is the setting ShowSplashScreen itself, which this sets; a text
+// decision is the setting showSplashScreen itself, which this sets; a text
 // whose number overflows 16 bits leaves the setting as it was.
 void readSplashDecision(Program& program);
 
@@ -56,7 +56,7 @@ private:
 };
 
 // The start-up of the main window's loading that needs no window: the
-// user's Startup folder, then the settings (LoadSettings, with the
+// user's Startup folder, then the settings (loadSettings, with the
 // first-use preparation as firstUse allows). The command line's verbs run it
 // in place of loading the main window.
 void loadWithoutWindows(Program& program, SettingsWindow& window, FirstUse firstUse);

@@ -16,7 +16,7 @@ struct MainState;
 
 struct InstallContext {
     core::Program& program;
-    library::SetList& list;
+    library::SetListModel& list;
     MainWindowPort& window;
     core::Prompter& prompter;
     const platform::Trash& trash;

@@ -8,7 +8,7 @@
 #include "install/MainState.h"
 #include "install/MainWindowPort.h"
 #include "library/Maintenance.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureBox.h"
@@ -97,8 +97,8 @@ void dropVanishedSet(InstallContext& context, int row)
 {
     library::LibraryContext library = context.library();
     context.list.remove(row);
-    library::SelectAfterDelete(library, row + 1);
-    library::VisualizzaNumLogo(context.list);
+    library::selectAfterRemoval(library, row + 1);
+    library::updateCountLabel(context.list);
 }
 
 void paintPreview(core::Program& program, pictures::PictureBox& box, const QString& path)
@@ -106,7 +106,7 @@ void paintPreview(core::Program& program, pictures::PictureBox& box, const QStri
     qint32 width = pictures::logoWidth;
     qint32 height = pictures::logoHeight;
     qint16 bits = pictures::logoBits;
-    pictures::DrawPreview(program.machine, path, box, width, height, bits);
+    pictures::drawPreview(program.machine, path, box, width, height, bits);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ QString systemLogoPath(const core::Program& program, LogoSlot slot)
     return program.windowsFolder + library::slotFileName(slot);
 }
 
-void ToggleReadOnlyAttrib(core::Program& program)
+void clearSystemLogoAttributes(core::Program& program)
 {
     for (LogoSlot slot : library::allLogoSlots) {
         core::setAttributes(program, systemLogoPath(program, slot), platform::Attribute::Normal);
@@ -149,7 +149,7 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     qint32 width = 0;
     qint32 height = 0;
     qint16 bits = 0;
-    pictures::ReadBmpHeader(program.machine, path, width, height, bits);
+    pictures::readLogoHeader(program.machine, path, width, height, bits);
     if (width != pictures::logoWidth || height != pictures::logoHeight ||
         bits != pictures::logoBits) {
         return problem(QStringLiteral("the picture is not 320 x 400 pixels with 256 colours"));
@@ -170,7 +170,7 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     return {true, {}};
 }
 
-InstallOutcome ItmSetDefault_Click(InstallContext& context)
+InstallOutcome installSelected(InstallContext& context)
 {
     const auto row = context.list.selectedRow();
     if (!row) {
@@ -180,7 +180,7 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
     core::Program& program = context.program;
     core::Prompter& prompter = context.prompter;
     const QString name = context.list.text(*row);
-    const QString& logoPath = program.settings.LogoPath;
+    const QString& logoPath = program.settings.logoPath;
 
     const auto lock =
         lockMachine(context, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
@@ -198,7 +198,7 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
         return InstallOutcome::NotInstalled;
     }
 
-    const bool synchronized = program.settings.SynchronizeLogos == 1;
+    const bool synchronized = program.settings.synchronizeLogos == 1;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {
@@ -206,7 +206,7 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
         }
         Replacement step;
         step.slot = slot;
-        step.source = library::SlotFilePath(logoPath, name, slot);
+        step.source = library::slotFilePath(logoPath, name, slot);
         step.destination = systemLogoPath(program, slot);
         // A source that is the system file itself (a set folder that is the
         // Windows folder) is already in place.
@@ -233,7 +233,7 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
         plan.append(step);
     }
 
-    ToggleReadOnlyAttrib(program);
+    clearSystemLogoAttributes(program);
     // The copies first, each renamed over its system file; only then are
     // the files the set lacks removed.
     const auto failed = [&](const platform::Status& status) {
@@ -265,25 +265,25 @@ InstallOutcome ItmSetDefault_Click(InstallContext& context)
     }
     context.state.pendingCopy = synchronized;
     program.assignDefaultSet(name);
-    context.list.setDefaultLogoCaption(name);
+    context.list.setDefaultSetCaption(name);
     return InstallOutcome::Installed;
 }
 
-void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool)
+void toggleCurrentSettingView(InstallContext& context, Toggle tool)
 {
     library::BusyPointer busy(context.window);
-    library::SetList& list = context.list;
+    library::SetListModel& list = context.list;
     CurrentSettingView& view = context.state.currentView;
     if (tool == Toggle::Pressed) {
-        library::Label defaultLogo = list.DefaultLogo();
+        library::Label defaultLogo = list.defaultSetLabel();
         defaultLogo.toolTip = library::currentSettingToolTip;
-        list.setDefaultLogo(defaultLogo);
+        list.setDefaultSetLabel(defaultLogo);
         context.window.setCurrentSettingTools(ToolState::Disabled);
-        library::Label logoType = list.LogoType();
+        library::Label logoType = list.kindLabel();
         logoType.visible = false;
-        list.setLogoType(logoType);
+        list.setKindLabel(logoType);
 
-        view.savedCaption = list.DefaultLogo().caption;
+        view.savedCaption = list.defaultSetLabel().caption;
         view.savedDefaultName = context.program.defaultSetName();
         const auto row = list.selectedRow();
         view.savedSetName = row ? list.text(*row) : QString();
@@ -299,27 +299,27 @@ void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool)
         }
         defaultLogo.caption = currentSettingCaption;
         defaultLogo.colour = library::green;
-        list.setDefaultLogo(defaultLogo);
+        list.setDefaultSetLabel(defaultLogo);
         view.on = true;
         return;
     }
 
-    library::Label defaultLogo = list.DefaultLogo();
+    library::Label defaultLogo = list.defaultSetLabel();
     defaultLogo.toolTip = library::defaultSetToolTip;
-    list.setDefaultLogo(defaultLogo);
+    list.setDefaultSetLabel(defaultLogo);
     context.window.setCurrentSettingTools(ToolState::Enabled);
     defaultLogo.colour = library::blue;
     // The caption of the view's start, unless a set command changed the
     // default set meanwhile: the label then names the default set it now is.
     const QString& defaultName = context.program.defaultSetName();
     defaultLogo.caption = defaultName == view.savedDefaultName ? view.savedCaption : defaultName;
-    list.setDefaultLogo(defaultLogo);
+    list.setDefaultSetLabel(defaultLogo);
     library::LibraryContext library = context.library();
-    library::SelItem(library, view.savedSetName);
+    library::selectSetByName(library, view.savedSetName);
     context.window.focusSetList();
-    library::Label logoType = list.LogoType();
+    library::Label logoType = list.kindLabel();
     logoType.visible = true;
-    list.setLogoType(logoType);
+    list.setKindLabel(logoType);
     view = CurrentSettingView{};
 }
 
@@ -338,15 +338,15 @@ void drawSetPreviews(InstallContext& context)
         if (!box) {
             continue;
         }
-        const QString path = library::SlotFilePath(program.settings.LogoPath, name, slot);
-        if (core::FileExists(program, path, core::plainFilesMask)) {
+        const QString path = library::slotFilePath(program.settings.logoPath, name, slot);
+        if (core::fileExists(program, path, core::plainFilesMask)) {
             paintPreview(program, *box, path);
         } else {
             box->clearPicture();
         }
         box->setTag(path);
     }
-    context.list.setLogoTypeCaption(library::kindCaption(name));
+    context.list.setKindCaption(library::kindCaption(name));
 }
 
 void emptyPreviewBoxes(MainWindowPort& window)
@@ -390,7 +390,7 @@ int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded)
     }
 }
 
-InstallOutcome LogoRandomChange(InstallContext& context)
+InstallOutcome installRandom(InstallContext& context)
 {
     const int n = context.list.count();
     if (n <= 1) {
@@ -408,8 +408,8 @@ InstallOutcome LogoRandomChange(InstallContext& context)
     RandomSource source = RandomSource::fromTimeOfDay();
     const int r = drawOtherItem(source, n, current);
     library::LibraryContext library = context.library();
-    library::SelItem(library, context.list.text(r - 1));
-    return ItmSetDefault_Click(context);
+    library::selectSetByName(library, context.list.text(r - 1));
+    return installSelected(context);
 }
 
 } // namespace vistamond::install

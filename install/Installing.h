@@ -28,7 +28,7 @@ QString systemLogoPath(const core::Program& program, library::LogoSlot slot);
 
 // Clears the read-only, hidden and system attributes of the three system
 // logo files; a missing file is skipped.
-void ToggleReadOnlyAttrib(core::Program& program);
+void clearSystemLogoAttributes(core::Program& program);
 
 // Why a picture of a set cannot be installed, or an empty text when it can:
 // it must be a regular file that can be read, a BMP of 320 x 400 pixels at
@@ -62,19 +62,19 @@ enum class InstallOutcome {
 // place. When a write fails, the files already replaced get their old
 // content back and the default set stays as it was. Every refusal and
 // failure is one warning through the prompter.
-InstallOutcome ItmSetDefault_Click(InstallContext& context);
+InstallOutcome installSelected(InstallContext& context);
 
 enum class Toggle { Pressed, Released };
 
 // Switches the current-setting view on (tool pressed: previews of the
-// system logo files, DefaultLogo green "Current logo setting", MnuLogo and
-// ToolRandom disabled, LogoType hidden) or off (everything restored and the
+// system logo files, m_defaultSetLabel green "Current logo setting", MnuLogo and
+// ToolRandom disabled, m_kindLabel hidden) or off (everything restored and the
 // set selected on entry selected again).
-void ItmViewDefOrActual_Click(InstallContext& context, Toggle tool);
+void toggleCurrentSettingView(InstallContext& context, Toggle tool);
 
-// The previews of the selected set (the main window's ShowListaLogo): each
+// The previews of the selected set (the main window's showPreviews): each
 // box shows its slot's file or nothing, its tag is the path either way, and
-// LogoType names the set's kind. With no set selected the boxes and tags are
+// m_kindLabel names the set's kind. With no set selected the boxes and tags are
 // emptied.
 void drawSetPreviews(InstallContext& context);
 
@@ -101,7 +101,7 @@ int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded);
 // Selects a set at random, other than the selected one, and installs it.
 // Does nothing with fewer than two sets. The machine's lock is held from
 // the choice to the install's last write.
-InstallOutcome LogoRandomChange(InstallContext& context);
+InstallOutcome installRandom(InstallContext& context);
 
 // The text of the warning when another copy of the program keeps the
 // machine's lock.

@@ -14,7 +14,7 @@ namespace vistamond::install {
 struct CurrentSettingView {
     bool on = false;
     // Kept while the view is on: the set that was selected and the caption
-    // DefaultLogo had when the view was switched on.
+    // m_defaultSetLabel had when the view was switched on.
     QString savedSetName;
     QString savedCaption;
     // The default set name when the view was switched on. The tool bar's set

@@ -17,7 +17,7 @@ enum class ToolState { Enabled, Disabled };
 
 class MainWindowPort : public library::ListWindow {
 public:
-    // The preview box of a slot (Imag 0, 1, 2); nullptr where nothing is
+    // The preview box of a slot (m_previews 0, 1, 2); nullptr where nothing is
     // shown, as on the command line.
     virtual pictures::PictureBox* previewBox(library::LogoSlot slot) = 0;
 
@@ -29,7 +29,7 @@ public:
 // The main window of the command line: no boxes, no tools.
 class NoMainWindow : public MainWindowPort {
 public:
-    void ShowListaLogo() override {}
+    void showPreviews() override {}
     void emptyPreviews() override {}
     pictures::PictureBox* previewBox(library::LogoSlot) override { return nullptr; }
     void setCurrentSettingTools(ToolState) override {}

@@ -48,7 +48,7 @@ void loadBootLogoSwitch(core::Program& program, MainState& state)
     }
 }
 
-void ActiveStart_Click(MainState& state)
+void noteStartUpLogoToggled(MainState& state)
 {
     state.bootLogoChanged = true;
 }
@@ -60,10 +60,10 @@ QString runEntryValue(const core::Program& program)
 
 QString latecopySourceFolder(const core::Settings& settings)
 {
-    if (library::IsSingleLogoSet(settings.DefaultLogoSet)) {
-        return settings.LogoPath;
+    if (library::isSingleLogoSet(settings.defaultLogoSet)) {
+        return settings.logoPath;
     }
-    return settings.LogoPath + settings.DefaultLogoSet;
+    return settings.logoPath + settings.defaultLogoSet;
 }
 
 namespace {
@@ -121,7 +121,7 @@ QString latecopyNotArrangedText(const QString& cause)
         .arg(cause);
 }
 
-platform::Status CloseAll(InstallContext& context)
+platform::Status finishSession(InstallContext& context)
 {
     core::Program& program = context.program;
     core::Prompter& prompter = context.prompter;
@@ -177,10 +177,10 @@ platform::Status CloseAll(InstallContext& context)
     const platform::Status saved = core::changeRegistry(program, [&](core::RegistryBatch& batch) {
         next = core::stageSettings(program, context.settingsWindow, batch);
         if (runEntry) {
-            batch.WriteRegValue(core::RegRoot::LocalMachine, runKeyPath, runValueName,
-                                runEntryValue(program), core::RegType::String);
+            batch.writeRegistryValue(core::RegRoot::LocalMachine, runKeyPath, runValueName,
+                                     runEntryValue(program), core::RegType::String);
         } else {
-            batch.RemoveRegValue(core::RegRoot::LocalMachine, runKeyPath, runValueName);
+            batch.removeRegistryValue(core::RegRoot::LocalMachine, runKeyPath, runValueName);
         }
     });
     if (saved) {
@@ -191,31 +191,31 @@ platform::Status CloseAll(InstallContext& context)
     return outcome;
 }
 
-void StartUpAction_Click(StartUpActionChoice& choice, int Index)
+void chooseStartUpAction(StartUpActionChoice& choice, int index)
 {
-    if (Index < 0 || Index >= int(startUpActionTags.size())) {
+    if (index < 0 || index >= int(startUpActionTags.size())) {
         return;
     }
-    choice.selectedOption = Index;
+    choice.selectedOption = index;
     choice.changed = true;
-    choice.chosenShortcut = startUpActionTags.at(Index);
+    choice.chosenShortcut = startUpActionTags.at(index);
 }
 
 void initialStartUpAction(core::Program& program, StartUpActionChoice& choice)
 {
-    const bool shuffler = core::FileExists(program, program.startupFolder + startUpActionTags[1],
+    const bool shuffler = core::fileExists(program, program.startupFolder + startUpActionTags[1],
                                            core::plainFilesMask);
-    const bool stepper = core::FileExists(program, program.startupFolder + startUpActionTags[0],
+    const bool stepper = core::fileExists(program, program.startupFolder + startUpActionTags[0],
                                           core::plainFilesMask);
     if (shuffler && stepper) {
         return;
     }
     if (shuffler) {
-        StartUpAction_Click(choice, 1);
+        chooseStartUpAction(choice, 1);
     } else if (stepper) {
-        StartUpAction_Click(choice, 0);
+        chooseStartUpAction(choice, 0);
     } else {
-        StartUpAction_Click(choice, 2);
+        chooseStartUpAction(choice, 2);
     }
 }
 
@@ -234,7 +234,7 @@ ShortcutUpdate updateStartUpShortcut(core::Program& program, core::Prompter& pro
     }
     for (const QString& name : {startUpActionTags[1], startUpActionTags[0]}) {
         const QString path = program.startupFolder + name;
-        if (core::FileExists(program, path, core::plainFilesMask)) {
+        if (core::fileExists(program, path, core::plainFilesMask)) {
             core::deleteFiles(program, path);
         }
     }

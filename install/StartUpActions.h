@@ -39,7 +39,7 @@ void loadBootLogoSwitch(core::Program& program, MainState& state);
 
 // Every change of the "Show startup logo" check box, including the one the
 // Preferences dialog makes itself when it opens.
-void ActiveStart_Click(MainState& state);
+void noteStartUpLogoToggled(MainState& state);
 
 // The Run entry's value: the program folder's latecopy.exe, quoted because
 // the folder holds blanks ("Program Files"), followed by " /auto".
@@ -58,7 +58,7 @@ QString latecopySourceFolder(const core::Settings& settings);
 // told to the user and the next one runs; the Run entry is written only
 // once Latecopy.ini is. The result is the first failure, success when every
 // step succeeded.
-platform::Status CloseAll(InstallContext& context);
+platform::Status finishSession(InstallContext& context);
 
 // What the user is told when a step of the end sequence fails.
 QString settingsNotSavedText(const QString& cause);
@@ -81,7 +81,7 @@ struct StartUpActionChoice {
 };
 
 // An option becomes selected, by a click or by the dialog itself.
-void StartUpAction_Click(StartUpActionChoice& choice, int Index);
+void chooseStartUpAction(StartUpActionChoice& choice, int index);
 
 // The dialog's initial choice: from the shortcuts present in the Startup
 // folder (plain files only), nothing when both are there.

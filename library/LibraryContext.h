@@ -16,12 +16,12 @@ class Trash;
 
 namespace vistamond::library {
 
-class SetList;
+class SetListModel;
 class ListWindow;
 
 struct LibraryContext {
     core::Program& program;
-    SetList& list;
+    SetListModel& list;
     ListWindow& window;
     core::Prompter& prompter;
     const platform::Trash& trash;

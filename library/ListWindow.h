@@ -13,9 +13,9 @@ class ListWindow {
 public:
     virtual ~ListWindow() = default;
 
-    // Draws the previews of the selected set (ShowListaLogo of the main
+    // Draws the previews of the selected set (showPreviews of the main
     // window).
-    virtual void ShowListaLogo() = 0;
+    virtual void showPreviews() = 0;
 
     // Empties the three preview boxes and their tags.
     virtual void emptyPreviews() = 0;
@@ -30,7 +30,7 @@ public:
 // The window of the command line: there is nothing to draw.
 class NoListWindow : public ListWindow {
 public:
-    void ShowListaLogo() override {}
+    void showPreviews() override {}
     void emptyPreviews() override {}
 };
 

@@ -16,14 +16,14 @@ QString slotFileName(LogoSlot slot)
     return {};
 }
 
-bool IsSingleLogoSet(const QString& setName)
+bool isSingleLogoSet(const QString& setName)
 {
     return setName.right(4).toUpper() == QLatin1String(".SLS");
 }
 
 SetKind setKind(const QString& setName)
 {
-    return IsSingleLogoSet(setName) ? SetKind::Single : SetKind::Multi;
+    return isSingleLogoSet(setName) ? SetKind::Single : SetKind::Multi;
 }
 
 QString iconKey(SetKind kind)
@@ -31,9 +31,9 @@ QString iconKey(SetKind kind)
     return kind == SetKind::Single ? singleLogoIcon : multiLogoIcon;
 }
 
-QString SlotFilePath(const QString& logoPath, const QString& setName, LogoSlot slot)
+QString slotFilePath(const QString& logoPath, const QString& setName, LogoSlot slot)
 {
-    if (slot != LogoSlot::Startup && IsSingleLogoSet(setName)) {
+    if (slot != LogoSlot::Startup && isSingleLogoSet(setName)) {
         return logoPath + slotFileName(slot);
     }
     return logoPath + setName + QLatin1Char('\\') + slotFileName(slot);

@@ -27,7 +27,7 @@ inline const QString multiLogoIcon = QStringLiteral("multilogo");
 enum class SetKind { Single, Multi };
 
 // True when the last four characters of the name, in upper case, are ".SLS".
-bool IsSingleLogoSet(const QString& setName);
+bool isSingleLogoSet(const QString& setName);
 
 SetKind setKind(const QString& setName);
 QString iconKey(SetKind kind);
@@ -35,7 +35,7 @@ QString iconKey(SetKind kind);
 // Where a set's picture for a slot lies: in the set folder, except the wait
 // and shut-down screens of a single-logo set, which are the logo folder's own
 // default screens. logoPath ends with "\".
-QString SlotFilePath(const QString& logoPath, const QString& setName, LogoSlot slot);
+QString slotFilePath(const QString& logoPath, const QString& setName, LogoSlot slot);
 
 // A set name is exactly one folder name inside the logo folder. Names that
 // hold a separator, or that the file system reduces to "", "." or ".." once

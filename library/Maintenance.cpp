@@ -6,7 +6,7 @@
 #include "core/Prompter.h"
 #include "library/LibraryLock.h"
 #include "library/ListWindow.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
@@ -31,8 +31,8 @@ enum class KindChange { None, ToMulti, ToSingle };
 
 KindChange kindChange(const QString& oldName, const QString& newName)
 {
-    const bool wasSingle = IsSingleLogoSet(oldName);
-    const bool isSingle = IsSingleLogoSet(newName);
+    const bool wasSingle = isSingleLogoSet(oldName);
+    const bool isSingle = isSingleLogoSet(newName);
     if (wasSingle && !isSingle) {
         return KindChange::ToMulti;
     }
@@ -51,7 +51,7 @@ bool isFolder(const platform::Machine& machine, const QString& path)
 bool hasWildcard(const QString& path)
 {
     QString copy = path;
-    const QString last = core::FileNameFromPath(copy);
+    const QString last = core::takeFileName(copy);
     return last.contains(QLatin1Char('*')) || last.contains(QLatin1Char('?'));
 }
 
@@ -100,7 +100,7 @@ void countItems(const platform::Machine& machine, const QString& path, RecycleIt
     }
     if (items.count++ == 0) {
         QString copy = path;
-        items.firstName = core::FileNameFromPath(copy);
+        items.firstName = core::takeFileName(copy);
         // A link is sent as the link, whatever it points to.
         items.firstIsFolder =
             info && info->isFolder && host && specialEntryReason(host.value()).isEmpty();
@@ -117,7 +117,7 @@ bool isLink(const platform::Machine& machine, const QString& drivePath)
 // The item of the set that an import copied over. The folder was found
 // without regard to case, as the file system finds it, so a drop of "summer"
 // over "Summer" is the item "Summer", not a second one.
-std::optional<int> existingEntry(const SetList& list, const QString& name)
+std::optional<int> existingEntry(const SetListModel& list, const QString& name)
 {
     if (const auto exact = list.findText(name)) {
         return exact;
@@ -205,7 +205,7 @@ QString overwriteQuestion(const QString& name)
         .arg(name);
 }
 
-std::optional<LabelEdit> MyList_BeforeLabelEdit(const SetList& list)
+std::optional<LabelEdit> beginRename(const SetListModel& list)
 {
     const auto row = list.selectedRow();
     if (!row) {
@@ -214,20 +214,19 @@ std::optional<LabelEdit> MyList_BeforeLabelEdit(const SetList& list)
     return LabelEdit{*row, list.text(*row)};
 }
 
-EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit,
-                                  const QString& NewString)
+EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const QString& newText)
 {
     const QString& oldName = edit.oldName;
     // The item, its kind and the default set take the name the folder will
     // have, so that they still match it at the next listing: "Autumn " would
     // become a folder "Autumn" and a default set that is never found again.
-    const QString newName = folderNameAsKept(NewString);
+    const QString newName = folderNameAsKept(newText);
     if (newName == oldName) {
         return EditOutcome::Accepted;
     }
     core::Program& program = context.program;
     const KindChange change = kindChange(oldName, newName);
-    if (change != KindChange::None && program.settings.ConfirmLogoTypeChange == 1) {
+    if (change != KindChange::None && program.settings.confirmKindChange == 1) {
         const QString& question =
             change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
         if (context.prompter.ask(question, core::programTitle, core::DefaultButton::Yes) ==
@@ -236,7 +235,7 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
         }
     }
 
-    const QString& logoPath = program.settings.LogoPath;
+    const QString& logoPath = program.settings.logoPath;
     std::optional<int> row;
     if (edit.row >= 0 && edit.row < context.list.count() &&
         context.list.text(edit.row) == oldName) {
@@ -264,35 +263,35 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
         item.iconKey = iconKey(setKind(newName));
     }
     context.list.setItem(*row, item);
-    SelItem(context, newName);
+    selectSetByName(context, newName);
     if (program.defaultSetName() == oldName) {
         program.defaultSetName() = newName;
-        context.list.setDefaultLogoCaption(newName);
+        context.list.setDefaultSetCaption(newName);
     }
     return EditOutcome::Accepted;
 }
 
-bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const QString& LogoName)
+bool removeSet(LibraryContext& context, const QString& folder, const QString& setName)
 {
     core::Program& program = context.program;
     const core::Settings& settings = program.settings;
     // Only a set folder directly inside the logo folder is ever deleted: an
     // empty name or ".." would otherwise empty the logo folder or the folder
     // above it.
-    if (!isSetName(LogoName) || FolderToKill != settings.LogoPath + LogoName) {
+    if (!isSetName(setName) || folder != settings.logoPath + setName) {
         return false;
     }
-    if (settings.ConfirmLogosetDelete == 1 &&
-        context.prompter.ask(deleteQuestion(LogoName, FolderToKill), confirmDeletionsTitle,
+    if (settings.confirmSetDelete == 1 &&
+        context.prompter.ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
                              core::DefaultButton::Yes) == core::Answer::No) {
         return false;
     }
     BusyPointer busy(context.window);
     // A set folder that is a link goes as the link; its files are another
     // folder's, which a delete of the set must not reach.
-    const bool link = isLink(program.machine, FolderToKill);
-    const QString allFiles = link ? FolderToKill : FolderToKill + QStringLiteral("\\*.*");
-    const bool recycle = settings.DeleteInTheRecycleBin == 1;
+    const bool link = isLink(program.machine, folder);
+    const QString allFiles = link ? folder : folder + QStringLiteral("\\*.*");
+    const bool recycle = settings.deleteInTheRecycleBin == 1;
     const int asked =
         recycle ? askRecycle(program.machine, context.prompter, {allFiles}) : shellSuccess;
     const std::optional<platform::MachineLock> lock =
@@ -308,23 +307,23 @@ bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const 
         platform::deleteFiles(program.machine, allFiles);
     }
     if (!link) {
-        platform::removeFolder(program.machine, FolderToKill);
+        platform::removeFolder(program.machine, folder);
     }
-    if (LogoName == program.defaultSetName()) {
+    if (setName == program.defaultSetName()) {
         program.defaultSetName() = core::unknownDefaultSet;
-        context.list.setDefaultLogoCaption(core::unknownDefaultSet);
+        context.list.setDefaultSetCaption(core::unknownDefaultSet);
     }
     return true;
 }
 
-void ItmDelete_Click(LibraryContext& context)
+void deleteSelectedSet(LibraryContext& context)
 {
     const auto row = context.list.selectedRow();
     if (!row) {
         return;
     }
     const QString name = context.list.text(*row);
-    if (!EliminaLogoSet(context, context.program.settings.LogoPath + name, name)) {
+    if (!removeSet(context, context.program.settings.logoPath + name, name)) {
         return;
     }
     // The item may have moved while the shell's dialogs were up; it is the
@@ -337,25 +336,25 @@ void ItmDelete_Click(LibraryContext& context)
         return;
     }
     context.list.remove(*current);
-    SelectAfterDelete(context, *current + 1);
-    VisualizzaNumLogo(context.list);
+    selectAfterRemoval(context, *current + 1);
+    updateCountLabel(context.list);
 }
 
-void SelectAfterDelete(LibraryContext& context, int Index)
+void selectAfterRemoval(LibraryContext& context, int index)
 {
     const int n = context.list.count();
     if (n == 0) {
         context.window.emptyPreviews();
         return;
     }
-    if (Index >= n + 1) {
-        SelItem(context, context.list.text(n - 1));
+    if (index >= n + 1) {
+        selectSetByName(context, context.list.text(n - 1));
     } else {
-        SelItem(context, context.list.text(std::max(Index, 1) - 1));
+        selectSetByName(context, context.list.text(std::max(index, 1) - 1));
     }
 }
 
-int RecycleFiles(const platform::Machine& machine, const platform::Trash& trash,
+int recycleFiles(const platform::Machine& machine, const platform::Trash& trash,
                  core::Prompter& prompter, const QStringList& paths)
 {
     if (const int asked = askRecycle(machine, prompter, paths); asked != shellSuccess) {
@@ -370,10 +369,10 @@ QString notImportedMessage(const QStringList& lines)
         .arg(lines.join(QLatin1Char('\n')));
 }
 
-ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths)
+ImportReport importFolders(LibraryContext& context, const QStringList& droppedPaths)
 {
     core::Program& program = context.program;
-    const QString& logoPath = program.settings.LogoPath;
+    const QString& logoPath = program.settings.logoPath;
     ImportReport report;
     auto notImported = [&](const QString& what, const QString& why) {
         report.failed = true;
@@ -385,7 +384,7 @@ ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& drop
     for (const QString& dropped : droppedPaths) {
         lastEntry = -1;
         QString named = dropped;
-        const QString droppedName = core::FileNameFromPath(named);
+        const QString droppedName = core::takeFileName(named);
         if (const auto spelled = platform::checkComponentName(droppedName);
             !droppedName.isEmpty() && (!spelled || spelled.value() != droppedName)) {
             // "trail." would be read as "trail", another folder or none.
@@ -409,7 +408,7 @@ ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& drop
             continue;
         }
         QString source = dropped;
-        const QString name = core::FileNameFromPath(source);
+        const QString name = core::takeFileName(source);
         if (!isSetName(name) || isStagingName(name)) {
             // A drive root has no folder name to become a set's name.
             context.prompter.warn(
@@ -470,9 +469,9 @@ ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& drop
     }
     if (lastEntry >= 0) {
         context.list.selectItem(lastEntry);
-        context.window.ShowListaLogo();
+        context.window.showPreviews();
     }
-    VisualizzaNumLogo(context.list);
+    updateCountLabel(context.list);
     if (!report.notImported.isEmpty()) {
         context.prompter.warn(notImportedMessage(report.notImported));
     }

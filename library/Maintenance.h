@@ -20,7 +20,7 @@ class Trash;
 
 namespace vistamond::library {
 
-class SetList;
+class SetListModel;
 
 inline const QString renameFailedText =
     QStringLiteral("Cannot rename folder. The folder already exists or has an invalid name");
@@ -45,16 +45,15 @@ struct LabelEdit {
 enum class EditOutcome { Accepted, Cancelled };
 
 // Starts an edit on the selected item; no edit when no item is selected.
-std::optional<LabelEdit> MyList_BeforeLabelEdit(const SetList& list);
+std::optional<LabelEdit> beginRename(const SetListModel& list);
 
-// Renames the set of the edit to NewString, less the trailing dots and
+// Renames the set of the edit to newText, less the trailing dots and
 // blanks that a folder name loses: asks before a change of kind when
-// ConfirmLogoTypeChange is 1, renames the folder, updates the item, its
+// confirmKindChange is 1, renames the folder, updates the item, its
 // icon, the selection and the default set. Cancelled means the item keeps its
 // old text and icon: the user said No, or the rename failed (after the one
 // message), or the new name is not a single folder name.
-EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit,
-                                  const QString& NewString);
+EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const QString& newText);
 
 // Deletes the set whose folder is folderToKill (the logo folder path
 // followed by logoName). True when the user confirmed or no question was
@@ -63,21 +62,21 @@ EditOutcome MyList_AfterLabelEdit(LibraryContext& context, const LabelEdit& edit
 // machine's lock could not be had (with a message), in which case nothing is
 // touched. A set folder that is a link is removed as the link: nothing of
 // the folder it points to is touched.
-bool EliminaLogoSet(LibraryContext& context, const QString& FolderToKill, const QString& LogoName);
+bool removeSet(LibraryContext& context, const QString& folder, const QString& setName);
 
 // Deletes the selected set and selects the one that took its place.
-void ItmDelete_Click(LibraryContext& context);
+void deleteSelectedSet(LibraryContext& context);
 
 // After a delete: selects the item that moved into position index (1-based),
 // the new last item when the last one was deleted, or empties the previews.
-void SelectAfterDelete(LibraryContext& context, int Index);
+void selectAfterRemoval(LibraryContext& context, int index);
 
 // Sends files and folders to the Trash as the shell's undoable delete does:
 // each path may hold a wildcard in its last component; the shell's own
 // confirmation is asked through the prompter and its progress shown there.
 // Returns 0 on success, non-zero when nothing was sent (declined, nothing
 // matched, or a failure).
-int RecycleFiles(const platform::Machine& machine, const platform::Trash& trash,
+int recycleFiles(const platform::Machine& machine, const platform::Trash& trash,
                  core::Prompter& prompter, const QStringList& paths);
 
 // What an import did: how many sets it added to the list, and every
@@ -101,6 +100,6 @@ QString notImportedMessage(const QStringList& lines);
 // built aside and moved in only when whole, under the machine's lock; a set
 // whose copy failed is not added and the set it would have replaced stays
 // as it was. One message at the end names what was not imported.
-ImportReport MyList_OLEDragDrop(LibraryContext& context, const QStringList& droppedPaths);
+ImportReport importFolders(LibraryContext& context, const QStringList& droppedPaths);
 
 } // namespace vistamond::library

@@ -3,7 +3,7 @@
 
 #include "core/Program.h"
 #include "library/ListWindow.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
 #include "platform/Listing.h"
@@ -25,7 +25,7 @@ bool listsBefore(const SetItem& a, const SetItem& b)
 
 } // namespace
 
-void LeggiDatiDisco(LibraryContext& context)
+void reloadSets(LibraryContext& context)
 {
     core::Program& program = context.program;
     const QString& defaultName = program.defaultSetName();
@@ -33,7 +33,7 @@ void LeggiDatiDisco(LibraryContext& context)
     QList<SetItem> items;
     bool defaultFound = false;
     bool readError = false;
-    const auto listing = platform::list(program.machine, program.settings.LogoPath + "*.*",
+    const auto listing = platform::list(program.machine, program.settings.logoPath + "*.*",
                                         platform::Attribute::Directory);
     if (listing) {
         items.reserve(listing->size());
@@ -64,42 +64,42 @@ void LeggiDatiDisco(LibraryContext& context)
 
     context.list.setItems(std::move(items));
     context.window.emptyPreviews();
-    VisualizzaNumLogo(context.list);
+    updateCountLabel(context.list);
     if (defaultFound) {
         const QString name = defaultName;
-        SelItem(context, name);
-        context.list.setDefaultLogoCaption(name);
+        selectSetByName(context, name);
+        context.list.setDefaultSetCaption(name);
     } else {
-        context.list.setDefaultLogoCaption(core::unknownDefaultSet);
+        context.list.setDefaultSetCaption(core::unknownDefaultSet);
         if (!readError) {
             program.defaultSetName() = core::unknownDefaultSet;
         }
     }
 }
 
-void SelItem(LibraryContext& context, const QString& setName)
+void selectSetByName(LibraryContext& context, const QString& setName)
 {
     if (const auto row = context.list.findText(setName)) {
         context.list.selectItem(*row);
     }
-    context.window.ShowListaLogo();
+    context.window.showPreviews();
 }
 
-void VisualizzaNumLogo(SetList& list)
+void updateCountLabel(SetListModel& list)
 {
     const int n = list.count();
-    Label label = list.NumLogo();
+    Label label = list.countLabel();
     label.caption = QStringLiteral(" %1 %2").arg(n).arg(n == 1 ? QStringLiteral("logo set")
                                                                : QStringLiteral("logo sets"));
-    list.setNumLogo(label);
+    list.setCountLabel(label);
     if (n == 0) {
-        list.setLogoTypeCaption(QString());
+        list.setKindCaption(QString());
     }
 }
 
 QString kindCaption(const QString& setName)
 {
-    return IsSingleLogoSet(setName) ? QStringLiteral("Single logo") : QStringLiteral("Multi logo");
+    return isSingleLogoSet(setName) ? QStringLiteral("Single logo") : QStringLiteral("Multi logo");
 }
 
 } // namespace vistamond::library

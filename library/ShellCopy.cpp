@@ -211,7 +211,7 @@ platform::Status keepOldEntries(const platform::Machine& machine, const QList<Co
             QString name = step.source;
             return platform::Status::failure(
                 platform::FileError::AlreadyExists,
-                shellError(core::FileNameFromPath(name),
+                shellError(core::takeFileName(name),
                            step.isFolder
                                ? QStringLiteral("The set holds a folder where the dropped folder "
                                                 "has a file of that name.")
@@ -278,7 +278,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
 {
     ImportResult result;
     QString source = sourceFolder;
-    const QString name = core::FileNameFromPath(source);
+    const QString name = core::takeFileName(source);
     const QString target = logoFolder + setName;
     auto refuse = [&](const QString& reason) {
         result.outcome = CopyOutcome::Refused;
@@ -368,7 +368,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
             if (!status) {
                 QString failed = step.source;
                 return platform::Status::failure(
-                    status.error(), shellError(core::FileNameFromPath(failed), status.message()));
+                    status.error(), shellError(core::takeFileName(failed), status.message()));
             }
             prompter.progress(progressText, ++done, total);
         }

@@ -90,20 +90,20 @@ RgbBlock readByKind(PictureKind kind, const QString& hostPath)
     const QSize decodeAtLeast(logoWidth * 3 / 2, logoHeight * 3 / 2);
     switch (kind) {
     case PictureKind::Gif:
-        return ImgDLLReadRGBFromGIF(hostPath, width, height, decodeAtLeast);
+        return readGif(hostPath, width, height, decodeAtLeast);
     case PictureKind::Jpg:
-        return ImgDLLReadRGBFromJPG(hostPath, width, height, decodeAtLeast);
+        return readJpeg(hostPath, width, height, decodeAtLeast);
     case PictureKind::Bmp:
         break;
     }
-    return ImgDLLReadRGBFromBMP(hostPath, width, height, decodeAtLeast);
+    return readBmp(hostPath, width, height, decodeAtLeast);
 }
 
 } // namespace
 
 LogoFile animatedLogoFromPicture(RgbBlock picture)
 {
-    RgbBlock resized = ImgDLLResizeRGB(picture, logoWidth, pictureRows);
+    RgbBlock resized = resize(picture, logoWidth, pictureRows);
     picture = RgbBlock();
     if (resized.isEmpty())
         return {{}, describe(resized.error())};
@@ -115,9 +115,9 @@ LogoFile animatedLogoFromPicture(RgbBlock picture)
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
     // The picture's rows come first (top-down) and take only the entries
     // below the bar's.
-    if (ImgDLLQuantizeRGBTo8Bit(resized, std::span(indices).first(size_t(logoWidth) * pictureRows),
-                                logoWidth, pictureRows, animatedBarFirstEntry,
-                                std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1)
+    if (quantize(resized, std::span(indices).first(size_t(logoWidth) * pictureRows), logoWidth,
+                 pictureRows, animatedBarFirstEntry,
+                 std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1)
         return {
             {},
             QStringLiteral("the colours could not be reduced to %1").arg(animatedBarFirstEntry)};

@@ -89,17 +89,14 @@ private:
 // either direction; width and height stay the picture's own. An empty size
 // asks for the full size.
 //
-// ImgDLLReadRGBFromBMP reads Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and
+// readBmp reads Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and
 // 32 bits per pixel, RLE4, RLE8, bit fields, top-down rows, and the 52- and
-// 56-byte information headers. ImgDLLReadRGBFromGIF reads the first frame.
-// ImgDLLReadRGBFromJPG turns the picture upright by its EXIF orientation, as
+// 56-byte information headers. readGif reads the first frame.
+// readJpeg turns the picture upright by its EXIF orientation, as
 // photo viewers show it; width and height are then the upright size.
-RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height,
-                              QSize decodeAtLeast = {});
-RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height,
-                              QSize decodeAtLeast = {});
-RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height,
-                              QSize decodeAtLeast = {});
+RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLeast = {});
+RgbBlock readJpeg(const QString& path, int& width, int& height, QSize decodeAtLeast = {});
+RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLeast = {});
 
 // Reads a BMP, GIF or JPEG file recognised by its content, with the reader
 // of that format; any other content is WrongFormat. This is what loads a
@@ -110,7 +107,7 @@ RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize de
 // kept, with a Lanczos filter widened to the output pixel's footprint when
 // shrinking, so that every source pixel counts and fine detail does not
 // alias.
-RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight);
+RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight);
 
 // How the colour reduction trades speed for quality.
 struct QuantizeOptions {
@@ -124,7 +121,7 @@ struct QuantizeOptions {
     int paletteSampleLimit = 40000;
 };
 
-// The settings ConvertToLogo uses, chosen by measurement on photos
+// The settings convertToLogo uses, chosen by measurement on photos
 // (bench/README.md): speed 7 keeps a refining pass over the palette that the
 // faster speeds drop (they lose up to 5 dB on large flat graphics),
 // three quarters of the error diffused gives the best plain PSNR while the
@@ -140,9 +137,8 @@ QuantizeOptions logoQuantizeOptions();
 // Palette entries the picture does not need keep what they held. Returns 1
 // on success; any other value is a failure, and then indices and palette may
 // have been changed but nothing else.
-int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int width, int height,
-                            int colours, std::span<quint8> palette,
-                            const QuantizeOptions& options = logoQuantizeOptions());
+int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int height, int colours,
+             std::span<quint8> palette, const QuantizeOptions& options = logoQuantizeOptions());
 
 // The bytes of an uncompressed BMP file with a 40-byte information header,
 // the colour table of `colours` entries (blue, green, red, 0) and the rows
@@ -155,8 +151,8 @@ QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int 
 // Writes encodeColormappedBmp's file at path, creating or replacing it; the
 // destination is replaced only once the whole file is written, so a failure
 // leaves an existing file as it was. Returns whether the file was written.
-bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
-                                int height, int bits, int colours, std::span<const quint8> palette);
+bool writeIndexedBmp(const QString& path, std::span<const quint8> indices, int width, int height,
+                     int bits, int colours, std::span<const quint8> palette);
 
 // Writes a whole file at path, creating or replacing it; an existing file
 // is replaced only once the new one is complete, and one that may not be
@@ -171,7 +167,7 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
 // pictureHeight are the caller's idea of the block's size; the block's own
 // size is what is drawn. The last argument is reserved and ignored. A null
 // canvas, an empty block or an empty rectangle paints nothing.
-void ImgDLLDrawRGB(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x,
-                   int y, int destWidth, int destHeight, int reserved);
+void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x, int y,
+          int destWidth, int destHeight, int reserved);
 
 } // namespace vistamond::pictures

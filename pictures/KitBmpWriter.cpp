@@ -113,8 +113,8 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
     return true;
 }
 
-bool ImgDLLSaveColormappedToBMP(const QString& path, std::span<const quint8> indices, int width,
-                                int height, int bits, int colours, std::span<const quint8> palette)
+bool writeIndexedBmp(const QString& path, std::span<const quint8> indices, int width, int height,
+                     int bits, int colours, std::span<const quint8> palette)
 {
     const QByteArray file = encodeColormappedBmp(indices, width, height, bits, colours, palette);
     return !file.isEmpty() && writeFileReplacing(path, file);

@@ -58,8 +58,8 @@ QuantizeOptions logoQuantizeOptions()
     return QuantizeOptions{};
 }
 
-int ImgDLLQuantizeRGBTo8Bit(const RgbBlock& rgb, std::span<quint8> indices, int width, int height,
-                            int colours, std::span<quint8> palette, const QuantizeOptions& options)
+int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int height, int colours,
+             std::span<quint8> palette, const QuantizeOptions& options)
 {
     if (rgb.isEmpty() || width != rgb.width() || height != rgb.height())
         return 0;

@@ -243,7 +243,7 @@ KitError openPictureFile(const QString& path, QFile& file)
     return KitError::None;
 }
 
-RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height, QSize decodeAtLeast)
+RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
     Q_UNUSED(decodeAtLeast);
     QFile file;
@@ -291,7 +291,7 @@ RgbBlock ImgDLLReadRGBFromBMP(const QString& path, int& width, int& height, QSiz
     return RgbBlock(std::move(image));
 }
 
-RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSize decodeAtLeast)
+RgbBlock readJpeg(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
     QFile file;
     if (const KitError error = openForReading(path, file); error != KitError::None)
@@ -304,7 +304,7 @@ RgbBlock ImgDLLReadRGBFromJPG(const QString& path, int& width, int& height, QSiz
     return decodeJpegFile(file, width, height, decodeAtLeast, checkDeclaredSize);
 }
 
-RgbBlock ImgDLLReadRGBFromGIF(const QString& path, int& width, int& height, QSize decodeAtLeast)
+RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
     Q_UNUSED(decodeAtLeast);
     QFile file;
@@ -352,12 +352,12 @@ RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize de
     const QByteArray start = file.peek(6);
     file.close();
     if (start.startsWith("BM"))
-        return ImgDLLReadRGBFromBMP(path, width, height, decodeAtLeast);
+        return readBmp(path, width, height, decodeAtLeast);
     if (start == "GIF87a" || start == "GIF89a")
-        return ImgDLLReadRGBFromGIF(path, width, height, decodeAtLeast);
+        return readGif(path, width, height, decodeAtLeast);
     if (start.size() >= 3 && quint8(start[0]) == 0xFF && quint8(start[1]) == 0xD8 &&
         quint8(start[2]) == 0xFF)
-        return ImgDLLReadRGBFromJPG(path, width, height, decodeAtLeast);
+        return readJpeg(path, width, height, decodeAtLeast);
     return RgbBlock::failure(KitError::WrongFormat);
 }
 

@@ -152,7 +152,7 @@ inline quint32 toChannel(float value)
 
 } // namespace
 
-RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight)
+RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
 {
     if (source.isEmpty())
         return RgbBlock::failure(source.error() == KitError::None ? KitError::Undecodable
@@ -202,17 +202,16 @@ RgbBlock ImgDLLResizeRGB(const RgbBlock& source, int newWidth, int newHeight)
     return RgbBlock(std::move(target));
 }
 
-void ImgDLLDrawRGB(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x,
-                   int y, int destWidth, int destHeight, int reserved)
+void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x, int y,
+          int destWidth, int destHeight, int reserved)
 {
     Q_UNUSED(pictureWidth);
     Q_UNUSED(pictureHeight);
     Q_UNUSED(reserved);
     if (canvas.isNull() || rgb.isEmpty() || destWidth <= 0 || destHeight <= 0)
         return;
-    const RgbBlock fitted = rgb.size() == QSize(destWidth, destHeight)
-                                ? rgb
-                                : ImgDLLResizeRGB(rgb, destWidth, destHeight);
+    const RgbBlock fitted =
+        rgb.size() == QSize(destWidth, destHeight) ? rgb : resize(rgb, destWidth, destHeight);
     if (fitted.isEmpty())
         return;
     if (canvas.format() != QImage::Format_RGB32)

@@ -32,13 +32,13 @@ RgbBlock readByKind(PictureKind kind, const QString& hostPath, int& width, int& 
 {
     switch (kind) {
     case PictureKind::Gif:
-        return ImgDLLReadRGBFromGIF(hostPath, width, height, decodeAtLeast);
+        return readGif(hostPath, width, height, decodeAtLeast);
     case PictureKind::Jpg:
-        return ImgDLLReadRGBFromJPG(hostPath, width, height, decodeAtLeast);
+        return readJpeg(hostPath, width, height, decodeAtLeast);
     case PictureKind::Bmp:
         break;
     }
-    return ImgDLLReadRGBFromBMP(hostPath, width, height, decodeAtLeast);
+    return readBmp(hostPath, width, height, decodeAtLeast);
 }
 
 QString readFailure(KitError error, PictureKind kind)
@@ -59,15 +59,14 @@ QImage paintStretched(const RgbBlock& block, QSize area)
 {
     if (block.isEmpty() || area.isEmpty())
         return {};
-    const RgbBlock fitted = ImgDLLResizeRGB(block, area.width(), area.height());
+    const RgbBlock fitted = resize(block, area.width(), area.height());
     if (fitted.isEmpty())
         return {};
     QImage canvas(area, QImage::Format_RGB32);
     if (canvas.isNull())
         return {};
     canvas.fill(Qt::black);
-    ImgDLLDrawRGB(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(),
-                  area.height(), 0);
+    draw(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(), area.height(), 0);
     return canvas;
 }
 
@@ -110,7 +109,7 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
         bits = qint16(u16(bmpBitsOffset));
 }
 
-// DrawPreview on a resolved path; kindPath tells the kind. Gives why the
+// drawPreview on a resolved path; kindPath tells the kind. Gives why the
 // box stayed empty, or None.
 KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& kindPath,
                        PictureBox& box, qint32& width, qint32& height, qint16& bits)
@@ -134,7 +133,7 @@ KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& ki
         int bitmapWidth = 0;
         int bitmapHeight = 0;
         if (hostPath)
-            block = ImgDLLReadRGBFromBMP(*hostPath, bitmapWidth, bitmapHeight);
+            block = readBmp(*hostPath, bitmapWidth, bitmapHeight);
         else
             block = RgbBlock::failure(KitError::FileNotFound);
     }
@@ -151,7 +150,7 @@ KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& ki
 
 LogoFile logoFileFromPicture(RgbBlock picture)
 {
-    RgbBlock resized = ImgDLLResizeRGB(picture, logoWidth, logoHeight);
+    RgbBlock resized = resize(picture, logoWidth, logoHeight);
     // The source block may be large; it goes as soon as it is resampled.
     picture = RgbBlock();
     if (resized.isEmpty())
@@ -162,7 +161,7 @@ LogoFile logoFileFromPicture(RgbBlock picture)
     for (int i = 0; i < logoColours; ++i)
         palette[4 * i] = quint8(i);
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
-    if (ImgDLLQuantizeRGBTo8Bit(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
+    if (quantize(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
         return {{}, QStringLiteral("the colours could not be reduced to 256")};
     QByteArray bytes =
         encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits, logoColours, palette);
@@ -188,7 +187,7 @@ LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath)
     return logoFileFromPicture(std::move(source));
 }
 
-void ConvertToLogo(const platform::Machine& machine, const QString& source,
+void convertToLogo(const platform::Machine& machine, const QString& source,
                    const QString& destination)
 {
     const std::optional<QString> host = resolve(machine, source);
@@ -202,13 +201,13 @@ void ConvertToLogo(const platform::Machine& machine, const QString& source,
     (void)platform::writeFile(machine, destination, logo.bytes);
 }
 
-void DrawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
+void drawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
                  qint32& width, qint32& height, qint16& bits)
 {
     drawPreviewAt(resolve(machine, path), path, box, width, height, bits);
 }
 
-void LoadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box)
+void loadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box)
 {
     box.clearPicture();
     const std::optional<QString> host = resolve(machine, path);
@@ -232,8 +231,8 @@ void LoadFullSize(const platform::Machine& machine, const QString& path, Picture
     box.setPicture(block.image());
 }
 
-void ReadBmpHeader(const platform::Machine& machine, const QString& path, qint32& width,
-                   qint32& height, qint16& bits)
+void readLogoHeader(const platform::Machine& machine, const QString& path, qint32& width,
+                    qint32& height, qint16& bits)
 {
     readBmpHeaderAt(resolve(machine, path), width, height, bits);
 }

@@ -29,7 +29,7 @@ class PictureBox;
 // failed colour reduction, writes nothing and leaves an existing destination
 // as it was. The destination is replaced only once the whole file is
 // written, and a read-only destination is not replaced.
-void ConvertToLogo(const platform::Machine& machine, const QString& source,
+void convertToLogo(const platform::Machine& machine, const QString& source,
                    const QString& destination);
 
 // Empties the box, paints the picture stretched over the box's whole
@@ -39,17 +39,17 @@ void ConvertToLogo(const platform::Machine& machine, const QString& source,
 //
 // On failure the box stays empty. For a GIF or JPG, bits is still 8 or 24,
 // and width and height are what the reader found (0 when it found nothing).
-// For a BMP-kind file, width, height and bits are what ReadBmpHeader gives
+// For a BMP-kind file, width, height and bits are what readLogoHeader gives
 // (width and height 0 for a missing file, bits left as the caller had it).
 // A missing file is never created.
-void DrawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
+void drawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
                  qint32& width, qint32& height, qint16& bits);
 
 // Puts the picture into the box at its own pixel size and gives the box
 // that size. The file is recognised by its content first (a logo file of any
 // name loads); only when that fails is it read as its name's kind. A
 // picture that cannot be read leaves the box empty at the size it had.
-void LoadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box);
+void loadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box);
 
 // Reads the BMP header fields that tell a logo: width and height (32-bit
 // values at byte offsets 18 and 22) and bits per pixel (16-bit value at 28);
@@ -57,10 +57,10 @@ void LoadFullSize(const platform::Machine& machine, const QString& path, Picture
 // 20 and 24. Width and height are set to 0 first; a field that cannot be
 // read (missing or unreadable file, file too short) keeps its value. The
 // file is opened for reading only, so a missing file is not created.
-void ReadBmpHeader(const platform::Machine& machine, const QString& path, qint32& width,
-                   qint32& height, qint16& bits);
+void readLogoHeader(const platform::Machine& machine, const QString& path, qint32& width,
+                    qint32& height, qint16& bits);
 
-// The steps of ConvertToLogo on host paths, up to the bytes of the logo
+// The steps of convertToLogo on host paths, up to the bytes of the logo
 // file, for the command line: kindPath tells the kind (usually the source
 // itself). failure names the reason in a sentence when nothing can be made.
 struct LogoFile {

@@ -103,41 +103,42 @@ Result<quint32> hostAttributes(const QString& hostPath)
 
 namespace host {
 
-FolderAttributes::FolderAttributes(const QString& folder) : folder_(folder)
+FolderAttributes::FolderAttributes(const QString& folder) : m_folder(folder)
 {
     const QByteArray path = encodeName(folder);
-    fd_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
     struct statfs system {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || ::fstatfs(fd_, &system) != 0)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (m_fd >= 0 && (::fstat(m_fd, &info) != 0 || ::fstatfs(m_fd, &system) != 0)) {
+        ::close(m_fd);
+        m_fd = -1;
     }
-    device_ = info.st_dev;
-    onFat_ = system.f_type == MSDOS_SUPER_MAGIC;
+    m_device = info.st_dev;
+    m_onFat = system.f_type == MSDOS_SUPER_MAGIC;
 }
 
 FolderAttributes::~FolderAttributes()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 Result<quint32> FolderAttributes::of(const QString& name) const
 {
-    if (fd_ < 0)
-        return hostAttributes(join(folder_, name));
+    if (m_fd < 0)
+        return hostAttributes(join(m_folder, name));
     const QByteArray raw = encodeName(name);
     struct stat info {};
-    if (::fstatat(fd_, raw.constData(), &info, 0) != 0)
-        return Status::fromErrno(errno, join(folder_, name));
+    if (::fstatat(m_fd, raw.constData(), &info, 0) != 0)
+        return Status::fromErrno(errno, join(m_folder, name));
     // An entry on another file system (a mount point, or a link that leads
     // there) is that file system's to describe.
-    if (info.st_dev != device_)
-        return hostAttributes(join(folder_, name));
+    if (info.st_dev != m_device)
+        return hostAttributes(join(m_folder, name));
     std::optional<quint32> fat;
-    if (onFat_) {
-        const int fd = ::openat(fd_, raw.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_onFat) {
+        const int fd =
+            ::openat(m_fd, raw.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             __u32 value = 0;
             if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &value) == 0)
@@ -146,7 +147,7 @@ Result<quint32> FolderAttributes::of(const QString& name) const
         }
     }
     return combinedAttributes(
-        info, name, fat, fat ? std::nullopt : xattrAttributes(encodeName(join(folder_, name))));
+        info, name, fat, fat ? std::nullopt : xattrAttributes(encodeName(join(m_folder, name))));
 }
 
 } // namespace host
@@ -162,45 +163,45 @@ class AttributeTarget {
 public:
     explicit AttributeTarget(const QByteArray& path)
     {
-        fd_ = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0 && errno == EACCES) {
-            fd_ = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-            byPath_ = fd_ >= 0;
+        m_fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0 && errno == EACCES) {
+            m_fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            m_byPath = m_fd >= 0;
         }
-        if (fd_ >= 0)
-            procName_ = "/proc/self/fd/" + QByteArray::number(fd_);
+        if (m_fd >= 0)
+            m_procName = "/proc/self/fd/" + QByteArray::number(m_fd);
     }
     ~AttributeTarget()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     AttributeTarget(const AttributeTarget&) = delete;
     AttributeTarget& operator=(const AttributeTarget&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return m_fd >= 0; }
     // Only a descriptor opened for reading can take the FAT ioctl.
-    int ioctlDescriptor() const { return byPath_ ? -1 : fd_; }
-    int stat(struct stat* info) const { return ::fstat(fd_, info); }
+    int ioctlDescriptor() const { return m_byPath ? -1 : m_fd; }
+    int stat(struct stat* info) const { return ::fstat(m_fd, info); }
     bool onFat() const
     {
         struct statfs info {};
-        return ::fstatfs(fd_, &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
+        return ::fstatfs(m_fd, &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
     }
     int chmod(mode_t mode) const
     {
-        return byPath_ ? ::chmod(procName_.constData(), mode) : ::fchmod(fd_, mode);
+        return m_byPath ? ::chmod(m_procName.constData(), mode) : ::fchmod(m_fd, mode);
     }
     int setxattr(const char* name, const char* value, size_t size) const
     {
-        return byPath_ ? ::setxattr(procName_.constData(), name, value, size, 0)
-                       : ::fsetxattr(fd_, name, value, size, 0);
+        return m_byPath ? ::setxattr(m_procName.constData(), name, value, size, 0)
+                        : ::fsetxattr(m_fd, name, value, size, 0);
     }
 
 private:
-    int fd_ = -1;
-    bool byPath_ = false;
-    QByteArray procName_;
+    int m_fd = -1;
+    bool m_byPath = false;
+    QByteArray m_procName;
 };
 
 } // namespace

@@ -124,10 +124,10 @@ public:
     Result<quint32> of(const QString& name) const;
 
 private:
-    QString folder_;
-    int fd_ = -1;
-    dev_t device_ = 0;
-    bool onFat_ = false;
+    QString m_folder;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    bool m_onFat = false;
 };
 
 // The errno of the last failing call as a status naming the path.

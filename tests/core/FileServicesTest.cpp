@@ -46,7 +46,7 @@ TEST(FileServices, FileExistsFollowsTheListingsMask)
         {"C:\\Logos\\a|b", 0, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::FileExists(program, QString::fromLatin1(c.path), c.mask), c.exists)
+        EXPECT_EQ(core::fileExists(program, QString::fromLatin1(c.path), c.mask), c.exists)
             << c.path << " mask " << c.mask;
     }
 }
@@ -58,7 +58,7 @@ TEST(FileServices, ShortPathGivesTheAliasesOrNothing)
     core::Program& program = machine.program();
     ASSERT_TRUE(machine.writeFile("C:\\Program Files\\Vistamond\\My picture.jpeg", "x"));
     const QString shortPath =
-        core::GetShortPath(program, "C:\\Program Files\\Vistamond\\My picture.jpeg");
+        core::shortPath(program, "C:\\Program Files\\Vistamond\\My picture.jpeg");
     EXPECT_EQ(shortPath, "C:\\PROGRA~1\\VISTAM~1\\MYPICT~1.JPE");
-    EXPECT_EQ(core::GetShortPath(program, "C:\\Program Files\\Gone.txt"), "");
+    EXPECT_EQ(core::shortPath(program, "C:\\Program Files\\Gone.txt"), "");
 }

@@ -6,7 +6,7 @@
 
 using namespace vistamond::core;
 
-TEST(PathHelpers, AddBackslash)
+TEST(PathHelpers, withTrailingBackslash)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\", "C:\\"},
@@ -22,12 +22,12 @@ TEST(PathHelpers, AddBackslash)
     };
     for (const auto& [path, expected] : cases) {
         const QString given = QString::fromUtf8(path);
-        EXPECT_EQ(AddBackslash(given), QString::fromUtf8(expected)) << '"' << path << '"';
+        EXPECT_EQ(withTrailingBackslash(given), QString::fromUtf8(expected)) << '"' << path << '"';
         EXPECT_EQ(given, QString::fromUtf8(path)) << "the argument is not changed";
     }
 }
 
-TEST(PathHelpers, FileNameFromPathChangesTheCallersVariable)
+TEST(PathHelpers, TakeFileNameChangesTheCallersVariable)
 {
     struct Case {
         const char* path;
@@ -46,12 +46,12 @@ TEST(PathHelpers, FileNameFromPathChangesTheCallersVariable)
     };
     for (const Case& c : cases) {
         QString variable = QString::fromUtf8(c.path);
-        EXPECT_EQ(FileNameFromPath(variable), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(takeFileName(variable), QString::fromUtf8(c.name)) << c.path;
         EXPECT_EQ(variable, QString::fromUtf8(c.variableAfter)) << c.path;
     }
 }
 
-TEST(PathHelpers, ShortenPath)
+TEST(PathHelpers, shortenPath)
 {
     struct Case {
         QString path;
@@ -78,7 +78,7 @@ TEST(PathHelpers, ShortenPath)
         {QString(), 0, QString()},
     };
     for (const Case& c : cases) {
-        const QString shortened = ShortenPath(c.path, c.max);
+        const QString shortened = shortenPath(c.path, c.max);
         EXPECT_EQ(shortened, c.expected) << c.path.toStdString() << " max " << c.max;
         EXPECT_LE(shortened.size(), std::max<qsizetype>(c.max + 1, 6));
     }

@@ -34,53 +34,57 @@ protected:
 
 TEST_F(RegistryOpsTest, WriteNeedsAnExistingKey)
 {
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "Name", "text", RegType::String);
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "Name"), "");
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "Name", "text",
+                             RegType::String);
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "Name"), "");
     EXPECT_FALSE(registry().keyExists(RegRoot::LocalMachine, key).valueOr(true));
 
-    core::CreateRegKey(program(), RegRoot::LocalMachine, key);
-    core::CreateRegKey(program(), RegRoot::LocalMachine, key); // an existing key is kept
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "Name", "text", RegType::String);
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "Name"), "text");
+    core::createRegistryKey(program(), RegRoot::LocalMachine, key);
+    core::createRegistryKey(program(), RegRoot::LocalMachine, key); // an existing key is kept
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "Name", "text",
+                             RegType::String);
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "Name"), "text");
     // Key paths and value names are matched without regard to case.
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key.toLower(), "NAME"), "text");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key.toLower(), "NAME"),
+              "text");
     // The roots are apart.
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::CurrentUser, key, "Name"), "");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::CurrentUser, key, "Name"), "");
 }
 
 TEST_F(RegistryOpsTest, NumbersAndOtherTypes)
 {
-    core::CreateRegKey(program(), RegRoot::LocalMachine, key);
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "N", "-1", RegType::Dword);
+    core::createRegistryKey(program(), RegRoot::LocalMachine, key);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "N", "-1", RegType::Dword);
     const platform::Result<platform::RegistryValue> n =
         registry().value(RegRoot::LocalMachine, key, "N");
     ASSERT_TRUE(n);
     EXPECT_EQ(n->type, int(RegType::Dword));
     EXPECT_EQ(n->number, 0xFFFFFFFFu);
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "N"), "-1");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "N"), "-1");
 
     // A text that is no 32-bit number writes nothing.
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "M", "abc", RegType::Dword);
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "M", "4294967296", RegType::Dword);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "M", "abc", RegType::Dword);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "M", "4294967296",
+                             RegType::Dword);
     EXPECT_FALSE(registry().value(RegRoot::LocalMachine, key, "M"));
     // Other types write nothing.
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "B", "1", RegType::Binary);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "B", "1", RegType::Binary);
     EXPECT_FALSE(registry().value(RegRoot::LocalMachine, key, "B"));
 
     ASSERT_TRUE(registry().setValue(RegRoot::LocalMachine, key, "B", {3, {}, 0, QByteArray("ab")}));
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "B"), "");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "B"), "");
 }
 
 TEST_F(RegistryOpsTest, RemoveTakesOneValueAndToleratesMissingOnes)
 {
-    core::CreateRegKey(program(), RegRoot::LocalMachine, key);
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "A", "1", RegType::String);
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "B", "2", RegType::String);
-    core::RemoveRegValue(program(), RegRoot::LocalMachine, key, "A");
-    core::RemoveRegValue(program(), RegRoot::LocalMachine, key, "A");
-    core::RemoveRegValue(program(), RegRoot::LocalMachine, "SOFTWARE\\Missing", "A");
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "A"), "");
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "B"), "2");
+    core::createRegistryKey(program(), RegRoot::LocalMachine, key);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "A", "1", RegType::String);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "B", "2", RegType::String);
+    core::removeRegistryValue(program(), RegRoot::LocalMachine, key, "A");
+    core::removeRegistryValue(program(), RegRoot::LocalMachine, key, "A");
+    core::removeRegistryValue(program(), RegRoot::LocalMachine, "SOFTWARE\\Missing", "A");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "A"), "");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "B"), "2");
 }
 
 TEST_F(RegistryOpsTest, AMalformedRegistryFileIsNeitherReadNorOverwritten)
@@ -97,10 +101,10 @@ TEST_F(RegistryOpsTest, AMalformedRegistryFileIsNeitherReadNorOverwritten)
     const QByteArray before = f.readAll();
     f.close();
 
-    EXPECT_EQ(core::ReadRegValue(program(), RegRoot::LocalMachine, key, "A"), "");
-    core::CreateRegKey(program(), RegRoot::LocalMachine, key);
-    core::WriteRegValue(program(), RegRoot::LocalMachine, key, "A", "x", RegType::String);
-    core::RemoveRegValue(program(), RegRoot::LocalMachine, key, "A");
+    EXPECT_EQ(core::readRegistryValue(program(), RegRoot::LocalMachine, key, "A"), "");
+    core::createRegistryKey(program(), RegRoot::LocalMachine, key);
+    core::writeRegistryValue(program(), RegRoot::LocalMachine, key, "A", "x", RegType::String);
+    core::removeRegistryValue(program(), RegRoot::LocalMachine, key, "A");
 
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
@@ -108,7 +112,7 @@ TEST_F(RegistryOpsTest, AMalformedRegistryFileIsNeitherReadNorOverwritten)
 
 TEST_F(RegistryOpsTest, StartupFolderComesFromTheShellFolders)
 {
-    EXPECT_EQ(core::GetStartupFolder(program()), "");
+    EXPECT_EQ(core::startupFolder(program()), "");
     const struct {
         QString stored;
         QString expected;
@@ -119,19 +123,20 @@ TEST_F(RegistryOpsTest, StartupFolderComesFromTheShellFolders)
         {"", ""},
     };
     for (const auto& c : cases) {
-        core::CreateRegKey(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath);
-        core::WriteRegValue(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath, "Startup",
-                            c.stored, RegType::String);
-        EXPECT_EQ(core::GetStartupFolder(program()), c.expected) << c.stored.toStdString();
+        core::createRegistryKey(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath);
+        core::writeRegistryValue(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath,
+                                 "Startup", c.stored, RegType::String);
+        EXPECT_EQ(core::startupFolder(program()), c.expected) << c.stored.toStdString();
     }
-    core::RemoveRegValue(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath, "Startup");
-    EXPECT_EQ(core::GetStartupFolder(program()), "");
+    core::removeRegistryValue(program(), RegRoot::CurrentUser, core::shellFoldersKeyPath,
+                              "Startup");
+    EXPECT_EQ(core::startupFolder(program()), "");
 }
 
 TEST_F(RegistryOpsTest, TemporaryFilesAreNewAndInTheTemporaryFolder)
 {
-    const QString first = core::MakeTempFileName(program());
-    const QString second = core::MakeTempFileName(program());
+    const QString first = core::makeTempFileName(program());
+    const QString second = core::makeTempFileName(program());
     ASSERT_FALSE(first.isEmpty());
     EXPECT_NE(first, second);
     const QString folder = machine.machine().tempFolder() + "\\";
@@ -148,8 +153,8 @@ TEST(Locations, TheDemoMachineNamesItsStartupFolder)
     platform::Result<platform::Machine> machine = platform::Machine::open(dir.filePath("demo"));
     ASSERT_TRUE(machine) << machine.message().toStdString();
     core::Program program(machine.value());
-    const QString startup = core::GetStartupFolder(program);
+    const QString startup = core::startupFolder(program);
     EXPECT_TRUE(startup.endsWith(u'\\')) << startup.toStdString();
     EXPECT_TRUE(startup.contains("StartUp", Qt::CaseInsensitive)) << startup.toStdString();
-    EXPECT_TRUE(core::FileExists(program, startup, core::foldersMask)) << startup.toStdString();
+    EXPECT_TRUE(core::fileExists(program, startup, core::foldersMask)) << startup.toStdString();
 }

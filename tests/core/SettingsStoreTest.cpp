@@ -59,23 +59,23 @@ protected:
 TEST_F(SettingsStoreTest, FirstStartMakesOriginalLogosFromTheInstalledFiles)
 {
     installLogos();
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
     const core::Settings& s = program->settings;
-    EXPECT_EQ(s.LogoPath, program->programFolder);
-    EXPECT_TRUE(s.LogoPath.endsWith(u'\\'));
-    EXPECT_EQ(s.StartUpDrive, program->windowsFolder.left(1) + ":\\");
-    EXPECT_EQ(s.DefaultLogoSet, "Original Logos");
-    EXPECT_EQ(s.DeleteInTheRecycleBin, 1);
-    EXPECT_EQ(s.ConfirmLogosetDelete, 1);
-    EXPECT_EQ(s.ConfirmLogoTypeChange, 1);
-    EXPECT_EQ(s.ShowSplashScreen, 1);
-    EXPECT_EQ(s.DefaultAction, 0);
-    EXPECT_EQ(s.ActionOnDoubleClick, 0);
-    EXPECT_EQ(s.SynchronizeLogos, 0);
-    EXPECT_EQ(s.SearchLogoPath, "");
-    EXPECT_EQ(s.CustomProgName, "");
-    EXPECT_EQ(s.CustomProgPath, "");
+    EXPECT_EQ(s.logoPath, program->programFolder);
+    EXPECT_TRUE(s.logoPath.endsWith(u'\\'));
+    EXPECT_EQ(s.startUpDrive, program->windowsFolder.left(1) + ":\\");
+    EXPECT_EQ(s.defaultLogoSet, "Original Logos");
+    EXPECT_EQ(s.deleteInTheRecycleBin, 1);
+    EXPECT_EQ(s.confirmSetDelete, 1);
+    EXPECT_EQ(s.confirmKindChange, 1);
+    EXPECT_EQ(s.showSplashScreen, 1);
+    EXPECT_EQ(s.defaultAction, 0);
+    EXPECT_EQ(s.actionOnDoubleClick, 0);
+    EXPECT_EQ(s.synchronizeLogos, 0);
+    EXPECT_EQ(s.searchLogoPath, "");
+    EXPECT_EQ(s.customProgramName, "");
+    EXPECT_EQ(s.customProgramPath, "");
     EXPECT_EQ(window.appliedViews, QList<qint16>{0});
     EXPECT_EQ(window.customProgramCaption, "Custom Program");
 
@@ -90,10 +90,10 @@ TEST_F(SettingsStoreTest, FirstStartMakesOriginalLogosFromTheInstalledFiles)
 TEST_F(SettingsStoreTest, FirstUseInMemoryOnlyLeavesTheDiskAlone)
 {
     installLogos();
-    core::LoadSettings(*program, window, core::FirstUse::InMemoryOnly);
+    core::loadSettings(*program, window, core::FirstUse::InMemoryOnly);
 
-    EXPECT_EQ(program->settings.DefaultLogoSet, "Original Logos");
-    EXPECT_EQ(program->settings.ShowSplashScreen, 1);
+    EXPECT_EQ(program->settings.defaultLogoSet, "Original Logos");
+    EXPECT_EQ(program->settings.showSplashScreen, 1);
     EXPECT_FALSE(machine.exists(program->programFolder + "Original Logos\\"));
 }
 
@@ -101,10 +101,10 @@ TEST_F(SettingsStoreTest, FirstStartLeavesOutAMissingLogoFile)
 {
     installLogos();
     ASSERT_TRUE(QFile::remove(machine.hostPath("C:\\LOGO.SYS")));
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
     const QString set = program->programFolder + "Original Logos\\";
-    EXPECT_EQ(program->settings.DefaultLogoSet, "Original Logos");
+    EXPECT_EQ(program->settings.defaultLogoSet, "Original Logos");
     EXPECT_FALSE(machine.exists(set + "LOGO.SYS"));
     EXPECT_EQ(machine.readFile(set + "LOGOW.SYS"), QByteArray("wait"));
 }
@@ -119,18 +119,18 @@ TEST_F(SettingsStoreTest, EmptyDefaultSetWithAnExistingOriginalLogosFolderLeaves
                              "ConfirmLogoTypeChange", "ShowSplashScreen"}) {
         store(QString::fromLatin1(name), "0");
     }
-    program->settings.ShowSplashScreen = 0;
+    program->settings.showSplashScreen = 0;
 
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
     const core::Settings& s = program->settings;
-    EXPECT_EQ(s.DefaultLogoSet, "");
+    EXPECT_EQ(s.defaultLogoSet, "");
     EXPECT_EQ(machine.readFile(set + "LOGO.SYS"), QByteArray("kept"));
     EXPECT_FALSE(machine.exists(set + "LOGOW.SYS"));
-    EXPECT_EQ(s.DeleteInTheRecycleBin, 1);
-    EXPECT_EQ(s.ConfirmLogosetDelete, 1);
-    EXPECT_EQ(s.ConfirmLogoTypeChange, 1);
-    EXPECT_EQ(s.ShowSplashScreen, 1);
+    EXPECT_EQ(s.deleteInTheRecycleBin, 1);
+    EXPECT_EQ(s.confirmSetDelete, 1);
+    EXPECT_EQ(s.confirmKindChange, 1);
+    EXPECT_EQ(s.showSplashScreen, 1);
 }
 
 TEST_F(SettingsStoreTest, StoredValuesAreReadWithTheirRules)
@@ -148,21 +148,21 @@ TEST_F(SettingsStoreTest, StoredValuesAreReadWithTheirRules)
     store("CustomProgPath", "C:\\GIMP\\gimp.exe");
     store("SearchLogoPath", "C:\\Pictures\\");
 
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
     const core::Settings& s = program->settings;
-    EXPECT_EQ(s.DefaultLogoSet, "Sunset");
-    EXPECT_EQ(s.StartUpDrive, "D:\\");
-    EXPECT_EQ(s.DefaultAction, 0);
+    EXPECT_EQ(s.defaultLogoSet, "Sunset");
+    EXPECT_EQ(s.startUpDrive, "D:\\");
+    EXPECT_EQ(s.defaultAction, 0);
     EXPECT_EQ(window.appliedViews, QList<qint16>{0});
-    EXPECT_EQ(s.DeleteInTheRecycleBin, 0);
-    EXPECT_EQ(s.ConfirmLogosetDelete, 1);
-    EXPECT_EQ(s.LogoPath, "C:\\Logos\\");
-    EXPECT_EQ(s.SynchronizeLogos, 1);
-    EXPECT_EQ(s.ActionOnDoubleClick, 1);
-    EXPECT_EQ(s.CustomProgName, "GIMP");
-    EXPECT_EQ(s.CustomProgPath, "C:\\GIMP\\gimp.exe");
-    EXPECT_EQ(s.SearchLogoPath, "C:\\Pictures\\");
+    EXPECT_EQ(s.deleteInTheRecycleBin, 0);
+    EXPECT_EQ(s.confirmSetDelete, 1);
+    EXPECT_EQ(s.logoPath, "C:\\Logos\\");
+    EXPECT_EQ(s.synchronizeLogos, 1);
+    EXPECT_EQ(s.actionOnDoubleClick, 1);
+    EXPECT_EQ(s.customProgramName, "GIMP");
+    EXPECT_EQ(s.customProgramPath, "C:\\GIMP\\gimp.exe");
+    EXPECT_EQ(s.searchLogoPath, "C:\\Pictures\\");
     EXPECT_EQ(window.customProgramCaption, "GIMP");
     // A named default set means no first-use preparation.
     EXPECT_FALSE(machine.exists(program->programFolder + "Original Logos"));
@@ -177,8 +177,8 @@ TEST_F(SettingsStoreTest, ALogoPathThatIsNoFolderGivesTheProgramFolder)
         ASSERT_TRUE(machine.makeFolder("C:\\Logos"));
         QString text = path;
         store("LogoPath", text.replace(u'|', QChar(u'\0')));
-        core::LoadSettings(*program, window);
-        EXPECT_EQ(program->settings.LogoPath, program->programFolder) << path.toStdString();
+        core::loadSettings(*program, window);
+        EXPECT_EQ(program->settings.logoPath, program->programFolder) << path.toStdString();
     }
 }
 
@@ -196,22 +196,22 @@ TEST_F(SettingsStoreTest, MalformedAndOverflowingTextsLeaveTheirFields)
     store("CustomProgPath", QStringLiteral("C:\\psp.exe") + QChar(u'\0'));
     store("StartUpDrive", QStringLiteral("E") + QChar(u'\0'));
 
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
     const core::Settings& s = program->settings;
-    EXPECT_EQ(s.DefaultLogoSet, "Sunset");
-    EXPECT_EQ(s.SynchronizeLogos, 0);
-    EXPECT_EQ(s.ActionOnDoubleClick, 0);
-    EXPECT_EQ(s.DefaultAction, 0);
+    EXPECT_EQ(s.defaultLogoSet, "Sunset");
+    EXPECT_EQ(s.synchronizeLogos, 0);
+    EXPECT_EQ(s.actionOnDoubleClick, 0);
+    EXPECT_EQ(s.defaultAction, 0);
     EXPECT_EQ(window.appliedViews, QList<qint16>{0});
     // A stored text that is not empty does not fall back to 1.
-    EXPECT_EQ(s.DeleteInTheRecycleBin, 0);
-    EXPECT_EQ(s.ConfirmLogosetDelete, 0);
-    EXPECT_EQ(s.ConfirmLogoTypeChange, 1);
-    EXPECT_EQ(s.CustomProgName, "");
+    EXPECT_EQ(s.deleteInTheRecycleBin, 0);
+    EXPECT_EQ(s.confirmSetDelete, 0);
+    EXPECT_EQ(s.confirmKindChange, 1);
+    EXPECT_EQ(s.customProgramName, "");
     EXPECT_EQ(window.customProgramCaption, "Custom Program");
-    EXPECT_EQ(s.CustomProgPath, "C:\\psp.exe");
-    EXPECT_EQ(s.StartUpDrive, "E:\\");
+    EXPECT_EQ(s.customProgramPath, "C:\\psp.exe");
+    EXPECT_EQ(s.startUpDrive, "E:\\");
 }
 
 TEST_F(SettingsStoreTest, ViewAndActionRanges)
@@ -230,9 +230,9 @@ TEST_F(SettingsStoreTest, ViewAndActionRanges)
         store("View", c.view);
         store("DefaultAction", c.defaultAction);
         core::RecordingSettingsWindow recorder;
-        core::LoadSettings(*program, recorder);
+        core::loadSettings(*program, recorder);
         EXPECT_EQ(recorder.appliedViews, QList<qint16>{c.appliedView}) << c.view;
-        EXPECT_EQ(program->settings.DefaultAction, c.action) << c.defaultAction;
+        EXPECT_EQ(program->settings.defaultAction, c.action) << c.defaultAction;
     }
 }
 
@@ -244,34 +244,34 @@ TEST_F(SettingsStoreTest, ARegistryNumberIsReadAsItsDecimalText)
     ASSERT_TRUE(registry.setValue(RegRoot::LocalMachine, settingsKeyPath, "ActionOnDoubleClick",
                                   {3, {}, 0, QByteArray("1")}));
     store("DefaultLogoSet", "Sunset");
-    program->settings.ActionOnDoubleClick = 0;
+    program->settings.actionOnDoubleClick = 0;
 
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
 
-    EXPECT_EQ(program->settings.DefaultAction, 2);
+    EXPECT_EQ(program->settings.defaultAction, 2);
     // A value of another type reads as empty, which converts to 0.
-    EXPECT_EQ(program->settings.ActionOnDoubleClick, 0);
+    EXPECT_EQ(program->settings.actionOnDoubleClick, 0);
 }
 
 TEST_F(SettingsStoreTest, SaveWritesAllFourteenValuesAsStrings)
 {
     core::Settings& s = program->settings;
-    s.SearchLogoPath = "C:\\Pictures\\";
-    s.SynchronizeLogos = 0;
-    s.StartUpDrive = "D:\\";
-    s.DefaultLogoSet = "<Don't know>";
-    s.DefaultAction = 2;
-    s.CustomProgName = "";
-    s.CustomProgPath = "";
-    s.DeleteInTheRecycleBin = 1;
-    s.ConfirmLogosetDelete = 0;
-    s.ConfirmLogoTypeChange = 1;
-    s.ShowSplashScreen = -3;
-    s.LogoPath = "C:\\Logos\\";
-    s.ActionOnDoubleClick = 1;
-    window.ItmViewType_Click(1);
+    s.searchLogoPath = "C:\\Pictures\\";
+    s.synchronizeLogos = 0;
+    s.startUpDrive = "D:\\";
+    s.defaultLogoSet = "<Don't know>";
+    s.defaultAction = 2;
+    s.customProgramName = "";
+    s.customProgramPath = "";
+    s.deleteInTheRecycleBin = 1;
+    s.confirmSetDelete = 0;
+    s.confirmKindChange = 1;
+    s.showSplashScreen = -3;
+    s.logoPath = "C:\\Logos\\";
+    s.actionOnDoubleClick = 1;
+    window.applyViewMode(1);
 
-    core::SaveSettings(*program, window);
+    core::saveSettings(*program, window);
 
     const std::pair<const char*, const char*> expected[] = {
         {"SearchLogoPath", "C:\\Pictures\\"},
@@ -300,8 +300,8 @@ TEST_F(SettingsStoreTest, SaveWritesAllFourteenValuesAsStrings)
 TEST_F(SettingsStoreTest, SaveWritesTheWindowsDriveWhenNoStartUpDriveIsKnown)
 {
     for (const QString& drive : {QString(), QString(QChar(u'\0')) + ":\\"}) {
-        program->settings.StartUpDrive = drive;
-        core::SaveSettings(*program, window);
+        program->settings.startUpDrive = drive;
+        core::saveSettings(*program, window);
         const std::optional<platform::RegistryValue> value = stored("StartUpDrive");
         ASSERT_TRUE(value);
         EXPECT_EQ(value->text, program->windowsFolder.left(1));
@@ -312,41 +312,41 @@ TEST_F(SettingsStoreTest, SavedSettingsLoadBackTheSame)
 {
     ASSERT_TRUE(machine.makeFolder("C:\\Logos"));
     core::Settings& s = program->settings;
-    s.SynchronizeLogos = 1;
-    s.DefaultLogoSet = "Sunset";
-    s.StartUpDrive = "D:\\";
-    s.SearchLogoPath = "C:\\Pictures\\";
-    s.LogoPath = "C:\\Logos\\";
-    s.ActionOnDoubleClick = 1;
-    s.CustomProgName = "GIMP";
-    s.CustomProgPath = "C:\\GIMP\\gimp.exe";
-    s.DefaultAction = 2;
-    s.DeleteInTheRecycleBin = 0;
-    s.ConfirmLogosetDelete = 0;
-    s.ConfirmLogoTypeChange = 0;
-    s.ShowSplashScreen = 0;
-    window.ItmViewType_Click(1);
-    core::SaveSettings(*program, window);
+    s.synchronizeLogos = 1;
+    s.defaultLogoSet = "Sunset";
+    s.startUpDrive = "D:\\";
+    s.searchLogoPath = "C:\\Pictures\\";
+    s.logoPath = "C:\\Logos\\";
+    s.actionOnDoubleClick = 1;
+    s.customProgramName = "GIMP";
+    s.customProgramPath = "C:\\GIMP\\gimp.exe";
+    s.defaultAction = 2;
+    s.deleteInTheRecycleBin = 0;
+    s.confirmSetDelete = 0;
+    s.confirmKindChange = 0;
+    s.showSplashScreen = 0;
+    window.applyViewMode(1);
+    core::saveSettings(*program, window);
 
     core::Program again(machine.machine());
     again.programFolder = program->programFolder;
     again.windowsFolder = program->windowsFolder;
     core::RecordingSettingsWindow loaded;
-    core::LoadSettings(again, loaded);
+    core::loadSettings(again, loaded);
 
     const core::Settings& t = again.settings;
-    EXPECT_EQ(t.SynchronizeLogos, 1);
-    EXPECT_EQ(t.DefaultLogoSet, "Sunset");
-    EXPECT_EQ(t.StartUpDrive, "D:\\");
-    EXPECT_EQ(t.SearchLogoPath, "C:\\Pictures\\");
-    EXPECT_EQ(t.LogoPath, "C:\\Logos\\");
-    EXPECT_EQ(t.ActionOnDoubleClick, 1);
-    EXPECT_EQ(t.CustomProgName, "GIMP");
-    EXPECT_EQ(t.CustomProgPath, "C:\\GIMP\\gimp.exe");
-    EXPECT_EQ(t.DefaultAction, 2);
-    EXPECT_EQ(t.DeleteInTheRecycleBin, 0);
-    EXPECT_EQ(t.ConfirmLogosetDelete, 0);
-    EXPECT_EQ(t.ConfirmLogoTypeChange, 0);
+    EXPECT_EQ(t.synchronizeLogos, 1);
+    EXPECT_EQ(t.defaultLogoSet, "Sunset");
+    EXPECT_EQ(t.startUpDrive, "D:\\");
+    EXPECT_EQ(t.searchLogoPath, "C:\\Pictures\\");
+    EXPECT_EQ(t.logoPath, "C:\\Logos\\");
+    EXPECT_EQ(t.actionOnDoubleClick, 1);
+    EXPECT_EQ(t.customProgramName, "GIMP");
+    EXPECT_EQ(t.customProgramPath, "C:\\GIMP\\gimp.exe");
+    EXPECT_EQ(t.defaultAction, 2);
+    EXPECT_EQ(t.deleteInTheRecycleBin, 0);
+    EXPECT_EQ(t.confirmSetDelete, 0);
+    EXPECT_EQ(t.confirmKindChange, 0);
     EXPECT_EQ(loaded.appliedViews, QList<qint16>{1});
 }
 
@@ -360,7 +360,7 @@ TEST_F(SettingsStoreTest, SaveWritesWhatThisRunChangedAndKeepsWhatAnotherCopySav
     store("CustomProgName", "GIMP");
     store("SearchLogoPath", "C:\\Old\\");
     store("View", "0");
-    core::LoadSettings(*program, window);
+    core::loadSettings(*program, window);
     core::Settings& s = program->settings;
 
     // Meanwhile another copy of the program saves its own values.
@@ -368,10 +368,10 @@ TEST_F(SettingsStoreTest, SaveWritesWhatThisRunChangedAndKeepsWhatAnotherCopySav
     store("CustomProgName", "Pinta");
     store("View", "1");
     // And this one changes some of its own.
-    s.DefaultLogoSet = core::unknownDefaultSet;
-    s.CustomProgName = "Krita";
-    s.SearchLogoPath = "C:\\Pictures\\";
-    ASSERT_TRUE(core::SaveSettings(*program, window));
+    s.defaultLogoSet = core::unknownDefaultSet;
+    s.customProgramName = "Krita";
+    s.searchLogoPath = "C:\\Pictures\\";
+    ASSERT_TRUE(core::saveSettings(*program, window));
 
     const std::pair<const char*, const char*> expected[] = {
         // "Not known" never replaces a set another copy installed.
@@ -395,8 +395,8 @@ TEST_F(SettingsStoreTest, SaveWritesWhatThisRunChangedAndKeepsWhatAnotherCopySav
 
     // A later save writes only what changed since the first.
     store("SearchLogoPath", "C:\\Elsewhere\\");
-    s.CustomProgPath = "C:\\Krita\\krita.exe";
-    ASSERT_TRUE(core::SaveSettings(*program, window));
+    s.customProgramPath = "C:\\Krita\\krita.exe";
+    ASSERT_TRUE(core::saveSettings(*program, window));
     EXPECT_EQ(stored("SearchLogoPath")->text, "C:\\Elsewhere\\");
     EXPECT_EQ(stored("CustomProgPath")->text, "C:\\Krita\\krita.exe");
     EXPECT_EQ(stored("DefaultLogoSet")->text, "Winter");

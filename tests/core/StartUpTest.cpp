@@ -44,9 +44,9 @@ TEST(StartUp, SplashDecision)
         }
         core::Program& program = machine.program();
         // An overflowing number leaves the setting as it was.
-        program.settings.ShowSplashScreen = 7;
+        program.settings.showSplashScreen = 7;
         core::readSplashDecision(program);
-        EXPECT_EQ(program.settings.ShowSplashScreen, c.decision)
+        EXPECT_EQ(program.settings.showSplashScreen, c.decision)
             << (c.stored ? c.stored : "(none)");
         EXPECT_EQ(core::showsSplash(program), c.shows) << (c.stored ? c.stored : "(none)");
     }

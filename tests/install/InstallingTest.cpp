@@ -65,7 +65,7 @@ protected:
     InstallOutcome installOutcome()
     {
         InstallContext context = f.install();
-        return ItmSetDefault_Click(context);
+        return installSelected(context);
     }
 
     // The three system files are still the ones SetUp wrote.
@@ -101,7 +101,7 @@ TEST_F(Installing, AMultiLogoSetCopiesItsOwnThreeScreens)
     EXPECT_EQ(f.read(systemWait), LogoFixture::memberBytes("Summer", LogoSlot::Wait));
     EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
     EXPECT_EQ(f.program.defaultSetName(), "Summer");
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Summer");
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
     EXPECT_FALSE(f.state.pendingCopy);
     EXPECT_EQ(f.window.busyDepth, 0);
@@ -124,7 +124,7 @@ TEST_F(Installing, SynchronizedInstallCopiesOnlyTheStartupScreen)
     f.makeSet("Summer");
     f.makeSet("Winter");
     list();
-    f.program.settings.SynchronizeLogos = 1;
+    f.program.settings.synchronizeLogos = 1;
     select("Summer");
     install();
     EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
@@ -132,7 +132,7 @@ TEST_F(Installing, SynchronizedInstallCopiesOnlyTheStartupScreen)
     EXPECT_EQ(f.read(systemShutdown), "old " + systemShutdown.toUtf8());
     EXPECT_TRUE(f.state.pendingCopy);
 
-    f.program.settings.SynchronizeLogos = 0;
+    f.program.settings.synchronizeLogos = 0;
     select("Winter");
     install();
     EXPECT_FALSE(f.state.pendingCopy);
@@ -174,7 +174,7 @@ TEST_F(Installing, WithNoSetSelectedNothingChanges)
     list();
     install();
     EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
-    EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
 }
 
@@ -183,7 +183,7 @@ TEST_F(Installing, ASetThatIsTheWindowsFolderKeepsItsFiles)
     // With the drive root as logo folder, the set WINDOWS is the Windows
     // folder: its wait screen is the system's own, and deleting the system
     // file before the copy would lose it.
-    f.program.settings.LogoPath = "C:\\";
+    f.program.settings.logoPath = "C:\\";
     const QByteArray startup = LogoFixture::memberBytes("WINDOWS", LogoSlot::Startup);
     f.machine.writeFile("C:\\WINDOWS\\LOGO.SYS", startup);
     list();
@@ -216,7 +216,7 @@ TEST(InstallingDrives, OnlyAFixedDriveOfTheMachineIsTheStartUpDrive)
         {"", "C:\\LOGO.SYS"},
     };
     for (const auto& [setting, expected] : cases) {
-        program.settings.StartUpDrive = setting;
+        program.settings.startUpDrive = setting;
         EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), expected) << setting.toStdString();
     }
 }
@@ -227,9 +227,9 @@ TEST(InstallingDrives, TheStartupScreenGoesToTheStartUpDrive)
     ASSERT_TRUE(twoDrives.ok()) << twoDrives.message().toStdString();
     core::Program program(twoDrives.machine());
     program.windowsFolder = "C:\\WINDOWS\\";
-    program.settings.StartUpDrive = "D:\\";
+    program.settings.startUpDrive = "D:\\";
     EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), "D:\\LOGO.SYS");
-    program.settings.StartUpDrive.clear();
+    program.settings.startUpDrive.clear();
     EXPECT_EQ(systemLogoPath(program, LogoSlot::Startup), "C:\\LOGO.SYS");
     EXPECT_EQ(systemLogoPath(program, LogoSlot::Wait), "C:\\WINDOWS\\LOGOW.SYS");
     EXPECT_EQ(systemLogoPath(program, LogoSlot::Shutdown), "C:\\WINDOWS\\LOGOS.SYS");
@@ -251,7 +251,7 @@ TEST_F(Installing, PreviewsShowTheSlotsFilesAndTagMissingOnes)
     EXPECT_FALSE(f.window.boxes[1]->hasPicture());
     EXPECT_TRUE(f.window.boxes[2]->hasPicture());
     EXPECT_EQ(f.window.boxes[1]->tag(), "C:\\Logos\\Summer\\LOGOW.SYS");
-    EXPECT_EQ(f.list.LogoType().caption, "Multi logo");
+    EXPECT_EQ(f.list.kindLabel().caption, "Multi logo");
 
     select("Dawn.SLS");
     drawSetPreviews(context);
@@ -259,7 +259,7 @@ TEST_F(Installing, PreviewsShowTheSlotsFilesAndTagMissingOnes)
     EXPECT_EQ(f.window.boxes[2]->tag(), "C:\\Logos\\LOGOS.SYS");
     EXPECT_TRUE(f.window.boxes[1]->hasPicture());
     EXPECT_FALSE(f.window.boxes[2]->hasPicture());
-    EXPECT_EQ(f.list.LogoType().caption, "Single logo");
+    EXPECT_EQ(f.list.kindLabel().caption, "Single logo");
 
     f.list.setSelection(std::nullopt, library::Mark::NotSelected);
     drawSetPreviews(context);
@@ -280,13 +280,13 @@ TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
     list();
     InstallContext context = f.install();
 
-    ItmViewDefOrActual_Click(context, Toggle::Pressed);
+    toggleCurrentSettingView(context, Toggle::Pressed);
     EXPECT_TRUE(f.state.currentView.on);
     EXPECT_FALSE(f.window.toolsEnabled);
-    EXPECT_FALSE(f.list.LogoType().visible);
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Current logo setting");
-    EXPECT_EQ(f.list.DefaultLogo().colour, library::green);
-    EXPECT_EQ(f.list.DefaultLogo().toolTip, "Showing current logo setting");
+    EXPECT_FALSE(f.list.kindLabel().visible);
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Current logo setting");
+    EXPECT_EQ(f.list.defaultSetLabel().colour, library::green);
+    EXPECT_EQ(f.list.defaultSetLabel().toolTip, "Showing current logo setting");
     EXPECT_TRUE(f.window.boxes[0]->hasPicture());
     EXPECT_TRUE(f.window.boxes[1]->hasPicture());
     EXPECT_FALSE(f.window.boxes[2]->hasPicture());
@@ -297,15 +297,15 @@ TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
     // reselects the set of its start.
     select("Winter");
     f.window.events.clear();
-    ItmViewDefOrActual_Click(context, Toggle::Released);
+    toggleCurrentSettingView(context, Toggle::Released);
     EXPECT_FALSE(f.state.currentView.on);
     EXPECT_TRUE(f.window.toolsEnabled);
-    EXPECT_TRUE(f.list.LogoType().visible);
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
-    EXPECT_EQ(f.list.DefaultLogo().colour, library::blue);
-    EXPECT_EQ(f.list.DefaultLogo().toolTip, "Default logo set");
+    EXPECT_TRUE(f.list.kindLabel().visible);
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Summer");
+    EXPECT_EQ(f.list.defaultSetLabel().colour, library::blue);
+    EXPECT_EQ(f.list.defaultSetLabel().toolTip, "Default logo set");
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
-    EXPECT_TRUE(f.window.events.contains("ShowListaLogo Summer"));
+    EXPECT_TRUE(f.window.events.contains("showPreviews Summer"));
     EXPECT_TRUE(f.window.events.contains("focus"));
 }
 
@@ -318,23 +318,23 @@ TEST_F(Installing, LeavingTheCurrentSettingViewNamesADefaultSetChangedMeanwhile)
     f.program.defaultSetName() = "Summer";
     list();
     InstallContext context = f.install();
-    ItmViewDefOrActual_Click(context, Toggle::Pressed);
+    toggleCurrentSettingView(context, Toggle::Pressed);
     select("Winter");
     install();
-    ItmViewDefOrActual_Click(context, Toggle::Released);
+    toggleCurrentSettingView(context, Toggle::Released);
     EXPECT_EQ(f.program.defaultSetName(), "Winter");
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Winter");
-    EXPECT_EQ(f.list.DefaultLogo().colour, library::blue);
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Winter");
+    EXPECT_EQ(f.list.defaultSetLabel().colour, library::blue);
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
 }
 
 TEST_F(Installing, RandomChangeNeedsTwoSets)
 {
     InstallContext context = f.install();
-    LogoRandomChange(context);
+    installRandom(context);
     f.makeSet("Only");
     list();
-    LogoRandomChange(context);
+    installRandom(context);
     EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
     EXPECT_EQ(f.list.selectedRow(), std::nullopt);
 }
@@ -347,7 +347,7 @@ TEST_F(Installing, RandomChangeNeverPicksTheSelectedSet)
     InstallContext context = f.install();
     for (int i = 0; i < 20; ++i) {
         select("First");
-        LogoRandomChange(context);
+        installRandom(context);
         EXPECT_EQ(f.list.selectedText(), QStringLiteral("Second"));
         EXPECT_EQ(f.program.defaultSetName(), "Second");
         EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Second", LogoSlot::Startup));
@@ -459,7 +459,7 @@ TEST_F(Installing, ASetFolderThatVanishedIsDroppedAndNothingIsDeleted)
     EXPECT_TRUE(warning().contains("\"Summer\" is no longer in the logo folder"))
         << warning().toStdString();
     EXPECT_EQ(f.listTexts(), QStringList({"Autumn", "Winter"}));
-    EXPECT_EQ(f.list.NumLogo().caption.trimmed(), "2 logo sets");
+    EXPECT_EQ(f.list.countLabel().caption.trimmed(), "2 logo sets");
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
     EXPECT_EQ(f.window.busyDepth, 0);
@@ -498,7 +498,7 @@ TEST_F(Installing, AFailedWritePutsBackWhatWasReplacedAndKeepsTheDefaultSet)
                       platform::Attribute::ReadOnly,
                   platform::Attribute::ReadOnly);
         EXPECT_EQ(f.program.defaultSetName(), "Before");
-        EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+        EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
         EXPECT_TRUE(f.state.pendingCopy);
         EXPECT_TRUE(warning().contains(blocked)) << warning().toStdString();
         EXPECT_TRUE(warning().contains("folder")) << warning().toStdString();

@@ -45,7 +45,7 @@ protected:
         }
         f.program.startupFolder = startupFolder;
         f.machine.makeFolder(startupFolder);
-        core::CreateRegKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
+        core::createRegistryKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
     }
 
     static constexpr quint32 shipped =
@@ -67,13 +67,14 @@ protected:
 
     QString runEntry()
     {
-        return core::ReadRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName);
+        return core::readRegistryValue(f.program, core::RegRoot::LocalMachine, runKeyPath,
+                                       runValueName);
     }
 
     platform::Status closeAll()
     {
         InstallContext context = f.install();
-        return CloseAll(context);
+        return finishSession(context);
     }
 
     QStringList warnings() const
@@ -88,11 +89,11 @@ protected:
     void installSet(const QString& name, qint16 synchronize)
     {
         library::LibraryContext library = f.library();
-        library::LeggiDatiDisco(library);
+        library::reloadSets(library);
         f.list.selectItem(*f.list.findText(name));
-        f.program.settings.SynchronizeLogos = synchronize;
+        f.program.settings.synchronizeLogos = synchronize;
         InstallContext context = f.install();
-        ItmSetDefault_Click(context);
+        installSelected(context);
     }
 };
 
@@ -155,15 +156,15 @@ TEST_F(StartUpActions, AnUneventfulRunLeavesMsdosSysReadOnlyAndRemovesTheEntries
         EXPECT_EQ(f.read(bootFile), windowsBootFile) << found;
     }
     f.machine.writeFile(programFolder + "Latecopy.ini", "[Settings]\r\nPath=C:\\Logos\\Old\r\n");
-    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName, "x",
-                        core::RegType::String);
+    core::writeRegistryValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName, "x",
+                             core::RegType::String);
     EXPECT_TRUE(closeAll());
     EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_FALSE(f.machine.exists(programFolder + "Latecopy.ini"));
     EXPECT_TRUE(runEntry().isEmpty());
     // The settings are saved on the way.
-    EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                                 "LogoPath"),
+    EXPECT_EQ(core::readRegistryValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                      "LogoPath"),
               "C:\\Logos\\");
 }
 
@@ -202,7 +203,7 @@ TEST_F(StartUpActions, ActiveStartSetsTheChangedFlag)
 {
     MainState state;
     EXPECT_FALSE(state.bootLogoChanged);
-    ActiveStart_Click(state);
+    noteStartUpLogoToggled(state);
     EXPECT_TRUE(state.bootLogoChanged);
 }
 
@@ -260,7 +261,7 @@ TEST_F(StartUpActions, BothShortcutsPresentSelectNothingAndAClickKeepsOnlyTheCho
         f.machine.writeFile(startupFolder + "Boot Shuffler.lnk", "old");
         StartUpActionChoice choice;
         initialStartUpAction(f.program, choice);
-        StartUpAction_Click(choice, c.option);
+        chooseStartUpAction(choice, c.option);
         EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, choice), ShortcutUpdate::Updated);
         EXPECT_EQ(f.machine.exists(startupFolder + "Boot Stepper.lnk"), c.stepper) << c.option;
         EXPECT_EQ(f.machine.exists(startupFolder + "Boot Shuffler.lnk"), c.shuffler) << c.option;
@@ -303,7 +304,7 @@ TEST_F(StartUpActions, AMissingShippedShortcutIsReportedAfterTheOldOneIsGone)
     f.machine.writeFile(startupFolder + "Boot Shuffler.lnk", "old");
     StartUpActionChoice choice;
     initialStartUpAction(f.program, choice);
-    StartUpAction_Click(choice, 0);
+    chooseStartUpAction(choice, 0);
     EXPECT_EQ(updateStartUpShortcut(f.program, f.prompter, choice), ShortcutUpdate::CopyFailed);
     EXPECT_FALSE(f.machine.exists(startupFolder + "Boot Shuffler.lnk"));
     ASSERT_EQ(f.prompter.messages.size(), 1);
@@ -381,22 +382,22 @@ void overwrite(const QString& file, const QByteArray& bytes)
 TEST_F(StartUpActions, AValueAnotherCopySavedSurvivesAndTheRegistryIsReplacedOnce)
 {
     const QString registryFile = f.machine.machine().registryFile();
-    core::CreateRegKey(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath);
-    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                        "DefaultLogoSet", "Summer", core::RegType::String);
-    core::WriteRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath, "LogoPath",
-                        f.program.settings.LogoPath, core::RegType::String);
+    core::createRegistryKey(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath);
+    core::writeRegistryValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                             "DefaultLogoSet", "Summer", core::RegType::String);
+    core::writeRegistryValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                             "LogoPath", f.program.settings.logoPath, core::RegType::String);
     f.makeSet("Summer");
     f.makeSet("Winter");
-    core::LoadSettings(f.program, f.settingsWindow);
-    ASSERT_EQ(f.program.settings.DefaultLogoSet, "Summer");
+    core::loadSettings(f.program, f.settingsWindow);
+    ASSERT_EQ(f.program.settings.defaultLogoSet, "Summer");
     // While this copy runs, another one installs Winter and saves it.
     QByteArray other = hostBytes(registryFile);
     ASSERT_TRUE(other.contains("\"DefaultLogoSet\"=\"Summer\""));
     other.replace("\"DefaultLogoSet\"=\"Summer\"", "\"DefaultLogoSet\"=\"Winter\"");
     overwrite(registryFile, other);
     // This one changes another setting only.
-    f.program.settings.SearchLogoPath = "C:\\Pictures\\";
+    f.program.settings.searchLogoPath = "C:\\Pictures\\";
 
     RenameCounter renames(QFileInfo(registryFile).path());
     ASSERT_TRUE(renames.ok());
@@ -404,14 +405,14 @@ TEST_F(StartUpActions, AValueAnotherCopySavedSurvivesAndTheRegistryIsReplacedOnc
     EXPECT_EQ(renames.renamesOnto(QFileInfo(registryFile).fileName()), 1);
 
     const auto stored = [&](const QString& name) {
-        return core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                                  name);
+        return core::readRegistryValue(f.program, core::RegRoot::LocalMachine,
+                                       core::settingsKeyPath, name);
     };
     EXPECT_EQ(stored("DefaultLogoSet"), "Winter");
     EXPECT_EQ(stored("SearchLogoPath"), "C:\\Pictures\\");
     // The values this run loaded unchanged stay as they were; the others
     // were written in the same replacement.
-    EXPECT_EQ(stored("LogoPath"), f.program.settings.LogoPath);
+    EXPECT_EQ(stored("LogoPath"), f.program.settings.logoPath);
     EXPECT_EQ(stored("View"), "0");
     EXPECT_TRUE(runEntry().isEmpty());
 
@@ -442,7 +443,7 @@ TEST_F(StartUpActions, ARegistrySaveThatFailsIsReported)
     };
     for (const Case& c : cases) {
         f.prompter.messages.clear();
-        f.program.settings.SearchLogoPath = QStringLiteral("C:\\%1\\").arg(c.what);
+        f.program.settings.searchLogoPath = QStringLiteral("C:\\%1\\").arg(c.what);
         const QByteArray before = hostBytes(registryFile);
         c.spoil();
         const platform::Status ended = closeAll();
@@ -455,8 +456,8 @@ TEST_F(StartUpActions, ARegistrySaveThatFailsIsReported)
     }
     // Once the registry can be written again the next end saves.
     EXPECT_TRUE(closeAll());
-    EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                                 "SearchLogoPath"),
+    EXPECT_EQ(core::readRegistryValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                      "SearchLogoPath"),
               "C:\\the registry file is read-only\\");
 }
 
@@ -480,8 +481,8 @@ TEST_F(StartUpActions, AnUnwritableLatecopyIniIsReportedAndNoRunEntryIsLeft)
     for (const Case& c : cases) {
         c.spoil();
         // A Run entry left by an earlier run.
-        core::WriteRegValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName,
-                            runEntryValue(f.program), core::RegType::String);
+        core::writeRegistryValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName,
+                                 runEntryValue(f.program), core::RegType::String);
         f.prompter.messages.clear();
         installSet("Summer", 1);
         ASSERT_TRUE(f.state.pendingCopy) << c.what;
@@ -490,8 +491,8 @@ TEST_F(StartUpActions, AnUnwritableLatecopyIniIsReportedAndNoRunEntryIsLeft)
         EXPECT_TRUE(warnings()[0].startsWith("Latecopy.ini could not be written")) << c.what;
         EXPECT_TRUE(runEntry().isEmpty()) << c.what;
         // The settings are saved all the same.
-        EXPECT_EQ(core::ReadRegValue(f.program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                                     "DefaultLogoSet"),
+        EXPECT_EQ(core::readRegistryValue(f.program, core::RegRoot::LocalMachine,
+                                          core::settingsKeyPath, "DefaultLogoSet"),
                   "Summer")
             << c.what;
         QDir(f.machine.host(ini)).removeRecursively();

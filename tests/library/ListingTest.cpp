@@ -49,7 +49,7 @@ TEST_F(Listing, OnlyVisibleFoldersAreSetsAndTheKindComesFromTheName)
     EXPECT_EQ(iconOf("dawn.sls"), singleLogoIcon);
     EXPECT_EQ(iconOf("Summer"), multiLogoIcon);
     EXPECT_EQ(iconOf("ab"), multiLogoIcon);
-    EXPECT_EQ(f.list.NumLogo().caption, " 4 logo sets");
+    EXPECT_EQ(f.list.countLabel().caption, " 4 logo sets");
 }
 
 TEST_F(Listing, NamesListInTheSameOrderAtEveryRebuild)
@@ -70,10 +70,10 @@ TEST_F(Listing, TheDefaultSetIsSelectedShownAndNamed)
     list();
 
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Winter");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Winter");
     EXPECT_EQ(f.program.defaultSetName(), "Winter");
     // The previews are emptied first, then drawn for the default set.
-    EXPECT_EQ(f.window.events, QStringList({"emptyPreviews", "ShowListaLogo Winter"}));
+    EXPECT_EQ(f.window.events, QStringList({"emptyPreviews", "showPreviews Winter"}));
 }
 
 TEST_F(Listing, ADefaultNameInAnotherCaseIsNotFound)
@@ -82,7 +82,7 @@ TEST_F(Listing, ADefaultNameInAnotherCaseIsNotFound)
     f.program.defaultSetName() = "SUMMER";
     list();
     EXPECT_EQ(f.list.selectedRow(), std::nullopt);
-    EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
 }
 
@@ -92,14 +92,14 @@ TEST_F(Listing, AnEmptyOrMissingLogoFolderGivesAnEmptyList)
         const char* logoPath;
     };
     for (const Case c : {Case{"C:\\Logos\\"}, Case{"C:\\Nowhere\\"}, Case{""}}) {
-        f.program.settings.LogoPath = QString::fromUtf8(c.logoPath);
+        f.program.settings.logoPath = QString::fromUtf8(c.logoPath);
         f.program.defaultSetName() = "Summer";
-        f.list.setLogoTypeCaption("Multi logo");
+        f.list.setKindCaption("Multi logo");
         list();
         EXPECT_EQ(f.list.count(), 0) << c.logoPath;
-        EXPECT_EQ(f.list.NumLogo().caption, " 0 logo sets") << c.logoPath;
-        EXPECT_EQ(f.list.LogoType().caption, "") << c.logoPath;
-        EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>") << c.logoPath;
+        EXPECT_EQ(f.list.countLabel().caption, " 0 logo sets") << c.logoPath;
+        EXPECT_EQ(f.list.kindLabel().caption, "") << c.logoPath;
+        EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>") << c.logoPath;
         EXPECT_EQ(f.program.defaultSetName(), "<Don't know>") << c.logoPath;
     }
 }
@@ -108,19 +108,19 @@ TEST_F(Listing, OneSetIsCountedInTheSingular)
 {
     f.makeSet("Summer");
     list();
-    EXPECT_EQ(f.list.NumLogo().caption, " 1 logo set");
+    EXPECT_EQ(f.list.countLabel().caption, " 1 logo set");
 }
 
-TEST_F(Listing, SelItemSelectsTheFirstExactMatchOrOnlyRedraws)
+TEST_F(Listing, SelectSetByNameSelectsTheFirstExactMatchOrOnlyRedraws)
 {
     f.makeSet("Summer");
     f.makeSet("Winter");
     list();
     LibraryContext context = f.library();
-    SelItem(context, "Winter");
+    selectSetByName(context, "Winter");
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
     f.window.events.clear();
-    SelItem(context, "winter");
+    selectSetByName(context, "winter");
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
-    EXPECT_EQ(f.window.events, QStringList({"ShowListaLogo Winter"}));
+    EXPECT_EQ(f.window.events, QStringList({"showPreviews Winter"}));
 }

@@ -17,7 +17,7 @@ TEST(LogoLayout, KindFollowsTheSuffixInAnyCase)
         {"SummerSLS", false}, {"x.SLSX", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsSingleLogoSet(QString::fromUtf8(c.name)), c.single) << c.name;
+        EXPECT_EQ(isSingleLogoSet(QString::fromUtf8(c.name)), c.single) << c.name;
         EXPECT_EQ(iconKey(setKind(QString::fromUtf8(c.name))),
                   c.single ? singleLogoIcon : multiLogoIcon)
             << c.name;
@@ -27,12 +27,12 @@ TEST(LogoLayout, KindFollowsTheSuffixInAnyCase)
 TEST(LogoLayout, SlotFilePathPlacesSharedScreensInTheLogoFolder)
 {
     const QString logo = QStringLiteral("C:\\Logos\\");
-    EXPECT_EQ(SlotFilePath(logo, "Summer", LogoSlot::Startup), "C:\\Logos\\Summer\\LOGO.SYS");
-    EXPECT_EQ(SlotFilePath(logo, "Summer", LogoSlot::Wait), "C:\\Logos\\Summer\\LOGOW.SYS");
-    EXPECT_EQ(SlotFilePath(logo, "Summer", LogoSlot::Shutdown), "C:\\Logos\\Summer\\LOGOS.SYS");
-    EXPECT_EQ(SlotFilePath(logo, "Dawn.sls", LogoSlot::Startup), "C:\\Logos\\Dawn.sls\\LOGO.SYS");
-    EXPECT_EQ(SlotFilePath(logo, "Dawn.sls", LogoSlot::Wait), "C:\\Logos\\LOGOW.SYS");
-    EXPECT_EQ(SlotFilePath(logo, "Dawn.sls", LogoSlot::Shutdown), "C:\\Logos\\LOGOS.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Summer", LogoSlot::Startup), "C:\\Logos\\Summer\\LOGO.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Summer", LogoSlot::Wait), "C:\\Logos\\Summer\\LOGOW.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Summer", LogoSlot::Shutdown), "C:\\Logos\\Summer\\LOGOS.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Dawn.sls", LogoSlot::Startup), "C:\\Logos\\Dawn.sls\\LOGO.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Dawn.sls", LogoSlot::Wait), "C:\\Logos\\LOGOW.SYS");
+    EXPECT_EQ(slotFilePath(logo, "Dawn.sls", LogoSlot::Shutdown), "C:\\Logos\\LOGOS.SYS");
 }
 
 TEST(LogoLayout, SetNameIsExactlyOneFolderName)

@@ -37,10 +37,10 @@ protected:
     EditOutcome rename(const QString& oldName, const QString& newName)
     {
         LibraryContext context = f.library();
-        SelItem(context, oldName);
-        const auto edit = MyList_BeforeLabelEdit(f.list);
+        selectSetByName(context, oldName);
+        const auto edit = beginRename(f.list);
         EXPECT_TRUE(edit.has_value());
-        return MyList_AfterLabelEdit(context, edit.value_or(LabelEdit{}), newName);
+        return finishRename(context, edit.value_or(LabelEdit{}), newName);
     }
 
     bool exists(const QString& name) const
@@ -91,15 +91,14 @@ TEST_F(Maintenance, RenameAcrossTheSuffixAsksFirst)
     for (const Case& c : cases) {
         LogoFixture g;
         g.makeSet(c.from);
-        g.program.settings.ConfirmLogoTypeChange = c.confirm;
+        g.program.settings.confirmKindChange = c.confirm;
         g.prompter.answers = c.answers;
         LibraryContext context = g.library();
-        LeggiDatiDisco(context);
-        SelItem(context, c.from);
+        reloadSets(context);
+        selectSetByName(context, c.from);
         const QString from = QString::fromUtf8(c.from);
         const QString to = QString::fromUtf8(c.to);
-        const EditOutcome outcome =
-            MyList_AfterLabelEdit(context, *MyList_BeforeLabelEdit(g.list), to);
+        const EditOutcome outcome = finishRename(context, *beginRename(g.list), to);
 
         const QString what = from + " -> " + to;
         if (!c.question.isEmpty()) {
@@ -164,10 +163,10 @@ TEST_F(Maintenance, RenameCarriesTheDefaultSetAlong)
     list();
     EXPECT_EQ(rename("Winter", "Autumn"), EditOutcome::Accepted);
     EXPECT_EQ(f.program.defaultSetName(), "Summer");
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Summer");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Summer");
     EXPECT_EQ(rename("Summer", "Spring"), EditOutcome::Accepted);
     EXPECT_EQ(f.program.defaultSetName(), "Spring");
-    EXPECT_EQ(f.list.DefaultLogo().caption, "Spring");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "Spring");
 }
 
 TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
@@ -181,32 +180,32 @@ TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
         for (const char* name : {"a", "b", "c", "d", "e"}) {
             g.makeSet(name);
         }
-        g.program.settings.ConfirmLogosetDelete = 0;
+        g.program.settings.confirmSetDelete = 0;
         LibraryContext context = g.library();
-        LeggiDatiDisco(context);
+        reloadSets(context);
         g.list.selectItem(c.position - 1);
         const QString deleted = g.list.text(c.position - 1);
-        ItmDelete_Click(context);
+        deleteSelectedSet(context);
         EXPECT_EQ(g.list.count(), 4);
         EXPECT_FALSE(g.list.findText(deleted).has_value());
         EXPECT_FALSE(g.machine.exists(LogoFixture::logoPath + deleted));
         EXPECT_EQ(g.list.selectedText(), QString::fromUtf8(c.selectedAfter)) << c.position;
-        EXPECT_EQ(g.list.NumLogo().caption, " 4 logo sets");
+        EXPECT_EQ(g.list.countLabel().caption, " 4 logo sets");
     }
 }
 
 TEST_F(Maintenance, DeletingTheOnlySetEmptiesThePreviews)
 {
     f.makeSet("Only");
-    f.program.settings.ConfirmLogosetDelete = 0;
+    f.program.settings.confirmSetDelete = 0;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     EXPECT_EQ(f.list.count(), 0);
     EXPECT_TRUE(f.window.events.contains("emptyPreviews"));
-    EXPECT_EQ(f.list.NumLogo().caption, " 0 logo sets");
-    EXPECT_EQ(f.list.LogoType().caption, "");
+    EXPECT_EQ(f.list.countLabel().caption, " 0 logo sets");
+    EXPECT_EQ(f.list.kindLabel().caption, "");
 }
 
 TEST_F(Maintenance, DeleteAsksWithItsTitleAndANoKeepsEverything)
@@ -216,7 +215,7 @@ TEST_F(Maintenance, DeleteAsksWithItsTitleAndANoKeepsEverything)
     f.list.selectItem(0);
     f.prompter.answers = {Answer::No};
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].title, "Confirm deletions");
     EXPECT_EQ(f.prompter.questions[0].text,
@@ -231,17 +230,17 @@ TEST_F(Maintenance, ADirectDeleteLeavesSubfoldersAndTheSetReturns)
 {
     f.makeSet("Summer");
     f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
-    f.program.settings.ConfirmLogosetDelete = 0;
+    f.program.settings.confirmSetDelete = 0;
     f.program.defaultSetName() = "Summer";
     list();
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     EXPECT_TRUE(f.prompter.questions.isEmpty());
     EXPECT_FALSE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
     EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\Extra\\keep.bmp"));
     EXPECT_EQ(f.list.count(), 0);
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
-    EXPECT_EQ(f.list.DefaultLogo().caption, "<Don't know>");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
     list();
     EXPECT_EQ(f.listTexts(), QStringList{"Summer"});
 }
@@ -250,11 +249,11 @@ TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
 {
     f.makeSet("Summer");
     f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
-    f.program.settings.DeleteInTheRecycleBin = 1;
+    f.program.settings.deleteInTheRecycleBin = 1;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     ASSERT_EQ(f.prompter.questions.size(), 2);
     EXPECT_EQ(f.prompter.questions[1].text,
               "Are you sure you want to send these 4 items to the Recycle Bin?");
@@ -267,12 +266,12 @@ TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
 TEST_F(Maintenance, DecliningTheShellsQuestionDeletesNothingButTheItemLeaves)
 {
     f.makeSet("Summer");
-    f.program.settings.DeleteInTheRecycleBin = 1;
+    f.program.settings.deleteInTheRecycleBin = 1;
     list();
     f.list.selectItem(0);
     f.prompter.answers = {Answer::Yes, Answer::No};
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
     EXPECT_EQ(f.list.count(), 0);
 }
@@ -282,7 +281,7 @@ TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
     f.makeSet("Summer");
     f.makeDefaultScreens();
     f.machine.writeFile("C:\\precious.txt", "keep");
-    f.program.settings.ConfirmLogosetDelete = 0;
+    f.program.settings.confirmSetDelete = 0;
     LibraryContext context = f.library();
     struct Case {
         const char* folder;
@@ -294,8 +293,7 @@ TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
         {"C:\\", "Summer"},        {"C:\\Logos\\Summer", "x"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(
-            EliminaLogoSet(context, QString::fromUtf8(c.folder), QString::fromUtf8(c.name)))
+        EXPECT_FALSE(removeSet(context, QString::fromUtf8(c.folder), QString::fromUtf8(c.name)))
             << c.folder;
     }
     EXPECT_TRUE(f.prompter.questions.isEmpty());
@@ -314,7 +312,7 @@ TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
-    MyList_OLEDragDrop(context, {"C:\\Drop\\A", "C:\\Drop\\B.SLS\\", "C:\\Drop\\plain.bmp"});
+    importFolders(context, {"C:\\Drop\\A", "C:\\Drop\\B.SLS\\", "C:\\Drop\\plain.bmp"});
     EXPECT_TRUE(f.prompter.questions.isEmpty());
     EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_EQ(f.listTexts(), QStringList({"Summer", "A", "B.SLS"}));
@@ -325,7 +323,7 @@ TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
     EXPECT_FALSE(f.machine.exists("C:\\Logos\\plain.bmp"));
     // The last dropped path was no folder, so the selection stays.
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(f.list.NumLogo().caption, " 3 logo sets");
+    EXPECT_EQ(f.list.countLabel().caption, " 3 logo sets");
 }
 
 TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
@@ -338,7 +336,7 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
     f.list.selectItem(*f.list.findText("Winter"));
     LibraryContext context = f.library();
 
-    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    importFolders(context, {"C:\\Drop\\Summer"});
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].text,
               "The selected folder 'Summer' already exist in your logo folder. Would you like to "
@@ -349,7 +347,7 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
     EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
 
     f.prompter.answers = {Answer::Yes};
-    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    importFolders(context, {"C:\\Drop\\Summer"});
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\extra.bmp"), "extra");
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGOW.SYS"),
@@ -362,7 +360,7 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
     f.machine.writeFile("C:\\Other\\SUMMER\\LOGO.SYS", "newer");
     f.list.selectItem(*f.list.findText("Winter"));
     f.prompter.answers = {Answer::Yes};
-    MyList_OLEDragDrop(context, {"C:\\Other\\SUMMER"});
+    importFolders(context, {"C:\\Other\\SUMMER"});
     EXPECT_EQ(f.prompter.questions.size(), 3);
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "newer");
     EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
@@ -378,7 +376,7 @@ TEST_F(Maintenance, ImportReplacesReadOnlyFiles)
     list();
     f.prompter.answers = {Answer::Yes};
     LibraryContext context = f.library();
-    MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    importFolders(context, {"C:\\Drop\\Summer"});
     EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
 }
@@ -387,7 +385,7 @@ TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
 {
     // The logo folder lies inside C:\Data, so dropping C:\Data, the logo
     // folder itself or one of its sets would copy a folder into itself.
-    f.program.settings.LogoPath = "C:\\Data\\Logos\\";
+    f.program.settings.logoPath = "C:\\Data\\Logos\\";
     f.machine.writeFile("C:\\Data\\Logos\\Summer\\LOGO.SYS", "s");
     f.machine.writeFile("C:\\Data\\other.txt", "o");
     list();
@@ -406,7 +404,7 @@ TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
     for (const Case& c : cases) {
         f.prompter.messages.clear();
         f.prompter.questions.clear();
-        MyList_OLEDragDrop(context, {QString::fromUtf8(c.dropped)});
+        importFolders(context, {QString::fromUtf8(c.dropped)});
         ASSERT_EQ(f.prompter.messages.size(), 1) << c.dropped;
         EXPECT_TRUE(f.prompter.messages[0].text.endsWith(QString::fromUtf8(c.reason)))
             << f.prompter.messages[0].text.toStdString();
@@ -421,7 +419,7 @@ TEST_F(Maintenance, ImportOfADriveRootIsRefused)
 {
     f.machine.writeFile("C:\\x.txt", "x");
     LibraryContext context = f.library();
-    MyList_OLEDragDrop(context, {"C:\\"});
+    importFolders(context, {"C:\\"});
     EXPECT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.list.count(), 0);
 }
@@ -455,24 +453,23 @@ TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
     for (const Case& c : cases) {
         LogoFixture g;
         g.makeSet("Winter");
-        g.program.settings.ConfirmLogoTypeChange = 1;
+        g.program.settings.confirmKindChange = 1;
         g.program.defaultSetName() = "Winter";
         g.prompter.answers = {Answer::Yes};
         LibraryContext context = g.library();
-        LeggiDatiDisco(context);
+        reloadSets(context);
         const QString typed = QString::fromUtf8(c.typed);
         const QString kept = QString::fromUtf8(c.kept);
-        EXPECT_EQ(MyList_AfterLabelEdit(context, *MyList_BeforeLabelEdit(g.list), typed),
-                  EditOutcome::Accepted)
+        EXPECT_EQ(finishRename(context, *beginRename(g.list), typed), EditOutcome::Accepted)
             << c.typed;
         EXPECT_TRUE(g.prompter.messages.isEmpty()) << c.typed;
         EXPECT_EQ(g.prompter.questions.isEmpty(), c.question.isEmpty()) << c.typed;
         EXPECT_EQ(g.listTexts(), QStringList{kept}) << c.typed;
         EXPECT_EQ(g.list.item(0).iconKey, iconKey(setKind(kept))) << c.typed;
         EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
-        EXPECT_EQ(g.list.DefaultLogo().caption, kept) << c.typed;
+        EXPECT_EQ(g.list.defaultSetLabel().caption, kept) << c.typed;
 
-        LeggiDatiDisco(context);
+        reloadSets(context);
         EXPECT_EQ(g.listTexts(), QStringList{kept}) << c.typed;
         EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
         EXPECT_EQ(g.list.selectedText(), kept) << c.typed;
@@ -493,7 +490,7 @@ TEST_F(Maintenance, AFailedCopyLeavesTheSetAsItWasAndSaysSo)
     list();
     f.prompter.answers = {Answer::Yes};
     LibraryContext context = f.library();
-    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Summer"});
+    const ImportReport report = importFolders(context, {"C:\\Drop\\Summer"});
     EXPECT_TRUE(report.failed);
     EXPECT_EQ(report.added, 0);
     ASSERT_EQ(f.prompter.messages.size(), 1);
@@ -532,7 +529,7 @@ TEST_F(Maintenance, ImportCopiesOnlyPlainFilesAndFoldersAndNamesTheRest)
     QDir().mkpath(drop + "/a:b");
     list();
     LibraryContext context = f.library();
-    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Autumn"});
+    const ImportReport report = importFolders(context, {"C:\\Drop\\Autumn"});
 
     EXPECT_FALSE(report.failed);
     EXPECT_EQ(report.added, 1);
@@ -574,7 +571,7 @@ TEST_F(Maintenance, DroppedLinksAndSpecialFilesAreNotImported)
     ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/Pipe").constData(), 0644), 0);
     list();
     LibraryContext context = f.library();
-    const ImportReport report = MyList_OLEDragDrop(context, {"C:\\Drop\\Linked", "C:\\Drop\\Pipe"});
+    const ImportReport report = importFolders(context, {"C:\\Drop\\Linked", "C:\\Drop\\Pipe"});
     EXPECT_TRUE(report.failed);
     EXPECT_EQ(report.notImported,
               QStringList({"C:\\Drop\\Linked: not imported. It is a symbolic link.",
@@ -644,11 +641,11 @@ TEST_F(Maintenance, DeletingALinkedSetTrashesTheLinkOnly)
                                     f.machine.host("C:\\Logos") + "/Linked"));
         }
         f.prompter.questions.clear();
-        f.program.settings.DeleteInTheRecycleBin = recycle;
-        f.program.settings.ConfirmLogosetDelete = 0;
+        f.program.settings.deleteInTheRecycleBin = recycle;
+        f.program.settings.confirmSetDelete = 0;
         list();
         LibraryContext context = f.library();
-        EXPECT_TRUE(EliminaLogoSet(context, "C:\\Logos\\Linked", "Linked")) << recycle;
+        EXPECT_TRUE(removeSet(context, "C:\\Logos\\Linked", "Linked")) << recycle;
         EXPECT_FALSE(QFileInfo::exists(f.machine.host("C:\\Logos") + "/Linked") ||
                      QFileInfo(f.machine.host("C:\\Logos") + "/Linked").isSymLink())
             << recycle;
@@ -672,12 +669,12 @@ TEST_F(Maintenance, TheRecycleBinQuestionCountsHiddenFilesToo)
     hidden.close();
     ASSERT_TRUE(platform::setAttributes(f.machine.machine(), "C:\\Logos\\Summer\\LOGOS.SYS",
                                         platform::Attribute::Hidden));
-    f.program.settings.DeleteInTheRecycleBin = 1;
-    f.program.settings.ConfirmLogosetDelete = 0;
+    f.program.settings.deleteInTheRecycleBin = 1;
+    f.program.settings.confirmSetDelete = 0;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
-    ItmDelete_Click(context);
+    deleteSelectedSet(context);
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].text,
               "Are you sure you want to send these 4 items to the Recycle Bin?");

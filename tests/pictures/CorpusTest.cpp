@@ -54,7 +54,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
         const QString destination = QStringLiteral("C:\\OUT\\LOGO.SYS");
         ASSERT_TRUE(machine.makeFolder(QStringLiteral("C:\\OUT")));
 
-        ConvertToLogo(m, source, destination);
+        convertToLogo(m, source, destination);
         const bool converted = machine.exists(destination);
         if (converted) {
             const QByteArray logo = test::readBytes(machine.host(destination));
@@ -68,7 +68,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;
-        DrawPreview(m, source, box, width, height, bits);
+        drawPreview(m, source, box, width, height, bits);
         // The preview reads with the same reader as the conversion.
         EXPECT_EQ(box.hasPicture(), converted);
         if (box.hasPicture()) {
@@ -82,7 +82,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
         qint32 headerWidth = 1;
         qint32 headerHeight = 1;
         qint16 headerBits = 1;
-        ReadBmpHeader(m, source, headerWidth, headerHeight, headerBits);
+        readLogoHeader(m, source, headerWidth, headerHeight, headerBits);
         if (kind == PictureKind::Bmp) {
             EXPECT_EQ(headerWidth, width);
             EXPECT_EQ(headerHeight, height);
@@ -90,7 +90,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
         }
 
         PictureBox full(QSize(7, 7));
-        LoadFullSize(m, source, full);
+        loadFullSize(m, source, full);
         if (full.hasPicture()) {
             EXPECT_EQ(full.picture().size(), full.drawingSize());
         } else {

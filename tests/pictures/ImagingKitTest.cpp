@@ -25,9 +25,9 @@ struct ReaderCase {
     Reader reader;
 };
 
-const ReaderCase bmpReader{"BMP", &ImgDLLReadRGBFromBMP};
-const ReaderCase gifReader{"GIF", &ImgDLLReadRGBFromGIF};
-const ReaderCase jpgReader{"JPG", &ImgDLLReadRGBFromJPG};
+const ReaderCase bmpReader{"BMP", &readBmp};
+const ReaderCase gifReader{"GIF", &readGif};
+const ReaderCase jpgReader{"JPG", &readJpeg};
 
 class ImagingKit : public testing::Test {
 protected:
@@ -137,12 +137,12 @@ TEST_F(ImagingKit, ABmpCutShortIsRefusedWhereItsRowsAreMissing)
         const QString whole = write(QStringLiteral("whole.bmp"), c.file);
         int width = 0;
         int height = 0;
-        EXPECT_FALSE(ImgDLLReadRGBFromBMP(whole, width, height, {}).isEmpty()) << c.what;
+        EXPECT_FALSE(readBmp(whole, width, height, {}).isEmpty()) << c.what;
         for (const qsizetype cut : {qsizetype(1), qsizetype(c.file.size() / 2)}) {
             const QString path = write(QStringLiteral("cut.bmp"), c.file.left(c.file.size() - cut));
             width = 0;
             height = 0;
-            const RgbBlock block = ImgDLLReadRGBFromBMP(path, width, height, {});
+            const RgbBlock block = readBmp(path, width, height, {});
             EXPECT_EQ(block.error(), KitError::Truncated) << c.what << ", " << cut << " bytes off";
             EXPECT_EQ(QSize(width, height), QSize(37, 21)) << "the header's size is still told";
             EXPECT_EQ(readRgbByContent(path, width, height).error(), KitError::Truncated);
@@ -164,14 +164,14 @@ TEST_F(ImagingKit, AJpegCutShortIsRefused)
         int width = 0;
         int height = 0;
         const QString whole = write(QStringLiteral("whole.jpg"), photo);
-        const RgbBlock full = ImgDLLReadRGBFromJPG(whole, width, height, {});
+        const RgbBlock full = readJpeg(whole, width, height, {});
         ASSERT_FALSE(full.isEmpty()) << name;
         const QSize size(width, height);
         for (const qsizetype cut : {qsizetype(2), photo.size() / 3, photo.size() / 2}) {
             const QString path = write(QStringLiteral("cut.jpg"), photo.left(photo.size() - cut));
             width = 0;
             height = 0;
-            const RgbBlock block = ImgDLLReadRGBFromJPG(path, width, height, QSize(80, 60));
+            const RgbBlock block = readJpeg(path, width, height, QSize(80, 60));
             EXPECT_EQ(block.error(), KitError::Truncated) << name << ", " << cut << " bytes off";
             EXPECT_EQ(QSize(width, height), size)
                 << name << ", " << cut << " bytes off: the header's size is still told";
@@ -238,9 +238,8 @@ TEST_F(ImagingKit, OversizedPicturesAreRefusedWithTheirSizeReported)
     test::putLe16(gif, 6, 33000);
     int width = 0;
     int height = 0;
-    EXPECT_EQ(
-        ImgDLLReadRGBFromGIF(write(QStringLiteral("screen.gif"), gif), width, height, {}).error(),
-        KitError::TooLarge);
+    EXPECT_EQ(readGif(write(QStringLiteral("screen.gif"), gif), width, height, {}).error(),
+              KitError::TooLarge);
     EXPECT_EQ(width, 33000);
 }
 
@@ -251,7 +250,7 @@ TEST_F(ImagingKit, JpegDecodesScaledButReportsItsOwnSize)
               test::encodeImage(test::filledImage(2400, 1800, qRgb(200, 40, 90)), "jpeg"));
     int width = 0;
     int height = 0;
-    const RgbBlock scaled = ImgDLLReadRGBFromJPG(path, width, height, QSize(320, 400));
+    const RgbBlock scaled = readJpeg(path, width, height, QSize(320, 400));
     ASSERT_FALSE(scaled.isEmpty());
     EXPECT_EQ(width, 2400);
     EXPECT_EQ(height, 1800);
@@ -263,7 +262,7 @@ TEST_F(ImagingKit, JpegDecodesScaledButReportsItsOwnSize)
     EXPECT_NEAR(qGreen(centre), 40, 4);
     EXPECT_NEAR(qBlue(centre), 90, 4);
 
-    const RgbBlock full = ImgDLLReadRGBFromJPG(path, width, height, {});
+    const RgbBlock full = readJpeg(path, width, height, {});
     EXPECT_EQ(full.size(), QSize(2400, 1800));
 }
 
@@ -280,7 +279,7 @@ TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
                                test::withExifOrientation(test::encodeImage(stored, "jpeg", 95), 6));
     int width = 0;
     int height = 0;
-    const RgbBlock block = ImgDLLReadRGBFromJPG(path, width, height, {});
+    const RgbBlock block = readJpeg(path, width, height, {});
     ASSERT_FALSE(block.isEmpty());
     EXPECT_EQ(width, 20);
     EXPECT_EQ(height, 60);
@@ -293,7 +292,7 @@ TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
         write(QStringLiteral("turned-large.jpg"),
               test::withExifOrientation(
                   test::encodeImage(test::filledImage(3000, 1000, qRgb(9, 9, 9)), "jpeg"), 6));
-    const RgbBlock scaled = ImgDLLReadRGBFromJPG(large, width, height, QSize(320, 400));
+    const RgbBlock scaled = readJpeg(large, width, height, QSize(320, 400));
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 3000);
     EXPECT_GE(scaled.width(), 320);
@@ -320,7 +319,7 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
         int width = 0;
         int height = 0;
         const RgbBlock block =
-            ImgDLLReadRGBFromBMP(write(QStringLiteral("masked.bmp"), c.file), width, height, {});
+            readBmp(write(QStringLiteral("masked.bmp"), c.file), width, height, {});
         ASSERT_FALSE(block.isEmpty()) << c.what;
         ASSERT_EQ(block.size(), QSize(3, 2)) << c.what;
         for (int i = 0; i < 6; ++i)
@@ -330,9 +329,9 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
     // A colour count above what 8 bits can index is cut to 256.
     int width = 0;
     int height = 0;
-    const RgbBlock block = ImgDLLReadRGBFromBMP(
-        write(QStringLiteral("palette.bmp"), test::paletteBmp(5, 3, 300, qRgb(12, 34, 56))), width,
-        height, {});
+    const RgbBlock block =
+        readBmp(write(QStringLiteral("palette.bmp"), test::paletteBmp(5, 3, 300, qRgb(12, 34, 56))),
+                width, height, {});
     ASSERT_FALSE(block.isEmpty());
     EXPECT_EQ(block.image().pixel(4, 2), qRgb(12, 34, 56));
 }
@@ -341,16 +340,16 @@ TEST(ImagingKitResize, GivesExactlyTheSizeAndKeepsAFlatColour)
 {
     const RgbBlock flat(test::filledImage(97, 61, qRgb(17, 130, 251)));
     for (const QSize size : {QSize(320, 400), QSize(1, 1), QSize(300, 7), QSize(97, 61)}) {
-        const RgbBlock resized = ImgDLLResizeRGB(flat, size.width(), size.height());
+        const RgbBlock resized = resize(flat, size.width(), size.height());
         ASSERT_EQ(resized.size(), size);
         for (int y = 0; y < size.height(); y += std::max(1, size.height() / 7)) {
             for (int x = 0; x < size.width(); x += std::max(1, size.width() / 7))
                 ASSERT_EQ(resized.image().pixel(x, y), qRgb(17, 130, 251)) << x << "," << y;
         }
     }
-    EXPECT_EQ(ImgDLLResizeRGB(flat, 0, 400).error(), KitError::BadSize);
-    EXPECT_EQ(ImgDLLResizeRGB(flat, 320, 40000).error(), KitError::BadSize);
-    EXPECT_EQ(ImgDLLResizeRGB(RgbBlock(), 320, 400).error(), KitError::Undecodable);
+    EXPECT_EQ(resize(flat, 0, 400).error(), KitError::BadSize);
+    EXPECT_EQ(resize(flat, 320, 40000).error(), KitError::BadSize);
+    EXPECT_EQ(resize(RgbBlock(), 320, 400).error(), KitError::Undecodable);
 }
 
 TEST(ImagingKitResize, FineDetailDoesNotAlias)
@@ -365,7 +364,7 @@ TEST(ImagingKitResize, FineDetailDoesNotAlias)
             for (int x = 0; x < source.width(); ++x)
                 row[x] = (x + y) % 2 ? 0xffffffffu : 0xff000000u;
         }
-        const RgbBlock resized = ImgDLLResizeRGB(RgbBlock(board), 320, 400);
+        const RgbBlock resized = resize(RgbBlock(board), 320, 400);
         ASSERT_EQ(resized.size(), QSize(320, 400));
         int worst = 0;
         // The outermost pixels see the board's edge; the inside must be even.
@@ -390,7 +389,7 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
     std::array<quint8, 1024> palette{};
     for (int i = 0; i < 256; ++i)
         palette[4 * i] = quint8(i);
-    ASSERT_EQ(ImgDLLQuantizeRGBTo8Bit(block, indices, 64, 48, 256, palette), 1);
+    ASSERT_EQ(quantize(block, indices, 64, 48, 256, palette), 1);
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 64; ++x) {
             const int i = indices[y * 64 + x];
@@ -412,11 +411,11 @@ TEST(ImagingKitQuantize, RefusesWhatItCannotDo)
     const RgbBlock block(test::filledImage(8, 8, qRgb(1, 2, 3)));
     std::vector<quint8> indices(64);
     std::array<quint8, 1024> palette{};
-    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, indices, 8, 8, 257, palette), 1);
-    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, indices, 8, 9, 256, palette), 1);
-    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(RgbBlock(), indices, 8, 8, 256, palette), 1);
+    EXPECT_NE(quantize(block, indices, 8, 8, 257, palette), 1);
+    EXPECT_NE(quantize(block, indices, 8, 9, 256, palette), 1);
+    EXPECT_NE(quantize(RgbBlock(), indices, 8, 8, 256, palette), 1);
     std::vector<quint8> tooFew(10);
-    EXPECT_NE(ImgDLLQuantizeRGBTo8Bit(block, tooFew, 8, 8, 256, palette), 1);
+    EXPECT_NE(quantize(block, tooFew, 8, 8, 256, palette), 1);
 }
 
 TEST(ImagingKitWriter, RowsArePaddedAndStoredBottomUp)
@@ -448,12 +447,12 @@ TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
     std::array<quint8, 1024> palette{};
     // A folder that does not exist: nothing is written and nothing created.
     const QString nowhere = dir.filePath(QStringLiteral("missing/out.bmp"));
-    EXPECT_FALSE(ImgDLLSaveColormappedToBMP(nowhere, indices, 2, 2, 8, 256, palette));
+    EXPECT_FALSE(writeIndexedBmp(nowhere, indices, 2, 2, 8, 256, palette));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 
     const QString path = dir.filePath(QStringLiteral("out.bmp"));
     ASSERT_TRUE(writeBytes(path, "old"));
-    ASSERT_TRUE(ImgDLLSaveColormappedToBMP(path, indices, 2, 2, 8, 256, palette));
+    ASSERT_TRUE(writeIndexedBmp(path, indices, 2, 2, 8, 256, palette));
     EXPECT_EQ(readBytes(path).size(), 14 + 40 + 1024 + 8);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.bmp")})
         << "the temporary file was left behind";
@@ -499,18 +498,18 @@ TEST(ImagingKitDraw, PaintsIntoTheRectangleAndClipsToTheCanvas)
     QImage canvas(10, 10, QImage::Format_RGB32);
     canvas.fill(qRgb(0, 0, 0));
     const RgbBlock red(test::filledImage(4, 4, qRgb(255, 0, 0)));
-    ImgDLLDrawRGB(canvas, red, 4, 4, 8, 8, 4, 4, 0);
+    draw(canvas, red, 4, 4, 8, 8, 4, 4, 0);
     EXPECT_EQ(canvas.pixel(9, 9), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(7, 7), qRgb(0, 0, 0));
     // Stretched over a rectangle of another size.
-    ImgDLLDrawRGB(canvas, red, 4, 4, 0, 0, 6, 2, 0);
+    draw(canvas, red, 4, 4, 0, 0, 6, 2, 0);
     EXPECT_EQ(canvas.pixel(5, 1), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(5, 2), qRgb(0, 0, 0));
     // Nothing to draw, or nowhere: the canvas stays.
     QImage none;
-    ImgDLLDrawRGB(none, red, 4, 4, 0, 0, 4, 4, 0);
-    ImgDLLDrawRGB(canvas, RgbBlock(), 0, 0, 0, 0, 4, 4, 0);
-    ImgDLLDrawRGB(canvas, red, 4, 4, -20, -20, 4, 4, 0);
+    draw(none, red, 4, 4, 0, 0, 4, 4, 0);
+    draw(canvas, RgbBlock(), 0, 0, 0, 0, 4, 4, 0);
+    draw(canvas, red, 4, 4, -20, -20, 4, 4, 0);
     EXPECT_EQ(canvas.pixel(0, 3), qRgb(0, 0, 0));
 }
 

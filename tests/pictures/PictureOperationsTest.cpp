@@ -36,7 +36,7 @@ protected:
                 test::encodeImage(test::filledImage(320, 400, qRgb(0, 160, 0), qRgb(230, 0, 0)),
                                   "bmp"));
         EXPECT_TRUE(machine.makeFolder(drivePath.left(drivePath.lastIndexOf(QLatin1Char('\\')))));
-        ConvertToLogo(m(), source, drivePath);
+        convertToLogo(m(), source, drivePath);
         EXPECT_TRUE(machine.exists(drivePath));
         return drivePath;
     }
@@ -49,7 +49,7 @@ TEST_F(PictureOperations, ConvertingA640By480JpgGivesALogoFile)
     const QString source =
         put(QStringLiteral("C:\\PICS\\PHOTO.JPG"),
             test::encodeImage(test::filledImage(640, 480, qRgb(30, 90, 200)), "jpeg"));
-    ConvertToLogo(m(), source, QStringLiteral("C:\\OUT\\..\\LOGO.SYS"));
+    convertToLogo(m(), source, QStringLiteral("C:\\OUT\\..\\LOGO.SYS"));
     const QByteArray logo = read(QStringLiteral("C:\\LOGO.SYS"));
     ASSERT_FALSE(logo.isEmpty());
     EXPECT_EQ(qint32(le32(logo, 18)), 320);
@@ -60,7 +60,7 @@ TEST_F(PictureOperations, ConvertingA640By480JpgGivesALogoFile)
     qint32 width = 1;
     qint32 height = 1;
     qint16 bits = 1;
-    ReadBmpHeader(m(), QStringLiteral("c:\\logo.sys"), width, height, bits);
+    readLogoHeader(m(), QStringLiteral("c:\\logo.sys"), width, height, bits);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 400);
     EXPECT_EQ(bits, 8);
@@ -90,7 +90,7 @@ TEST_F(PictureOperations, TheNameChoosesTheReader)
     for (const auto& c : cases) {
         const QString source = put(QString::fromLatin1(c.name), c.content);
         const QString destination = QStringLiteral("C:\\OUT.SYS");
-        ConvertToLogo(m(), source, destination);
+        convertToLogo(m(), source, destination);
         EXPECT_EQ(machine.exists(destination), c.converts) << c.name;
         if (machine.exists(destination)) {
             EXPECT_TRUE(logoFormatProblem(read(destination)).isEmpty()) << c.name;
@@ -113,7 +113,7 @@ TEST_F(PictureOperations, AFailedConversionLeavesTheDestinationAsItWas)
         {"bad name", QStringLiteral("C:\\A?B.JPG")},
     };
     for (const auto& c : cases) {
-        ConvertToLogo(m(), c.source, destination);
+        convertToLogo(m(), c.source, destination);
         EXPECT_EQ(read(destination), "the old logo") << c.what;
     }
     EXPECT_FALSE(machine.exists(QStringLiteral("C:\\NONE.JPG")));
@@ -125,7 +125,7 @@ TEST_F(PictureOperations, AReadOnlyDestinationIsNotReplaced)
     ASSERT_TRUE(platform::setAttributes(m(), destination, platform::Attribute::ReadOnly));
     const QString source = put(QStringLiteral("C:\\P.JPG"),
                                test::encodeImage(test::filledImage(50, 50, qRgb(1, 2, 3)), "jpeg"));
-    ConvertToLogo(m(), source, destination);
+    convertToLogo(m(), source, destination);
     EXPECT_EQ(read(destination), "kept");
 }
 
@@ -136,7 +136,7 @@ TEST_F(PictureOperations, PreviewOfALogoReportsItsHeaderAndFillsTheBox)
     qint32 width = 320;
     qint32 height = 400;
     qint16 bits = 8;
-    DrawPreview(m(), logo, box, width, height, bits);
+    drawPreview(m(), logo, box, width, height, bits);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 400);
     EXPECT_EQ(bits, 8);
@@ -172,7 +172,7 @@ TEST_F(PictureOperations, PreviewReportsEightBitsForGifAndTwentyFourForJpg)
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;
-        DrawPreview(m(), put(QString::fromLatin1(c.name), c.content), box, width, height, bits);
+        drawPreview(m(), put(QString::fromLatin1(c.name), c.content), box, width, height, bits);
         EXPECT_EQ(bits, c.bits) << c.name;
         EXPECT_EQ(QSize(width, height), c.size) << c.name;
         EXPECT_TRUE(box.hasPicture()) << c.name;
@@ -209,7 +209,7 @@ TEST_F(PictureOperations, PreviewOfWhatCannotBeReadLeavesTheBoxEmpty)
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 5;
-        DrawPreview(m(), path, box, width, height, bits);
+        drawPreview(m(), path, box, width, height, bits);
         EXPECT_FALSE(box.hasPicture()) << c.name;
         if (c.width >= 0) {
             EXPECT_EQ(width, c.width) << c.name;
@@ -241,7 +241,7 @@ TEST_F(PictureOperations, FullSizeGivesTheBoxThePicturesOwnSize)
         if (!c.content.isEmpty())
             put(path, c.content);
         PictureBox box(QSize(10, 10));
-        LoadFullSize(m(), path, box);
+        loadFullSize(m(), path, box);
         ASSERT_TRUE(box.hasPicture()) << c.name;
         EXPECT_EQ(box.drawingSize(), c.size) << c.name;
         EXPECT_EQ(box.picture().size(), c.size) << c.name;
@@ -249,10 +249,10 @@ TEST_F(PictureOperations, FullSizeGivesTheBoxThePicturesOwnSize)
 
     PictureBox box(QSize(55, 44));
     box.setPicture(test::filledImage(55, 44, qRgb(1, 1, 1)));
-    LoadFullSize(m(), put(QStringLiteral("C:\\JUNK.SYS"), "junk"), box);
+    loadFullSize(m(), put(QStringLiteral("C:\\JUNK.SYS"), "junk"), box);
     EXPECT_FALSE(box.hasPicture());
     EXPECT_EQ(box.drawingSize(), QSize(55, 44)) << "an empty box keeps its size";
-    LoadFullSize(m(), QStringLiteral("C:\\MISSING.SYS"), box);
+    loadFullSize(m(), QStringLiteral("C:\\MISSING.SYS"), box);
     EXPECT_FALSE(box.hasPicture());
     EXPECT_FALSE(machine.exists(QStringLiteral("C:\\MISSING.SYS")));
 }
@@ -274,7 +274,7 @@ TEST_F(PictureOperations, HeaderFieldsThatCannotBeReadKeepTheirValues)
         qint32 width = 99;
         qint32 height = 99;
         qint16 bits = 7;
-        ReadBmpHeader(m(), path, width, height, bits);
+        readLogoHeader(m(), path, width, height, bits);
         EXPECT_EQ(width, c.width) << c.length << " bytes";
         EXPECT_EQ(height, c.height) << c.length << " bytes";
         EXPECT_EQ(bits, c.bits) << c.length << " bytes";
@@ -283,7 +283,7 @@ TEST_F(PictureOperations, HeaderFieldsThatCannotBeReadKeepTheirValues)
     qint32 width = 99;
     qint32 height = 99;
     qint16 bits = 7;
-    ReadBmpHeader(m(), QStringLiteral("C:\\MISSING.BMP"), width, height, bits);
+    readLogoHeader(m(), QStringLiteral("C:\\MISSING.BMP"), width, height, bits);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     EXPECT_EQ(bits, 7);
@@ -297,7 +297,7 @@ TEST_F(PictureOperations, HeaderFieldsThatCannotBeReadKeepTheirValues)
     test::putLe16(core, 20, 64);
     test::putLe16(core, 22, 1);
     test::putLe16(core, 24, 8);
-    ReadBmpHeader(m(), put(QStringLiteral("C:\\OS2.BMP"), core), width, height, bits);
+    readLogoHeader(m(), put(QStringLiteral("C:\\OS2.BMP"), core), width, height, bits);
     EXPECT_EQ(width, 127);
     EXPECT_EQ(height, 64);
     EXPECT_EQ(bits, 8);

@@ -10,7 +10,7 @@
 #include "install/MainState.h"
 #include "library/LibraryContext.h"
 #include "library/ListWindow.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "pictures/AnimatedLogo.h"
 #include "pictures/BootScreen.h"
@@ -22,16 +22,16 @@
 #include "platform/Shell.h"
 #include "platform/Trash.h"
 #include "resources/Resources.h"
+#include "ui/browser/LogoBrowserDialog.h"
 #include "ui/browser/PictureActions.h"
-#include "ui/browser/SelPictureForm.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
-#include "ui/dialogs/FrmAboutReg.h"
-#include "ui/dialogs/FrmOptions.h"
-#include "ui/dialogs/FrmView.h"
-#include "ui/main/Principale.h"
-#include "ui/main/frmSplash.h"
+#include "ui/dialogs/PictureViewDialog.h"
+#include "ui/dialogs/PreferencesDialog.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/SplashScreen.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -146,7 +146,7 @@ struct SampleMachine {
     {
         const QString source = program->windowsFolder + QStringLiteral("TEMP\\sample.bmp");
         (void)platform::writeFile(*machine, source, picture);
-        pictures::ConvertToLogo(*machine, source, path);
+        pictures::convertToLogo(*machine, source, path);
     }
 
     bool make()
@@ -200,22 +200,22 @@ bool saveMainWindow(const QString& folder)
     if (!sample.make())
         return false;
     NoStarter starter;
-    ui::Principale window(*sample.program, starter, *sample.trash);
+    ui::MainWindow window(*sample.program, starter, *sample.trash);
     window.setEndProgram([] {});
-    window.Form_Load();
+    window.initialize();
     window.show();
     QApplication::processEvents();
     library::LibraryContext library = window.libraryContext();
-    library::SelItem(library, QStringLiteral("Aurora"));
+    library::selectSetByName(library, QStringLiteral("Aurora"));
     install::InstallContext install = window.installContext();
-    install::ItmSetDefault_Click(install);
+    install::installSelected(install);
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
-    window.ItmViewType_Click(1);
-    library::SelItem(library, QStringLiteral("Desert Dawn"));
+    window.applyViewMode(1);
+    library::selectSetByName(library, QStringLiteral("Desert Dawn"));
     ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
 
-    ui::FrmView view;
-    pictures::LoadFullSize(*sample.machine, window.Imag[0]->tag(), view.Preview->box());
+    ui::PictureViewDialog view;
+    pictures::loadFullSize(*sample.machine, window.m_previews[0]->tag(), view.m_picture->box());
     view.fitToPreview();
     ok &= save(&view, folder, QStringLiteral("full-size-view.png"));
     return ok;
@@ -237,18 +237,18 @@ bool savePreferences(const QString& folder)
     core::Program program(machine.value());
     core::establishFolders(program);
     core::Settings& settings = program.settings;
-    settings.LogoPath = program.programFolder;
-    settings.StartUpDrive = QStringLiteral("C:\\");
-    settings.CustomProgName = QStringLiteral("GIMP");
-    settings.CustomProgPath = QStringLiteral("Z:\\usr\\bin\\gimp");
-    settings.ShowSplashScreen = 1;
-    settings.DeleteInTheRecycleBin = 1;
-    settings.ConfirmLogosetDelete = 1;
-    settings.ConfirmLogoTypeChange = 1;
+    settings.logoPath = program.programFolder;
+    settings.startUpDrive = QStringLiteral("C:\\");
+    settings.customProgramName = QStringLiteral("GIMP");
+    settings.customProgramPath = QStringLiteral("Z:\\usr\\bin\\gimp");
+    settings.showSplashScreen = 1;
+    settings.deleteInTheRecycleBin = 1;
+    settings.confirmSetDelete = 1;
+    settings.confirmKindChange = 1;
     install::MainState state;
     ui::MessageBoxPrompter prompter;
     NoOwner owner;
-    ui::FrmOptions dialog(ui::PreferencesContext{program, state, prompter, owner, nullptr});
+    ui::PreferencesDialog dialog(ui::PreferencesContext{program, state, prompter, owner, nullptr});
     bool ok = true;
     const char* names[] = {"preferences-general.png", "preferences-confirmations.png",
                            "preferences-images.png", "preferences-startup.png"};
@@ -298,9 +298,9 @@ bool saveBrowser(const QString& folder)
     }
     core::Program program(machine.value());
     core::establishFolders(program);
-    program.settings.LogoPath = QStringLiteral("C:\\Logos\\");
+    program.settings.logoPath = QStringLiteral("C:\\Logos\\");
     const QString pictures = QStringLiteral("C:\\My Pictures");
-    program.settings.SearchLogoPath = pictures;
+    program.settings.searchLogoPath = pictures;
     auto write = [&](const QString& path, const QByteArray& bytes) {
         if (auto host = machine->hostPath(path)) {
             QFile file(*host);
@@ -310,12 +310,12 @@ bool saveBrowser(const QString& folder)
         }
     };
     for (const QString& path :
-         {program.settings.LogoPath, program.settings.LogoPath + QStringLiteral("Autumn"),
-          program.settings.LogoPath + QStringLiteral("Sunrise.sls"), pictures,
+         {program.settings.logoPath, program.settings.logoPath + QStringLiteral("Autumn"),
+          program.settings.logoPath + QStringLiteral("Sunrise.sls"), pictures,
           pictures + QStringLiteral("\\Holidays")}) {
         core::createFolder(program, path);
     }
-    const QString autumn = program.settings.LogoPath + QStringLiteral("Autumn\\");
+    const QString autumn = program.settings.logoPath + QStringLiteral("Autumn\\");
     write(autumn + QStringLiteral("LOGO.SYS"), bandedLogo({0xff8a3b12, 0xffc9641e, 0xffe8a33d}));
     write(autumn + QStringLiteral("LOGOW.SYS"), bandedLogo({0xff5b2a0e, 0xff8a3b12}));
     write(autumn + QStringLiteral("LOGOS.SYS"), bandedLogo({0xff2b1a0a, 0xffc9641e}));
@@ -328,7 +328,7 @@ bool saveBrowser(const QString& folder)
         write(pictures + QStringLiteral("\\") + photo, source.readAll());
     }
 
-    library::SetList list;
+    library::SetListModel list;
     list.setItems({{QStringLiteral("Autumn"), QStringLiteral("multilogo")},
                    {QStringLiteral("Sunrise.sls"), QStringLiteral("singlelogo")}});
     list.selectItem(0);
@@ -337,15 +337,15 @@ bool saveBrowser(const QString& folder)
     ui::MessageBoxPrompter prompter;
     library::LibraryContext context{program, list, window, prompter, trash};
     NoPictureActions actions;
-    ui::SelPictureForm browser(context, prompter, actions, nullptr);
-    browser.Form_Activate();
+    ui::LogoBrowserDialog browser(context, prompter, actions, nullptr);
+    browser.activate();
     if (!photo.isEmpty()) {
         auto* view = browser.findChild<QListWidget*>(QStringLiteral("LogoList"));
         const auto items = view->findItems(photo, Qt::MatchExactly);
         if (!items.isEmpty()) {
             view->setCurrentItem(items.first());
-            browser.LogoList_ItemClick(items.first());
-            browser.model().AddButton_Click(0);
+            browser.onFileClicked(items.first());
+            browser.model().placePreview(0);
         }
     }
     return save(&browser, folder, QStringLiteral("browser.png"));
@@ -401,9 +401,9 @@ int main(int argc, char** argv)
     bool ok = true;
 
     NoStarter starter;
-    ui::FrmAboutReg about(starter);
+    ui::AboutDialog about(starter);
     ok &= save(&about, folder, QStringLiteral("about.png"));
-    ui::frmSplash splash;
+    ui::SplashScreen splash;
     ok &= save(&splash, folder, QStringLiteral("splash.png"));
     ok &= saveMainWindow(folder);
     ok &= savePreferences(folder);

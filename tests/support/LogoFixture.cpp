@@ -20,7 +20,7 @@ const char* eventName(library::Pointer pointer)
 
 } // namespace
 
-RecordingMainWindow::RecordingMainWindow(const library::SetList& list) : m_list(list)
+RecordingMainWindow::RecordingMainWindow(const library::SetListModel& list) : m_list(list)
 {
     for (auto& box : boxes) {
         // The preview boxes of the main window are 112 x 89 pixels.
@@ -28,10 +28,10 @@ RecordingMainWindow::RecordingMainWindow(const library::SetList& list) : m_list(
     }
 }
 
-void RecordingMainWindow::ShowListaLogo()
+void RecordingMainWindow::showPreviews()
 {
     const auto row = m_list.selectedRow();
-    events.append(QStringLiteral("ShowListaLogo ") + (row ? m_list.text(*row) : QString()));
+    events.append(QStringLiteral("showPreviews ") + (row ? m_list.text(*row) : QString()));
 }
 
 void RecordingMainWindow::emptyPreviews()
@@ -71,12 +71,12 @@ LogoFixture::LogoFixture()
     core::establishFolders(program);
     machine.makeFolder(logoPath);
     core::Settings& settings = program.settings;
-    settings.LogoPath = logoPath;
-    settings.StartUpDrive = QStringLiteral("C:\\");
-    settings.DefaultLogoSet = core::unknownDefaultSet;
-    settings.ConfirmLogosetDelete = 1;
-    settings.ConfirmLogoTypeChange = 1;
-    settings.DeleteInTheRecycleBin = 0;
+    settings.logoPath = logoPath;
+    settings.startUpDrive = QStringLiteral("C:\\");
+    settings.defaultLogoSet = core::unknownDefaultSet;
+    settings.confirmSetDelete = 1;
+    settings.confirmKindChange = 1;
+    settings.deleteInTheRecycleBin = 0;
     state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
 }
 
@@ -161,7 +161,7 @@ void LogoTest::SetUp()
 void LogoTest::list()
 {
     library::LibraryContext context = f.library();
-    library::LeggiDatiDisco(context);
+    library::reloadSets(context);
 }
 
 } // namespace vistamond::testing

@@ -12,7 +12,7 @@
 #include "install/MainWindowPort.h"
 #include "library/LibraryContext.h"
 #include "library/LogoLayout.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "pictures/PictureBox.h"
 #include "platform/Trash.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -30,13 +30,13 @@
 namespace vistamond::testing {
 
 // Keeps what the operations asked of the window, as lines such as
-// "ShowListaLogo Summer" (with the selected item's text at that moment),
+// "showPreviews Summer" (with the selected item's text at that moment),
 // "emptyPreviews", "tools Disabled" and "focus".
 class RecordingMainWindow : public install::MainWindowPort {
 public:
-    explicit RecordingMainWindow(const library::SetList& list);
+    explicit RecordingMainWindow(const library::SetListModel& list);
 
-    void ShowListaLogo() override;
+    void showPreviews() override;
     void emptyPreviews() override;
     void setPointer(library::Pointer pointer) override;
     void focusSetList() override;
@@ -49,7 +49,7 @@ public:
     std::array<std::unique_ptr<pictures::PictureBox>, 3> boxes;
 
 private:
-    const library::SetList& m_list;
+    const library::SetListModel& m_list;
 };
 
 class LogoFixture {
@@ -81,7 +81,7 @@ public:
 
     test::TestMachine machine;
     core::Program program;
-    library::SetList list;
+    library::SetListModel list;
     RecordingMainWindow window;
     ScriptedPrompter prompter;
     QTemporaryDir trashFolder;

@@ -44,51 +44,51 @@ public:
 
     DialogWatcher()
     {
-        timer_ = new QTimer;
-        timer_->setInterval(5);
-        QObject::connect(timer_, &QTimer::timeout, [this] { poll(); });
-        timer_->start();
+        m_timer = new QTimer;
+        m_timer->setInterval(5);
+        QObject::connect(m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer->start();
     }
     ~DialogWatcher()
     {
-        timer_->stop();
-        delete timer_;
+        m_timer->stop();
+        delete m_timer;
     }
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
 
     DialogWatcher& then(Answer answer)
     {
-        answers_.push_back(std::move(answer));
+        m_answers.push_back(std::move(answer));
         return *this;
     }
-    int count() const { return count_; }
+    int count() const { return m_count; }
     // The dialog answered last, while it still exists.
-    T* last() const { return last_; }
+    T* last() const { return m_last; }
 
 private:
     void poll()
     {
-        if (next_ >= answers_.size())
+        if (m_next >= m_answers.size())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             T* dialog = qobject_cast<T*>(widget);
-            if (!dialog || !dialog->isVisible() || handled_.contains(dialog))
+            if (!dialog || !dialog->isVisible() || m_handled.contains(dialog))
                 continue;
-            handled_.insert(dialog);
-            last_ = dialog;
-            ++count_;
-            answers_[next_++](dialog);
+            m_handled.insert(dialog);
+            m_last = dialog;
+            ++m_count;
+            m_answers[m_next++](dialog);
             return;
         }
     }
 
-    QTimer* timer_;
-    std::vector<Answer> answers_;
-    size_t next_ = 0;
-    int count_ = 0;
-    QSet<QObject*> handled_;
-    QPointer<T> last_;
+    QTimer* m_timer;
+    std::vector<Answer> m_answers;
+    size_t m_next = 0;
+    int m_count = 0;
+    QSet<QObject*> m_handled;
+    QPointer<T> m_last;
 };
 
 // Watches message boxes: each answer presses one standard button and the
@@ -97,7 +97,7 @@ class MessageBoxWatcher {
 public:
     MessageBoxWatcher& press(QMessageBox::StandardButton button)
     {
-        watcher_.then([this, button](QMessageBox* box) {
+        m_watcher.then([this, button](QMessageBox* box) {
             SeenBox s;
             s.title = box->windowTitle();
             s.text = box->text();
@@ -107,7 +107,7 @@ public:
                                                    : QMessageBox::NoButton;
             s.objectName = box->objectName();
             s.owner = box->parentWidget();
-            seen_.push_back(s);
+            m_seen.push_back(s);
             // The press is queued so that the box's own event loop handles it.
             QPointer<QMessageBox> guard(box);
             QTimer::singleShot(0, box, [guard, button] {
@@ -117,12 +117,12 @@ public:
         });
         return *this;
     }
-    int count() const { return watcher_.count(); }
-    const std::vector<SeenBox>& seen() const { return seen_; }
+    int count() const { return m_watcher.count(); }
+    const std::vector<SeenBox>& seen() const { return m_seen; }
 
 private:
-    DialogWatcher<QMessageBox> watcher_;
-    std::vector<SeenBox> seen_;
+    DialogWatcher<QMessageBox> m_watcher;
+    std::vector<SeenBox> m_seen;
 };
 
 // Lets the event loop run until the condition holds or the time is up.

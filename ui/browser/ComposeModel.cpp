@@ -52,14 +52,14 @@ public:
     enum class Kind { CreateOrUpdate, DefaultScreens };
 
     SaveRun(Kind kind, core::Prompter& prompter, const QString& name)
-        : kind_(kind), prompter_(prompter), name_(name)
+        : m_kind(kind), m_prompter(prompter), m_name(name)
     {
     }
 
     // True when the run goes on after the step.
     bool step(FileFailure failure)
     {
-        if (ended_) {
+        if (m_ended) {
             return false;
         }
         switch (failure) {
@@ -68,14 +68,14 @@ public:
         case FileFailure::AccessOrExists:
             return endWithMessage();
         case FileFailure::BadName:
-            if (kind_ == Kind::DefaultScreens) {
+            if (m_kind == Kind::DefaultScreens) {
                 return endWithMessage();
             }
             return true;
         case FileFailure::Missing:
             return true;
         case FileFailure::Other:
-            ended_ = true;
+            m_ended = true;
             return false;
         }
         return true;
@@ -94,18 +94,18 @@ public:
 
     bool endWithMessage()
     {
-        ended_ = true;
-        showBadDirectoryMessage(prompter_, name_);
+        m_ended = true;
+        showBadDirectoryMessage(m_prompter, m_name);
         return false;
     }
 
-    bool ended() const { return ended_; }
+    bool ended() const { return m_ended; }
 
 private:
-    Kind kind_;
-    core::Prompter& prompter_;
-    QString name_;
-    bool ended_ = false;
+    Kind m_kind;
+    core::Prompter& m_prompter;
+    QString m_name;
+    bool m_ended = false;
 };
 
 void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
@@ -117,14 +117,14 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
 
 ComposeModel::ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes,
                            QObject* parent)
-    : QObject(parent), library_(library), program_(library.program), prompter_(library.prompter),
-      view_(view), sizes_(sizes)
+    : QObject(parent), m_library(library), m_program(library.program), m_prompter(library.prompter),
+      m_view(view), m_sizes(sizes)
 {
 }
 
 bool ComposeModel::slotShown(int index) const
 {
-    switch (mode_) {
+    switch (m_mode) {
     case ComposeMode::CompleteSet:
         return true;
     case ComposeMode::StartupOnly:
@@ -139,11 +139,11 @@ bool ComposeModel::commandEnabled(ActionCommand command) const
 {
     switch (command) {
     case ActionCommand::CreateNewSet:
-        return createEnabled_;
+        return m_createEnabled;
     case ActionCommand::UpdateSet:
-        return updateEnabled_;
+        return m_updateEnabled;
     case ActionCommand::DeleteSet:
-        return deleteSetEnabled_;
+        return m_deleteSetEnabled;
     case ActionCommand::ClearAll:
         return true;
     }
@@ -152,12 +152,12 @@ bool ComposeModel::commandEnabled(ActionCommand command) const
 
 QString ComposeModel::actButtonCaption() const
 {
-    return mode_ == ComposeMode::DefaultScreens ? saveSettingCaption : actionCaption;
+    return m_mode == ComposeMode::DefaultScreens ? saveSettingCaption : actionCaption;
 }
 
 QString ComposeModel::logoFolder() const
 {
-    return program_.settings.LogoPath;
+    return m_program.settings.logoPath;
 }
 
 QString ComposeModel::setFolder(const QString& setName) const
@@ -167,8 +167,8 @@ QString ComposeModel::setFolder(const QString& setName) const
 
 void ComposeModel::setNameList(const QStringList& names)
 {
-    nameList_.clear();
-    chosenRow_ = -1;
+    m_nameList.clear();
+    m_chosenRow = -1;
     for (const QString& setName : names) {
         addToNameList(setName);
     }
@@ -180,130 +180,130 @@ void ComposeModel::addToNameList(const QString& setName)
     // A sorted list box inserts a new entry before the first entry that
     // sorts after it, so equal names keep the order they were added in.
     const auto at = std::upper_bound(
-        nameList_.begin(), nameList_.end(), setName,
+        m_nameList.begin(), m_nameList.end(), setName,
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    const int row = int(at - nameList_.begin());
-    nameList_.insert(row, setName);
-    if (chosenRow_ >= row) {
-        ++chosenRow_;
+    const int row = int(at - m_nameList.begin());
+    m_nameList.insert(row, setName);
+    if (m_chosenRow >= row) {
+        ++m_chosenRow;
     }
 }
 
 void ComposeModel::removeFromNameList(const QString& setName)
 {
-    const int row = int(nameList_.indexOf(setName));
+    const int row = int(m_nameList.indexOf(setName));
     if (row < 0) {
         return;
     }
-    nameList_.removeAt(row);
-    if (chosenRow_ == row) {
-        chosenRow_ = -1;
-    } else if (chosenRow_ > row) {
-        --chosenRow_;
+    m_nameList.removeAt(row);
+    if (m_chosenRow == row) {
+        m_chosenRow = -1;
+    } else if (m_chosenRow > row) {
+        --m_chosenRow;
     }
 }
 
-void ComposeModel::CheckImage(const QString& path, const QString& fileName)
+void ComposeModel::checkPicture(const QString& path, const QString& fileName)
 {
-    pictureClass_ = vistamond::ui::PictureClass::NoPicture;
-    imageUsable_ = false;
-    previewPath_ = path;
+    m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    m_imageUsable = false;
+    m_previewPath = path;
     const QString ext = fileName.right(4).toUpper();
     const bool readyType = ext == QStringLiteral(".BMP") || ext == QStringLiteral(".SYS");
 
-    const DrawnPicture drawn = drawPicture(program_, path, sizes_.preview);
-    previewPicture_ = drawn.picture;
+    const DrawnPicture drawn = drawPicture(m_program, path, m_sizes.preview);
+    m_previewPicture = drawn.picture;
     if (drawn.picture.isNull()) {
-        imageInfoCaption_ = noLogoSelected;
-        imageInfoColour_ = red;
-        DisableImage();
+        m_imageInfoCaption = noLogoSelected;
+        m_imageInfoColour = red;
+        disablePicture();
         return;
     }
-    previewTag_ = path;
+    m_previewTag = path;
     if (drawn.width == 320 && drawn.height == 400 && drawn.bits == 8 && readyType) {
-        pictureClass_ = vistamond::ui::PictureClass::ReadyLogo;
-        imageInfoColour_ = darkGreen;
+        m_pictureClass = vistamond::ui::PictureClass::ReadyLogo;
+        m_imageInfoColour = darkGreen;
     } else {
-        pictureClass_ = vistamond::ui::PictureClass::NeedsConversion;
-        imageInfoColour_ = yellow;
+        m_pictureClass = vistamond::ui::PictureClass::NeedsConversion;
+        m_imageInfoColour = yellow;
     }
-    EnableImage();
-    imageInfoCaption_ = QStringLiteral("%1 x %2 x %3")
-                            .arg(drawn.width)
-                            .arg(drawn.height)
-                            .arg(colourCount(drawn.bits));
+    enablePicture();
+    m_imageInfoCaption = QStringLiteral("%1 x %2 x %3")
+                             .arg(drawn.width)
+                             .arg(drawn.height)
+                             .arg(colourCount(drawn.bits));
     Q_EMIT changed();
 }
 
-void ComposeModel::EnableImage()
+void ComposeModel::enablePicture()
 {
-    imageUsable_ = true;
-    addEnabled_ = true;
+    m_imageUsable = true;
+    m_addEnabled = true;
     Q_EMIT changed();
 }
 
-void ComposeModel::DisableImage()
+void ComposeModel::disablePicture()
 {
-    imageUsable_ = false;
-    addEnabled_ = false;
+    m_imageUsable = false;
+    m_addEnabled = false;
     Q_EMIT changed();
 }
 
 void ComposeModel::drawSlot(int index, const QString& path)
 {
-    slots_[index].picture = drawPicture(program_, path, sizes_.slot).picture;
+    m_slots[index].picture = drawPicture(m_program, path, m_sizes.slot).picture;
 }
 
-void ComposeModel::AddButton_Click(int index)
+void ComposeModel::placePreview(int index)
 {
-    if (index < 0 || index >= slotCount || !imageUsable_) {
+    if (index < 0 || index >= slotCount || !m_imageUsable) {
         return;
     }
-    slotsChanged_ = true;
-    CheckBtnStatus();
-    drawSlot(index, previewPath_);
-    slots_[index].file = previewPath_;
-    if (pictureClass_ == vistamond::ui::PictureClass::NeedsConversion) {
-        view_.setPointer(Pointer::Busy);
-        const QString tmp = makeTempFile(program_);
+    m_slotsChanged = true;
+    updateButtons();
+    drawSlot(index, m_previewPath);
+    m_slots[index].file = m_previewPath;
+    if (m_pictureClass == vistamond::ui::PictureClass::NeedsConversion) {
+        m_view.setPointer(Pointer::Busy);
+        const QString tmp = makeTempFile(m_program);
         if (!tmp.isEmpty()) {
-            tempFiles_.append(tmp);
-            convertPicture(program_, previewPath_, tmp);
+            m_tempFiles.append(tmp);
+            convertPicture(m_program, m_previewPath, tmp);
         }
         // The temporary file exists before the conversion runs, so only its
         // content tells whether the conversion wrote a logo. A slot that
         // pointed at an empty file would later write it into the set as a
         // member, so a failed conversion leaves the slot empty instead.
-        if (!tmp.isEmpty() && isLogoFile(program_, tmp)) {
-            slots_[index].file = tmp;
+        if (!tmp.isEmpty() && isLogoFile(m_program, tmp)) {
+            m_slots[index].file = tmp;
         } else {
             emptySlot(index);
         }
-        view_.setPointer(Pointer::Normal);
+        m_view.setPointer(Pointer::Normal);
     }
     Q_EMIT changed();
 }
 
 void ComposeModel::emptySlot(int index)
 {
-    slots_[index].picture = QImage();
-    slots_[index].file.clear();
+    m_slots[index].picture = QImage();
+    m_slots[index].file.clear();
 }
 
-void ComposeModel::DeleteButton_Click(int index)
+void ComposeModel::clearSlot(int index)
 {
     if (index < 0 || index >= slotCount) {
         return;
     }
-    if (!slots_[index].picture.isNull()) {
-        slotsChanged_ = true;
+    if (!m_slots[index].picture.isNull()) {
+        m_slotsChanged = true;
     }
-    CheckBtnStatus();
+    updateButtons();
     emptySlot(index);
     Q_EMIT changed();
 }
 
-void ComposeModel::ClearAllButton_Click()
+void ComposeModel::clearAllSlots()
 {
     for (int i = 0; i < slotCount; ++i) {
         emptySlot(i);
@@ -311,41 +311,41 @@ void ComposeModel::ClearAllButton_Click()
     Q_EMIT changed();
 }
 
-void ComposeModel::NameLogoSet_Click(const QString& setName)
+void ComposeModel::loadSet(const QString& setName)
 {
-    view_.setPointer(Pointer::Busy);
-    name_ = setName;
-    chosenRow_ = int(nameList_.indexOf(setName));
-    loadedSetName_ = setName;
-    setMode(library::IsSingleLogoSet(setName) ? ComposeMode::StartupOnly : ComposeMode::CompleteSet,
+    m_view.setPointer(Pointer::Busy);
+    m_name = setName;
+    m_chosenRow = int(m_nameList.indexOf(setName));
+    m_loadedSetName = setName;
+    setMode(library::isSingleLogoSet(setName) ? ComposeMode::StartupOnly : ComposeMode::CompleteSet,
             ChangeBy::Program);
     // All three members are read whatever the kind: a single-logo set's own
     // folder may still hold a wait or shut-down screen from its past.
     for (int i = 0; i < slotCount; ++i) {
         const QString member = setFolder(setName) + memberName(i);
         drawSlot(i, member);
-        slots_[i].file = member;
+        m_slots[i].file = member;
     }
-    deleteSetEnabled_ = true;
-    createEnabled_ = false;
-    updateEnabled_ = false;
-    view_.setPointer(Pointer::Normal);
-    slotsChanged_ = false;
-    nameChanged_ = false;
+    m_deleteSetEnabled = true;
+    m_createEnabled = false;
+    m_updateEnabled = false;
+    m_view.setPointer(Pointer::Normal);
+    m_slotsChanged = false;
+    m_nameChanged = false;
     Q_EMIT changed();
 }
 
-void ComposeModel::NameLogoSet_Change(const QString& text)
+void ComposeModel::setTypedName(const QString& text)
 {
-    name_ = text;
-    chosenRow_ = -1;
+    m_name = text;
+    m_chosenRow = -1;
     if (!text.isEmpty()) {
-        nameChanged_ = true;
-        CheckBtnStatus();
+        m_nameChanged = true;
+        updateButtons();
     } else {
-        createEnabled_ = false;
-        updateEnabled_ = false;
-        deleteSetEnabled_ = false;
+        m_createEnabled = false;
+        m_updateEnabled = false;
+        m_deleteSetEnabled = false;
     }
     Q_EMIT changed();
 }
@@ -354,18 +354,18 @@ void ComposeModel::NameLogoSet_Change(const QString& text)
 // as every change of the text does.
 void ComposeModel::setNameText(const QString& text)
 {
-    if (text != name_) {
-        NameLogoSet_Change(text);
+    if (text != m_name) {
+        setTypedName(text);
     }
 }
 
 void ComposeModel::setMode(ComposeMode mode, ChangeBy by)
 {
-    mode_ = mode;
+    m_mode = mode;
     switch (mode) {
     case ComposeMode::CompleteSet:
-        if (endsWithSls(name_)) {
-            setNameText(name_.left(name_.size() - 4));
+        if (endsWithSls(m_name)) {
+            setNameText(m_name.left(m_name.size() - 4));
         }
         break;
     case ComposeMode::StartupOnly:
@@ -374,33 +374,33 @@ void ComposeModel::setMode(ComposeMode mode, ChangeBy by)
         const QString wait = logoFolder() + defaultWaitName;
         const QString shutdown = logoFolder() + defaultShutdownName;
         drawSlot(1, wait);
-        slots_[1].file = wait;
+        m_slots[1].file = wait;
         drawSlot(2, shutdown);
-        slots_[2].file = shutdown;
+        m_slots[2].file = shutdown;
         Q_EMIT changed();
         return;
     }
     }
     if (by == ChangeBy::User) {
-        slotsChanged_ = true;
-        CheckBtnStatus();
+        m_slotsChanged = true;
+        updateButtons();
     }
     Q_EMIT changed();
 }
 
-void ComposeModel::CheckBtnStatus()
+void ComposeModel::updateButtons()
 {
-    if (slotsChanged_ || nameChanged_) {
-        deleteSetEnabled_ = false;
+    if (m_slotsChanged || m_nameChanged) {
+        m_deleteSetEnabled = false;
     }
-    if (loadedSetName_.isEmpty()) {
-        createEnabled_ = !name_.isEmpty();
-    } else if (slotsChanged_ && !nameChanged_) {
-        updateEnabled_ = true;
-        createEnabled_ = false;
+    if (m_loadedSetName.isEmpty()) {
+        m_createEnabled = !m_name.isEmpty();
+    } else if (m_slotsChanged && !m_nameChanged) {
+        m_updateEnabled = true;
+        m_createEnabled = false;
     } else {
-        createEnabled_ = true;
-        updateEnabled_ = true;
+        m_createEnabled = true;
+        m_updateEnabled = true;
     }
     Q_EMIT changed();
 }
@@ -410,7 +410,7 @@ bool ComposeModel::refuseBadName(const QString& setName)
     if (library::isSetName(setName)) {
         return false;
     }
-    showBadDirectoryMessage(prompter_, setName);
+    showBadDirectoryMessage(m_prompter, setName);
     return true;
 }
 
@@ -421,38 +421,38 @@ void ComposeModel::copyMember(SaveRun& run, const QString& source, const QString
     if (source.isEmpty() || source.compare(destination, Qt::CaseInsensitive) == 0) {
         return;
     }
-    run.step(copyFileFailure(program_, source, destination));
+    run.step(copyFileFailure(m_program, source, destination));
 }
 
-void ComposeModel::OkButton_Click(SaveCommand command)
+void ComposeModel::save(SaveCommand command)
 {
-    diskChanged_ = true;
-    if (mode_ == ComposeMode::StartupOnly && !endsWithSls(name_)) {
-        setNameText(name_ + QStringLiteral(".sls"));
+    m_diskChanged = true;
+    if (m_mode == ComposeMode::StartupOnly && !endsWithSls(m_name)) {
+        setNameText(m_name + QStringLiteral(".sls"));
     }
-    if (refuseBadName(name_)) {
+    if (refuseBadName(m_name)) {
         Q_EMIT changed();
         return;
     }
     // The folder drops the name's trailing dots and blanks; the list, the
     // loaded set and the name box take the name it gets, so that they still
     // match the folder at the next load and in the main window's list.
-    const QString setName = library::folderNameAsKept(name_);
-    SaveRun run(SaveRun::Kind::CreateOrUpdate, prompter_, name_);
+    const QString setName = library::folderNameAsKept(m_name);
+    SaveRun run(SaveRun::Kind::CreateOrUpdate, m_prompter, m_name);
     const QString folder = setFolder(setName);
 
     if (command == SaveCommand::CreateNewSet) {
-        if (!run.folderStep(createFolderFailure(program_, logoFolder() + setName))) {
+        if (!run.folderStep(createFolderFailure(m_program, logoFolder() + setName))) {
             Q_EMIT changed();
             return;
         }
         for (int i = 0; i < slotCount && !run.ended(); ++i) {
-            if (i > 0 && mode_ == ComposeMode::StartupOnly) {
+            if (i > 0 && m_mode == ComposeMode::StartupOnly) {
                 break;
             }
-            const QString& file = slots_[i].file;
-            if (!file.isEmpty() && plainFileExists(program_, file)) {
-                run.step(copyFileFailure(program_, file, folder + memberName(i)));
+            const QString& file = m_slots[i].file;
+            if (!file.isEmpty() && plainFileExists(m_program, file)) {
+                run.step(copyFileFailure(m_program, file, folder + memberName(i)));
             }
         }
         if (run.ended()) {
@@ -460,13 +460,13 @@ void ComposeModel::OkButton_Click(SaveCommand command)
             return;
         }
         addToNameList(setName);
-        deleteSetEnabled_ = true;
+        m_deleteSetEnabled = true;
         setNameText(setName);
         endOfSave();
         return;
     }
 
-    const QString old = loadedSetName_;
+    const QString old = m_loadedSetName;
     // Without a loaded set there is no folder to update; renaming "" would
     // address the logo folder itself.
     if (old.isEmpty()) {
@@ -474,44 +474,44 @@ void ComposeModel::OkButton_Click(SaveCommand command)
         return;
     }
     if (setName != old) {
-        if (!run.folderStep(moveFailure(program_, logoFolder() + old, logoFolder() + setName))) {
+        if (!run.folderStep(moveFailure(m_program, logoFolder() + old, logoFolder() + setName))) {
             Q_EMIT changed();
             return;
         }
         removeFromNameList(old);
         addToNameList(setName);
-        loadedSetName_ = setName;
+        m_loadedSetName = setName;
     }
     auto writeSlot = [&](int i) {
         if (run.ended()) {
             return;
         }
         const QString member = folder + memberName(i);
-        if (slots_[i].file.isEmpty()) {
-            run.step(deleteFailure(program_, member));
+        if (m_slots[i].file.isEmpty()) {
+            run.step(deleteFailure(m_program, member));
         }
         if (!run.ended()) {
-            copyMember(run, slots_[i].file, member);
+            copyMember(run, m_slots[i].file, member);
         }
     };
     writeSlot(0);
-    if (mode_ == ComposeMode::CompleteSet) {
+    if (m_mode == ComposeMode::CompleteSet) {
         for (int i = 1; i < slotCount; ++i) {
-            if (!run.ended() && slots_[i].file.isEmpty()) {
-                run.step(deleteFailure(program_, folder + memberName(i)));
+            if (!run.ended() && m_slots[i].file.isEmpty()) {
+                run.step(deleteFailure(m_program, folder + memberName(i)));
             }
         }
         for (int i = 1; i < slotCount; ++i) {
             if (!run.ended()) {
-                copyMember(run, slots_[i].file, folder + memberName(i));
+                copyMember(run, m_slots[i].file, folder + memberName(i));
             }
         }
     }
-    if (mode_ == ComposeMode::StartupOnly) {
+    if (m_mode == ComposeMode::StartupOnly) {
         // A single-logo set uses the logo folder's own wait and shut-down
         // screens; copies left in its folder would only mislead.
-        run.step(deleteFailure(program_, folder + defaultWaitName));
-        run.step(deleteFailure(program_, folder + defaultShutdownName));
+        run.step(deleteFailure(m_program, folder + defaultWaitName));
+        run.step(deleteFailure(m_program, folder + defaultShutdownName));
     }
     if (run.ended()) {
         Q_EMIT changed();
@@ -523,30 +523,30 @@ void ComposeModel::OkButton_Click(SaveCommand command)
 
 void ComposeModel::endOfSave()
 {
-    createEnabled_ = false;
-    updateEnabled_ = false;
-    if (!name_.isEmpty()) {
-        deleteSetEnabled_ = true;
+    m_createEnabled = false;
+    m_updateEnabled = false;
+    if (!m_name.isEmpty()) {
+        m_deleteSetEnabled = true;
     }
-    slotsChanged_ = false;
-    nameChanged_ = false;
-    view_.AggiornaDir();
+    m_slotsChanged = false;
+    m_nameChanged = false;
+    m_view.refreshFileView();
     Q_EMIT changed();
 }
 
 void ComposeModel::saveDefaultScreens()
 {
-    diskChanged_ = true;
-    SaveRun run(SaveRun::Kind::DefaultScreens, prompter_, name_);
+    m_diskChanged = true;
+    SaveRun run(SaveRun::Kind::DefaultScreens, m_prompter, m_name);
     const std::array<QString, 2> destinations{logoFolder() + defaultWaitName,
                                               logoFolder() + defaultShutdownName};
     for (int i = 1; i < slotCount && !run.ended(); ++i) {
-        if (slots_[i].file.isEmpty()) {
-            run.step(deleteFailure(program_, destinations[i - 1]));
+        if (m_slots[i].file.isEmpty()) {
+            run.step(deleteFailure(m_program, destinations[i - 1]));
         }
     }
     for (int i = 1; i < slotCount && !run.ended(); ++i) {
-        copyMember(run, slots_[i].file, destinations[i - 1]);
+        copyMember(run, m_slots[i].file, destinations[i - 1]);
     }
     if (run.ended()) {
         Q_EMIT changed();
@@ -555,44 +555,44 @@ void ComposeModel::saveDefaultScreens()
     endOfSave();
 }
 
-void ComposeModel::EliminaSetBtn_Click()
+void ComposeModel::deleteLoadedSet()
 {
     // An empty name would hand the logo folder itself to the deletion.
-    if (name_.isEmpty() || refuseBadName(name_)) {
+    if (m_name.isEmpty() || refuseBadName(m_name)) {
         return;
     }
     // "Summer " deletes the folder "Summer": that is the name the default
     // set and the list entry carry.
-    const QString setName = library::folderNameAsKept(name_);
-    if (!eliminateSet(library_, logoFolder() + setName, setName)) {
+    const QString setName = library::folderNameAsKept(m_name);
+    if (!eliminateSet(m_library, logoFolder() + setName, setName)) {
         return;
     }
-    diskChanged_ = true;
-    loadedSetName_.clear();
-    deleteSetEnabled_ = false;
-    if (chosenRow_ >= 0 && chosenRow_ < nameList_.size()) {
-        nameList_.removeAt(chosenRow_);
-        chosenRow_ = -1;
+    m_diskChanged = true;
+    m_loadedSetName.clear();
+    m_deleteSetEnabled = false;
+    if (m_chosenRow >= 0 && m_chosenRow < m_nameList.size()) {
+        m_nameList.removeAt(m_chosenRow);
+        m_chosenRow = -1;
     } else {
         removeFromNameList(setName);
     }
     // Removing the entry that the box shows leaves the box empty, as does a
     // typed name; either way the box no longer names a set.
     setNameText(QString());
-    ClearAllButton_Click();
-    view_.AggiornaDir();
+    clearAllSlots();
+    m_view.refreshFileView();
     Q_EMIT changed();
 }
 
 CloseOutcome ComposeModel::closeCheck()
 {
     CloseOutcome outcome;
-    if (name_.isEmpty() && !diskChanged_) {
+    if (m_name.isEmpty() && !m_diskChanged) {
         return outcome;
     }
     bool answeredYes = false;
-    if (createEnabled_ || updateEnabled_) {
-        const core::Answer answer = prompter_.ask(
+    if (m_createEnabled || m_updateEnabled) {
+        const core::Answer answer = m_prompter.ask(
             QStringLiteral("You haven't saved the last changes. Would you like to discard them?"),
             core::programTitle, core::DefaultButton::No);
         if (answer == core::Answer::No) {
@@ -601,15 +601,15 @@ CloseOutcome ComposeModel::closeCheck()
         }
         answeredYes = true;
     }
-    if (diskChanged_) {
-        for (const QString& file : std::as_const(tempFiles_)) {
-            deleteFailure(program_, file);
+    if (m_diskChanged) {
+        for (const QString& file : std::as_const(m_tempFiles)) {
+            deleteFailure(m_program, file);
         }
-        tempFiles_.clear();
+        m_tempFiles.clear();
         outcome.rebuildSetList = true;
     }
-    if (!name_.isEmpty() && !answeredYes) {
-        outcome.selectSet = library::folderNameAsKept(name_);
+    if (!m_name.isEmpty() && !answeredYes) {
+        outcome.selectSet = library::folderNameAsKept(m_name);
     }
     Q_EMIT changed();
     return outcome;

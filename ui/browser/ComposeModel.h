@@ -4,7 +4,7 @@
 // The logo browser's composition: three slots, the composing mode, the set
 // name with the list of every set name, and the commands that create, update
 // and delete a set or save the logo folder's default wait and shut-down
-// screens. It holds no widget: the window SelPictureForm shows its state and
+// screens. It holds no widget: the window LogoBrowserDialog shows its state and
 // forwards the user's actions, and the tests drive it directly.
 
 #include <QColor>
@@ -38,7 +38,7 @@ enum class ChangeBy { User, Program };
 // The commands of the Action menu.
 enum class ActionCommand { CreateNewSet, UpdateSet, DeleteSet, ClearAll };
 
-// OkButton 0 and 1.
+// m_saveActions 0 and 1.
 enum class SaveCommand { CreateNewSet = 0, UpdateSet = 1 };
 
 enum class Pointer { Busy, Normal };
@@ -49,9 +49,9 @@ enum class CloseDecision { Close, StayOpen };
 // What the main window does once the browser has closed.
 struct CloseOutcome {
     CloseDecision decision = CloseDecision::Close;
-    // Rebuild the set list (LeggiDatiDisco).
+    // Rebuild the set list (reloadSets).
     bool rebuildSetList = false;
-    // Select this set afterwards (SelItem); empty for none.
+    // Select this set afterwards (selectSetByName); empty for none.
     QString selectSet;
 };
 
@@ -61,7 +61,7 @@ public:
     virtual ~ComposeView() = default;
     virtual void setPointer(Pointer pointer) = 0;
     // Rereads the file view, which may show a folder just written.
-    virtual void AggiornaDir() = 0;
+    virtual void refreshFileView() = 0;
 };
 
 inline const QString noLogoSelected = QStringLiteral("No logo selected");
@@ -93,37 +93,37 @@ public:
     ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes = {},
                  QObject* parent = nullptr);
 
-    void setBoxSizes(BoxSizes sizes) { sizes_ = sizes; }
+    void setBoxSizes(BoxSizes sizes) { m_sizes = sizes; }
 
     // State, as the window shows it.
-    ComposeMode mode() const { return mode_; }
-    const QString& name() const { return name_; }
-    const QStringList& nameList() const { return nameList_; }
+    ComposeMode mode() const { return m_mode; }
+    const QString& name() const { return m_name; }
+    const QStringList& nameList() const { return m_nameList; }
     // The row of the name list the name box shows when the name was chosen
     // from the list; -1 once it has been edited, saved or typed.
-    int chosenRow() const { return chosenRow_; }
-    bool nameEnabled() const { return mode_ != ComposeMode::DefaultScreens; }
-    const QString& LoadedSetName() const { return loadedSetName_; }
-    bool SlotsChanged() const { return slotsChanged_; }
-    bool NameChanged() const { return nameChanged_; }
-    bool DiskChanged() const { return diskChanged_; }
-    const QString& PreviewPath() const { return previewPath_; }
+    int chosenRow() const { return m_chosenRow; }
+    bool nameEnabled() const { return m_mode != ComposeMode::DefaultScreens; }
+    const QString& loadedSetName() const { return m_loadedSetName; }
+    bool slotsChanged() const { return m_slotsChanged; }
+    bool nameChanged() const { return m_nameChanged; }
+    bool diskChanged() const { return m_diskChanged; }
+    const QString& previewPath() const { return m_previewPath; }
     // The state PictureClass (the getter cannot carry the type's name).
-    vistamond::ui::PictureClass pictureClass() const { return pictureClass_; }
-    bool ImageUsable() const { return imageUsable_; }
-    const QStringList& TempFiles() const { return tempFiles_; }
+    vistamond::ui::PictureClass pictureClass() const { return m_pictureClass; }
+    bool imageUsable() const { return m_imageUsable; }
+    const QStringList& temporaryFiles() const { return m_tempFiles; }
 
-    const QImage& previewPicture() const { return previewPicture_; }
+    const QImage& previewPicture() const { return m_previewPicture; }
     // The tag of the preview box: the path of the picture it shows.
-    const QString& previewTag() const { return previewTag_; }
-    const QString& imageInfoCaption() const { return imageInfoCaption_; }
-    const QColor& imageInfoColour() const { return imageInfoColour_; }
+    const QString& previewTag() const { return m_previewTag; }
+    const QString& imageInfoCaption() const { return m_imageInfoCaption; }
+    const QColor& imageInfoColour() const { return m_imageInfoColour; }
 
-    const Slot& slot(int index) const { return slots_.at(index); }
+    const Slot& slot(int index) const { return m_slots.at(index); }
     // Whether the slot's box and its buttons are shown, or the label that
-    // stands in for it (LblNotAval) instead.
+    // stands in for it (m_missingLabels) instead.
     bool slotShown(int index) const;
-    bool addEnabled() const { return addEnabled_; }
+    bool addEnabled() const { return m_addEnabled; }
     bool commandEnabled(ActionCommand command) const;
     QString actButtonCaption() const;
 
@@ -136,23 +136,23 @@ public:
     void setNameList(const QStringList& names);
 
     // Operations.
-    void CheckImage(const QString& path, const QString& fileName);
-    void EnableImage();
-    void DisableImage();
-    void AddButton_Click(int index);
-    void DeleteButton_Click(int index);
-    void ClearAllButton_Click();
-    void NameLogoSet_Click(const QString& setName);
-    void NameLogoSet_Change(const QString& text);
+    void checkPicture(const QString& path, const QString& fileName);
+    void enablePicture();
+    void disablePicture();
+    void placePreview(int index);
+    void clearSlot(int index);
+    void clearAllSlots();
+    void loadSet(const QString& setName);
+    void setTypedName(const QString& text);
     void setMode(ComposeMode mode, ChangeBy by);
-    void OptCompSet_Click() { setMode(ComposeMode::CompleteSet, ChangeBy::User); }
-    void OptOnlyStart_Click() { setMode(ComposeMode::StartupOnly, ChangeBy::User); }
-    void OptDefShut_Click() { setMode(ComposeMode::DefaultScreens, ChangeBy::User); }
-    void CheckBtnStatus();
-    void OkButton_Click(SaveCommand command);
+    void chooseCompleteSet() { setMode(ComposeMode::CompleteSet, ChangeBy::User); }
+    void chooseStartupOnly() { setMode(ComposeMode::StartupOnly, ChangeBy::User); }
+    void chooseDefaultScreens() { setMode(ComposeMode::DefaultScreens, ChangeBy::User); }
+    void updateButtons();
+    void save(SaveCommand command);
     // "Save se&tting": the default wait and shut-down screens.
     void saveDefaultScreens();
-    void EliminaSetBtn_Click();
+    void deleteLoadedSet();
     // The closing check. Deletes the temporary files when the library was
     // written and says what the main window does next.
     CloseOutcome closeCheck();
@@ -173,35 +173,35 @@ private:
     bool refuseBadName(const QString& setName);
     void copyMember(SaveRun& run, const QString& source, const QString& destination);
 
-    library::LibraryContext& library_;
-    core::Program& program_;
-    core::Prompter& prompter_;
-    ComposeView& view_;
-    BoxSizes sizes_;
+    library::LibraryContext& m_library;
+    core::Program& m_program;
+    core::Prompter& m_prompter;
+    ComposeView& m_view;
+    BoxSizes m_sizes;
 
-    ComposeMode mode_ = ComposeMode::CompleteSet;
-    QString name_;
-    QStringList nameList_;
-    int chosenRow_ = -1;
-    QString loadedSetName_;
-    bool slotsChanged_ = false;
-    bool nameChanged_ = false;
-    bool diskChanged_ = false;
-    QString previewPath_;
-    vistamond::ui::PictureClass pictureClass_ = vistamond::ui::PictureClass::NoPicture;
-    bool imageUsable_ = false;
-    QStringList tempFiles_;
+    ComposeMode m_mode = ComposeMode::CompleteSet;
+    QString m_name;
+    QStringList m_nameList;
+    int m_chosenRow = -1;
+    QString m_loadedSetName;
+    bool m_slotsChanged = false;
+    bool m_nameChanged = false;
+    bool m_diskChanged = false;
+    QString m_previewPath;
+    vistamond::ui::PictureClass m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    bool m_imageUsable = false;
+    QStringList m_tempFiles;
 
-    QImage previewPicture_;
-    QString previewTag_;
-    QString imageInfoCaption_ = noLogoSelected;
-    QColor imageInfoColour_{255, 0, 0};
+    QImage m_previewPicture;
+    QString m_previewTag;
+    QString m_imageInfoCaption = noLogoSelected;
+    QColor m_imageInfoColour{255, 0, 0};
 
-    std::array<Slot, slotCount> slots_;
-    bool addEnabled_ = false;
-    bool createEnabled_ = false;
-    bool updateEnabled_ = false;
-    bool deleteSetEnabled_ = false;
+    std::array<Slot, slotCount> m_slots;
+    bool m_addEnabled = false;
+    bool m_createEnabled = false;
+    bool m_updateEnabled = false;
+    bool m_deleteSetEnabled = false;
 };
 
 } // namespace vistamond::ui

@@ -58,26 +58,26 @@ FileFailure createFolderFailure(core::Program& program, const QString& path)
 
 bool plainFileExists(core::Program& program, const QString& path)
 {
-    return core::FileExists(program, path, core::plainFilesMask);
+    return core::fileExists(program, path, core::plainFilesMask);
 }
 
 QString makeTempFile(core::Program& program)
 {
-    return core::MakeTempFileName(program);
+    return core::makeTempFileName(program);
 }
 
 DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize)
 {
     pictures::PictureBox box(boxSize);
     DrawnPicture drawn;
-    pictures::DrawPreview(program.machine, path, box, drawn.width, drawn.height, drawn.bits);
+    pictures::drawPreview(program.machine, path, box, drawn.width, drawn.height, drawn.bits);
     drawn.picture = box.picture();
     return drawn;
 }
 
 void convertPicture(core::Program& program, const QString& source, const QString& destination)
 {
-    pictures::ConvertToLogo(program.machine, source, destination);
+    pictures::convertToLogo(program.machine, source, destination);
 }
 
 bool isLogoFile(core::Program& program, const QString& path)
@@ -85,7 +85,7 @@ bool isLogoFile(core::Program& program, const QString& path)
     qint32 width = 0;
     qint32 height = 0;
     qint16 bits = 0;
-    pictures::ReadBmpHeader(program.machine, path, width, height, bits);
+    pictures::readLogoHeader(program.machine, path, width, height, bits);
     return width == pictures::logoWidth && height == pictures::logoHeight &&
            bits == pictures::logoBits;
 }
@@ -93,7 +93,7 @@ bool isLogoFile(core::Program& program, const QString& path)
 bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
                   const QString& logoName)
 {
-    return library::EliminaLogoSet(library, folderToKill, logoName);
+    return library::removeSet(library, folderToKill, logoName);
 }
 
 } // namespace vistamond::ui

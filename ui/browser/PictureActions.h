@@ -14,7 +14,7 @@ class PictureActions {
 public:
     virtual ~PictureActions() = default;
 
-    // Runs the action the setting DefaultAction names; returns when it is
+    // Runs the action the setting defaultAction names; returns when it is
     // done (the full-size view and the Preferences dialog are modal).
     virtual void runDefaultAction(QWidget* window) = 0;
     // Shows the pop-up of the three actions at the mouse pointer over window.

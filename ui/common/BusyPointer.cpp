@@ -15,20 +15,20 @@ BusyPointer::~BusyPointer()
     QGuiApplication::restoreOverrideCursor();
 }
 
-PaintingHeldBack::PaintingHeldBack(QWidget* widget) : widget_(widget)
+PaintingHeldBack::PaintingHeldBack(QWidget* widget) : m_widget(widget)
 {
-    if (widget_) {
-        wasEnabled_ = widget_->updatesEnabled();
-        widget_->setUpdatesEnabled(false);
+    if (m_widget) {
+        m_wasEnabled = m_widget->updatesEnabled();
+        m_widget->setUpdatesEnabled(false);
     }
 }
 
 PaintingHeldBack::~PaintingHeldBack()
 {
-    if (widget_) {
-        widget_->setUpdatesEnabled(wasEnabled_);
-        if (wasEnabled_)
-            widget_->update();
+    if (m_widget) {
+        m_widget->setUpdatesEnabled(m_wasEnabled);
+        if (m_wasEnabled)
+            m_widget->update();
     }
 }
 

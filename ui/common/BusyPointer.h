@@ -26,8 +26,8 @@ public:
     PaintingHeldBack& operator=(const PaintingHeldBack&) = delete;
 
 private:
-    QPointer<QWidget> widget_;
-    bool wasEnabled_ = true;
+    QPointer<QWidget> m_widget;
+    bool m_wasEnabled = true;
 };
 
 } // namespace vistamond::ui

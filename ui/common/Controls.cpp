@@ -14,9 +14,9 @@ namespace vistamond::ui {
 
 namespace {
 
-class GotFocusFilter : public QObject {
+class SelectOnFocusFilter : public QObject {
 public:
-    GotFocusFilter(QLineEdit* box, std::function<void()> gotFocus)
+    SelectOnFocusFilter(QLineEdit* box, std::function<void()> gotFocus)
         : QObject(box), box(box), gotFocus(std::move(gotFocus))
     {
     }
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-void SetEnabled(qint16 value, std::initializer_list<QWidget*> group)
+void setGroupEnabled(qint16 value, std::initializer_list<QWidget*> group)
 {
     for (QWidget* control : group) {
         if (control)
@@ -55,7 +55,7 @@ void SetEnabled(qint16 value, std::initializer_list<QWidget*> group)
     }
 }
 
-void SelectAllText(QLineEdit* box)
+void selectAllOnFocus(QLineEdit* box)
 {
     if (box)
         box->setSelection(0, int(box->text().size()));
@@ -63,7 +63,7 @@ void SelectAllText(QLineEdit* box)
 
 void onGotFocus(QLineEdit* box, std::function<void()> gotFocus)
 {
-    box->installEventFilter(new GotFocusFilter(box, std::move(gotFocus)));
+    box->installEventFilter(new SelectOnFocusFilter(box, std::move(gotFocus)));
 }
 
 } // namespace vistamond::ui

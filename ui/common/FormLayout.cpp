@@ -32,11 +32,11 @@ QString withoutMnemonic(QString text)
 
 } // namespace
 
-FormLayout::FormLayout(QWidget* form) : form_(form) {}
+FormLayout::FormLayout(QWidget* form) : m_form(form) {}
 
 void FormLayout::place(QWidget* control, int left, int top, int width, int height, Sizing sizing)
 {
-    entries_.append({control, QRect(left, top, width, height), sizing});
+    m_entries.append({control, QRect(left, top, width, height), sizing});
 }
 
 QSize FormLayout::neededSize(const QWidget* control)
@@ -55,19 +55,19 @@ QSize FormLayout::neededSize(const QWidget* control)
 
 void FormLayout::apply(int clientWidth, int clientHeight)
 {
-    scaleX_ = 1.0;
-    scaleY_ = 1.0;
-    for (const Entry& entry : entries_) {
+    m_scaleX = 1.0;
+    m_scaleY = 1.0;
+    for (const Entry& entry : m_entries) {
         if (!entry.control || entry.sizing != Sizing::Fixed)
             continue;
         const QSize needed = neededSize(entry.control);
         const QSize design(twips(entry.design.width()), twips(entry.design.height()));
         if (needed.width() > design.width() && design.width() > 0)
-            scaleX_ = std::max(scaleX_, double(needed.width()) / design.width());
+            m_scaleX = std::max(m_scaleX, double(needed.width()) / design.width());
         if (needed.height() > design.height() && design.height() > 0)
-            scaleY_ = std::max(scaleY_, double(needed.height()) / design.height());
+            m_scaleY = std::max(m_scaleY, double(needed.height()) / design.height());
     }
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
         if (!entry.control)
             continue;
         entry.control->setGeometry(rect(entry.design.left(), entry.design.top(),
@@ -75,34 +75,34 @@ void FormLayout::apply(int clientWidth, int clientHeight)
         if (entry.sizing == Sizing::ToText)
             fitToText(entry.control);
     }
-    form_->setFixedSize(scaled(clientWidth, scaleX_), scaled(clientHeight, scaleY_));
+    m_form->setFixedSize(scaled(clientWidth, m_scaleX), scaled(clientHeight, m_scaleY));
 }
 
 QRect FormLayout::rect(int left, int top, int width, int height) const
 {
-    const int l = scaled(left, scaleX_);
-    const int t = scaled(top, scaleY_);
-    return QRect(l, t, scaled(left + width, scaleX_) - l, scaled(top + height, scaleY_) - t);
+    const int l = scaled(left, m_scaleX);
+    const int t = scaled(top, m_scaleY);
+    return QRect(l, t, scaled(left + width, m_scaleX) - l, scaled(top + height, m_scaleY) - t);
 }
 
 QPoint FormLayout::point(int px, int py) const
 {
-    return QPoint(scaled(px, scaleX_), scaled(py, scaleY_));
+    return QPoint(scaled(px, m_scaleX), scaled(py, m_scaleY));
 }
 
 int FormLayout::x(int twipsValue) const
 {
-    return scaled(twipsValue, scaleX_);
+    return scaled(twipsValue, m_scaleX);
 }
 
 int FormLayout::y(int twipsValue) const
 {
-    return scaled(twipsValue, scaleY_);
+    return scaled(twipsValue, m_scaleY);
 }
 
 void FormLayout::fitToText(QWidget* control)
 {
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
         if (entry.control != control || entry.sizing != Sizing::ToText)
             continue;
         const QRect box = rect(entry.design.left(), entry.design.top(), entry.design.width(),

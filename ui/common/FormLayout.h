@@ -39,8 +39,8 @@ public:
     // texts change, so the form always fits its current texts.
     void apply(int clientWidth, int clientHeight);
 
-    double scaleX() const { return scaleX_; }
-    double scaleY() const { return scaleY_; }
+    double scaleX() const { return m_scaleX; }
+    double scaleY() const { return m_scaleY; }
 
     // A rectangle of the design in pixels of the stretched form.
     QRect rect(int left, int top, int width, int height) const;
@@ -62,10 +62,10 @@ private:
         Sizing sizing;
     };
 
-    QWidget* form_;
-    QList<Entry> entries_;
-    double scaleX_ = 1.0;
-    double scaleY_ = 1.0;
+    QWidget* m_form;
+    QList<Entry> m_entries;
+    double m_scaleX = 1.0;
+    double m_scaleY = 1.0;
 };
 
 } // namespace vistamond::ui

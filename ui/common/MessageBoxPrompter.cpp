@@ -38,18 +38,18 @@ QMessageBox::Icon boxIcon(core::MessageIcon icon)
 
 } // namespace
 
-MessageBoxPrompter::MessageBoxPrompter(QWidget* owner) : owner_(owner) {}
+MessageBoxPrompter::MessageBoxPrompter(QWidget* owner) : m_owner(owner) {}
 
 MessageBoxPrompter::~MessageBoxPrompter()
 {
-    delete progress_;
+    delete m_progress;
 }
 
 core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
                                      core::DefaultButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, titleOrProgram(title), text,
-                    QMessageBox::Yes | QMessageBox::No, parentFor(owner_));
+                    QMessageBox::Yes | QMessageBox::No, parentFor(m_owner));
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.setDefaultButton(defaultButton == core::DefaultButton::Yes ? QMessageBox::Yes
                                                                    : QMessageBox::No);
@@ -60,7 +60,8 @@ core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
 
 void MessageBoxPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok, parentFor(owner_));
+    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok,
+                    parentFor(m_owner));
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.exec();
 }
@@ -68,20 +69,20 @@ void MessageBoxPrompter::tell(const QString& text, const QString& title, core::M
 void MessageBoxPrompter::progress(const QString& text, int done, int total)
 {
     if (total <= 0 || done >= total) {
-        delete progress_;
-        progress_ = nullptr;
+        delete m_progress;
+        m_progress = nullptr;
         return;
     }
-    if (!progress_) {
-        progress_ = new QProgressDialog(owner_);
-        progress_->setWindowTitle(core::programTitle);
-        progress_->setCancelButton(nullptr);
-        progress_->setWindowModality(Qt::WindowModal);
-        progress_->setMinimumDuration(0);
+    if (!m_progress) {
+        m_progress = new QProgressDialog(m_owner);
+        m_progress->setWindowTitle(core::programTitle);
+        m_progress->setCancelButton(nullptr);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->setMinimumDuration(0);
     }
-    progress_->setLabelText(text);
-    progress_->setMaximum(total);
-    progress_->setValue(done);
+    m_progress->setLabelText(text);
+    m_progress->setMaximum(total);
+    m_progress->setValue(done);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -21,8 +21,8 @@ public:
 
     // The window the boxes are modal to; it may change while the prompter
     // lives (a dialog opened over the main window asks over itself).
-    void setOwner(QWidget* owner) { owner_ = owner; }
-    QWidget* owner() const { return owner_; }
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* owner() const { return m_owner; }
 
     core::Answer ask(const QString& text, const QString& title,
                      core::DefaultButton defaultButton) override;
@@ -34,8 +34,8 @@ public:
     static constexpr const char* boxObjectName = "VistamondMessageBox";
 
 private:
-    QPointer<QWidget> owner_;
-    QProgressDialog* progress_ = nullptr;
+    QPointer<QWidget> m_owner;
+    QProgressDialog* m_progress = nullptr;
 };
 
 } // namespace vistamond::ui

@@ -116,7 +116,7 @@ QString FolderPicker::chosenFolder() const
     return model->drivePath(tree->currentIndex());
 }
 
-QString BrowseForFolder(QWidget* owner, const QString& title, const platform::Machine& machine)
+QString browseForFolder(QWidget* owner, const QString& title, const platform::Machine& machine)
 {
     FolderPicker picker(machine, title, owner);
     if (picker.exec() != QDialog::Accepted)
@@ -332,7 +332,7 @@ void OpenFilePicker::openTypedName()
     accept();
 }
 
-OpenDialogChoice ShowOpenDialog(QWidget* owner, const platform::Machine& machine,
+OpenDialogChoice showOpenDialog(QWidget* owner, const platform::Machine& machine,
                                 const QString& filter, const QString& title,
                                 const QString& initialFolder)
 {

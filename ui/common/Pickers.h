@@ -49,7 +49,7 @@ private:
 // Shows the folder picker, modal to the owner, with the title above the
 // tree. Gives the chosen folder's drive path (no trailing "\" except for a
 // drive root), or "" when the user cancels.
-QString BrowseForFolder(QWidget* owner, const QString& title, const platform::Machine& machine);
+QString browseForFolder(QWidget* owner, const QString& title, const platform::Machine& machine);
 
 // One entry of an open-file filter: its description and its patterns.
 struct OpenFilter {
@@ -119,7 +119,7 @@ private:
     QString chosen;
 };
 
-// What ShowOpenDialog gives: the chosen file's full path, or "" after a
+// What showOpenDialog gives: the chosen file's full path, or "" after a
 // cancel, and the last file title, the chosen file's name without folder
 // (empty after a cancel).
 struct OpenDialogChoice {
@@ -130,7 +130,7 @@ struct OpenDialogChoice {
 // Shows the open-file dialog, modal to the owner, with the title as its
 // caption, starting in the initial folder (or, when that is empty or not
 // there, at the root of the machine's first fixed drive).
-OpenDialogChoice ShowOpenDialog(QWidget* owner, const platform::Machine& machine,
+OpenDialogChoice showOpenDialog(QWidget* owner, const platform::Machine& machine,
                                 const QString& filter, const QString& title,
                                 const QString& initialFolder);
 

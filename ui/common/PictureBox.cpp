@@ -12,28 +12,28 @@ namespace {
 constexpr int frameWidth = 2;
 }
 
-PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit)
+PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), m_fit(fit)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&box_, &pictures::PictureBox::pictureChanged, this, qOverload<>(&QWidget::update));
-    if (fit_ == Fit::PictureGivesSize) {
-        connect(&box_, &pictures::PictureBox::drawingSizeChanged, this,
+    connect(&m_box, &pictures::PictureBox::pictureChanged, this, qOverload<>(&QWidget::update));
+    if (m_fit == Fit::PictureGivesSize) {
+        connect(&m_box, &pictures::PictureBox::drawingSizeChanged, this,
                 &PictureBox::followPictureSize);
     }
 }
 
 int PictureBox::border() const
 {
-    return framed_ ? frameWidth : 0;
+    return m_framed ? frameWidth : 0;
 }
 
 void PictureBox::setFramed(bool framed)
 {
-    framed_ = framed;
-    if (fit_ == Fit::PictureGivesSize)
-        followPictureSize(box_.drawingSize());
+    m_framed = framed;
+    if (m_fit == Fit::PictureGivesSize)
+        followPictureSize(m_box.drawingSize());
     else
-        box_.setDrawingSize(drawingArea().size());
+        m_box.setDrawingSize(drawingArea().size());
     update();
 }
 
@@ -50,8 +50,8 @@ void PictureBox::followPictureSize(QSize size)
 
 void PictureBox::syncDrawingSize()
 {
-    if (fit_ == Fit::WidgetGivesSize)
-        box_.setDrawingSize(drawingArea().size());
+    if (m_fit == Fit::WidgetGivesSize)
+        m_box.setDrawingSize(drawingArea().size());
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)
@@ -65,7 +65,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const QRect area = drawingArea();
-    const QImage& picture = box_.picture();
+    const QImage& picture = m_box.picture();
     if (!picture.isNull()) {
         // The picture operations paint at the drawing area's size; a picture
         // kept from before a resize is fitted to the new area.
@@ -76,7 +76,7 @@ void PictureBox::paintEvent(QPaintEvent*)
             painter.drawImage(area, picture);
         }
     }
-    if (framed_) {
+    if (m_framed) {
         QStyleOptionFrame option;
         option.initFrom(this);
         option.lineWidth = frameWidth;

@@ -22,13 +22,13 @@ public:
 
     explicit PictureBox(QWidget* parent = nullptr, Fit fit = Fit::WidgetGivesSize);
 
-    pictures::PictureBox& box() { return box_; }
-    const pictures::PictureBox& box() const { return box_; }
+    pictures::PictureBox& box() { return m_box; }
+    const pictures::PictureBox& box() const { return m_box; }
 
-    bool isEmpty() const { return !box_.hasPicture(); }
-    const QString& tag() const { return box_.tag(); }
-    void setTag(const QString& tag) { box_.setTag(tag); }
-    void clear() { box_.clearPicture(); }
+    bool isEmpty() const { return !m_box.hasPicture(); }
+    const QString& tag() const { return m_box.tag(); }
+    void setTag(const QString& tag) { m_box.setTag(tag); }
+    void clear() { m_box.clearPicture(); }
 
     // The inner area a picture is drawn into (inside the frame).
     QRect drawingArea() const;
@@ -57,9 +57,9 @@ private:
     int border() const;
     void followPictureSize(QSize size);
 
-    pictures::PictureBox box_;
-    Fit fit_;
-    bool framed_ = true;
+    pictures::PictureBox m_box;
+    Fit m_fit;
+    bool m_framed = true;
 };
 
 } // namespace vistamond::ui

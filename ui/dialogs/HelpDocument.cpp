@@ -16,8 +16,8 @@ std::optional<HelpDocument> HelpDocument::parse(const QByteArray& data)
     HelpDocument document;
     QStringList body;
     auto finishTopic = [&] {
-        if (!document.topics_.isEmpty())
-            document.topics_.last().body = body.join(QLatin1Char('\n')).trimmed();
+        if (!document.m_topics.isEmpty())
+            document.m_topics.last().body = body.join(QLatin1Char('\n')).trimmed();
         body.clear();
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -37,12 +37,12 @@ std::optional<HelpDocument> HelpDocument::parse(const QByteArray& data)
             HelpTopic topic;
             topic.number = number;
             topic.title = space < 0 ? QString() : rest.mid(space + 1).trimmed();
-            document.topics_.append(topic);
+            document.m_topics.append(topic);
         } else if (line.startsWith(QLatin1String("#title "))) {
-            document.title_ = line.mid(7).trimmed();
+            document.m_title = line.mid(7).trimmed();
         } else if (line.startsWith(QLatin1String("# ")) || line == QLatin1String("#")) {
             continue;
-        } else if (!document.topics_.isEmpty()) {
+        } else if (!document.m_topics.isEmpty()) {
             body << line;
         }
     }
@@ -52,7 +52,7 @@ std::optional<HelpDocument> HelpDocument::parse(const QByteArray& data)
 
 const HelpTopic* HelpDocument::topic(int number) const
 {
-    for (const HelpTopic& t : topics_) {
+    for (const HelpTopic& t : m_topics) {
         if (t.number == number)
             return &t;
     }
@@ -61,7 +61,7 @@ const HelpTopic* HelpDocument::topic(int number) const
 
 const HelpTopic* HelpDocument::contents() const
 {
-    return topics_.isEmpty() ? nullptr : &topics_.first();
+    return m_topics.isEmpty() ? nullptr : &m_topics.first();
 }
 
 } // namespace vistamond::ui

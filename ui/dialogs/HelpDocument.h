@@ -32,8 +32,8 @@ public:
     // The document in data, or nothing when data is not a help document.
     static std::optional<HelpDocument> parse(const QByteArray& data);
 
-    const QString& title() const { return title_; }
-    const QList<HelpTopic>& topics() const { return topics_; }
+    const QString& title() const { return m_title; }
+    const QList<HelpTopic>& topics() const { return m_topics; }
 
     // The topic with the given context number, or null.
     const HelpTopic* topic(int number) const;
@@ -42,8 +42,8 @@ public:
     const HelpTopic* contents() const;
 
 private:
-    QString title_;
-    QList<HelpTopic> topics_;
+    QString m_title;
+    QList<HelpTopic> m_topics;
 };
 
 } // namespace vistamond::ui

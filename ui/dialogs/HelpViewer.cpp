@@ -45,7 +45,7 @@ HelpTopicBrowser::HelpTopicBrowser(QWidget* parent) : QTextBrowser(parent)
 
 void HelpTopicBrowser::setDocument(HelpDocument document)
 {
-    document_ = std::move(document);
+    m_document = std::move(document);
 }
 
 int HelpTopicBrowser::currentTopic() const
@@ -77,7 +77,7 @@ QVariant HelpTopicBrowser::loadResource(int type, const QUrl& name)
         return {};
     bool ok = false;
     const int number = name.path().toInt(&ok);
-    const HelpTopic* topic = ok ? document_.topic(number) : nullptr;
+    const HelpTopic* topic = ok ? m_document.topic(number) : nullptr;
     if (!topic) {
         return QStringLiteral("<p>This topic is not in the help file.</p>");
     }
@@ -89,27 +89,27 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(HelpViewer::viewerTitle());
-    browser_ = new HelpTopicBrowser(this);
-    contentsButton_ = new QPushButton(tr("&Contents"), this);
-    backButton_ = new QPushButton(tr("&Back"), this);
-    forwardButton_ = new QPushButton(tr("&Forward"), this);
-    backButton_->setEnabled(false);
-    forwardButton_->setEnabled(false);
+    m_browser = new HelpTopicBrowser(this);
+    m_contentsButton = new QPushButton(tr("&Contents"), this);
+    m_backButton = new QPushButton(tr("&Back"), this);
+    m_forwardButton = new QPushButton(tr("&Forward"), this);
+    m_backButton->setEnabled(false);
+    m_forwardButton->setEnabled(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(contentsButton_);
-    buttons->addWidget(backButton_);
-    buttons->addWidget(forwardButton_);
+    buttons->addWidget(m_contentsButton);
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_forwardButton);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(browser_);
+    layout->addWidget(m_browser);
 
-    connect(contentsButton_, &QPushButton::clicked, this, &HelpWindow::showContents);
-    connect(backButton_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
-    connect(forwardButton_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-    connect(browser_, &QTextBrowser::backwardAvailable, backButton_, &QPushButton::setEnabled);
-    connect(browser_, &QTextBrowser::forwardAvailable, forwardButton_, &QPushButton::setEnabled);
+    connect(m_contentsButton, &QPushButton::clicked, this, &HelpWindow::showContents);
+    connect(m_backButton, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forwardButton, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QPushButton::setEnabled);
     resize(560, 480);
 }
 
@@ -117,25 +117,25 @@ void HelpWindow::setDocument(HelpDocument document)
 {
     if (!document.title().isEmpty())
         setWindowTitle(document.title());
-    browser_->setDocument(std::move(document));
+    m_browser->setDocument(std::move(document));
 }
 
 void HelpWindow::showTopic(int number)
 {
-    browser_->showTopic(number);
+    m_browser->showTopic(number);
 }
 
 void HelpWindow::showContents()
 {
-    if (const HelpTopic* contents = browser_->helpDocument().contents())
-        browser_->showTopic(contents->number);
+    if (const HelpTopic* contents = m_browser->helpDocument().contents())
+        m_browser->showTopic(contents->number);
 }
 
-HelpViewer::HelpViewer(HelpFile file, QObject* parent) : QObject(parent), file_(std::move(file)) {}
+HelpViewer::HelpViewer(HelpFile file, QObject* parent) : QObject(parent), m_file(std::move(file)) {}
 
 HelpViewer::~HelpViewer()
 {
-    delete window_;
+    delete m_window;
 }
 
 const QString& HelpViewer::viewerTitle()
@@ -147,19 +147,19 @@ const QString& HelpViewer::viewerTitle()
 std::optional<HelpDocument> HelpViewer::readDocument(QWidget* owner) const
 {
     const auto bytes =
-        file_.machine
-            ? platform::readFile(*file_.machine, file_.path)
-            : platform::Result<QByteArray>::failure(platform::FileError::FileNotFound, file_.path);
+        m_file.machine
+            ? platform::readFile(*m_file.machine, m_file.path)
+            : platform::Result<QByteArray>::failure(platform::FileError::FileNotFound, m_file.path);
     if (!bytes) {
         viewerMessage(owner, tr("Cannot open the help file %1.\n\nThe file does not exist or "
                                 "cannot be read.")
-                                 .arg(file_.path));
+                                 .arg(m_file.path));
         return std::nullopt;
     }
     std::optional<HelpDocument> document = HelpDocument::parse(bytes.value());
     if (!document || !document->contents()) {
         viewerMessage(owner,
-                      tr("The file %1 is not a help file, or it is damaged.").arg(file_.path));
+                      tr("The file %1 is not a help file, or it is damaged.").arg(m_file.path));
         return std::nullopt;
     }
     return document;
@@ -168,7 +168,7 @@ std::optional<HelpDocument> HelpViewer::readDocument(QWidget* owner) const
 void HelpViewer::reportMissingTopic(QWidget* owner, int number) const
 {
     viewerMessage(owner,
-                  tr("The help file %1 has no topic number %2.").arg(file_.path).arg(number));
+                  tr("The help file %1 has no topic number %2.").arg(m_file.path).arg(number));
 }
 
 bool HelpViewer::show(QWidget* owner, HelpCommand command, int number)
@@ -183,27 +183,27 @@ bool HelpViewer::show(QWidget* owner, HelpCommand command, int number)
         return false;
     }
     const int shown = topic->number;
-    if (!window_) {
-        window_ = new HelpWindow;
+    if (!m_window) {
+        m_window = new HelpWindow;
         // The viewer's window stands on its own, as the help engine's would:
         // it is placed beside the window that asked, but does not close with
         // it and is not part of its modality.
         if (owner) {
             const QRect ownerFrame = owner->window()->frameGeometry();
-            window_->move(ownerFrame.topRight() + QPoint(16, 0));
+            m_window->move(ownerFrame.topRight() + QPoint(16, 0));
             if (QScreen* screen = owner->screen()) {
                 const QRect available = screen->availableGeometry();
-                if (!available.contains(window_->frameGeometry()))
-                    window_->move(available.center() - window_->rect().center());
+                if (!available.contains(m_window->frameGeometry()))
+                    m_window->move(available.center() - m_window->rect().center());
             }
         }
     }
-    window_->setDocument(std::move(*document));
-    window_->showTopic(shown);
+    m_window->setDocument(std::move(*document));
+    m_window->showTopic(shown);
     keepUsableOver(QApplication::activeModalWidget());
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
     return true;
 }
 
@@ -214,8 +214,8 @@ void HelpViewer::keepUsableOver(QWidget* modal)
     // open, and stands alone again when the next request comes from a window
     // that is not modal. Only the window-system link changes: the widget keeps
     // no parent, so it neither closes with the dialog nor becomes modal.
-    window_->winId();
-    QWindow* handle = window_->windowHandle();
+    m_window->winId();
+    QWindow* handle = m_window->windowHandle();
     if (!handle)
         return;
     QWindow* modalHandle = modal ? modal->window()->windowHandle() : nullptr;

@@ -34,7 +34,7 @@ class HelpTopicBrowser : public QTextBrowser {
 public:
     explicit HelpTopicBrowser(QWidget* parent = nullptr);
     void setDocument(HelpDocument document);
-    const HelpDocument& helpDocument() const { return document_; }
+    const HelpDocument& helpDocument() const { return m_document; }
 
     // The number of the topic shown, or -1 before the first one.
     int currentTopic() const;
@@ -43,7 +43,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
-    HelpDocument document_;
+    HelpDocument m_document;
 };
 
 // The help viewer's window: the topic pane under a row of buttons.
@@ -55,14 +55,14 @@ public:
     void setDocument(HelpDocument document);
     void showTopic(int number);
     void showContents();
-    int currentTopic() const { return browser_->currentTopic(); }
-    HelpTopicBrowser* browser() const { return browser_; }
+    int currentTopic() const { return m_browser->currentTopic(); }
+    HelpTopicBrowser* browser() const { return m_browser; }
 
 private:
-    HelpTopicBrowser* browser_;
-    QPushButton* contentsButton_;
-    QPushButton* backButton_;
-    QPushButton* forwardButton_;
+    HelpTopicBrowser* m_browser;
+    QPushButton* m_contentsButton;
+    QPushButton* m_backButton;
+    QPushButton* m_forwardButton;
 };
 
 // The help viewer, standing in for the platform's help engine: it opens the
@@ -77,7 +77,7 @@ public:
     explicit HelpViewer(HelpFile file, QObject* parent = nullptr);
     ~HelpViewer() override;
 
-    const HelpFile& file() const { return file_; }
+    const HelpFile& file() const { return m_file; }
 
     // The help engine's call: the contents (number ignored) or the topic with
     // the context number. True when a topic is shown.
@@ -92,7 +92,7 @@ public:
     static int contextOf(const QWidget* control);
 
     // The viewer's window, or null while none has been opened.
-    HelpWindow* window() const { return window_; }
+    HelpWindow* window() const { return m_window; }
 
     static const QString& viewerTitle();
 
@@ -108,8 +108,8 @@ private:
     // modal window, as the separate help program did.
     void keepUsableOver(QWidget* modal);
 
-    HelpFile file_;
-    QPointer<HelpWindow> window_;
+    HelpFile m_file;
+    QPointer<HelpWindow> m_window;
 };
 
 // For the dialogs: the control's "What's This?" topic number in the help

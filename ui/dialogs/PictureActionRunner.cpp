@@ -8,7 +8,7 @@
 #include "pictures/PictureOperations.h"
 #include "platform/Shell.h"
 #include "ui/common/PictureBox.h"
-#include "ui/dialogs/FrmView.h"
+#include "ui/dialogs/PictureViewDialog.h"
 
 #include <QAction>
 #include <QCursor>
@@ -34,84 +34,84 @@ QString customProgramCommandLine(const QString& customProgPath, const QString& s
 
 PictureActionRunner::PictureActionRunner(core::Program& program, platform::ProgramStarter& starter,
                                          core::Prompter& prompter, QObject* parent)
-    : QObject(parent), program_(program), starter_(starter), prompter_(prompter)
+    : QObject(parent), m_program(program), m_starter(starter), m_prompter(prompter)
 {
-    MnuOpenWith = new QMenu;
-    MnuOpenWith->setObjectName(QStringLiteral("MnuOpenWith"));
+    m_openWithMenu = new QMenu;
+    m_openWithMenu->setObjectName(QStringLiteral("MnuOpenWith"));
     const QString captions[3] = {QStringLiteral("&View actual size"), QStringLiteral("&Open Paint"),
                                  core::customProgramCaption};
     for (int i = 0; i < 3; ++i) {
-        ItmOpenAct[i] = MnuOpenWith->addAction(captions[i]);
-        ItmOpenAct[i]->setObjectName(QStringLiteral("ItmOpenAct%1").arg(i));
+        m_openWithActions[i] = m_openWithMenu->addAction(captions[i]);
+        m_openWithActions[i]->setObjectName(QStringLiteral("ItmOpenAct%1").arg(i));
         // The action runs once the menu is closed, so that a dialog it opens
         // is not shown over a menu that is still tracking the mouse.
-        connect(ItmOpenAct[i], &QAction::triggered, this, [this, i] {
+        connect(m_openWithActions[i], &QAction::triggered, this, [this, i] {
             QMetaObject::invokeMethod(
-                this, [this, i] { ItmOpenAct_Click(i); }, Qt::QueuedConnection);
+                this, [this, i] { onOpenWithTriggered(i); }, Qt::QueuedConnection);
         });
     }
 }
 
 PictureActionRunner::~PictureActionRunner()
 {
-    delete MnuOpenWith;
+    delete m_openWithMenu;
 }
 
 void PictureActionRunner::setCustomProgramCaption(const QString& caption)
 {
-    ItmOpenAct[2]->setText(caption.isEmpty() ? core::customProgramCaption : caption);
+    m_openWithActions[2]->setText(caption.isEmpty() ? core::customProgramCaption : caption);
 }
 
 void PictureActionRunner::runDefaultAction(QWidget* owner)
 {
-    AzioneSuImmagine(program_.settings.DefaultAction, owner);
+    runAction(m_program.settings.defaultAction, owner);
 }
 
 void PictureActionRunner::popup(QWidget* window)
 {
-    const int index = program_.settings.DefaultAction;
-    MnuOpenWith->setDefaultAction(index >= 0 && index < 3 ? ItmOpenAct[index] : nullptr);
-    popupOwner_ = window;
-    MnuOpenWith->popup(QCursor::pos());
+    const int index = m_program.settings.defaultAction;
+    m_openWithMenu->setDefaultAction(index >= 0 && index < 3 ? m_openWithActions[index] : nullptr);
+    m_popupOwner = window;
+    m_openWithMenu->popup(QCursor::pos());
 }
 
-void PictureActionRunner::ItmOpenAct_Click(int Index)
+void PictureActionRunner::onOpenWithTriggered(int index)
 {
-    AzioneSuImmagine(Index, popupOwner_);
+    runAction(index, m_popupOwner);
 }
 
-void PictureActionRunner::AzioneSuImmagine(int Index, QWidget* owner)
+void PictureActionRunner::runAction(int index, QWidget* owner)
 {
-    core::Program& program = program_;
+    core::Program& program = m_program;
     const QString& picture = program.currentPicturePath;
-    switch (Index) {
+    switch (index) {
     case 0: {
-        FrmView view(owner);
-        view_ = &view;
-        pictures::LoadFullSize(program.machine, picture, view.Preview->box());
+        PictureViewDialog view(owner);
+        m_view = &view;
+        pictures::loadFullSize(program.machine, picture, view.m_picture->box());
         view.fitToPreview();
         view.exec();
         return;
     }
     case 1: {
         const QString commandLine = program.windowsFolder + QStringLiteral("pbrush.exe ") +
-                                    core::GetShortPath(program, picture);
-        if (!platform::startCommandLine(program.machine, starter_, commandLine))
-            prompter_.warn(cannotFindPaintText);
+                                    core::shortPath(program, picture);
+        if (!platform::startCommandLine(program.machine, m_starter, commandLine))
+            m_prompter.warn(cannotFindPaintText);
         return;
     }
     case 2: {
-        const QString& customProgPath = program.settings.CustomProgPath;
-        if (core::FileExists(program, customProgPath, core::plainFilesMask)) {
+        const QString& customProgPath = program.settings.customProgramPath;
+        if (core::fileExists(program, customProgPath, core::plainFilesMask)) {
             const QString commandLine =
-                customProgramCommandLine(customProgPath, core::GetShortPath(program, picture));
-            (void)platform::startCommandLine(program.machine, starter_, commandLine);
+                customProgramCommandLine(customProgPath, core::shortPath(program, picture));
+            (void)platform::startCommandLine(program.machine, m_starter, commandLine);
         } else if (!customProgPath.isEmpty()) {
-            prompter_.warn(missingCustomProgramText(customProgPath));
-        } else if (prompter_.ask(noCustomProgramQuestion, core::programTitle,
-                                 core::DefaultButton::Yes) == core::Answer::Yes) {
-            if (openPreferences_)
-                openPreferences_(owner);
+            m_prompter.warn(missingCustomProgramText(customProgPath));
+        } else if (m_prompter.ask(noCustomProgramQuestion, core::programTitle,
+                                  core::DefaultButton::Yes) == core::Answer::Yes) {
+            if (m_openPreferences)
+                m_openPreferences(owner);
         }
         return;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/dialogs/FrmView.h"
+#include "ui/dialogs/PictureViewDialog.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,7 +42,7 @@ QString customProgramCommandLine(const QString& customProgPath, const QString& s
 
 // The picture actions on the current picture path: view at actual size
 // (0), open in Paint (1), open in the custom program (2), and the pop-up
-// MnuOpenWith that offers all three with the default one in bold. One
+// m_openWithMenu that offers all three with the default one in bold. One
 // instance serves every window that shows pictures.
 class PictureActionRunner : public QObject {
     Q_OBJECT
@@ -54,42 +54,42 @@ public:
                         core::Prompter& prompter, QObject* parent = nullptr);
     ~PictureActionRunner() override;
 
-    void setPreferencesOpener(PreferencesOpener opener) { openPreferences_ = std::move(opener); }
+    void setPreferencesOpener(PreferencesOpener opener) { m_openPreferences = std::move(opener); }
 
-    // The pop-up menu and its three items ItmOpenAct 0, 1, 2.
-    QMenu* MnuOpenWith;
-    std::array<QAction*, 3> ItmOpenAct;
+    // The pop-up menu and its three items m_openWithActions 0, 1, 2.
+    QMenu* m_openWithMenu;
+    std::array<QAction*, 3> m_openWithActions;
 
-    // Runs the action Index (0, 1 or 2) on the current picture path; any
+    // Runs the action index (0, 1 or 2) on the current picture path; any
     // other index does nothing. owner is the window that asked: the
     // full-size view and the Preferences dialog open over it.
-    void AzioneSuImmagine(int Index, QWidget* owner);
+    void runAction(int index, QWidget* owner);
 
-    // The action of a left click: AzioneSuImmagine with DefaultAction.
+    // The action of a left click: runAction with defaultAction.
     void runDefaultAction(QWidget* owner);
 
-    // Shows MnuOpenWith at the mouse pointer over window, with the item of
-    // DefaultAction as the default item; the chosen item runs its action
+    // Shows m_openWithMenu at the mouse pointer over window, with the item of
+    // defaultAction as the default item; the chosen item runs its action
     // once the menu has closed.
     void popup(QWidget* window);
 
-    void ItmOpenAct_Click(int Index);
+    void onOpenWithTriggered(int index);
 
-    // The caption of ItmOpenAct 2: the custom program's name, or "Custom
+    // The caption of m_openWithActions 2: the custom program's name, or "Custom
     // Program" when it is empty.
     void setCustomProgramCaption(const QString& caption);
 
     // The full-size view while it is open (for the tests and the
     // screenshots), else null.
-    FrmView* openView() const { return view_; }
+    PictureViewDialog* openView() const { return m_view; }
 
 private:
-    core::Program& program_;
-    platform::ProgramStarter& starter_;
-    core::Prompter& prompter_;
-    PreferencesOpener openPreferences_;
-    QPointer<QWidget> popupOwner_;
-    QPointer<FrmView> view_;
+    core::Program& m_program;
+    platform::ProgramStarter& m_starter;
+    core::Prompter& m_prompter;
+    PreferencesOpener m_openPreferences;
+    QPointer<QWidget> m_popupOwner;
+    QPointer<PictureViewDialog> m_view;
 };
 
 } // namespace vistamond::ui

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SetListView.h"
 
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "ui/common/Icons.h"
 
 #include <QAbstractItemDelegate>
@@ -24,38 +24,39 @@ QVariant ImageListProxy::data(const QModelIndex& index, int role) const
 {
     if (role == Qt::DecorationRole) {
         const QString key =
-            QIdentityProxyModel::data(index, library::SetList::IconKeyRole).toString();
+            QIdentityProxyModel::data(index, library::SetListModel::IconKeyRole).toString();
         return imageListIcon(key);
     }
     return QIdentityProxyModel::data(index, role);
 }
 
-SetListView::SetListView(library::SetList& list, QWidget* parent) : QWidget(parent), list_(list)
+SetListView::SetListView(library::SetListModel& list, QWidget* parent)
+    : QWidget(parent), m_list(list)
 {
-    proxy_ = new ImageListProxy(this);
-    proxy_->setSourceModel(&list_);
-    selection_ = new QItemSelectionModel(proxy_, this);
+    m_proxy = new ImageListProxy(this);
+    m_proxy->setSourceModel(&m_list);
+    m_selection = new QItemSelectionModel(m_proxy, this);
 
-    listView_ = new QListView(this);
-    listView_->setObjectName(QStringLiteral("MyListListMode"));
-    listView_->setViewMode(QListView::ListMode);
-    listView_->setFlow(QListView::TopToBottom);
-    listView_->setWrapping(true);
-    listView_->setResizeMode(QListView::Adjust);
+    m_listView = new QListView(this);
+    m_listView->setObjectName(QStringLiteral("MyListListMode"));
+    m_listView->setViewMode(QListView::ListMode);
+    m_listView->setFlow(QListView::TopToBottom);
+    m_listView->setWrapping(true);
+    m_listView->setResizeMode(QListView::Adjust);
 
-    reportView_ = new QTreeView(this);
-    reportView_->setObjectName(QStringLiteral("MyListReportMode"));
-    reportView_->setRootIsDecorated(false);
-    reportView_->setItemsExpandable(false);
-    reportView_->setUniformRowHeights(true);
-    reportView_->setAllColumnsShowFocus(true);
-    reportView_->header()->setStretchLastSection(false);
-    reportView_->header()->setSectionsMovable(false);
+    m_reportView = new QTreeView(this);
+    m_reportView->setObjectName(QStringLiteral("MyListReportMode"));
+    m_reportView->setRootIsDecorated(false);
+    m_reportView->setItemsExpandable(false);
+    m_reportView->setUniformRowHeights(true);
+    m_reportView->setAllColumnsShowFocus(true);
+    m_reportView->header()->setStretchLastSection(false);
+    m_reportView->header()->setSectionsMovable(false);
 
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_),
-                                    static_cast<QAbstractItemView*>(reportView_)}) {
-        view->setModel(proxy_);
-        view->setSelectionModel(selection_);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView),
+                                    static_cast<QAbstractItemView*>(m_reportView)}) {
+        view->setModel(m_proxy);
+        view->setSelectionModel(m_selection);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setIconSize(QSize(16, 16));
         // Editing starts only from the Rename command.
@@ -66,36 +67,38 @@ SetListView::SetListView(library::SetList& list, QWidget* parent) : QWidget(pare
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                [this] { editing_ = false; });
+                [this] { m_editing = false; });
         connect(view, &QAbstractItemView::clicked, this,
                 [this](const QModelIndex& index) { Q_EMIT itemClicked(index.row()); });
     }
     setAcceptDrops(true);
 
-    stack_ = new QStackedLayout(this);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->addWidget(listView_);
-    stack_->addWidget(reportView_);
-    setFocusProxy(listView_);
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_listView);
+    m_stack->addWidget(m_reportView);
+    setFocusProxy(m_listView);
 
-    connect(selection_, &QItemSelectionModel::currentChanged, this,
+    connect(m_selection, &QItemSelectionModel::currentChanged, this,
             &SetListView::reportViewSelection);
-    connect(selection_, &QItemSelectionModel::selectionChanged, this,
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this,
             &SetListView::reportViewSelection);
-    connect(&list_, &library::SetList::selectionChanged, this, &SetListView::followModelSelection);
-    connect(&list_, &library::SetList::modelReset, this, &SetListView::followModelSelection);
-    connect(&list_, &library::SetList::rowsInserted, this, &SetListView::followModelSelection);
-    connect(&list_, &library::SetList::scrollToRequested, this,
-            [this](int row) { currentView()->scrollTo(proxy_->index(row, 0)); });
+    connect(&m_list, &library::SetListModel::selectionChanged, this,
+            &SetListView::followModelSelection);
+    connect(&m_list, &library::SetListModel::modelReset, this, &SetListView::followModelSelection);
+    connect(&m_list, &library::SetListModel::rowsInserted, this,
+            &SetListView::followModelSelection);
+    connect(&m_list, &library::SetListModel::scrollToRequested, this,
+            [this](int row) { currentView()->scrollTo(m_proxy->index(row, 0)); });
 }
 
 void SetListView::setMode(ListViewMode mode)
 {
     const bool hadFocus = currentView()->hasFocus();
-    mode_ = mode;
-    stack_->setCurrentWidget(currentView());
+    m_mode = mode;
+    m_stack->setCurrentWidget(currentView());
     setFocusProxy(currentView());
-    if (const QModelIndex current = selection_->currentIndex(); current.isValid())
+    if (const QModelIndex current = m_selection->currentIndex(); current.isValid())
         currentView()->scrollTo(current);
     if (hadFocus)
         currentView()->setFocus();
@@ -103,18 +106,18 @@ void SetListView::setMode(ListViewMode mode)
 
 QAbstractItemView* SetListView::currentView() const
 {
-    return mode_ == ListViewMode::List ? static_cast<QAbstractItemView*>(listView_)
-                                       : static_cast<QAbstractItemView*>(reportView_);
+    return m_mode == ListViewMode::List ? static_cast<QAbstractItemView*>(m_listView)
+                                        : static_cast<QAbstractItemView*>(m_reportView);
 }
 
 void SetListView::setColumnWidth(int width)
 {
-    reportView_->setColumnWidth(0, width);
+    m_reportView->setColumnWidth(0, width);
 }
 
 int SetListView::columnWidth() const
 {
-    return reportView_->columnWidth(0);
+    return m_reportView->columnWidth(0);
 }
 
 std::optional<int> SetListView::rowAt(QPoint position) const
@@ -128,20 +131,20 @@ std::optional<int> SetListView::rowAt(QPoint position) const
 
 void SetListView::editRow(int row)
 {
-    const QModelIndex index = proxy_->index(row, 0);
+    const QModelIndex index = m_proxy->index(row, 0);
     if (!index.isValid())
         return;
     QAbstractItemView* view = currentView();
     view->scrollTo(index);
     view->setFocus();
     Q_EMIT editStarted(row);
-    editing_ = true;
+    m_editing = true;
     view->edit(index);
 }
 
 bool SetListView::isEditing() const
 {
-    return editing_;
+    return m_editing;
 }
 
 void SetListView::focusList()
@@ -151,34 +154,34 @@ void SetListView::focusList()
 
 void SetListView::reportViewSelection()
 {
-    if (syncing_)
+    if (m_syncing)
         return;
-    const QModelIndex current = selection_->currentIndex();
+    const QModelIndex current = m_selection->currentIndex();
     std::optional<int> row;
     if (current.isValid())
         row = current.row();
-    const bool marked = current.isValid() && selection_->isSelected(current);
-    syncing_ = true;
-    list_.setSelection(row, marked ? library::Mark::Selected : library::Mark::NotSelected);
-    syncing_ = false;
+    const bool marked = current.isValid() && m_selection->isSelected(current);
+    m_syncing = true;
+    m_list.setSelection(row, marked ? library::Mark::Selected : library::Mark::NotSelected);
+    m_syncing = false;
 }
 
 void SetListView::followModelSelection()
 {
-    if (syncing_)
+    if (m_syncing)
         return;
-    syncing_ = true;
-    const std::optional<int> row = list_.selectedRow();
+    m_syncing = true;
+    const std::optional<int> row = m_list.selectedRow();
     if (!row) {
-        selection_->clear();
+        m_selection->clear();
     } else {
-        const QModelIndex index = proxy_->index(*row, 0);
-        const QItemSelectionModel::SelectionFlags flags = list_.isSelectedMarked()
+        const QModelIndex index = m_proxy->index(*row, 0);
+        const QItemSelectionModel::SelectionFlags flags = m_list.isSelectedMarked()
                                                               ? QItemSelectionModel::ClearAndSelect
                                                               : QItemSelectionModel::Clear;
-        selection_->setCurrentIndex(index, flags | QItemSelectionModel::Current);
+        m_selection->setCurrentIndex(index, flags | QItemSelectionModel::Current);
     }
-    syncing_ = false;
+    m_syncing = false;
 }
 
 bool SetListView::eventFilter(QObject* watched, QEvent* event)
@@ -194,7 +197,7 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             // A press on empty space takes the mark off the selected item, as
             // the set commands expect; the item stays the selected one.
             if (!view->indexAt(mouse->position().toPoint()).isValid())
-                selection_->clearSelection();
+                m_selection->clearSelection();
             Q_EMIT mousePressed(mouse->button(), position);
             if (event->type() == QEvent::MouseButtonDblClick) {
                 // Qt gives the second press as this event; the list's own
@@ -225,16 +228,16 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             // A key that moves the selection to another item (arrows, Home,
             // End, Page keys, typing a name) reports that item as clicked,
             // as a mouse click on it would; the list handles the key first.
-            const std::optional<int> before = list_.selectedRow();
-            const bool markedBefore = list_.isSelectedMarked();
+            const std::optional<int> before = m_list.selectedRow();
+            const bool markedBefore = m_list.isSelectedMarked();
             view->removeEventFilter(this);
             QCoreApplication::sendEvent(view, event);
             view->installEventFilter(this);
             // The delivery above already passed a key the list left to its
             // parents; accepting it here keeps it from going round again.
             event->accept();
-            const std::optional<int> after = list_.selectedRow();
-            if (after && list_.isSelectedMarked() && (after != before || !markedBefore))
+            const std::optional<int> after = m_list.selectedRow();
+            if (after && m_list.isSelectedMarked() && (after != before || !markedBefore))
                 Q_EMIT itemClicked(*after);
             return true;
         }

@@ -15,7 +15,7 @@ class QTreeView;
 class QAbstractItemView;
 
 namespace vistamond::library {
-class SetList;
+class SetListModel;
 }
 
 namespace vistamond::ui {
@@ -41,10 +41,10 @@ enum class ListViewMode { List, Report };
 class SetListView : public QWidget {
     Q_OBJECT
 public:
-    SetListView(library::SetList& list, QWidget* parent = nullptr);
+    SetListView(library::SetListModel& list, QWidget* parent = nullptr);
 
     void setMode(ListViewMode mode);
-    ListViewMode mode() const { return mode_; }
+    ListViewMode mode() const { return m_mode; }
 
     // The report mode's one column.
     void setColumnWidth(int width);
@@ -52,8 +52,8 @@ public:
 
     // The view of the current mode, and both.
     QAbstractItemView* currentView() const;
-    QListView* listView() const { return listView_; }
-    QTreeView* reportView() const { return reportView_; }
+    QListView* listView() const { return m_listView; }
+    QTreeView* reportView() const { return m_reportView; }
 
     // The row of the item at a position of this widget, if any.
     std::optional<int> rowAt(QPoint position) const;
@@ -83,15 +83,15 @@ private:
     void followModelSelection();
     void reportViewSelection();
 
-    library::SetList& list_;
-    ImageListProxy* proxy_;
-    QItemSelectionModel* selection_;
-    QListView* listView_;
-    QTreeView* reportView_;
-    QStackedLayout* stack_;
-    ListViewMode mode_ = ListViewMode::List;
-    bool syncing_ = false;
-    bool editing_ = false;
+    library::SetListModel& m_list;
+    ImageListProxy* m_proxy;
+    QItemSelectionModel* m_selection;
+    QListView* m_listView;
+    QTreeView* m_reportView;
+    QStackedLayout* m_stack;
+    ListViewMode m_mode = ListViewMode::List;
+    bool m_syncing = false;
+    bool m_editing = false;
 };
 
 } // namespace vistamond::ui

@@ -2,22 +2,22 @@
 #include "ui/main/StartProgram.h"
 
 #include "core/Program.h"
-#include "ui/main/Principale.h"
-#include "ui/main/frmSplash.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/SplashScreen.h"
 
 #include <QThread>
 
 namespace vistamond::ui {
 
-std::unique_ptr<Principale> StartProgram(core::Program& program, platform::ProgramStarter& starter,
+std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::ProgramStarter& starter,
                                          const platform::Trash& trash, const StartOptions& options)
 {
     core::readSplashDecision(program);
-    std::unique_ptr<frmSplash> splash;
+    std::unique_ptr<SplashScreen> splash;
     core::SplashTiming timing =
         options.clock ? core::SplashTiming(options.clock) : core::SplashTiming();
     if (core::showsSplash(program)) {
-        splash = std::make_unique<frmSplash>();
+        splash = std::make_unique<SplashScreen>();
         splash->show();
         splash->repaintNow();
         if (options.splashShown)
@@ -25,8 +25,8 @@ std::unique_ptr<Principale> StartProgram(core::Program& program, platform::Progr
         timing.start();
     }
 
-    auto window = std::make_unique<Principale>(program, starter, trash);
-    window->Form_Load();
+    auto window = std::make_unique<MainWindow>(program, starter, trash);
+    window->initialize();
 
     if (splash) {
         const qint64 remaining = timing.remainingWait();

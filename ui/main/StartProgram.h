@@ -17,8 +17,8 @@ class Trash;
 
 namespace vistamond::ui {
 
-class Principale;
-class frmSplash;
+class MainWindow;
+class SplashScreen;
 
 // What the start can be given instead of the real clock and wait, so that
 // the splash screen's timing is seen without waiting for it.
@@ -30,14 +30,14 @@ struct StartOptions {
     std::function<void(qint64)> wait;
     // Told when the splash screen has been drawn, before the main window
     // loads.
-    std::function<void(frmSplash&)> splashShown;
+    std::function<void(SplashScreen&)> splashShown;
 };
 
 // The second half of the start-up, with windows: the splash decision, the
 // splash screen when it is 1 (drawn whole before the main window's loading,
 // kept up for at least 700 ms of it), the main window loaded and then shown.
 // The program folders must be established. Returns the main window, shown.
-std::unique_ptr<Principale> StartProgram(core::Program& program, platform::ProgramStarter& starter,
+std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::ProgramStarter& starter,
                                          const platform::Trash& trash,
                                          const StartOptions& options = {});
 

@@ -46,10 +46,10 @@ BrowserFixture::BrowserFixture()
     : program(machine.machine()),
       trash(trashDir.path()), context{program, list, window, prompter, trash}
 {
-    program.settings.LogoPath = logoPath;
+    program.settings.logoPath = logoPath;
     program.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
     program.windowsFolder = QStringLiteral("C:\\WINDOWS\\");
-    program.settings.DefaultLogoSet = QStringLiteral("<Don't know>");
+    program.settings.defaultLogoSet = QStringLiteral("<Don't know>");
     machine.makeFolder(logoPath);
 }
 

@@ -9,7 +9,7 @@
 #include "core/Prompter.h"
 #include "library/LibraryContext.h"
 #include "library/ListWindow.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "platform/Trash.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
@@ -55,7 +55,7 @@ protected:
     TestMachine machine;
     core::Program program;
     ScriptedPrompter prompter{ScriptedPrompter::AfterScript::No};
-    library::SetList list;
+    library::SetListModel list;
     library::NoListWindow window;
     QTemporaryDir trashDir;
     platform::Trash trash;

@@ -26,7 +26,7 @@ using test::BrowserFixture;
 class RecordingView : public ComposeView {
 public:
     void setPointer(Pointer pointer) override { pointers.append(pointer); }
-    void AggiornaDir() override { ++refreshes; }
+    void refreshFileView() override { ++refreshes; }
 
     QList<Pointer> pointers;
     int refreshes = 0;
@@ -77,7 +77,7 @@ protected:
                 model.commandEnabled(ActionCommand::DeleteSet)};
     }
 
-    void previewReady() { model.CheckImage(readyLogo, QStringLiteral("ready.sys")); }
+    void previewReady() { model.checkPicture(readyLogo, QStringLiteral("ready.sys")); }
 
     // A small 24-bit BMP: a picture that needs converting.
     QString writePhotoBmp()
@@ -110,17 +110,15 @@ protected:
 TEST_F(ComposeModelTest, ActionCommandsFollowTheAvailabilityRules)
 {
     using Step = std::function<void(ComposeModel&)>;
-    const Step load = [](ComposeModel& m) { m.NameLogoSet_Click(QStringLiteral("Autumn")); };
+    const Step load = [](ComposeModel& m) { m.loadSet(QStringLiteral("Autumn")); };
     const Step place0 = [](ComposeModel& m) {
-        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-        m.AddButton_Click(0);
+        m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+        m.placePreview(0);
     };
     auto type = [](const char* text) {
-        return Step([text](ComposeModel& m) { m.NameLogoSet_Change(QString::fromLatin1(text)); });
+        return Step([text](ComposeModel& m) { m.setTypedName(QString::fromLatin1(text)); });
     };
-    auto empty = [](int slot) {
-        return Step([slot](ComposeModel& m) { m.DeleteButton_Click(slot); });
-    };
+    auto empty = [](int slot) { return Step([slot](ComposeModel& m) { m.clearSlot(slot); }); };
     struct Case {
         const char* what;
         QList<Step> steps;
@@ -136,15 +134,15 @@ TEST_F(ComposeModelTest, ActionCommandsFollowTheAvailabilityRules)
         {"the loaded set's name cleared", {load, type("")}, {false, false, false}},
         {"a full slot of the loaded set emptied", {load, empty(0)}, {false, true, false}},
         {"the mode changed by the user",
-         {load, [](ComposeModel& m) { m.OptOnlyStart_Click(); }},
+         {load, [](ComposeModel& m) { m.chooseStartupOnly(); }},
          {false, true, false}},
         {"a picture placed without set or name", {place0}, {false, false, false}},
         {"a picture placed, then a name typed", {place0, type("New")}, {true, false, false}},
         {"all images deleted after a load",
-         {load, [](ComposeModel& m) { m.ClearAllButton_Click(); }},
+         {load, [](ComposeModel& m) { m.clearAllSlots(); }},
          {false, false, true}},
         {"the loaded set updated",
-         {load, place0, [](ComposeModel& m) { m.OkButton_Click(SaveCommand::UpdateSet); }},
+         {load, place0, [](ComposeModel& m) { m.save(SaveCommand::UpdateSet); }},
          {false, false, true}},
     };
     for (const Case& c : cases) {
@@ -163,10 +161,10 @@ TEST_F(ComposeModelTest, ActionCommandsFollowTheAvailabilityRules)
 
 TEST_F(ComposeModelTest, EmptyingAnEmptySlotRecordsNoChangeButOffersBothSaves)
 {
-    model.NameLogoSet_Click(QStringLiteral("Sparse"));
+    model.loadSet(QStringLiteral("Sparse"));
     ASSERT_TRUE(model.slot(1).picture.isNull());
-    model.DeleteButton_Click(1);
-    EXPECT_FALSE(model.SlotsChanged());
+    model.clearSlot(1);
+    EXPECT_FALSE(model.slotsChanged());
     EXPECT_EQ(commands(), (Commands{true, true, true}));
     // Both saves being offered, closing asks about unsaved changes.
     model.closeCheck();
@@ -176,16 +174,16 @@ TEST_F(ComposeModelTest, EmptyingAnEmptySlotRecordsNoChangeButOffersBothSaves)
 
 TEST_F(ComposeModelTest, LoadingASetShowsItsMembersAndLeavesNoChangePending)
 {
-    model.NameLogoSet_Click(QStringLiteral("Sparse"));
-    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Sparse"));
+    model.loadSet(QStringLiteral("Sparse"));
+    EXPECT_EQ(model.loadedSetName(), QStringLiteral("Sparse"));
     EXPECT_EQ(model.mode(), ComposeMode::CompleteSet);
     EXPECT_FALSE(model.slot(0).picture.isNull());
     // A missing member leaves its slot empty but still names the member.
     EXPECT_TRUE(model.slot(1).picture.isNull());
     EXPECT_EQ(model.slot(1).file, set(QStringLiteral("Sparse"), QStringLiteral("LOGOW.SYS")));
-    EXPECT_FALSE(model.SlotsChanged());
-    EXPECT_FALSE(model.NameChanged());
-    EXPECT_FALSE(model.DiskChanged());
+    EXPECT_FALSE(model.slotsChanged());
+    EXPECT_FALSE(model.nameChanged());
+    EXPECT_FALSE(model.diskChanged());
 }
 
 TEST_F(ComposeModelTest, StartupOnlyCreateAddsTheSuffixOnce)
@@ -198,14 +196,14 @@ TEST_F(ComposeModelTest, StartupOnlyCreateAddsTheSuffixOnce)
                           Case{QStringLiteral("Noon.SLS"), QStringLiteral("Noon.SLS")},
                           Case{QStringLiteral("Dusk.sls"), QStringLiteral("Dusk.sls")}}) {
         ComposeModel m(context, view);
-        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
+        m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
         for (int i = 0; i < 3; ++i) {
-            m.AddButton_Click(i);
+            m.placePreview(i);
         }
-        m.OptOnlyStart_Click();
-        m.NameLogoSet_Change(c.typed);
+        m.chooseStartupOnly();
+        m.setTypedName(c.typed);
         ASSERT_TRUE(m.commandEnabled(ActionCommand::CreateNewSet)) << c.typed.toStdString();
-        m.OkButton_Click(SaveCommand::CreateNewSet);
+        m.save(SaveCommand::CreateNewSet);
 
         EXPECT_EQ(m.name(), c.folder);
         EXPECT_TRUE(m.nameList().contains(c.folder));
@@ -233,33 +231,33 @@ TEST_F(ComposeModelTest, CompleteSetDropsTheSuffixWhateverItsCase)
                           Case{QStringLiteral("Dawn.slsx"), QStringLiteral("Dawn.slsx")},
                           Case{QStringLiteral("Dawn"), QStringLiteral("Dawn")}}) {
         ComposeModel m(context, view);
-        m.OptOnlyStart_Click();
-        m.NameLogoSet_Change(c.name);
-        m.OptCompSet_Click();
+        m.chooseStartupOnly();
+        m.setTypedName(c.name);
+        m.chooseCompleteSet();
         EXPECT_EQ(m.name(), c.expected) << c.name.toStdString();
     }
 }
 
 TEST_F(ComposeModelTest, UpdateWithANewNameRenamesTheFolderAndTheNextUpdateFollowsIt)
 {
-    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    model.loadSet(QStringLiteral("Autumn"));
     previewReady();
-    model.AddButton_Click(2);
-    model.NameLogoSet_Change(QStringLiteral("Winter"));
+    model.placePreview(2);
+    model.setTypedName(QStringLiteral("Winter"));
     ASSERT_TRUE(model.commandEnabled(ActionCommand::UpdateSet));
-    model.OkButton_Click(SaveCommand::UpdateSet);
+    model.save(SaveCommand::UpdateSet);
 
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
     EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGO.SYS"))), 10);
     EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGOW.SYS"))), 10);
     EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGOS.SYS"))), readyShade);
-    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Winter"));
+    EXPECT_EQ(model.loadedSetName(), QStringLiteral("Winter"));
     EXPECT_EQ(model.nameList(), (QStringList{QStringLiteral("Sparse"), QStringLiteral("Winter")}));
     EXPECT_EQ(view.refreshes, 1);
 
     // Without loading again, the next update writes into Winter.
-    model.AddButton_Click(0);
-    model.OkButton_Click(SaveCommand::UpdateSet);
+    model.placePreview(0);
+    model.save(SaveCommand::UpdateSet);
     EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGO.SYS"))), readyShade);
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -271,11 +269,11 @@ TEST_F(ComposeModelTest, UpdatingASingleLogoSetRewritesItsStartupScreenAndDropsT
             {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"), QStringLiteral("LOGOS.SYS")},
             12);
     model.setNameList({QStringLiteral("Dawn.sls")});
-    model.NameLogoSet_Click(QStringLiteral("Dawn.sls"));
+    model.loadSet(QStringLiteral("Dawn.sls"));
     EXPECT_EQ(model.mode(), ComposeMode::StartupOnly);
     previewReady();
-    model.AddButton_Click(0);
-    model.OkButton_Click(SaveCommand::UpdateSet);
+    model.placePreview(0);
+    model.save(SaveCommand::UpdateSet);
 
     EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn.sls"), QStringLiteral("LOGO.SYS"))), readyShade);
     EXPECT_FALSE(exists(set(QStringLiteral("Dawn.sls"), QStringLiteral("LOGOW.SYS"))));
@@ -286,13 +284,13 @@ TEST_F(ComposeModelTest, ASingleLogoSetMadeCompleteLosesItsSuffixOnUpdate)
 {
     makeSet(QStringLiteral("Dawn.sls"), {QStringLiteral("LOGO.SYS")}, 12);
     model.setNameList({QStringLiteral("Dawn.sls")});
-    model.NameLogoSet_Click(QStringLiteral("Dawn.sls"));
-    model.OptCompSet_Click();
+    model.loadSet(QStringLiteral("Dawn.sls"));
+    model.chooseCompleteSet();
     EXPECT_EQ(model.name(), QStringLiteral("Dawn"));
     previewReady();
-    model.AddButton_Click(1);
-    model.AddButton_Click(2);
-    model.OkButton_Click(SaveCommand::UpdateSet);
+    model.placePreview(1);
+    model.placePreview(2);
+    model.save(SaveCommand::UpdateSet);
 
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Dawn.sls")));
     EXPECT_EQ(shadeAt(set(QStringLiteral("Dawn"), QStringLiteral("LOGO.SYS"))), 12);
@@ -306,11 +304,11 @@ TEST_F(ComposeModelTest, CreatingOntoAnExistingSetShowsTheMessageAndWritesNothin
     for (const QString& name : {QStringLiteral("Autumn"), QStringLiteral("AUTUMN")}) {
         ComposeModel m(context, view);
         m.setNameList({QStringLiteral("Autumn")});
-        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-        m.AddButton_Click(0);
-        m.NameLogoSet_Change(name);
+        m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+        m.placePreview(0);
+        m.setTypedName(name);
         prompter.messages.clear();
-        m.OkButton_Click(SaveCommand::CreateNewSet);
+        m.save(SaveCommand::CreateNewSet);
 
         ASSERT_EQ(prompter.messages.size(), 1) << name.toStdString();
         EXPECT_EQ(prompter.messages[0].text, badDirectoryText(name));
@@ -318,31 +316,31 @@ TEST_F(ComposeModelTest, CreatingOntoAnExistingSetShowsTheMessageAndWritesNothin
         EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Exclamation);
         EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))), 10);
         EXPECT_EQ(m.nameList(), QStringList{QStringLiteral("Autumn")});
-        // The flags and commands stay; only DiskChanged is already set.
+        // The flags and commands stay; only diskChanged is already set.
         EXPECT_TRUE(m.commandEnabled(ActionCommand::CreateNewSet));
-        EXPECT_TRUE(m.SlotsChanged());
-        EXPECT_TRUE(m.DiskChanged());
+        EXPECT_TRUE(m.slotsChanged());
+        EXPECT_TRUE(m.diskChanged());
     }
 }
 
 TEST_F(ComposeModelTest, UpdateRenamingOntoAnExistingSetShowsTheMessage)
 {
-    model.NameLogoSet_Click(QStringLiteral("Autumn"));
-    model.NameLogoSet_Change(QStringLiteral("Sparse"));
-    model.OkButton_Click(SaveCommand::UpdateSet);
+    model.loadSet(QStringLiteral("Autumn"));
+    model.setTypedName(QStringLiteral("Sparse"));
+    model.save(SaveCommand::UpdateSet);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, badDirectoryText(QStringLiteral("Sparse")));
     EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGOW.SYS"))));
     EXPECT_EQ(shadeAt(set(QStringLiteral("Sparse"), QStringLiteral("LOGO.SYS"))), 11);
-    EXPECT_EQ(model.LoadedSetName(), QStringLiteral("Autumn"));
+    EXPECT_EQ(model.loadedSetName(), QStringLiteral("Autumn"));
 }
 
 TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 {
     machine.writeFile(QStringLiteral("C:\\keep.txt"), "above the logo folder");
     machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
-    program.settings.ConfirmLogosetDelete = 0;
-    program.settings.DeleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = 0;
+    program.settings.deleteInTheRecycleBin = 0;
     for (const QString& name :
          {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
           QStringLiteral("Autumn\\..\\.."), QStringLiteral("a/b"), QStringLiteral("x\\y")}) {
@@ -354,27 +352,27 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
         const QList<Save> saves{
             {"create",
              [&](ComposeModel& m) {
-                 m.NameLogoSet_Change(name);
-                 m.OkButton_Click(SaveCommand::CreateNewSet);
+                 m.setTypedName(name);
+                 m.save(SaveCommand::CreateNewSet);
              }},
             {"update",
              [&](ComposeModel& m) {
-                 m.NameLogoSet_Click(QStringLiteral("Autumn"));
-                 m.NameLogoSet_Change(name);
-                 m.OkButton_Click(SaveCommand::UpdateSet);
+                 m.loadSet(QStringLiteral("Autumn"));
+                 m.setTypedName(name);
+                 m.save(SaveCommand::UpdateSet);
              }},
             {"delete",
              [&](ComposeModel& m) {
-                 m.NameLogoSet_Click(QStringLiteral("Autumn"));
-                 m.NameLogoSet_Change(name);
-                 m.EliminaSetBtn_Click();
+                 m.loadSet(QStringLiteral("Autumn"));
+                 m.setTypedName(name);
+                 m.deleteLoadedSet();
              }},
         };
         for (const Save& save : saves) {
             ComposeModel m(context, view);
             m.setNameList({QStringLiteral("Autumn"), QStringLiteral("Sparse")});
-            m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-            m.AddButton_Click(0);
+            m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+            m.placePreview(0);
             prompter.messages.clear();
             save.run(m);
             ASSERT_EQ(prompter.messages.size(), 1) << save.what;
@@ -396,8 +394,8 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 // folder too, or the next load, update or selection misses it.
 TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
 {
-    program.settings.ConfirmLogosetDelete = 0;
-    program.settings.DeleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = 0;
+    program.settings.deleteInTheRecycleBin = 0;
     const QString kept = QStringLiteral("Summer");
     struct Operation {
         const char* what;
@@ -408,16 +406,16 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
     const QList<Operation> operations{
         {"create",
          [](ComposeModel& m, const QString& typed) {
-             m.NameLogoSet_Change(typed);
-             m.OkButton_Click(SaveCommand::CreateNewSet);
+             m.setTypedName(typed);
+             m.save(SaveCommand::CreateNewSet);
          },
          true},
         {"update with a rename",
          [](ComposeModel& m, const QString& typed) {
-             m.NameLogoSet_Click(QStringLiteral("Autumn"));
-             m.AddButton_Click(0);
-             m.NameLogoSet_Change(typed);
-             m.OkButton_Click(SaveCommand::UpdateSet);
+             m.loadSet(QStringLiteral("Autumn"));
+             m.placePreview(0);
+             m.setTypedName(typed);
+             m.save(SaveCommand::UpdateSet);
          },
          true},
         {"delete",
@@ -425,8 +423,8 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
              makeSet(kept, {QStringLiteral("LOGO.SYS")}, 13);
              m.setNameList({QStringLiteral("Autumn"), kept});
              program.defaultSetName() = kept;
-             m.NameLogoSet_Change(typed);
-             m.EliminaSetBtn_Click();
+             m.setTypedName(typed);
+             m.deleteLoadedSet();
          },
          false},
     };
@@ -441,8 +439,8 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
                     10);
             ComposeModel m(context, view);
             m.setNameList({QStringLiteral("Autumn")});
-            m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-            m.AddButton_Click(0);
+            m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+            m.placePreview(0);
             prompter.messages.clear();
             op.run(m, typed);
 
@@ -456,7 +454,7 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
             }
             EXPECT_FALSE(m.nameList().contains(typed));
             EXPECT_EQ(m.nameList().contains(kept), op.folderKept);
-            EXPECT_NE(m.LoadedSetName(), typed);
+            EXPECT_NE(m.loadedSetName(), typed);
             if (!op.folderKept) {
                 // The deleted set was the default set, whatever its name was
                 // typed with.
@@ -469,15 +467,15 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
 
             // A second update addresses the folder itself, and the main
             // window selects it once its list is read from disk again.
-            m.NameLogoSet_Click(kept);
+            m.loadSet(kept);
             EXPECT_EQ(m.chosenRow(), m.nameList().indexOf(kept));
-            m.DeleteButton_Click(0);
-            m.OkButton_Click(SaveCommand::UpdateSet);
+            m.clearSlot(0);
+            m.save(SaveCommand::UpdateSet);
             EXPECT_FALSE(exists(set(kept, QStringLiteral("LOGO.SYS"))));
             const CloseOutcome outcome = m.closeCheck();
             EXPECT_EQ(outcome.selectSet, kept);
-            library::LeggiDatiDisco(context);
-            library::SelItem(context, outcome.selectSet);
+            library::reloadSets(context);
+            library::selectSetByName(context, outcome.selectSet);
             ASSERT_TRUE(list.selectedRow());
             EXPECT_EQ(list.text(*list.selectedRow()), kept);
         }
@@ -493,17 +491,17 @@ TEST_F(ComposeModelTest, UpdateUnderTheLoadedNameWithTrailingDotsRenamesNothing)
         SCOPED_TRACE(typed.toStdString());
         ComposeModel m(context, view);
         m.setNameList({QStringLiteral("Autumn"), QStringLiteral("Sparse")});
-        m.NameLogoSet_Click(QStringLiteral("Autumn"));
-        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-        m.AddButton_Click(1);
-        m.NameLogoSet_Change(typed);
+        m.loadSet(QStringLiteral("Autumn"));
+        m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+        m.placePreview(1);
+        m.setTypedName(typed);
         prompter.messages.clear();
-        m.OkButton_Click(SaveCommand::UpdateSet);
+        m.save(SaveCommand::UpdateSet);
 
         EXPECT_TRUE(prompter.messages.isEmpty());
         EXPECT_EQ(shadeAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGOW.SYS"))), readyShade);
         EXPECT_EQ(m.nameList(), (QStringList{QStringLiteral("Autumn"), QStringLiteral("Sparse")}));
-        EXPECT_EQ(m.LoadedSetName(), QStringLiteral("Autumn"));
+        EXPECT_EQ(m.loadedSetName(), QStringLiteral("Autumn"));
         EXPECT_EQ(m.name(), QStringLiteral("Autumn"));
         EXPECT_FALSE(m.commandEnabled(ActionCommand::UpdateSet));
         EXPECT_TRUE(m.commandEnabled(ActionCommand::DeleteSet));
@@ -512,24 +510,24 @@ TEST_F(ComposeModelTest, UpdateUnderTheLoadedNameWithTrailingDotsRenamesNothing)
 
 TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
 {
-    program.settings.ConfirmLogosetDelete = 1;
-    program.settings.DeleteInTheRecycleBin = 0;
-    model.NameLogoSet_Click(QStringLiteral("Autumn"));
+    program.settings.confirmSetDelete = 1;
+    program.settings.deleteInTheRecycleBin = 0;
+    model.loadSet(QStringLiteral("Autumn"));
     ASSERT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
 
     prompter.answers = {core::Answer::No};
-    model.EliminaSetBtn_Click();
+    model.deleteLoadedSet();
     EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))));
     EXPECT_EQ(model.name(), QStringLiteral("Autumn"));
-    EXPECT_FALSE(model.DiskChanged());
+    EXPECT_FALSE(model.diskChanged());
 
     prompter.answers = {core::Answer::Yes};
-    model.EliminaSetBtn_Click();
+    model.deleteLoadedSet();
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
     EXPECT_EQ(model.nameList(), QStringList{QStringLiteral("Sparse")});
     EXPECT_EQ(model.name(), QString());
-    EXPECT_EQ(model.LoadedSetName(), QString());
-    EXPECT_TRUE(model.DiskChanged());
+    EXPECT_EQ(model.loadedSetName(), QString());
+    EXPECT_TRUE(model.diskChanged());
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(model.slot(i).picture.isNull());
         EXPECT_TRUE(model.slot(i).file.isEmpty());
@@ -546,11 +544,11 @@ TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
 TEST_F(ComposeModelTest, DeletingASetJustCreatedRemovesItsListEntry)
 {
     previewReady();
-    model.AddButton_Click(0);
-    model.NameLogoSet_Change(QStringLiteral("Fresh"));
-    model.OkButton_Click(SaveCommand::CreateNewSet);
+    model.placePreview(0);
+    model.setTypedName(QStringLiteral("Fresh"));
+    model.save(SaveCommand::CreateNewSet);
     ASSERT_TRUE(model.nameList().contains(QStringLiteral("Fresh")));
-    model.EliminaSetBtn_Click();
+    model.deleteLoadedSet();
     EXPECT_FALSE(model.nameList().contains(QStringLiteral("Fresh")));
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Fresh")));
     EXPECT_EQ(model.name(), QString());
@@ -565,14 +563,14 @@ TEST_F(ComposeModelTest, TheClosingCheckAsksOnlyAboutUnsavedChanges)
         CloseOutcome expected;
     };
     const auto placeIntoLoaded = [this](ComposeModel& m) {
-        m.NameLogoSet_Click(QStringLiteral("Autumn"));
-        m.CheckImage(readyLogo, QStringLiteral("ready.sys"));
-        m.AddButton_Click(1);
+        m.loadSet(QStringLiteral("Autumn"));
+        m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+        m.placePreview(1);
     };
     const QList<Case> cases{
         {"nothing named, nothing written", [](ComposeModel&) {}, std::nullopt, {}},
         {"a set loaded and left as it was",
-         [](ComposeModel& m) { m.NameLogoSet_Click(QStringLiteral("Autumn")); },
+         [](ComposeModel& m) { m.loadSet(QStringLiteral("Autumn")); },
          std::nullopt,
          {CloseDecision::Close, false, QStringLiteral("Autumn")}},
         {"unsaved picture, the user keeps the browser open",
@@ -586,7 +584,7 @@ TEST_F(ComposeModelTest, TheClosingCheckAsksOnlyAboutUnsavedChanges)
         {"the change saved",
          [&](ComposeModel& m) {
              placeIntoLoaded(m);
-             m.OkButton_Click(SaveCommand::UpdateSet);
+             m.save(SaveCommand::UpdateSet);
          },
          std::nullopt,
          {CloseDecision::Close, true, QStringLiteral("Autumn")}},
@@ -625,15 +623,15 @@ TEST_F(ComposeModelTest, TemporaryFilesGoOnlyWhenTheLibraryWasWritten)
     const QString photo = writePhotoBmp();
     for (const bool save : {false, true}) {
         ComposeModel m(context, view);
-        m.CheckImage(photo, QStringLiteral("photo.bmp"));
+        m.checkPicture(photo, QStringLiteral("photo.bmp"));
         ASSERT_EQ(m.pictureClass(), PictureClass::NeedsConversion);
-        m.AddButton_Click(0);
-        ASSERT_EQ(m.TempFiles().size(), 1);
-        const QString temp = m.TempFiles().first();
+        m.placePreview(0);
+        ASSERT_EQ(m.temporaryFiles().size(), 1);
+        const QString temp = m.temporaryFiles().first();
         EXPECT_EQ(m.slot(0).file, temp);
-        m.NameLogoSet_Change(save ? QStringLiteral("Saved") : QStringLiteral("Unsaved"));
+        m.setTypedName(save ? QStringLiteral("Saved") : QStringLiteral("Unsaved"));
         if (save) {
-            m.OkButton_Click(SaveCommand::CreateNewSet);
+            m.save(SaveCommand::CreateNewSet);
         } else {
             prompter.answers = {core::Answer::Yes};
         }
@@ -642,7 +640,7 @@ TEST_F(ComposeModelTest, TemporaryFilesGoOnlyWhenTheLibraryWasWritten)
         EXPECT_EQ(exists(temp), !save) << "saved: " << save;
         EXPECT_EQ(outcome.rebuildSetList, save);
         if (save) {
-            EXPECT_TRUE(m.TempFiles().isEmpty());
+            EXPECT_TRUE(m.temporaryFiles().isEmpty());
             EXPECT_EQ(outcome.selectSet, QStringLiteral("Saved"));
         } else {
             core::deleteFiles(program, temp);
@@ -654,25 +652,25 @@ TEST_F(ComposeModelTest, DefaultScreensSaveDeletesAnEmptiedScreenAndWritesThePla
 {
     machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
     machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(30));
-    model.NameLogoSet_Click(QStringLiteral("Autumn"));
-    model.OptDefShut_Click();
+    model.loadSet(QStringLiteral("Autumn"));
+    model.chooseDefaultScreens();
     EXPECT_EQ(model.actButtonCaption(), QStringLiteral("Save se&tting"));
     EXPECT_FALSE(model.nameEnabled());
     EXPECT_FALSE(model.slotShown(0));
     EXPECT_FALSE(model.slot(1).picture.isNull());
     EXPECT_EQ(model.slot(2).file, logoPath + QStringLiteral("LOGOS.SYS"));
     // This mode is no change of the composition.
-    EXPECT_FALSE(model.SlotsChanged());
+    EXPECT_FALSE(model.slotsChanged());
     EXPECT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
 
-    model.DeleteButton_Click(1);
+    model.clearSlot(1);
     model.saveDefaultScreens();
     EXPECT_FALSE(exists(logoPath + QStringLiteral("LOGOW.SYS")));
     EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), 30);
-    EXPECT_TRUE(model.DiskChanged());
+    EXPECT_TRUE(model.diskChanged());
 
     previewReady();
-    model.AddButton_Click(2);
+    model.placePreview(2);
     model.saveDefaultScreens();
     EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), readyShade);
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -685,13 +683,13 @@ TEST_F(ComposeModelTest, FailuresThatOnlySkipAStepShowNothing)
     // A slot whose file has gone: the other members are still written.
     const QString doomed = QStringLiteral("C:\\Pictures\\doomed.sys");
     machine.writeFile(doomed, test::logoBytes(60));
-    model.CheckImage(doomed, QStringLiteral("doomed.sys"));
-    model.AddButton_Click(0);
+    model.checkPicture(doomed, QStringLiteral("doomed.sys"));
+    model.placePreview(0);
     previewReady();
-    model.AddButton_Click(1);
+    model.placePreview(1);
     core::deleteFiles(program, doomed);
-    model.NameLogoSet_Change(QStringLiteral("Partial"));
-    model.OkButton_Click(SaveCommand::CreateNewSet);
+    model.setTypedName(QStringLiteral("Partial"));
+    model.save(SaveCommand::CreateNewSet);
     EXPECT_FALSE(exists(set(QStringLiteral("Partial"), QStringLiteral("LOGO.SYS"))));
     EXPECT_EQ(shadeAt(set(QStringLiteral("Partial"), QStringLiteral("LOGOW.SYS"))), readyShade);
     EXPECT_TRUE(model.nameList().contains(QStringLiteral("Partial")));
@@ -703,9 +701,9 @@ TEST_F(ComposeModelTest, FailuresThatOnlySkipAStepShowNothing)
     ASSERT_TRUE(platform::setAttributes(program.machine, logoPath + QStringLiteral("LOGOW.SYS"),
                                         platform::Attribute::ReadOnly)
                     .ok());
-    model.OptDefShut_Click();
-    model.AddButton_Click(1);
-    model.AddButton_Click(2);
+    model.chooseDefaultScreens();
+    model.placePreview(1);
+    model.placePreview(2);
     model.saveDefaultScreens();
     EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOW.SYS")), 20);
     EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), readyShade);
@@ -720,47 +718,47 @@ TEST_F(ComposeModelTest, PicturesAreClassifiedByTheirSizeDepthAndName)
     EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("320 x 400 x 256"));
     EXPECT_EQ(model.imageInfoColour(), QColor(0, 128, 0));
     EXPECT_TRUE(model.addEnabled());
-    model.AddButton_Click(0);
+    model.placePreview(0);
     EXPECT_EQ(model.slot(0).file, readyLogo);
-    EXPECT_TRUE(model.TempFiles().isEmpty());
+    EXPECT_TRUE(model.temporaryFiles().isEmpty());
 
     // A file that cannot be drawn disables the Add buttons.
     const QString broken = QStringLiteral("C:\\Pictures\\broken.jpg");
     machine.writeFile(broken, "not a picture at all");
-    model.CheckImage(broken, QStringLiteral("broken.jpg"));
+    model.checkPicture(broken, QStringLiteral("broken.jpg"));
     EXPECT_EQ(model.pictureClass(), PictureClass::NoPicture);
     EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("No logo selected"));
     EXPECT_EQ(model.imageInfoColour(), QColor(255, 0, 0));
-    EXPECT_FALSE(model.ImageUsable());
+    EXPECT_FALSE(model.imageUsable());
     EXPECT_FALSE(model.addEnabled());
     EXPECT_TRUE(model.previewPicture().isNull());
-    model.AddButton_Click(1);
+    model.placePreview(1);
     EXPECT_TRUE(model.slot(1).file.isEmpty());
 
     // The logo format under a picture name that is not BMP or SYS still
     // needs converting.
     const QString renamed = QStringLiteral("C:\\Pictures\\logo.gif");
     machine.writeFile(renamed, test::logoBytes(70));
-    model.CheckImage(renamed, QStringLiteral("logo.gif"));
+    model.checkPicture(renamed, QStringLiteral("logo.gif"));
     EXPECT_NE(model.pictureClass(), PictureClass::ReadyLogo);
 }
 
 TEST_F(ComposeModelTest, APictureThatCouldNotBeConvertedLeavesItsSlotEmpty)
 {
     const QString photo = writePhotoBmp();
-    model.NameLogoSet_Click(QStringLiteral("Autumn"));
-    model.CheckImage(photo, QStringLiteral("photo.bmp"));
+    model.loadSet(QStringLiteral("Autumn"));
+    model.checkPicture(photo, QStringLiteral("photo.bmp"));
     ASSERT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
     // Without a temporary folder no converted copy can be made.
     ASSERT_TRUE(QDir(machine.host(program.machine.tempFolder())).removeRecursively());
 
-    model.AddButton_Click(0);
+    model.placePreview(0);
     // A slot that showed the photo but wrote nothing (or an empty file)
     // would save something other than what it shows.
     EXPECT_TRUE(model.slot(0).picture.isNull());
     EXPECT_TRUE(model.slot(0).file.isEmpty());
-    EXPECT_TRUE(model.TempFiles().isEmpty());
-    EXPECT_TRUE(model.SlotsChanged());
+    EXPECT_TRUE(model.temporaryFiles().isEmpty());
+    EXPECT_TRUE(model.slotsChanged());
     EXPECT_EQ(view.pointers.last(), Pointer::Normal);
 }
 
@@ -775,7 +773,7 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     const QString photo = QStringLiteral("C:\\Pictures\\Holiday.JPG");
     ASSERT_TRUE(machine.writeFile(photo, source.readAll()));
 
-    model.CheckImage(photo, QStringLiteral("Holiday.JPG"));
+    model.checkPicture(photo, QStringLiteral("Holiday.JPG"));
     EXPECT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
     EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("640 x 480 x 16777216"));
     EXPECT_EQ(model.imageInfoColour(), QColor(255, 255, 0));
@@ -783,11 +781,11 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     EXPECT_EQ(model.previewTag(), photo);
 
     const int busyBefore = int(view.pointers.count(Pointer::Busy));
-    model.AddButton_Click(0);
+    model.placePreview(0);
     EXPECT_EQ(view.pointers.count(Pointer::Busy), busyBefore + 1);
     EXPECT_EQ(view.pointers.last(), Pointer::Normal);
-    ASSERT_EQ(model.TempFiles().size(), 1);
-    const QString temp = model.TempFiles().first();
+    ASSERT_EQ(model.temporaryFiles().size(), 1);
+    const QString temp = model.temporaryFiles().first();
     EXPECT_EQ(model.slot(0).file, temp);
     EXPECT_TRUE(temp.startsWith(QStringLiteral("C:\\WINDOWS\\TEMP\\~tm"), Qt::CaseInsensitive))
         << temp.toStdString();
@@ -798,8 +796,8 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     // The slot keeps showing the picture as it was, not the conversion.
     EXPECT_FALSE(model.slot(0).picture.isNull());
 
-    model.NameLogoSet_Change(QStringLiteral("Holiday"));
-    model.OkButton_Click(SaveCommand::CreateNewSet);
+    model.setTypedName(QStringLiteral("Holiday"));
+    model.save(SaveCommand::CreateNewSet);
     QFile member(machine.host(set(QStringLiteral("Holiday"), QStringLiteral("LOGO.SYS"))));
     ASSERT_TRUE(member.open(QIODevice::ReadOnly));
     EXPECT_EQ(member.readAll(), logo);

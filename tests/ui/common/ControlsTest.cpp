@@ -12,33 +12,33 @@
 namespace vistamond::ui {
 namespace {
 
-TEST(SetEnabled, FollowsTheValueForTheWholeGroup)
+TEST(GroupEnabled, FollowsTheValueForTheWholeGroup)
 {
     QWidget window;
     auto* first = new QPushButton(&window);
     auto* second = new QCheckBox(&window);
     for (qint16 value : {qint16(0), qint16(1), qint16(-1), qint16(0)}) {
-        SetEnabled(value, {first, second, nullptr});
+        setGroupEnabled(value, {first, second, nullptr});
         EXPECT_EQ(first->isEnabled(), value != 0) << value;
         EXPECT_EQ(second->isEnabled(), value != 0) << value;
     }
 }
 
-TEST(SelectAllText, SelectsFromTheStartForTheTextsLength)
+TEST(SelectAllOnFocus, SelectsFromTheStartForTheTextsLength)
 {
     QLineEdit box(QStringLiteral("C:\\Program Files\\Vistamond\\"));
     box.setCursorPosition(4);
-    SelectAllText(&box);
+    selectAllOnFocus(&box);
     EXPECT_EQ(box.selectionStart(), 0);
     EXPECT_EQ(box.selectedText(), box.text());
 
     box.setText(QString());
-    SelectAllText(&box);
+    selectAllOnFocus(&box);
     EXPECT_FALSE(box.hasSelectedText());
-    SelectAllText(nullptr);
+    selectAllOnFocus(nullptr);
 }
 
-class GotFocus : public testing::Test {
+class SelectOnFocus : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
         box->setGeometry(0, 30, 280, 24);
         onGotFocus(box, [this] {
             ++calls;
-            SelectAllText(box);
+            selectAllOnFocus(box);
         });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -64,7 +64,7 @@ protected:
     int calls = 0;
 };
 
-TEST_F(GotFocus, TabbingIntoTheBoxSelectsItsText)
+TEST_F(SelectOnFocus, TabbingIntoTheBoxSelectsItsText)
 {
     box->setCursorPosition(0);
     QTest::keyClick(other, Qt::Key_Tab);
@@ -73,7 +73,7 @@ TEST_F(GotFocus, TabbingIntoTheBoxSelectsItsText)
     EXPECT_EQ(box->selectedText(), box->text());
 }
 
-TEST_F(GotFocus, AClickIntoTheBoxKeepsTheWholeTextSelected)
+TEST_F(SelectOnFocus, AClickIntoTheBoxKeepsTheWholeTextSelected)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(20, 12));
     ASSERT_TRUE(box->hasFocus());

@@ -139,7 +139,7 @@ TEST_F(PickerTest, BrowseForFolderGivesNoTrailingBackslashExceptForARoot)
             EXPECT_TRUE(picker->selectFolder(c.select));
             picker->accept();
         });
-        EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Choose the folder you want to add"),
+        EXPECT_EQ(browseForFolder(nullptr, QStringLiteral("Choose the folder you want to add"),
                                   machine.machine()),
                   c.expected);
         EXPECT_EQ(pickers.count(), 1);
@@ -154,7 +154,7 @@ TEST_F(PickerTest, CancellingTheFolderPickerGivesNothing)
         picker->selectFolder(QStringLiteral("D:\\Logos"));
         picker->reject();
     });
-    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("title"), machine.machine()), QString());
+    EXPECT_EQ(browseForFolder(nullptr, QStringLiteral("title"), machine.machine()), QString());
 }
 
 TEST_F(PickerTest, TheOpenDialogOffersProgramsWithAndWithoutExe)
@@ -186,7 +186,7 @@ TEST_F(PickerTest, ChoosingAFileGivesItsPathAndItsTitle)
         EXPECT_EQ(picker->fileNameBox()->text(), QStringLiteral("PSP.EXE"));
         picker->openTypedName();
     });
-    const OpenDialogChoice choice = ShowOpenDialog(
+    const OpenDialogChoice choice = showOpenDialog(
         nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
         QStringLiteral("Where is your favourite graphic program?"), QStringLiteral("C:\\Graphics"));
     EXPECT_EQ(choice.path, QStringLiteral("C:\\Graphics\\PSP.EXE"));
@@ -211,7 +211,7 @@ TEST_F(PickerTest, ATypedNameMustNameAnExistingFile)
         picker->openTypedName();
     });
     const OpenDialogChoice choice =
-        ShowOpenDialog(nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
+        showOpenDialog(nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
                        QStringLiteral("Open"), QStringLiteral("C:\\Graphics"));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(
@@ -228,7 +228,7 @@ TEST_F(PickerTest, CancellingTheOpenDialogEmptiesTheFileTitle)
         picker->reject();
     });
     const OpenDialogChoice choice =
-        ShowOpenDialog(nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
+        showOpenDialog(nullptr, machine.machine(), QStringLiteral("Applications (*.exe)|*.exe"),
                        QStringLiteral("Open"), QString());
     EXPECT_EQ(choice.path, QString());
     EXPECT_EQ(choice.fileTitle, QString());

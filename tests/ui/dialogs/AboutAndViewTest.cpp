@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/dialogs/About.h"
-#include "ui/dialogs/FrmAboutReg.h"
-#include "ui/dialogs/FrmView.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/ExternalLinks.h"
+#include "ui/dialogs/PictureViewDialog.h"
 
 #include "platform/Shell.h"
 #include "tests/support/LayoutChecks.h"
@@ -22,42 +22,43 @@ namespace {
 
 using test::RecordingStarter;
 
-TEST(FrmAboutReg, ShowsItsTextsAndLinks)
+TEST(AboutDialog, ShowsItsTextsAndLinks)
 {
     RecordingStarter starter;
-    ui::FrmAboutReg box(starter);
+    ui::AboutDialog box(starter);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About Vistamond"));
-    EXPECT_EQ(box.LblTitProgram->text(), QStringLiteral("Vistamond"));
-    EXPECT_EQ(box.LblVersion->text(), QStringLiteral("Version: 4.00b2 - Beta 2"));
-    EXPECT_EQ(box.Label4->text(), QStringLiteral("Send suggestions and comments to:"));
-    EXPECT_EQ(box.Label5->text(), QStringLiteral("Look for logos and updates at my homepage:"));
-    EXPECT_EQ(box.BtnOK->text(), QStringLiteral("&OK"));
-    EXPECT_TRUE(box.BtnOK->isDefault());
-    for (ui::LinkLabel* link : box.LblInternet) {
+    EXPECT_EQ(box.m_titleLabel->text(), QStringLiteral("Vistamond"));
+    EXPECT_EQ(box.m_versionLabel->text(), QStringLiteral("Version: 4.00b2 - Beta 2"));
+    EXPECT_EQ(box.m_mailCaption->text(), QStringLiteral("Send suggestions and comments to:"));
+    EXPECT_EQ(box.m_homepageCaption->text(),
+              QStringLiteral("Look for logos and updates at my homepage:"));
+    EXPECT_EQ(box.m_okButton->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(box.m_okButton->isDefault());
+    for (ui::LinkLabel* link : box.m_links) {
         EXPECT_FALSE(link->text().isEmpty());
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_TRUE(box.LblInternet[0]->text().contains(QLatin1Char('@')));
-    EXPECT_TRUE(box.LblInternet[2]->text().contains(QLatin1Char('@')));
-    EXPECT_TRUE(box.LblInternet[1]->text().startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(box.LblInternet[3]->text().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(box.m_links[0]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.m_links[2]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.m_links[1]->text().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(box.m_links[3]->text().startsWith(QStringLiteral("https://")));
 }
 
-TEST(FrmAboutReg, NoTextIsClippedAndNoControlsOverlap)
+TEST(AboutDialog, NoTextIsClippedAndNoControlsOverlap)
 {
     RecordingStarter starter;
-    ui::FrmAboutReg box(starter);
+    ui::AboutDialog box(starter);
     box.show();
     test::expectTextsFitWithoutOverlap(&box);
 }
 
-TEST(FrmAboutReg, EnterAndEscapeCloseIt)
+TEST(AboutDialog, EnterAndEscapeCloseIt)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         RecordingStarter starter;
-        ui::FrmAboutReg box(starter);
+        ui::AboutDialog box(starter);
         QTimer::singleShot(0, &box, [&box, key] { QTest::keyClick(&box, key); });
         box.exec();
         EXPECT_FALSE(box.isVisible());
@@ -65,7 +66,7 @@ TEST(FrmAboutReg, EnterAndEscapeCloseIt)
     }
 }
 
-TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
+TEST(PictureViewDialog, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
 {
     // A picture of another size than the view's design size, so that the
     // window is seen to follow the picture.
@@ -73,17 +74,17 @@ TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
     logo.fill(Qt::darkCyan);
     enum class Close { Click, Key, Escape, Space };
     for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
-        ui::FrmView view;
-        view.Preview->box().setDrawingSize(logo.size());
-        view.Preview->box().setPicture(logo);
+        ui::PictureViewDialog view;
+        view.m_picture->box().setDrawingSize(logo.size());
+        view.m_picture->box().setPicture(logo);
         EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_EQ(view.Preview->pos(), QPoint(0, 0));
-        EXPECT_EQ(view.Preview->toolTip(), QStringLiteral("Click or press a key to close"));
+        EXPECT_EQ(view.m_picture->pos(), QPoint(0, 0));
+        EXPECT_EQ(view.m_picture->toolTip(), QStringLiteral("Click or press a key to close"));
         QTimer::singleShot(0, &view, [&view, how] {
             EXPECT_EQ(view.size(), QSize(200, 150));
             switch (how) {
             case Close::Click:
-                QTest::mouseClick(view.Preview, Qt::LeftButton, {}, QPoint(100, 100));
+                QTest::mouseClick(view.m_picture, Qt::LeftButton, {}, QPoint(100, 100));
                 break;
             case Close::Key:
                 QTest::keyClick(&view, Qt::Key_A);
@@ -92,7 +93,7 @@ TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
                 QTest::keyClick(&view, Qt::Key_Escape);
                 break;
             case Close::Space:
-                QTest::keyClick(view.Preview, Qt::Key_Space);
+                QTest::keyClick(view.m_picture, Qt::Key_Space);
                 break;
             }
         });
@@ -105,13 +106,13 @@ TEST(FrmView, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
 
 namespace {
 
-TEST(FrmAboutReg, TheLinksOpenThePagesAndNewMailsWithTheSubject)
+TEST(AboutDialog, TheLinksOpenThePagesAndNewMailsWithTheSubject)
 {
     RecordingStarter starter;
-    ui::FrmAboutReg box(starter);
+    ui::AboutDialog box(starter);
     box.show();
     for (int i : {0, 1, 2, 3})
-        QTest::mouseClick(box.LblInternet[i], Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(box.m_links[i], Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(starter.started.size(), 4);
     EXPECT_EQ(
         starter.started[0],
@@ -127,16 +128,16 @@ TEST(FrmAboutReg, TheLinksOpenThePagesAndNewMailsWithTheSubject)
               (QStringList{QStringLiteral("xdg-open"),
                            QStringLiteral("https://quillbrook.example/logos/")}));
     // A right-click opens nothing.
-    QTest::mouseClick(box.LblInternet[1], Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.m_links[1], Qt::RightButton, {}, QPoint(2, 2));
     EXPECT_EQ(starter.started.size(), 4);
 }
 
-TEST(About, TheBugReportIsAValidAddressWithItsSubject)
+TEST(ExternalLinks, TheBugReportIsAValidAddressWithItsSubject)
 {
     EXPECT_EQ(ui::bugReportAddress(),
               QStringLiteral("mailto:bugs@quillbrook.example?subject=Bug%20report"));
     RecordingStarter starter;
-    ui::OpenDocument(starter, ui::bugReportAddress());
+    ui::openDocument(starter, ui::bugReportAddress());
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0].last(),
               QStringLiteral("mailto:bugs@quillbrook.example?subject=Bug%20report"));

@@ -4,11 +4,11 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "resources/Resources.h"
-#include "ui/browser/SelPictureForm.h"
+#include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/PictureBox.h"
-#include "ui/dialogs/FrmAboutReg.h"
-#include "ui/dialogs/FrmOptions.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/PreferencesDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,69 +45,69 @@ protected:
 
 TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
 {
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     const auto names = [](const QList<QAction*>& actions) {
         QStringList list;
         for (QAction* action : actions)
             list << action->objectName();
         return list;
     };
-    EXPECT_EQ(names(w.MainMenu->actions()),
+    EXPECT_EQ(names(w.m_menuBar->actions()),
               (QStringList{"MnuLogo", "MnuOptions", "MnuHelp", "MnuExit"}));
-    EXPECT_EQ(names(w.LogoBand->actions()),
+    EXPECT_EQ(names(w.m_logoMenu->actions()),
               (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser",
                            "ToolExplore", "ToolRefresh"}));
-    EXPECT_EQ(names(w.OptionsBand->actions()),
+    EXPECT_EQ(names(w.m_optionsMenu->actions()),
               (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
                            "ToolPrefer"}));
-    EXPECT_EQ(names(w.HelpBand->actions()),
+    EXPECT_EQ(names(w.m_helpMenu->actions()),
               (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
     EXPECT_EQ(
-        names(w.BarMain->actions()),
+        names(w.m_toolBar->actions()),
         (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser", "ToolRefresh",
                      "ToolShowCurrent", "ToolRandom", "ToolContents", "ToolAbout"}));
-    EXPECT_EQ(w.LogoBand->actions().first(), w.BarMain->actions().first());
+    EXPECT_EQ(w.m_logoMenu->actions().first(), w.m_toolBar->actions().first());
     EXPECT_EQ(w.tool(QStringLiteral("MnuLogo"))->text(), QStringLiteral("&Logo"));
     EXPECT_EQ(w.tool(QStringLiteral("ToolRefresh"))->toolTip(),
               QStringLiteral("Refreshed the logo sets list"));
     EXPECT_EQ(w.tool(QStringLiteral("ToolExplore"))->toolTip(),
               QStringLiteral("Opens the folder in Explorer"));
-    for (QAction* action : w.BarMain->actions())
+    for (QAction* action : w.m_toolBar->actions())
         EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
     // No customisation menu on the bars.
-    EXPECT_EQ(w.BarMain->contextMenuPolicy(), Qt::PreventContextMenu);
-    EXPECT_FALSE(w.BarMain->isMovable());
+    EXPECT_EQ(w.m_toolBar->contextMenuPolicy(), Qt::PreventContextMenu);
+    EXPECT_FALSE(w.m_toolBar->isMovable());
 }
 
 TEST_F(CommandsTest, AToolNotInTheTableDoesNothing)
 {
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     clickItem(rowOf(QStringLiteral("Summer")));
     const QStringList before = listTexts();
     test::MessageBoxWatcher boxes;
     for (const char* name : {"ToolCustomize", "toolrename", "", "MnuLogo", "ItmRename"})
-        w.ActiveBar1_Click(QString::fromLatin1(name));
+        w.runTool(QString::fromLatin1(name));
     QTest::qWait(30);
     EXPECT_EQ(listTexts(), before);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(browserOpenings, 0);
     EXPECT_EQ(preferencesOpenings, 0);
-    EXPECT_FALSE(w.MyList->isEditing());
-    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
+    EXPECT_FALSE(w.m_setListView->isEditing());
+    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
     EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(CommandsTest, EachToolRunsItsCommand)
 {
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
 
     clickItem(rowOf(QStringLiteral("Summer")));
     click("ToolSetDefault");
-    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer"));
 
     click("ToolRename");
-    EXPECT_TRUE(w.MyList->isEditing());
+    EXPECT_TRUE(w.m_setListView->isEditing());
     QTest::keyClick(view()->findChild<QLineEdit*>(), Qt::Key_Escape);
     QApplication::processEvents();
 
@@ -124,8 +124,8 @@ TEST_F(CommandsTest, EachToolRunsItsCommand)
     click("ToolRefresh");
     clickItem(rowOf(QStringLiteral("Winter")));
     click("ToolRandom");
-    EXPECT_NE(w.DefaultLogo->text(), QStringLiteral("Winter"));
-    EXPECT_EQ(selectedText(), w.DefaultLogo->text());
+    EXPECT_NE(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(selectedText(), w.m_defaultSetLabel->text());
 
     click("ToolContents");
     ASSERT_NE(w.helpViewer().window(), nullptr);
@@ -173,10 +173,10 @@ TEST_F(CommandsTest, TheLogoBrowserOpensOnceAfterTheClickThroughTheTimer)
     click("ToolBrowser");
     click("ToolBrowser");
     EXPECT_EQ(browserOpenings, 0) << "the browser opened inside the click";
-    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_TRUE(window->m_browserTimer->isActive());
     QTest::qWait(60);
     EXPECT_EQ(browserOpenings, 1);
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->m_browserTimer->isActive());
     click("ToolBrowser");
     QTest::qWait(60);
     EXPECT_EQ(browserOpenings, 2);
@@ -187,11 +187,11 @@ TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
     open(Windows::Real);
     clickItem(rowOf(QStringLiteral("Summer")));
 
-    test::DialogWatcher<ui::SelPictureForm> browsers;
+    test::DialogWatcher<ui::LogoBrowserDialog> browsers;
     QString loaded;
-    browsers.then([&loaded](ui::SelPictureForm* browser) {
+    browsers.then([&loaded](ui::LogoBrowserDialog* browser) {
         QTimer::singleShot(0, browser, [browser, &loaded] {
-            loaded = browser->model().LoadedSetName();
+            loaded = browser->model().loadedSetName();
             browser->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
         });
     });
@@ -200,8 +200,8 @@ TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
     EXPECT_EQ(loaded, QStringLiteral("Summer"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    test::DialogWatcher<ui::FrmOptions> preferences;
-    preferences.then([](ui::FrmOptions* dialog) {
+    test::DialogWatcher<ui::PreferencesDialog> preferences;
+    preferences.then([](ui::PreferencesDialog* dialog) {
         QTimer::singleShot(0, dialog, [dialog] {
             dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
         });
@@ -212,18 +212,18 @@ TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
 
 TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
 {
-    ui::Principale& first = open();
-    EXPECT_EQ(first.MyList->mode(), ui::ListViewMode::List);
+    ui::MainWindow& first = open();
+    EXPECT_EQ(first.m_setListView->mode(), ui::ListViewMode::List);
     EXPECT_TRUE(pressed("ToolListView"));
     EXPECT_FALSE(pressed("ToolReportView"));
     clickItem(rowOf(QStringLiteral("Summer")));
 
     click("ToolReportView");
-    EXPECT_EQ(first.MyList->mode(), ui::ListViewMode::Report);
+    EXPECT_EQ(first.m_setListView->mode(), ui::ListViewMode::Report);
     EXPECT_TRUE(pressed("ToolReportView"));
     EXPECT_FALSE(pressed("ToolListView"));
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(first.MyList->reportView()->model()->rowCount(), listTexts().size());
+    EXPECT_EQ(first.m_setListView->reportView()->model()->rowCount(), listTexts().size());
 
     // Choosing the view that is already on keeps it on.
     click("ToolReportView");
@@ -233,53 +233,53 @@ TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("1"));
 
-    ui::Principale& second = open();
-    EXPECT_EQ(second.MyList->mode(), ui::ListViewMode::Report);
+    ui::MainWindow& second = open();
+    EXPECT_EQ(second.m_setListView->mode(), ui::ListViewMode::Report);
     EXPECT_TRUE(pressed("ToolReportView"));
     EXPECT_FALSE(pressed("ToolListView"));
 
     click("ToolListView");
-    EXPECT_EQ(second.MyList->mode(), ui::ListViewMode::List);
+    EXPECT_EQ(second.m_setListView->mode(), ui::ListViewMode::List);
     closeWindow();
     EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
 }
 
 TEST_F(CommandsTest, TheCurrentSettingViewShowsTheSystemFilesAndGivesBackTheSet)
 {
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     clickItem(rowOf(QStringLiteral("Summer")));
 
     click("ToolShowCurrent");
     EXPECT_TRUE(pressed("ToolShowCurrent"));
-    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Current logo setting"));
-    EXPECT_EQ(w.DefaultLogo->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(w.DefaultLogo->toolTip(), QStringLiteral("Showing current logo setting"));
+    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Current logo setting"));
+    EXPECT_EQ(w.m_defaultSetLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.m_defaultSetLabel->toolTip(), QStringLiteral("Showing current logo setting"));
     EXPECT_FALSE(enabled("MnuLogo"));
     EXPECT_FALSE(enabled("ToolRandom"));
     EXPECT_TRUE(enabled("ToolBrowser"));
-    EXPECT_TRUE(w.LogoType->isHidden());
-    EXPECT_EQ(w.Imag[0]->tag(), QStringLiteral("C:\\LOGO.SYS"));
-    EXPECT_EQ(w.Imag[1]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOW.SYS"));
-    EXPECT_EQ(w.Imag[2]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOS.SYS"));
-    EXPECT_FALSE(w.Imag[0]->isEmpty());
+    EXPECT_TRUE(w.m_kindLabel->isHidden());
+    EXPECT_EQ(w.m_previews[0]->tag(), QStringLiteral("C:\\LOGO.SYS"));
+    EXPECT_EQ(w.m_previews[1]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOW.SYS"));
+    EXPECT_EQ(w.m_previews[2]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOS.SYS"));
+    EXPECT_FALSE(w.m_previews[0]->isEmpty());
 
     clickItem(rowOf(QStringLiteral("Winter")));
 
     click("ToolShowCurrent");
     EXPECT_FALSE(pressed("ToolShowCurrent"));
-    EXPECT_EQ(w.DefaultLogo->text(), QStringLiteral("Winter"));
-    EXPECT_EQ(w.DefaultLogo->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(w.DefaultLogo->toolTip(), QStringLiteral("Default logo set"));
+    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.m_defaultSetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w.m_defaultSetLabel->toolTip(), QStringLiteral("Default logo set"));
     EXPECT_TRUE(enabled("MnuLogo"));
     EXPECT_TRUE(enabled("ToolRandom"));
-    EXPECT_FALSE(w.LogoType->isHidden());
+    EXPECT_FALSE(w.m_kindLabel->isHidden());
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.Imag[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+    EXPECT_EQ(w.m_previews[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
 }
 
 TEST_F(CommandsTest, F1OpensTheHelpContents)
 {
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     key(Qt::Key_F1);
     ASSERT_NE(w.helpViewer().window(), nullptr);
     EXPECT_EQ(w.helpViewer().window()->currentTopic(), 1);
@@ -288,7 +288,7 @@ TEST_F(CommandsTest, F1OpensTheHelpContents)
 TEST_F(CommandsTest, AMissingHelpFileIsReportedByTheHelpViewer)
 {
     ASSERT_TRUE(QFile::remove(machine.host(program->helpFile)));
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     test::MessageBoxWatcher boxes;
     boxes.press(QMessageBox::Ok);
     click("ToolTutorial");
@@ -301,9 +301,10 @@ TEST_F(CommandsTest, AMissingHelpFileIsReportedByTheHelpViewer)
 TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
 {
     open();
-    test::DialogWatcher<ui::FrmAboutReg> about;
-    about.then(
-        [](ui::FrmAboutReg* box) { QTimer::singleShot(0, box, [box] { box->BtnOK->click(); }); });
+    test::DialogWatcher<ui::AboutDialog> about;
+    about.then([](ui::AboutDialog* box) {
+        QTimer::singleShot(0, box, [box] { box->m_okButton->click(); });
+    });
     click("ToolAbout");
     EXPECT_EQ(about.count(), 1);
 }

@@ -7,7 +7,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "pictures/LogoFormat.h"
-#include "ui/browser/SelPictureForm.h"
+#include "ui/browser/LogoBrowserDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -51,10 +51,10 @@ TEST_F(ComposeAndInstallTest, APhotoBecomesANewSetThatIsInstalled)
     open(Windows::Real);
     ASSERT_EQ(selectedText(), QStringLiteral("Original Logos"));
 
-    test::DialogWatcher<ui::SelPictureForm> browsers;
+    test::DialogWatcher<ui::LogoBrowserDialog> browsers;
     QStringList temps;
     bool composed = false;
-    browsers.then([&](ui::SelPictureForm* browser) {
+    browsers.then([&](ui::LogoBrowserDialog* browser) {
         QTimer::singleShot(0, browser, [&, browser] {
             auto* files = browser->findChild<QListWidget*>(QStringLiteral("LogoList"));
             const auto found = files->findItems(QStringLiteral("Harbour.jpg"), Qt::MatchExactly);
@@ -69,14 +69,14 @@ TEST_F(ComposeAndInstallTest, APhotoBecomesANewSetThatIsInstalled)
                         browser->findChild<QPushButton*>(QStringLiteral("AddButton%1").arg(i)),
                         Qt::LeftButton);
                 }
-                temps = browser->model().TempFiles();
+                temps = browser->model().temporaryFiles();
                 QLineEdit* name =
                     browser->findChild<QComboBox*>(QStringLiteral("NameLogoSet"))->lineEdit();
                 name->selectAll();
                 QTest::keyClicks(name, QStringLiteral("Harbour"));
                 QTest::mouseClick(browser->findChild<QPushButton*>(QStringLiteral("ActButton")),
                                   Qt::LeftButton);
-                QMenu* action = browser->mnuAction();
+                QMenu* action = browser->actionMenu();
                 EXPECT_TRUE(action->isVisible());
                 QAction* create = action->findChild<QAction*>(QStringLiteral("OkButton0"));
                 composed = create->isEnabled();
@@ -112,8 +112,8 @@ TEST_F(ComposeAndInstallTest, APhotoBecomesANewSetThatIsInstalled)
               read(set + QStringLiteral("LOGOW.SYS")));
     EXPECT_EQ(read(QStringLiteral("C:\\WINDOWS\\LOGOS.SYS")),
               read(set + QStringLiteral("LOGOS.SYS")));
-    EXPECT_EQ(window->DefaultLogo->text(), QStringLiteral("Harbour"));
-    EXPECT_EQ(program->settings.DefaultLogoSet, QStringLiteral("Harbour"));
+    EXPECT_EQ(window->m_defaultSetLabel->text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(program->settings.defaultLogoSet, QStringLiteral("Harbour"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "tests/support/LayoutChecks.h"
 #include "ui/common/PictureBox.h"
-#include "ui/main/frmSplash.h"
+#include "ui/main/SplashScreen.h"
 
 #include <QLabel>
 
@@ -20,25 +20,26 @@ TEST_F(LayoutTest, TheMainWindowsTextsFitInBothViews)
     for (const char* name : {"Original Logos", "Summer", "Harbour Night", "Z.sls"})
         makeSet(QString::fromLatin1(name));
     store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Original Logos"));
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     QWidget* client = w.centralWidget();
     test::expectTextsFitWithoutOverlap(client);
 
     // The top line: the count, the default set and the kind, left to right.
-    EXPECT_LT(w.NumLogo->geometry().right(), test::contentRect(w.DefaultLogo).left());
-    EXPECT_LT(test::contentRect(w.DefaultLogo).right(), test::contentRect(w.LogoType).left());
+    EXPECT_LT(w.m_countLabel->geometry().right(), test::contentRect(w.m_defaultSetLabel).left());
+    EXPECT_LT(test::contentRect(w.m_defaultSetLabel).right(),
+              test::contentRect(w.m_kindLabel).left());
     // The list under them, the previews in a row under the list, each with
     // its caption beneath.
-    EXPECT_LT(test::contentRect(w.NumLogo).bottom(), w.MyList->geometry().top());
+    EXPECT_LT(test::contentRect(w.m_countLabel).bottom(), w.m_setListView->geometry().top());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_LT(w.MyList->geometry().bottom(), w.Imag[i]->geometry().top());
-        EXPECT_LT(w.Imag[i]->geometry().bottom(), w.des[i]->geometry().top());
+        EXPECT_LT(w.m_setListView->geometry().bottom(), w.m_previews[i]->geometry().top());
+        EXPECT_LT(w.m_previews[i]->geometry().bottom(), w.m_previewTags[i]->geometry().top());
         if (i > 0) {
-            EXPECT_LT(w.Imag[i - 1]->geometry().right(), w.Imag[i]->geometry().left());
+            EXPECT_LT(w.m_previews[i - 1]->geometry().right(), w.m_previews[i]->geometry().left());
         }
     }
 
-    w.ItmViewType_Click(1);
+    w.applyViewMode(1);
     test::expectTextsFitWithoutOverlap(client);
     // The window's size is fixed.
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
@@ -46,14 +47,14 @@ TEST_F(LayoutTest, TheMainWindowsTextsFitInBothViews)
 
 TEST_F(LayoutTest, TheSplashScreenIsThePicturesSizeWithTheVersionOverIt)
 {
-    ui::frmSplash splash;
+    ui::SplashScreen splash;
     EXPECT_EQ(splash.picture().size(), QSize(580, 370));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(splash.VerInfo->geometry(), QRect(398, 173, 161, 49));
-    EXPECT_EQ(splash.VerInfo->palette().color(QPalette::WindowText), QColor(255, 255, 128));
-    EXPECT_TRUE(splash.VerInfo->font().bold());
-    EXPECT_GE(splash.VerInfo->width(), splash.VerInfo->sizeHint().width());
-    EXPECT_GE(splash.VerInfo->height(), splash.VerInfo->sizeHint().height());
+    EXPECT_EQ(splash.m_versionLabel->geometry(), QRect(398, 173, 161, 49));
+    EXPECT_EQ(splash.m_versionLabel->palette().color(QPalette::WindowText), QColor(255, 255, 128));
+    EXPECT_TRUE(splash.m_versionLabel->font().bold());
+    EXPECT_GE(splash.m_versionLabel->width(), splash.m_versionLabel->sizeHint().width());
+    EXPECT_GE(splash.m_versionLabel->height(), splash.m_versionLabel->sizeHint().height());
 }
 
 } // namespace

@@ -7,14 +7,14 @@
 #include "core/Registry.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TestMachine.h"
-#include "ui/main/Principale.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/SetListView.h"
 
 #include <QAction>
@@ -66,14 +66,14 @@ protected:
     // Stores a setting as a later start would find it.
     void store(const QString& name, const QString& value)
     {
-        core::CreateRegKey(*program, core::RegRoot::LocalMachine, core::settingsKeyPath);
-        core::WriteRegValue(*program, core::RegRoot::LocalMachine, core::settingsKeyPath, name,
-                            value, core::RegType::String);
+        core::createRegistryKey(*program, core::RegRoot::LocalMachine, core::settingsKeyPath);
+        core::writeRegistryValue(*program, core::RegRoot::LocalMachine, core::settingsKeyPath, name,
+                                 value, core::RegType::String);
     }
     QString stored(const QString& name)
     {
-        return core::ReadRegValue(*program, core::RegRoot::LocalMachine, core::settingsKeyPath,
-                                  name);
+        return core::readRegistryValue(*program, core::RegRoot::LocalMachine, core::settingsKeyPath,
+                                       name);
     }
 
     // A set folder in the logo folder with real pictures for the members.
@@ -104,15 +104,15 @@ protected:
 
     // Loads and shows the main window, as the start does; the end of the
     // program is recorded instead of ending the test.
-    ui::Principale& open(Windows windows = Windows::Counted)
+    ui::MainWindow& open(Windows windows = Windows::Counted)
     {
-        window = std::make_unique<ui::Principale>(*program, starter, *trash);
+        window = std::make_unique<ui::MainWindow>(*program, starter, *trash);
         window->setEndProgram([this] { ++ends; });
         if (windows == Windows::Counted) {
             window->setLogoBrowser([this](QWidget*) { ++browserOpenings; });
             window->setPreferencesDialog([this](QWidget*) { ++preferencesOpenings; });
         }
-        window->Form_Load();
+        window->initialize();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
@@ -124,7 +124,7 @@ protected:
         window.reset();
     }
 
-    QAbstractItemView* view() const { return window->MyList->currentView(); }
+    QAbstractItemView* view() const { return window->m_setListView->currentView(); }
     QStringList listTexts() const
     {
         QStringList texts;
@@ -188,7 +188,7 @@ protected:
     std::unique_ptr<core::Program> program;
     std::unique_ptr<platform::Trash> trash;
     RecordingStarter starter;
-    std::unique_ptr<ui::Principale> window;
+    std::unique_ptr<ui::MainWindow> window;
     int ends = 0;
     int browserOpenings = 0;
     int preferencesOpenings = 0;

@@ -3,8 +3,8 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/common/PictureBox.h"
-#include "ui/dialogs/FrmView.h"
 #include "ui/dialogs/PictureActionRunner.h"
+#include "ui/dialogs/PictureViewDialog.h"
 
 #include <QMenu>
 
@@ -23,19 +23,19 @@ protected:
     }
     void release(int box, Qt::MouseButton button)
     {
-        QTest::mouseClick(window->Imag[box], button, {}, QPoint(20, 20));
+        QTest::mouseClick(window->m_previews[box], button, {}, QPoint(20, 20));
         QApplication::processEvents();
     }
-    QMenu* menu() { return window->pictureActionRunner().MnuOpenWith; }
+    QMenu* menu() { return window->pictureActionRunner().m_openWithMenu; }
 };
 
 TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 {
-    ui::Principale& w = open();
-    ASSERT_TRUE(w.Imag[1]->isEmpty());
+    ui::MainWindow& w = open();
+    ASSERT_TRUE(w.m_previews[1]->isEmpty());
     program->currentPicturePath = QStringLiteral("unchanged");
-    test::DialogWatcher<ui::FrmView> views;
-    views.then([](ui::FrmView* view) { view->close(); });
+    test::DialogWatcher<ui::PictureViewDialog> views;
+    views.then([](ui::PictureViewDialog* view) { view->close(); });
     release(1, Qt::LeftButton);
     release(1, Qt::RightButton);
     QTest::qWait(20);
@@ -46,14 +46,14 @@ TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 
 TEST_F(PreviewsTest, ALeftClickShowsTheLogoAtItsActualSize)
 {
-    ui::Principale& w = open();
-    ASSERT_FALSE(w.Imag[0]->isEmpty());
-    test::DialogWatcher<ui::FrmView> views;
+    ui::MainWindow& w = open();
+    ASSERT_FALSE(w.m_previews[0]->isEmpty());
+    test::DialogWatcher<ui::PictureViewDialog> views;
     QSize seen;
-    views.then([&seen](ui::FrmView* view) {
+    views.then([&seen](ui::PictureViewDialog* view) {
         seen = view->size();
         QTimer::singleShot(0, view, [view] {
-            QTest::mouseClick(view->Preview, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(view->m_picture, Qt::LeftButton, {}, QPoint(5, 5));
         });
     });
     release(0, Qt::LeftButton);
@@ -66,36 +66,37 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
 {
     store(QStringLiteral("DefaultAction"), QStringLiteral("1"));
     store(QStringLiteral("CustomProgName"), QStringLiteral("My Painter"));
-    ui::Principale& w = open();
+    ui::MainWindow& w = open();
     release(2, Qt::RightButton);
     ASSERT_TRUE(menu()->isVisible());
     ui::PictureActionRunner& actions = w.pictureActionRunner();
-    EXPECT_EQ(actions.ItmOpenAct[0]->text(), QStringLiteral("&View actual size"));
-    EXPECT_EQ(actions.ItmOpenAct[1]->text(), QStringLiteral("&Open Paint"));
-    EXPECT_EQ(actions.ItmOpenAct[2]->text(), QStringLiteral("My Painter"));
-    EXPECT_EQ(menu()->defaultAction(), actions.ItmOpenAct[1]);
+    EXPECT_EQ(actions.m_openWithActions[0]->text(), QStringLiteral("&View actual size"));
+    EXPECT_EQ(actions.m_openWithActions[1]->text(), QStringLiteral("&Open Paint"));
+    EXPECT_EQ(actions.m_openWithActions[2]->text(), QStringLiteral("My Painter"));
+    EXPECT_EQ(menu()->defaultAction(), actions.m_openWithActions[1]);
     EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGOS.SYS"));
 
     // Choosing "View actual size" there opens the full-size view and leaves
     // the setting as it was.
-    test::DialogWatcher<ui::FrmView> views;
-    views.then([](ui::FrmView* view) {
+    test::DialogWatcher<ui::PictureViewDialog> views;
+    views.then([](ui::PictureViewDialog* view) {
         QTimer::singleShot(0, view, [view] { QTest::keyClick(view, Qt::Key_Space); });
     });
     QTest::mouseClick(menu(), Qt::LeftButton, {},
-                      menu()->actionGeometry(actions.ItmOpenAct[0]).center());
+                      menu()->actionGeometry(actions.m_openWithActions[0]).center());
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
-    EXPECT_EQ(program->settings.DefaultAction, 1);
+    EXPECT_EQ(program->settings.defaultAction, 1);
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)
 {
     store(QStringLiteral("DefaultAction"), QStringLiteral("5"));
-    ui::Principale& w = open();
-    EXPECT_EQ(w.pictureActionRunner().ItmOpenAct[2]->text(), QStringLiteral("Custom Program"));
+    ui::MainWindow& w = open();
+    EXPECT_EQ(w.pictureActionRunner().m_openWithActions[2]->text(),
+              QStringLiteral("Custom Program"));
     release(0, Qt::RightButton);
     // A stored 5 behaves as 0.
-    EXPECT_EQ(menu()->defaultAction(), w.pictureActionRunner().ItmOpenAct[0]);
+    EXPECT_EQ(menu()->defaultAction(), w.pictureActionRunner().m_openWithActions[0]);
     menu()->close();
 }
 

@@ -3,8 +3,8 @@
 // with a clock the test moves, never by waiting.
 #include "tests/ui/main/MainWindowFixture.h"
 
+#include "ui/main/SplashScreen.h"
 #include "ui/main/StartProgram.h"
-#include "ui/main/frmSplash.h"
 
 #include <QLabel>
 
@@ -36,12 +36,12 @@ protected:
             return now;
         };
         options.wait = [&run](qint64 milliseconds) { run.waits << milliseconds; };
-        options.splashShown = [&run](ui::frmSplash& splash) {
+        options.splashShown = [&run](ui::SplashScreen& splash) {
             run.splashShown = splash.isVisible();
             run.splashSize = splash.size();
-            run.verInfo = splash.VerInfo->text();
+            run.verInfo = splash.m_versionLabel->text();
         };
-        window = ui::StartProgram(*program, starter, *trash, options);
+        window = ui::startProgram(*program, starter, *trash, options);
         window->setEndProgram([this] { ++ends; });
         run.windowShown = window->isVisible();
         return run;
@@ -89,7 +89,7 @@ TEST_F(StartProgramTest, AFirstUseThatTurnsTheSplashOnShowsItFromTheNextStartOnl
     const Run run = start(100);
     EXPECT_FALSE(run.splashShown);
     EXPECT_TRUE(run.waits.isEmpty());
-    EXPECT_EQ(program->settings.ShowSplashScreen, 1);
+    EXPECT_EQ(program->settings.showSplashScreen, 1);
     window->close();
     EXPECT_EQ(stored(QStringLiteral("ShowSplashScreen")), QStringLiteral("1"));
 }

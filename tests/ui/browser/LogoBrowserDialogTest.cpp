@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The logo browser window on the offscreen platform: the file view, its
 // menu, the drives, dragging onto a slot and the set-up when it opens.
-#include "ui/browser/SelPictureForm.h"
+#include "ui/browser/LogoBrowserDialog.h"
 
 #include "tests/support/QtPrint.h"
 #include "tests/ui/browser/BrowserFixture.h"
@@ -32,15 +32,18 @@ namespace {
 
 class RecordingActions : public PictureActions {
 public:
-    explicit RecordingActions(core::Program& program) : program_(program) {}
-    void runDefaultAction(QWidget*) override { defaultActions.append(program_.currentPicturePath); }
-    void showOpenWith(QWidget*) override { popUps.append(program_.currentPicturePath); }
+    explicit RecordingActions(core::Program& program) : m_program(program) {}
+    void runDefaultAction(QWidget*) override
+    {
+        defaultActions.append(m_program.currentPicturePath);
+    }
+    void showOpenWith(QWidget*) override { popUps.append(m_program.currentPicturePath); }
 
     QStringList defaultActions;
     QStringList popUps;
 
 private:
-    core::Program& program_;
+    core::Program& m_program;
 };
 
 struct Item {
@@ -54,9 +57,9 @@ std::ostream& operator<<(std::ostream& out, const Item& item)
     return out << item.text.toStdString() << " (" << item.icon.toStdString() << ")";
 }
 
-class SelPictureFormTest : public test::BrowserFixture {
+class LogoBrowserDialogTest : public test::BrowserFixture {
 protected:
-    SelPictureFormTest()
+    LogoBrowserDialogTest()
     {
         machine.makeFolder(QStringLiteral("C:\\Pics\\sub\\deeper"));
         machine.writeFile(QStringLiteral("C:\\Pics\\B.jpg"), "not really a picture");
@@ -68,22 +71,22 @@ protected:
         makeSet(QStringLiteral("Autumn"), {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS"),
                                            QStringLiteral("LOGOS.SYS")});
         fillSetList({QStringLiteral("Autumn")}, QStringLiteral("Autumn"));
-        program.settings.SearchLogoPath = QStringLiteral("C:\\Pics");
+        program.settings.searchLogoPath = QStringLiteral("C:\\Pics");
     }
 
-    std::unique_ptr<SelPictureForm> open()
+    std::unique_ptr<LogoBrowserDialog> open()
     {
-        auto form = std::make_unique<SelPictureForm>(context, prompter, actions, nullptr);
-        form->Form_Activate();
+        auto form = std::make_unique<LogoBrowserDialog>(context, prompter, actions, nullptr);
+        form->activate();
         return form;
     }
 
-    static QListWidget* view(SelPictureForm& form)
+    static QListWidget* view(LogoBrowserDialog& form)
     {
         return form.findChild<QListWidget*>(QStringLiteral("LogoList"));
     }
 
-    static QList<Item> items(SelPictureForm& form)
+    static QList<Item> items(LogoBrowserDialog& form)
     {
         QList<Item> result;
         QListWidget* list = view(form);
@@ -93,32 +96,32 @@ protected:
         return result;
     }
 
-    static QListWidgetItem* find(SelPictureForm& form, const QString& text)
+    static QListWidgetItem* find(LogoBrowserDialog& form, const QString& text)
     {
         const auto found = view(form)->findItems(text, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    static QString caption(SelPictureForm& form)
+    static QString caption(LogoBrowserDialog& form)
     {
         return form.findChild<QLabel*>(QStringLiteral("CurPath"))->text();
     }
 
-    static void click(SelPictureForm& form, const QString& text)
+    static void click(LogoBrowserDialog& form, const QString& text)
     {
         QListWidgetItem* item = find(form, text);
         ASSERT_NE(item, nullptr) << text.toStdString();
         view(form)->setCurrentItem(item);
-        form.LogoList_ItemClick(item);
+        form.onFileClicked(item);
     }
 
     RecordingActions actions{program};
 };
 
-TEST_F(SelPictureFormTest, TheFileViewListsFoldersFirstThenPicturesEachSortedWithoutCase)
+TEST_F(LogoBrowserDialogTest, TheFileViewListsFoldersFirstThenPicturesEachSortedWithoutCase)
 {
     auto form = open();
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\"));
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\"));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics"));
     const QList<Item> expected{
         {QStringLiteral(".."), QStringLiteral("closed")},
@@ -132,7 +135,7 @@ TEST_F(SelPictureFormTest, TheFileViewListsFoldersFirstThenPicturesEachSortedWit
     EXPECT_EQ(items(*form), expected);
 }
 
-TEST_F(SelPictureFormTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
+TEST_F(LogoBrowserDialogTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
 {
     auto form = open();
     QListWidget* list = view(*form);
@@ -146,51 +149,51 @@ TEST_F(SelPictureFormTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
     list->setCurrentItem(find(*form, QStringLiteral("deeper")));
-    form->LogoList_DblClick();
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\deeper\\"));
+    form->onFileDoubleClicked();
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\deeper\\"));
 
     // Backspace goes up with the whole path as caption.
     QTest::keyClick(list, Qt::Key_Backspace);
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics\\sub"));
 
     // ".." goes up too; its caption is shortened to 30 characters.
     list->setCurrentItem(find(*form, QStringLiteral("..")));
-    form->LogoList_DblClick();
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\Pics\\"));
+    form->onFileDoubleClicked();
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\"));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics"));
 
     QTest::keyClick(list, Qt::Key_Backspace);
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\"));
     EXPECT_EQ(find(*form, QStringLiteral("..")), nullptr);
     EXPECT_NE(find(*form, QStringLiteral("Pics")), nullptr);
 
     // At the root Backspace does nothing.
     QTest::keyClick(list, Qt::Key_Backspace);
-    EXPECT_EQ(form->CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\"));
     EXPECT_EQ(caption(*form), QStringLiteral("C:"));
 }
 
-TEST_F(SelPictureFormTest, ALongFolderIsShortenedInTheCaptionOnlyWhenReachedByDoubleClick)
+TEST_F(LogoBrowserDialogTest, ALongFolderIsShortenedInTheCaptionOnlyWhenReachedByDoubleClick)
 {
     const QString deep = QStringLiteral("C:\\Pictures of the family\\Summer holidays\\Beach");
     machine.makeFolder(deep + QStringLiteral("\\Day one"));
-    program.settings.SearchLogoPath = deep + QStringLiteral("\\Day one");
+    program.settings.searchLogoPath = deep + QStringLiteral("\\Day one");
     auto form = open();
     view(*form)->setCurrentItem(find(*form, QStringLiteral("..")));
-    form->LogoList_DblClick();
-    EXPECT_EQ(form->CurrentFolder(), deep + QLatin1Char('\\'));
+    form->onFileDoubleClicked();
+    EXPECT_EQ(form->currentFolder(), deep + QLatin1Char('\\'));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\...\\Summer holidays\\Beach"));
 
     view(*form)->setCurrentItem(find(*form, QStringLiteral("Day one")));
-    form->LogoList_DblClick();
+    form->onFileDoubleClicked();
     QTest::keyClick(view(*form), Qt::Key_Backspace);
     EXPECT_EQ(caption(*form), deep);
 }
 
-TEST_F(SelPictureFormTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
+TEST_F(LogoBrowserDialogTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
 {
     struct Expect {
         bool rename;
@@ -199,36 +202,36 @@ TEST_F(SelPictureFormTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
     };
     struct Case {
         const char* what;
-        std::function<void(SelPictureForm&)> arrange;
+        std::function<void(LogoBrowserDialog&)> arrange;
         Expect expected;
     };
     const QList<Case> cases{
         {"a picture clicked and selected",
-         [](SelPictureForm& f) { click(f, QStringLiteral("a.BMP")); },
+         [](LogoBrowserDialog& f) { click(f, QStringLiteral("a.BMP")); },
          {true, true, true}},
         {"a folder",
-         [](SelPictureForm& f) { click(f, QStringLiteral("sub")); },
+         [](LogoBrowserDialog& f) { click(f, QStringLiteral("sub")); },
          {true, true, false}},
         {"the folder above",
-         [](SelPictureForm& f) { click(f, QStringLiteral("..")); },
+         [](LogoBrowserDialog& f) { click(f, QStringLiteral("..")); },
          {false, false, false}},
         {"a picture that is no longer marked selected",
-         [](SelPictureForm& f) {
+         [](LogoBrowserDialog& f) {
              click(f, QStringLiteral("a.BMP"));
              view(f)->currentItem()->setSelected(false);
          },
          {false, false, false}},
         {"a file that cannot be drawn",
-         [](SelPictureForm& f) { click(f, QStringLiteral("B.jpg")); },
+         [](LogoBrowserDialog& f) { click(f, QStringLiteral("B.jpg")); },
          {true, true, false}},
-        {"an empty view", [](SelPictureForm& f) { view(f)->clear(); }, {false, false, false}},
+        {"an empty view", [](LogoBrowserDialog& f) { view(f)->clear(); }, {false, false, false}},
     };
     for (const Case& c : cases) {
         auto form = open();
         c.arrange(*form);
-        form->MnuManage_Click();
+        form->onManageMenuAboutToShow();
         const auto enabled = [&](const char* name) {
-            auto* action = form->MnuManage()->findChild<QAction*>(QString::fromLatin1(name));
+            auto* action = form->manageMenu()->findChild<QAction*>(QString::fromLatin1(name));
             return action && action->isEnabled();
         };
         EXPECT_EQ(enabled("ItmRename"), c.expected.rename) << c.what;
@@ -240,7 +243,7 @@ TEST_F(SelPictureFormTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
     }
 }
 
-TEST_F(SelPictureFormTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNothing)
+TEST_F(LogoBrowserDialogTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNothing)
 {
     // An existing name, a name that would move the file into another folder
     // or above this one, and an edit left empty.
@@ -250,7 +253,7 @@ TEST_F(SelPictureFormTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNothi
         prompter.messages.clear();
         auto form = open();
         click(*form, QStringLiteral("a.BMP"));
-        form->ItmRename_Click();
+        form->onRenameTriggered();
         QListWidgetItem* item = find(*form, QStringLiteral("a.BMP"));
         ASSERT_NE(item, nullptr);
         // The editor ends the edit by setting the item's new text.
@@ -270,11 +273,11 @@ TEST_F(SelPictureFormTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNothi
     }
 }
 
-TEST_F(SelPictureFormTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
+TEST_F(LogoBrowserDialogTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
 {
     auto form = open();
     click(*form, QStringLiteral("a.BMP"));
-    form->ItmRename_Click();
+    form->onRenameTriggered();
     find(*form, QStringLiteral("a.BMP"))->setText(QStringLiteral("c.bmp"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -299,7 +302,7 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST_F(SelPictureFormTest, TheSizeLineCanBeReadInEachOfItsColours)
+TEST_F(LogoBrowserDialogTest, TheSizeLineCanBeReadInEachOfItsColours)
 {
     QImage photo(640, 480, QImage::Format_RGB32);
     photo.fill(QColor(90, 140, 200));
@@ -333,11 +336,11 @@ TEST_F(SelPictureFormTest, TheSizeLineCanBeReadInEachOfItsColours)
     }
 }
 
-TEST_F(SelPictureFormTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
+TEST_F(LogoBrowserDialogTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
 {
     auto form = open();
     click(*form, QStringLiteral("LOGO.SYS"));
-    ASSERT_TRUE(form->model().ImageUsable());
+    ASSERT_TRUE(form->model().imageUsable());
     auto* box = form->findChild<QWidget*>(QStringLiteral("ImgPreview1"));
     ASSERT_NE(box, nullptr);
 
@@ -358,15 +361,15 @@ TEST_F(SelPictureFormTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
     // Whatever was dragged, the previewed picture is placed.
     EXPECT_EQ(form->model().slot(1).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
     EXPECT_FALSE(form->model().slot(1).picture.isNull());
-    EXPECT_TRUE(form->model().SlotsChanged());
+    EXPECT_TRUE(form->model().slotsChanged());
     EXPECT_TRUE(form->model().slot(2).file.endsWith(QStringLiteral("Autumn\\LOGOS.SYS")));
 }
 
-TEST_F(SelPictureFormTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgramFolder)
+TEST_F(LogoBrowserDialogTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgramFolder)
 {
     fillSetList({QStringLiteral("Winter"), QStringLiteral("autumn2"), QStringLiteral("Autumn")},
                 QStringLiteral("Autumn"));
-    program.settings.SearchLogoPath = QStringLiteral("C:\\Gone away");
+    program.settings.searchLogoPath = QStringLiteral("C:\\Gone away");
     auto form = open();
     auto* names = form->findChild<QComboBox*>(QStringLiteral("NameLogoSet"));
     QStringList shown;
@@ -376,43 +379,43 @@ TEST_F(SelPictureFormTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgramFol
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Autumn"), QStringLiteral("autumn2"),
                                   QStringLiteral("Winter")}));
     EXPECT_EQ(names->currentText(), QStringLiteral("Autumn"));
-    EXPECT_EQ(form->model().LoadedSetName(), QStringLiteral("Autumn"));
+    EXPECT_EQ(form->model().loadedSetName(), QStringLiteral("Autumn"));
     EXPECT_FALSE(form->model().slot(0).picture.isNull());
-    EXPECT_EQ(form->CurrentFolder(), program.programFolder);
+    EXPECT_EQ(form->currentFolder(), program.programFolder);
 
     // Coming back from a picture action runs no set-up again.
-    form->model().NameLogoSet_Change(QStringLiteral("Edited"));
-    form->SkipActivate = true;
-    form->Form_Activate();
-    EXPECT_FALSE(form->SkipActivate);
+    form->model().setTypedName(QStringLiteral("Edited"));
+    form->m_skipActivate = true;
+    form->activate();
+    EXPECT_FALSE(form->m_skipActivate);
     EXPECT_EQ(names->currentText(), QStringLiteral("Edited"));
 
     // Closing stores the folder shown.
     form->show();
     prompter.answers = {core::Answer::Yes};
-    form->CloseButton_Click();
+    form->onCloseClicked();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(program.settings.SearchLogoPath, program.programFolder);
+    EXPECT_EQ(program.settings.searchLogoPath, program.programFolder);
 }
 
-TEST_F(SelPictureFormTest, TypingTheNameOfAnotherSetKeepsTheComposition)
+TEST_F(LogoBrowserDialogTest, TypingTheNameOfAnotherSetKeepsTheComposition)
 {
     makeSet(QStringLiteral("Winter"), {QStringLiteral("LOGO.SYS")}, 12);
     fillSetList({QStringLiteral("Autumn"), QStringLiteral("Winter")}, QStringLiteral("Autumn"));
     auto form = open();
     click(*form, QStringLiteral("LOGO.SYS"));
-    form->model().AddButton_Click(0);
+    form->model().placePreview(0);
     QLineEdit* name = form->findChild<QComboBox*>(QStringLiteral("NameLogoSet"))->lineEdit();
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Winter"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(form->model().name(), QStringLiteral("Winter"));
-    EXPECT_EQ(form->model().LoadedSetName(), QStringLiteral("Autumn"));
+    EXPECT_EQ(form->model().loadedSetName(), QStringLiteral("Autumn"));
     EXPECT_EQ(form->model().slot(0).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
-    EXPECT_TRUE(form->model().NameChanged());
+    EXPECT_TRUE(form->model().nameChanged());
 }
 
-TEST_F(SelPictureFormTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveShown)
+TEST_F(LogoBrowserDialogTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveShown)
 {
     // A drive whose folder has gone, like a floppy drive without a disk.
     test::TestMachine twoDrives(
@@ -422,12 +425,12 @@ TEST_F(SelPictureFormTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveSho
     core::Program other(twoDrives.machine());
     other.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
     library::LibraryContext otherContext{other, list, window, prompter, trash};
-    SelPictureForm browser(otherContext, prompter, actions, nullptr);
+    LogoBrowserDialog browser(otherContext, prompter, actions, nullptr);
     auto* drives = browser.findChild<QComboBox*>(QStringLiteral("Drive1"));
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(0), QStringLiteral("a:"));
     drives->setCurrentIndex(0);
-    browser.Drive1_Change();
+    browser.onDriveChanged();
 
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text,
@@ -435,31 +438,31 @@ TEST_F(SelPictureFormTest, ADriveThatCannotBeReadIsReportedAndTheProgramDriveSho
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
     EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Critical);
     EXPECT_EQ(drives->currentText(), QStringLiteral("c:"));
-    EXPECT_EQ(browser.CurrentFolder(), QStringLiteral("C:\\"));
+    EXPECT_EQ(browser.currentFolder(), QStringLiteral("C:\\"));
     EXPECT_NE(find(browser, QStringLiteral("WINDOWS")), nullptr);
 }
 
-TEST_F(SelPictureFormTest, ClicksOnPicturesRunThePictureActionsWithoutRedoingTheSetUp)
+TEST_F(LogoBrowserDialogTest, ClicksOnPicturesRunThePictureActionsWithoutRedoingTheSetUp)
 {
     auto form = open();
     click(*form, QStringLiteral("a.BMP"));
-    form->CurView_MouseUp(Qt::LeftButton);
+    form->onPictureReleased(Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
-    EXPECT_TRUE(form->SkipActivate);
-    form->ImgPreview_MouseUp(0, Qt::RightButton);
+    EXPECT_TRUE(form->m_skipActivate);
+    form->onSlotReleased(0, Qt::RightButton);
     EXPECT_EQ(actions.popUps, QStringList{logoPath + QStringLiteral("Autumn\\LOGO.SYS")});
     // An empty slot does nothing.
-    form->model().DeleteButton_Click(2);
-    form->ImgPreview_MouseUp(2, Qt::LeftButton);
+    form->model().clearSlot(2);
+    form->onSlotReleased(2, Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions.size(), 1);
 }
 
-TEST_F(SelPictureFormTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
+TEST_F(LogoBrowserDialogTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
 {
     auto form = open();
     click(*form, QStringLiteral("a.BMP"));
     prompter.answers = {core::Answer::Yes, core::Answer::Yes};
-    form->ItmDelete_Click();
+    form->onDeleteTriggered();
     EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\a.BMP")));
     EXPECT_EQ(find(*form, QStringLiteral("a.BMP")), nullptr);
     EXPECT_TRUE(QDir(trashDir.filePath(QStringLiteral("files"))).exists(QStringLiteral("a.BMP")));
@@ -467,10 +470,10 @@ TEST_F(SelPictureFormTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
-TEST_F(SelPictureFormTest, EveryControlHasItsWhatsThisTopic)
+TEST_F(LogoBrowserDialogTest, EveryControlHasItsWhatsThisTopic)
 {
     HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), nullptr});
-    SelPictureForm form(context, prompter, actions, &help);
+    LogoBrowserDialog form(context, prompter, actions, &help);
     const QList<std::pair<const char*, int>> expected{
         {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},  {"ImgPreview2", 46},
         {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},     {"Drive1", 48},

@@ -34,33 +34,33 @@ protected:
 // The About box: the program's title, version and notice, the author's two
 // mail addresses and two web pages as links, and OK, which Enter and Escape
 // both press.
-class FrmAboutReg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    FrmAboutReg(platform::ProgramStarter& starter, QWidget* parent = nullptr);
-    ~FrmAboutReg() override;
+    AboutDialog(platform::ProgramStarter& starter, QWidget* parent = nullptr);
+    ~AboutDialog() override;
 
-    QLabel* Image1;
-    QLabel* LblTitProgram;
-    QLabel* LblVersion;
-    QLabel* LblNotice;
-    QLabel* Label4;
-    QLabel* Label5;
-    std::array<LinkLabel*, 4> LblInternet;
-    QFrame* Line1;
-    QLabel* LblComments;
-    QPushButton* BtnOK;
+    QLabel* m_iconLabel;
+    QLabel* m_titleLabel;
+    QLabel* m_versionLabel;
+    QLabel* m_noticeLabel;
+    QLabel* m_mailCaption;
+    QLabel* m_homepageCaption;
+    std::array<LinkLabel*, 4> m_links;
+    QFrame* m_separator;
+    QLabel* m_commentsLabel;
+    QPushButton* m_okButton;
 
-    void LblInternet_Click(int Index);
+    void onLinkClicked(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Form_Load();
+    void initialize();
 
-    platform::ProgramStarter& starter_;
-    FormLayout* layout_;
+    platform::ProgramStarter& m_starter;
+    FormLayout* m_layout;
 };
 
 } // namespace vistamond::ui

@@ -5,10 +5,10 @@
 #include "install/MainState.h"
 #include "install/MainWindowPort.h"
 #include "library/Maintenance.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
-#include "ui/dialogs/FrmOptions.h"
+#include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/SetListView.h"
 
 #include <QHash>
@@ -61,7 +61,7 @@ QStringList toolNames();
 // menu bar and tool bar that reach every command. It is a view: the set
 // list, installing, the maintenance of sets and the end sequence are the
 // library's and the installation's operations, which it calls.
-class Principale : public QMainWindow,
+class MainWindow : public QMainWindow,
                    public install::MainWindowPort,
                    public core::SettingsWindow,
                    public PreferencesOwner,
@@ -72,64 +72,64 @@ public:
     // Preferences dialog) over the owner and returns when it is closed.
     using WindowOpener = std::function<void(QWidget* owner)>;
 
-    Principale(core::Program& program, platform::ProgramStarter& starter,
+    MainWindow(core::Program& program, platform::ProgramStarter& starter,
                const platform::Trash& trash, QWidget* parent = nullptr);
-    ~Principale() override;
+    ~MainWindow() override;
 
     // The controls, under their names.
-    QLabel* NumLogo;
-    QLabel* DefaultLogo;
-    QLabel* LogoType;
-    SetListView* MyList;
-    std::array<PictureBox*, 3> Imag;
-    std::array<QLabel*, 3> des;
-    QTimer* Timer1;
-    QMenuBar* MainMenu;
-    QMenu* LogoBand;
-    QMenu* OptionsBand;
-    QMenu* HelpBand;
-    QToolBar* BarMain;
+    QLabel* m_countLabel;
+    QLabel* m_defaultSetLabel;
+    QLabel* m_kindLabel;
+    SetListView* m_setListView;
+    std::array<PictureBox*, 3> m_previews;
+    std::array<QLabel*, 3> m_previewTags;
+    QTimer* m_browserTimer;
+    QMenuBar* m_menuBar;
+    QMenu* m_logoMenu;
+    QMenu* m_optionsMenu;
+    QMenu* m_helpMenu;
+    QToolBar* m_toolBar;
 
     // A tool by its name (ToolRename, MnuLogo, ...), or null.
     QAction* tool(const QString& name) const;
 
     // Loading and closing.
-    void Form_Load();
-    void Form_Unload();
+    void initialize();
+    void endSession();
 
     // The one handler of every tool: runs the command of the tool by its
     // name; a name not in the table does nothing.
-    void ActiveBar1_Click(const QString& toolName);
+    void runTool(const QString& toolName);
 
     // The commands.
-    void ItmRename_Click();
-    void ItmDelete_Click();
-    void ItmSetDefault_Click();
-    void ItmLogoManager_Click();
-    void ItmExplore_Click();
-    void itmRefresh_Click();
-    void ItmViewDefOrActual_Click();
-    void ItmRandomSpin_Click();
-    void ItmPref_Click();
-    void ItmContents_Click();
-    void ItmTutorial_Click();
-    void ItmBugReport_Click();
-    void ItmAbout_Click();
-    void ItmExit_Click();
-    void Timer1_Timer();
+    void onRenameTriggered();
+    void onDeleteTriggered();
+    void onSetDefaultTriggered();
+    void onLogoManagerTriggered();
+    void onExploreTriggered();
+    void onRefreshTriggered();
+    void onCurrentSettingToggled();
+    void onRandomTriggered();
+    void onPreferencesTriggered();
+    void onContentsTriggered();
+    void onTutorialTriggered();
+    void onBugReportTriggered();
+    void onAboutTriggered();
+    void onExitTriggered();
+    void onBrowserTimerTimeout();
 
     // The set list's and the previews' reactions.
-    void MyList_ItemClick(int row);
-    void MyList_MouseDown(Qt::MouseButton button, QPoint position);
-    void MyList_MouseUp(Qt::MouseButton button, QPoint position);
-    void MyList_DblClick();
-    void MyList_KeyUp(int keyCode);
-    void MyList_OLEDragDrop(const QStringList& hostPaths);
-    void Imag_MouseUp(int Index, Qt::MouseButton Button, Qt::MouseButtons stillHeld);
-    void Form_KeyUp(int keyCode);
+    void onSetClicked(int row);
+    void onSetListPressed(Qt::MouseButton button, QPoint position);
+    void onSetListReleased(Qt::MouseButton button, QPoint position);
+    void onSetListDoubleClicked();
+    void onSetListKeyReleased(int keyCode);
+    void onFilesDropped(const QStringList& hostPaths);
+    void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
+    void onKeyReleased(int keyCode);
 
     // What the library and the installation ask of the window.
-    void ShowListaLogo() override;
+    void showPreviews() override;
     void emptyPreviews() override;
     void setPointer(library::Pointer pointer) override;
     void focusSetList() override;
@@ -138,7 +138,7 @@ public:
 
     // What loading and saving the settings, and the Preferences dialog,
     // ask of the window.
-    void ItmViewType_Click(qint16 index) override;
+    void applyViewMode(qint16 index) override;
     void setCustomProgramCaption(const QString& caption) override;
     qint16 currentView() const override;
     void rebuildSetList() override;
@@ -148,31 +148,31 @@ public:
     void showOpenWith(QWidget* window) override;
 
     // The parts of the window that other windows share.
-    library::SetList& setList() { return list_; }
-    install::MainState& state() { return state_; }
-    MessageBoxPrompter& prompter() { return prompter_; }
-    PictureActionRunner& pictureActionRunner() { return *pictureActionRunner_; }
-    HelpViewer& helpViewer() { return *helpViewer_; }
-    core::Program& program() { return program_; }
-    platform::ProgramStarter& starter() { return starter_; }
-    const platform::Trash& trash() const { return trash_; }
+    library::SetListModel& setList() { return m_list; }
+    install::MainState& state() { return m_state; }
+    MessageBoxPrompter& prompter() { return m_prompter; }
+    PictureActionRunner& pictureActionRunner() { return *m_pictureActionRunner; }
+    HelpViewer& helpViewer() { return *m_helpViewer; }
+    core::Program& program() { return m_program; }
+    platform::ProgramStarter& starter() { return m_starter; }
+    const platform::Trash& trash() const { return m_trash; }
     library::LibraryContext libraryContext();
     install::InstallContext installContext();
 
     // Who opens the logo browser and the Preferences dialog (by default the
     // program's own windows).
-    void setLogoBrowser(WindowOpener opener) { openBrowser_ = std::move(opener); }
+    void setLogoBrowser(WindowOpener opener) { m_openBrowser = std::move(opener); }
     void setPreferencesDialog(WindowOpener opener);
 
     // What ends the process once the end sequence has run; the program's
     // entry leaves its event loop, a test records the call.
-    void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
+    void setEndProgram(std::function<void()> end) { m_endProgram = std::move(end); }
 
     // Where the design's twips lie in this window's pixels.
-    const FormLayout& formLayout() const { return *layout_; }
+    const FormLayout& formLayout() const { return *m_layout; }
 
     // The position kept at the last mouse-down over the set list.
-    QPoint lastMouseDown() const { return lastMouseDown_; }
+    QPoint lastMouseDown() const { return m_lastMouseDown; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -187,23 +187,23 @@ private:
     void setCurrentView(ListViewMode mode);
     void startPendingRename(int row, const QString& newText);
 
-    core::Program& program_;
-    platform::ProgramStarter& starter_;
-    const platform::Trash& trash_;
-    library::SetList list_;
-    install::MainState state_;
-    MessageBoxPrompter prompter_;
-    std::unique_ptr<HelpViewer> helpViewer_;
-    PictureActionRunner* pictureActionRunner_;
-    FormLayout* layout_;
-    QHash<QString, QAction*> tools_;
-    ListViewMode view_ = ListViewMode::List;
-    QPoint lastMouseDown_;
-    std::optional<library::LabelEdit> edit_;
-    WindowOpener openBrowser_;
-    WindowOpener openPreferences_;
-    std::function<void()> endProgram_;
-    bool ended_ = false;
+    core::Program& m_program;
+    platform::ProgramStarter& m_starter;
+    const platform::Trash& m_trash;
+    library::SetListModel m_list;
+    install::MainState m_state;
+    MessageBoxPrompter m_prompter;
+    std::unique_ptr<HelpViewer> m_helpViewer;
+    PictureActionRunner* m_pictureActionRunner;
+    FormLayout* m_layout;
+    QHash<QString, QAction*> m_tools;
+    ListViewMode m_view = ListViewMode::List;
+    QPoint m_lastMouseDown;
+    std::optional<library::LabelEdit> m_edit;
+    WindowOpener m_openBrowser;
+    WindowOpener m_openPreferences;
+    std::function<void()> m_endProgram;
+    bool m_ended = false;
 };
 
 } // namespace vistamond::ui

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 
 namespace vistamond::library {
 
-SetList::SetList(QObject* parent) : QAbstractListModel(parent) {}
+SetListModel::SetListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-std::optional<int> SetList::findText(const QString& text) const
+std::optional<int> SetListModel::findText(const QString& text) const
 {
     for (int row = 0; row < count(); ++row) {
         if (m_items.at(row).text == text) {
@@ -15,7 +15,7 @@ std::optional<int> SetList::findText(const QString& text) const
     return std::nullopt;
 }
 
-void SetList::setItems(QList<SetItem> items)
+void SetListModel::setItems(QList<SetItem> items)
 {
     beginResetModel();
     m_items = std::move(items);
@@ -25,12 +25,12 @@ void SetList::setItems(QList<SetItem> items)
     Q_EMIT selectionChanged();
 }
 
-void SetList::clear()
+void SetListModel::clear()
 {
     setItems({});
 }
 
-int SetList::append(const SetItem& item)
+int SetListModel::append(const SetItem& item)
 {
     const int row = count();
     beginInsertRows({}, row, row);
@@ -39,14 +39,14 @@ int SetList::append(const SetItem& item)
     return row;
 }
 
-void SetList::setItem(int row, const SetItem& item)
+void SetListModel::setItem(int row, const SetItem& item)
 {
     m_items[row] = item;
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
 }
 
-void SetList::remove(int row)
+void SetListModel::remove(int row)
 {
     beginRemoveRows({}, row, row);
     m_items.removeAt(row);
@@ -62,7 +62,7 @@ void SetList::remove(int row)
     Q_EMIT selectionChanged();
 }
 
-std::optional<QString> SetList::selectedText() const
+std::optional<QString> SetListModel::selectedText() const
 {
     if (!isSelectedMarked()) {
         return std::nullopt;
@@ -70,13 +70,13 @@ std::optional<QString> SetList::selectedText() const
     return m_items.at(*m_selected).text;
 }
 
-void SetList::selectItem(int row)
+void SetListModel::selectItem(int row)
 {
     setSelection(row, Mark::Selected);
     Q_EMIT scrollToRequested(row);
 }
 
-void SetList::setSelection(std::optional<int> row, Mark mark)
+void SetListModel::setSelection(std::optional<int> row, Mark mark)
 {
     if (row && (*row < 0 || *row >= count())) {
         row.reset();
@@ -90,44 +90,44 @@ void SetList::setSelection(std::optional<int> row, Mark mark)
     Q_EMIT selectionChanged();
 }
 
-void SetList::setNumLogo(const Label& label)
+void SetListModel::setCountLabel(const Label& label)
 {
-    m_numLogo = label;
+    m_countLabel = label;
     Q_EMIT labelsChanged();
 }
 
-void SetList::setDefaultLogo(const Label& label)
+void SetListModel::setDefaultSetLabel(const Label& label)
 {
-    m_defaultLogo = label;
+    m_defaultSetLabel = label;
     Q_EMIT labelsChanged();
 }
 
-void SetList::setLogoType(const Label& label)
+void SetListModel::setKindLabel(const Label& label)
 {
-    m_logoType = label;
+    m_kindLabel = label;
     Q_EMIT labelsChanged();
 }
 
-void SetList::setDefaultLogoCaption(const QString& caption)
+void SetListModel::setDefaultSetCaption(const QString& caption)
 {
-    Label label = m_defaultLogo;
+    Label label = m_defaultSetLabel;
     label.caption = caption;
-    setDefaultLogo(label);
+    setDefaultSetLabel(label);
 }
 
-void SetList::setLogoTypeCaption(const QString& caption)
+void SetListModel::setKindCaption(const QString& caption)
 {
-    Label label = m_logoType;
+    Label label = m_kindLabel;
     label.caption = caption;
-    setLogoType(label);
+    setKindLabel(label);
 }
 
-int SetList::rowCount(const QModelIndex& parent) const
+int SetListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : count();
 }
 
-QVariant SetList::data(const QModelIndex& index, int role) const
+QVariant SetListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count()) {
         return {};
@@ -144,7 +144,7 @@ QVariant SetList::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant SetList::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant SetListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         return QStringLiteral("Logoset name");
@@ -152,7 +152,7 @@ QVariant SetList::headerData(int section, Qt::Orientation orientation, int role)
     return {};
 }
 
-Qt::ItemFlags SetList::flags(const QModelIndex& index) const
+Qt::ItemFlags SetListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) {
         return Qt::ItemIsDropEnabled;
@@ -160,7 +160,7 @@ Qt::ItemFlags SetList::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
 }
 
-bool SetList::setData(const QModelIndex& index, const QVariant& value, int role)
+bool SetListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= count()) {
         return false;

@@ -8,19 +8,19 @@ namespace vistamond::ui {
 class PictureBox;
 
 // The full-size view: a window without border or caption that is exactly as
-// large as its one picture box, Preview, at its top left corner. A click on
+// large as its one picture box, m_picture, at its top left corner. A click on
 // the picture or any key closes it.
-class FrmView : public QDialog {
+class PictureViewDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmView(QWidget* parent = nullptr);
+    explicit PictureViewDialog(QWidget* parent = nullptr);
 
-    PictureBox* Preview;
+    PictureBox* m_picture;
 
-    // Makes the window as wide and as high as Preview.
+    // Makes the window as wide and as high as m_picture.
     void fitToPreview();
 
-    void Preview_Click();
+    void onPictureClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,7 +12,7 @@ namespace vistamond::ui {
 // Hands a web address or a "mailto:" address to the desktop, which opens it
 // in the user's browser or mail program. A target the desktop cannot open is
 // ignored, as the user sees nothing happen and the program goes on.
-void OpenDocument(platform::ProgramStarter& starter, const QString& target);
+void openDocument(platform::ProgramStarter& starter, const QString& target);
 
 // A "mailto:" address for a new mail to the address with the subject. The
 // subject is percent-encoded, so that a subject with blanks ("Bug report")

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/dialogs/About.h"
+#include "ui/dialogs/ExternalLinks.h"
 
 #include "platform/Shell.h"
 #include "ui/dialogs/Author.h"
@@ -9,7 +9,7 @@
 
 namespace vistamond::ui {
 
-void OpenDocument(platform::ProgramStarter& starter, const QString& target)
+void openDocument(platform::ProgramStarter& starter, const QString& target)
 {
     (void)platform::openAddress(starter, target);
 }

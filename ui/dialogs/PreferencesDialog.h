@@ -40,10 +40,10 @@ class PreferencesOwner {
 public:
     virtual ~PreferencesOwner() = default;
 
-    // Sets the caption of the third picture action (ItmOpenAct index 2).
+    // Sets the caption of the third picture action (m_openWithActions index 2).
     virtual void setCustomProgramCaption(const QString& caption) = 0;
 
-    // Rebuilds the set list from the logo folder (LeggiDatiDisco), after the
+    // Rebuilds the set list from the logo folder (reloadSets), after the
     // logo folder changed.
     virtual void rebuildSetList() = 0;
 };
@@ -81,40 +81,40 @@ protected:
 // startup logo" box has already set the main window's boot-logo-changed
 // flag. The controls carry their given names as object names (arrays as
 // OptOpen_0, StartUpAction_2, ItmDriveList_1, Myframe_3).
-class FrmOptions : public QDialog {
+class PreferencesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit FrmOptions(PreferencesContext context, QWidget* parent = nullptr);
-    ~FrmOptions() override;
+    explicit PreferencesDialog(PreferencesContext context, QWidget* parent = nullptr);
+    ~PreferencesDialog() override;
 
     // The help topic numbers of the controls.
-    void Form_Load();
+    void initialize();
     // Fills the controls from the settings, once, when the dialog is first
     // shown.
-    void Form_Activate();
+    void activate();
     // Shows the page of the selected tab and hides the others.
-    void DefineVisible();
+    void showSelectedPage();
     // Fills the drive menu with one item per fixed drive, in drive order.
-    void GetDiskInfo();
+    void fillDriveMenu();
 
-    void TabStrip1_Click();
-    void DriveHost_Click();
-    void ItmDriveList_Click(int Index);
-    void CustomName_Change();
-    void CustProg_Change();
-    void CustomName_GotFocus();
-    void CustProg_GotFocus();
-    void TxtLogoPath_GotFocus();
-    void BtnBrowse_Click();
-    void btnBrwFolder_Click();
-    void StartUpAction_Click(int Index);
-    void ActiveStart_Click();
-    void BtnCancel_Click();
-    void BtnOK_Click();
+    void onTabChanged();
+    void onDriveLabelClicked();
+    void onDriveTriggered(int index);
+    void onCustomNameEdited();
+    void onCustomProgramEdited();
+    void onCustomNameFocused();
+    void onCustomProgramFocused();
+    void onLogoFolderFocused();
+    void onBrowseProgramClicked();
+    void onBrowseFolderClicked();
+    void onStartUpActionClicked(int index);
+    void onStartUpLogoToggled();
+    void onCancelClicked();
+    void onOkClicked();
 
-    // The drive menu, which DriveHost pops up.
-    QMenu* driveMenu() const { return MnuDrive; }
+    // The drive menu, which m_driveLabel pops up.
+    QMenu* driveMenu() const { return m_driveMenu; }
 
     // The display name for a program file chosen with "...": the file title
     // without its extension when it ends in one of three characters with its
@@ -132,42 +132,42 @@ private:
     install::StartUpActionChoice startUpChoice;
     bool filling = false;
     bool activated = false;
-    // The index DblAction shows for the setting when the dialog opens; a
+    // The index m_doubleClickCombo shows for the setting when the dialog opens; a
     // setting out of the list's range is kept unless the user picks again.
     int shownDoubleClickIndex = 0;
     std::unique_ptr<FormLayout> layout;
 
-    QTabWidget* TabStrip1 = nullptr;
-    QPushButton* BtnOK = nullptr;
-    QPushButton* BtnCancel = nullptr;
-    QList<QWidget*> Myframe;
+    QTabWidget* m_tabs = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QList<QWidget*> m_pages;
 
-    QCheckBox* ChkShowSplash = nullptr;
-    QCheckBox* ActiveStart = nullptr;
-    QCheckBox* ChkSyncronize = nullptr;
-    QLabel* Label5 = nullptr;
-    ClickLabel* DriveHost = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* TxtLogoPath = nullptr;
-    QPushButton* btnBrwFolder = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* DblAction = nullptr;
+    QCheckBox* m_showSplashBox = nullptr;
+    QCheckBox* m_startUpLogoBox = nullptr;
+    QCheckBox* m_synchronizeBox = nullptr;
+    QLabel* m_startUpDriveLabel = nullptr;
+    ClickLabel* m_driveLabel = nullptr;
+    QLabel* m_logoFolderLabel = nullptr;
+    QLineEdit* m_logoFolderEdit = nullptr;
+    QPushButton* m_browseFolderButton = nullptr;
+    QLabel* m_doubleClickLabel = nullptr;
+    QComboBox* m_doubleClickCombo = nullptr;
 
-    QCheckBox* ChkDeleteRecycle = nullptr;
-    QCheckBox* ChkDelConfirm = nullptr;
-    QCheckBox* ChkConfirmChange = nullptr;
+    QCheckBox* m_recycleBox = nullptr;
+    QCheckBox* m_confirmDeleteBox = nullptr;
+    QCheckBox* m_confirmKindChangeBox = nullptr;
 
-    QGroupBox* Frame1 = nullptr;
-    QList<QRadioButton*> OptOpen;
-    QLineEdit* CustomName = nullptr;
-    QLineEdit* CustProg = nullptr;
-    QPushButton* BtnBrowse = nullptr;
+    QGroupBox* m_clickGroup = nullptr;
+    QList<QRadioButton*> m_clickOptions;
+    QLineEdit* m_customNameEdit = nullptr;
+    QLineEdit* m_customProgramEdit = nullptr;
+    QPushButton* m_browseProgramButton = nullptr;
 
-    QLabel* Label3 = nullptr;
-    QList<QRadioButton*> StartUpAction;
+    QLabel* m_startUpRunLabel = nullptr;
+    QList<QRadioButton*> m_startUpActionOptions;
 
-    QMenu* MnuDrive = nullptr;
-    QList<QAction*> ItmDriveList;
+    QMenu* m_driveMenu = nullptr;
+    QList<QAction*> m_driveActions;
 };
 
 // Shows the Preferences dialog as a modal window over the parent; returns

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/frmSplash.h"
+#include "ui/main/SplashScreen.h"
 
 #include "ui/common/Twips.h"
 #include "ui/main/SplashArt.h"
@@ -11,50 +11,50 @@
 
 namespace vistamond::ui {
 
-frmSplash::frmSplash(QWidget* parent)
+SplashScreen::SplashScreen(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setFixedSize(twips(8685), twips(5550));
 
-    VerInfo = new QLabel(this);
-    VerInfo->setObjectName(QStringLiteral("VerInfo"));
-    VerInfo->setGeometry(twipsRect(5970, 2600, 2415, 735));
-    VerInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    VerInfo->setAttribute(Qt::WA_TranslucentBackground);
+    m_versionLabel = new QLabel(this);
+    m_versionLabel->setObjectName(QStringLiteral("VerInfo"));
+    m_versionLabel->setGeometry(twipsRect(5970, 2600, 2415, 735));
+    m_versionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_versionLabel->setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
     font.setBold(true);
-    VerInfo->setFont(font);
-    QPalette colours = VerInfo->palette();
+    m_versionLabel->setFont(font);
+    QPalette colours = m_versionLabel->palette();
     colours.setColor(QPalette::WindowText, QColor(255, 255, 128));
-    VerInfo->setPalette(colours);
+    m_versionLabel->setPalette(colours);
 
-    Form_Load();
+    initialize();
 }
 
-void frmSplash::Form_Load()
+void SplashScreen::initialize()
 {
-    VerInfo->setText(QStringLiteral("4.00 - BETA 2\n5th May 1998"));
-    picture_ = splashPicture();
+    m_versionLabel->setText(QStringLiteral("4.00 - BETA 2\n5th May 1998"));
+    m_picture = splashPicture();
 }
 
-void frmSplash::repaintNow()
+void SplashScreen::repaintNow()
 {
     repaint();
     QGuiApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void frmSplash::paintEvent(QPaintEvent*)
+void SplashScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (picture_.isNull())
+    if (m_picture.isNull())
         painter.fillRect(rect(), Qt::black);
     else
-        painter.drawImage(0, 0, picture_);
+        painter.drawImage(0, 0, m_picture);
 }
 
-void frmSplash::showEvent(QShowEvent* event)
+void SplashScreen::showEvent(QShowEvent* event)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The set list MyList as a model, with the three labels above it (NumLogo,
-// DefaultLogo, LogoType). The main window shows it in its list and report
+// The set list m_setListView as a model, with the three labels above it (m_countLabel,
+// m_defaultSetLabel, m_kindLabel). The main window shows it in its list and report
 // views; the command line and the tests use it without a view.
 
 #include "core/Settings.h"
@@ -47,21 +47,21 @@ struct Label {
 enum class Mark { Selected, NotSelected };
 
 // Rows are 0-based here; the operations that the user sees as positions
-// (SelectAfterDelete, the random change) count from 1 as the list shows them.
+// (selectAfterRemoval, the random change) count from 1 as the list shows them.
 //
 // Selection follows the list view it stands for: the list has at most one
 // "selected item" (the one that keyboard and commands act on), and that item
 // is either marked selected (highlighted) or not. A click on empty space
 // clears the mark and keeps the selected item, which is why the set commands
 // test both.
-class SetList : public QAbstractListModel {
+class SetListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
     // The item's small-icon key, for views that draw the list's image list.
     static constexpr int IconKeyRole = Qt::UserRole + 1;
 
-    explicit SetList(QObject* parent = nullptr);
+    explicit SetListModel(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_items.size()); }
     const SetItem& item(int row) const { return m_items.at(row); }
@@ -95,14 +95,14 @@ public:
     // when the list has an item and its selected item is marked selected.
     bool setCommandsEnabled() const { return count() > 0 && isSelectedMarked(); }
 
-    const Label& NumLogo() const { return m_numLogo; }
-    const Label& DefaultLogo() const { return m_defaultLogo; }
-    const Label& LogoType() const { return m_logoType; }
-    void setNumLogo(const Label& label);
-    void setDefaultLogo(const Label& label);
-    void setLogoType(const Label& label);
-    void setDefaultLogoCaption(const QString& caption);
-    void setLogoTypeCaption(const QString& caption);
+    const Label& countLabel() const { return m_countLabel; }
+    const Label& defaultSetLabel() const { return m_defaultSetLabel; }
+    const Label& kindLabel() const { return m_kindLabel; }
+    void setCountLabel(const Label& label);
+    void setDefaultSetLabel(const Label& label);
+    void setKindLabel(const Label& label);
+    void setDefaultSetCaption(const QString& caption);
+    void setKindCaption(const QString& caption);
 
     // QAbstractListModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -123,9 +123,9 @@ private:
     QList<SetItem> m_items;
     std::optional<int> m_selected;
     bool m_marked = false;
-    Label m_numLogo{QString(), darkBlue, QString(), true};
-    Label m_defaultLogo{core::unknownDefaultSet, blue, defaultSetToolTip, true};
-    Label m_logoType{QStringLiteral("Multi logo"), green, QString(), true};
+    Label m_countLabel{QString(), darkBlue, QString(), true};
+    Label m_defaultSetLabel{core::unknownDefaultSet, blue, defaultSetToolTip, true};
+    Label m_kindLabel{QStringLiteral("Multi logo"), green, QString(), true};
 };
 
 } // namespace vistamond::library

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/dialogs/FrmOptions.h"
+#include "ui/dialogs/PreferencesDialog.h"
 
 #include "core/Program.h"
 #include "core/Registry.h"
@@ -11,7 +11,7 @@
 #include "install/MainWindowPort.h"
 #include "install/StartUpActions.h"
 #include "library/LibraryContext.h"
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
@@ -61,15 +61,14 @@ public:
 
 bool sameSettings(const core::Settings& a, const core::Settings& b)
 {
-    return a.SynchronizeLogos == b.SynchronizeLogos && a.DefaultLogoSet == b.DefaultLogoSet &&
-           a.StartUpDrive == b.StartUpDrive && a.SearchLogoPath == b.SearchLogoPath &&
-           a.LogoPath == b.LogoPath && a.ActionOnDoubleClick == b.ActionOnDoubleClick &&
-           a.CustomProgName == b.CustomProgName && a.CustomProgPath == b.CustomProgPath &&
-           a.DefaultAction == b.DefaultAction &&
-           a.DeleteInTheRecycleBin == b.DeleteInTheRecycleBin &&
-           a.ConfirmLogosetDelete == b.ConfirmLogosetDelete &&
-           a.ConfirmLogoTypeChange == b.ConfirmLogoTypeChange &&
-           a.ShowSplashScreen == b.ShowSplashScreen;
+    return a.synchronizeLogos == b.synchronizeLogos && a.defaultLogoSet == b.defaultLogoSet &&
+           a.startUpDrive == b.startUpDrive && a.searchLogoPath == b.searchLogoPath &&
+           a.logoPath == b.logoPath && a.actionOnDoubleClick == b.actionOnDoubleClick &&
+           a.customProgramName == b.customProgramName &&
+           a.customProgramPath == b.customProgramPath && a.defaultAction == b.defaultAction &&
+           a.deleteInTheRecycleBin == b.deleteInTheRecycleBin &&
+           a.confirmSetDelete == b.confirmSetDelete && a.confirmKindChange == b.confirmKindChange &&
+           a.showSplashScreen == b.showSplashScreen;
 }
 
 // A machine with a logo folder and everything the dialog, installing and
@@ -85,9 +84,9 @@ struct Fixture {
             return;
         core::establishFolders(program);
         machine.makeFolder(logoPath);
-        program.settings.LogoPath = logoPath;
-        program.settings.StartUpDrive = QStringLiteral("C:\\");
-        program.settings.DefaultLogoSet = core::unknownDefaultSet;
+        program.settings.logoPath = logoPath;
+        program.settings.startUpDrive = QStringLiteral("C:\\");
+        program.settings.defaultLogoSet = core::unknownDefaultSet;
         state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
     }
 
@@ -105,7 +104,7 @@ struct Fixture {
 
     test::TestMachine machine;
     core::Program program;
-    library::SetList list;
+    library::SetListModel list;
     install::NoMainWindow window;
     vistamond::testing::ScriptedPrompter prompter;
     QTemporaryDir trashFolder;
@@ -119,7 +118,7 @@ const QString programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
 const QString stepper = QStringLiteral("Boot Stepper.lnk");
 const QString shuffler = QStringLiteral("Boot Shuffler.lnk");
 
-class FrmOptionsTest : public ::testing::Test {
+class PreferencesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -129,20 +128,20 @@ protected:
         fixture.machine.writeFile(programFolder + stepper, "stepper shortcut");
         fixture.machine.writeFile(programFolder + shuffler, "shuffler shortcut");
         core::Settings& settings = fixture.program.settings;
-        settings.CustomProgName = QStringLiteral("Paint Shop Pro");
-        settings.CustomProgPath = QStringLiteral("C:\\PSP\\PSP.EXE");
-        settings.DefaultAction = 0;
-        settings.ShowSplashScreen = 1;
-        settings.DeleteInTheRecycleBin = 1;
-        settings.ConfirmLogosetDelete = 1;
-        settings.ConfirmLogoTypeChange = 1;
+        settings.customProgramName = QStringLiteral("Paint Shop Pro");
+        settings.customProgramPath = QStringLiteral("C:\\PSP\\PSP.EXE");
+        settings.defaultAction = 0;
+        settings.showSplashScreen = 1;
+        settings.deleteInTheRecycleBin = 1;
+        settings.confirmSetDelete = 1;
+        settings.confirmKindChange = 1;
         fixture.state.bootLogoSwitch = 1;
     }
 
     // Opens a fresh dialog, as every showing does.
-    FrmOptions& open()
+    PreferencesDialog& open()
     {
-        dialog = std::make_unique<FrmOptions>(
+        dialog = std::make_unique<PreferencesDialog>(
             PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -179,10 +178,10 @@ protected:
         {{QLatin1Char('A'), QStringLiteral("removable")}, {QLatin1Char('C')}, {QLatin1Char('D')}}};
     MessageBoxPrompter prompter;
     RecordingOwner owner;
-    std::unique_ptr<FrmOptions> dialog;
+    std::unique_ptr<PreferencesDialog> dialog;
 };
 
-TEST_F(FrmOptionsTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
+TEST_F(PreferencesDialogTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
 {
     const core::Settings before = fixture.program.settings;
     open();
@@ -199,7 +198,7 @@ TEST_F(FrmOptionsTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(sameSettings(fixture.program.settings, before));
-    EXPECT_EQ(fixture.program.settings.DefaultAction, 0);
+    EXPECT_EQ(fixture.program.settings.defaultAction, 0);
     EXPECT_EQ(owner.rebuilds, 0);
     EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Paint Shop Pro")});
     // The check box was set from the switch when the dialog opened.
@@ -207,7 +206,7 @@ TEST_F(FrmOptionsTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
     EXPECT_EQ(fixture.state.bootLogoSwitch, 1);
 }
 
-TEST_F(FrmOptionsTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
+TEST_F(PreferencesDialogTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
 {
     for (const char* box : {"CustomName", "CustProg"}) {
         open();
@@ -221,24 +220,24 @@ TEST_F(FrmOptionsTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
         EXPECT_EQ(edit->text(), QStringLiteral("xv")) << box;
         EXPECT_TRUE(option("OptOpen", 2)->isChecked()) << box;
         click(QStringLiteral("BtnOK"));
-        EXPECT_EQ(fixture.program.settings.DefaultAction, 2) << box;
-        fixture.program.settings.DefaultAction = 0;
+        EXPECT_EQ(fixture.program.settings.defaultAction, 2) << box;
+        fixture.program.settings.defaultAction = 0;
     }
-    EXPECT_EQ(fixture.program.settings.CustomProgName, QStringLiteral("xv"));
-    EXPECT_EQ(fixture.program.settings.CustomProgPath, QStringLiteral("xv"));
+    EXPECT_EQ(fixture.program.settings.customProgramName, QStringLiteral("xv"));
+    EXPECT_EQ(fixture.program.settings.customProgramPath, QStringLiteral("xv"));
     EXPECT_EQ(owner.captions.last(), QStringLiteral("xv"));
 }
 
-TEST_F(FrmOptionsTest, AnEmptyProgramNameIsCaptionedCustomProgram)
+TEST_F(PreferencesDialogTest, AnEmptyProgramNameIsCaptionedCustomProgram)
 {
     open();
     control<QLineEdit>(QStringLiteral("CustomName"))->clear();
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.CustomProgName, QString());
+    EXPECT_EQ(fixture.program.settings.customProgramName, QString());
     EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Custom Program")});
 }
 
-TEST_F(FrmOptionsTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
+TEST_F(PreferencesDialogTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
 {
     fixture.state.bootLogoSwitch = 0;
     const core::Settings before = fixture.program.settings;
@@ -261,7 +260,7 @@ TEST_F(FrmOptionsTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
     EXPECT_TRUE(owner.captions.isEmpty());
 }
 
-TEST_F(FrmOptionsTest, EveryEditTakesEffectOnOk)
+TEST_F(PreferencesDialogTest, EveryEditTakesEffectOnOk)
 {
     open();
     for (const char* box : {"ChkShowSplash", "ChkSyncronize"})
@@ -273,29 +272,29 @@ TEST_F(FrmOptionsTest, EveryEditTakesEffectOnOk)
     click(QStringLiteral("BtnOK"));
 
     const core::Settings& settings = fixture.program.settings;
-    EXPECT_EQ(settings.ShowSplashScreen, 0);
-    EXPECT_EQ(settings.SynchronizeLogos, 1);
-    EXPECT_EQ(settings.DeleteInTheRecycleBin, 0);
-    EXPECT_EQ(settings.ConfirmLogosetDelete, 0);
-    EXPECT_EQ(settings.ConfirmLogoTypeChange, 0);
-    EXPECT_EQ(settings.ActionOnDoubleClick, 1);
-    EXPECT_EQ(settings.DefaultAction, 1);
+    EXPECT_EQ(settings.showSplashScreen, 0);
+    EXPECT_EQ(settings.synchronizeLogos, 1);
+    EXPECT_EQ(settings.deleteInTheRecycleBin, 0);
+    EXPECT_EQ(settings.confirmSetDelete, 0);
+    EXPECT_EQ(settings.confirmKindChange, 0);
+    EXPECT_EQ(settings.actionOnDoubleClick, 1);
+    EXPECT_EQ(settings.defaultAction, 1);
 }
 
-TEST_F(FrmOptionsTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
+TEST_F(PreferencesDialogTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
 {
-    fixture.program.settings.ActionOnDoubleClick = 5;
-    fixture.program.settings.DefaultAction = -1;
+    fixture.program.settings.actionOnDoubleClick = 5;
+    fixture.program.settings.defaultAction = -1;
     open();
     EXPECT_EQ(control<QComboBox>(QStringLiteral("DblAction"))->currentIndex(), 1);
     for (int index = 0; index < 3; ++index)
         EXPECT_FALSE(option("OptOpen", index)->isChecked());
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.ActionOnDoubleClick, 5);
-    EXPECT_EQ(fixture.program.settings.DefaultAction, -1);
+    EXPECT_EQ(fixture.program.settings.actionOnDoubleClick, 5);
+    EXPECT_EQ(fixture.program.settings.defaultAction, -1);
 }
 
-TEST_F(FrmOptionsTest, EachTabShowsItsOwnPage)
+TEST_F(PreferencesDialogTest, EachTabShowsItsOwnPage)
 {
     open();
     auto* tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
@@ -311,7 +310,7 @@ TEST_F(FrmOptionsTest, EachTabShowsItsOwnPage)
     }
 }
 
-TEST_F(FrmOptionsTest, TheDriveMenuOffersTheFixedDrivesInOrder)
+TEST_F(PreferencesDialogTest, TheDriveMenuOffersTheFixedDrivesInOrder)
 {
     open();
     EXPECT_EQ(offeredDrives(), (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
@@ -331,36 +330,36 @@ TEST_F(FrmOptionsTest, TheDriveMenuOffersTheFixedDrivesInOrder)
     EXPECT_TRUE(picked);
     EXPECT_EQ(control<QLabel>(QStringLiteral("DriveHost"))->text(), QStringLiteral("D"));
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.StartUpDrive, QStringLiteral("D:\\"));
+    EXPECT_EQ(fixture.program.settings.startUpDrive, QStringLiteral("D:\\"));
 
     // The next install puts the start-up screen at the root of D.
     const QByteArray summer = vistamond::testing::LogoFixture::memberBytes(
         QStringLiteral("Summer"), vistamond::library::LogoSlot::Startup);
     fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), summer);
     auto library = fixture.library();
-    library::LeggiDatiDisco(library);
+    library::reloadSets(library);
     fixture.list.selectItem(*fixture.list.findText(QStringLiteral("Summer")));
     auto install = fixture.install();
-    install::ItmSetDefault_Click(install);
+    install::installSelected(install);
     EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), summer);
     EXPECT_FALSE(fixture.machine.exists(QStringLiteral("C:\\LOGO.SYS")));
 
     // At program end the settings key keeps the drive letter alone.
     auto end = fixture.install();
-    install::CloseAll(end);
-    EXPECT_EQ(core::ReadRegValue(fixture.program, core::RegRoot::LocalMachine,
-                                 core::settingsKeyPath, QStringLiteral("StartUpDrive")),
+    install::finishSession(end);
+    EXPECT_EQ(core::readRegistryValue(fixture.program, core::RegRoot::LocalMachine,
+                                      core::settingsKeyPath, QStringLiteral("StartUpDrive")),
               QStringLiteral("D"));
 }
 
-TEST_F(FrmOptionsTest, TheDriveMenuIsBuiltAfreshAtEveryShowing)
+TEST_F(PreferencesDialogTest, TheDriveMenuIsBuiltAfreshAtEveryShowing)
 {
     open();
     open();
     EXPECT_EQ(offeredDrives(), (QStringList{QStringLiteral("C"), QStringLiteral("D")}));
 }
 
-TEST_F(FrmOptionsTest, BothShortcutsPresentSelectNoActionAndOkKeepsThem)
+TEST_F(PreferencesDialogTest, BothShortcutsPresentSelectNoActionAndOkKeepsThem)
 {
     fixture.machine.writeFile(startupFolder + stepper, "old stepper");
     fixture.machine.writeFile(startupFolder + shuffler, "old shuffler");
@@ -385,7 +384,7 @@ TEST_F(FrmOptionsTest, BothShortcutsPresentSelectNoActionAndOkKeepsThem)
     EXPECT_FALSE(fixture.machine.exists(startupFolder + shuffler));
 }
 
-TEST_F(FrmOptionsTest, OnlyBootStepperPresentIsCopiedAgainOnOk)
+TEST_F(PreferencesDialogTest, OnlyBootStepperPresentIsCopiedAgainOnOk)
 {
     fixture.machine.writeFile(startupFolder + stepper, "old stepper");
     open();
@@ -395,7 +394,7 @@ TEST_F(FrmOptionsTest, OnlyBootStepperPresentIsCopiedAgainOnOk)
     EXPECT_FALSE(fixture.machine.exists(startupFolder + shuffler));
 }
 
-TEST_F(FrmOptionsTest, AMissingShortcutIsReportedAndTheOtherSettingsApplied)
+TEST_F(PreferencesDialogTest, AMissingShortcutIsReportedAndTheOtherSettingsApplied)
 {
     fixture.machine.writeFile(startupFolder + stepper, "old stepper");
     QFile::remove(fixture.machine.host(programFolder + stepper));
@@ -416,13 +415,13 @@ TEST_F(FrmOptionsTest, AMissingShortcutIsReportedAndTheOtherSettingsApplied)
     EXPECT_EQ(box->icon, QMessageBox::Warning);
     EXPECT_EQ(box->owner, dialog.get());
     EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
-    EXPECT_EQ(fixture.program.settings.ShowSplashScreen, 0);
-    EXPECT_EQ(fixture.program.settings.LogoPath, QStringLiteral("D:\\Logos\\"));
+    EXPECT_EQ(fixture.program.settings.showSplashScreen, 0);
+    EXPECT_EQ(fixture.program.settings.logoPath, QStringLiteral("D:\\Logos\\"));
     EXPECT_EQ(owner.rebuilds, 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(FrmOptionsTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
+TEST_F(PreferencesDialogTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
 {
     const QByteArray msdos =
         "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\nLogo=1\r\n";
@@ -440,7 +439,7 @@ TEST_F(FrmOptionsTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
     EXPECT_TRUE(fixture.state.bootLogoChanged);
 
     auto install = fixture.install();
-    install::CloseAll(install);
+    install::finishSession(install);
     const platform::IniFile written(fixture.read(QStringLiteral("C:\\MSDOS.SYS")));
     EXPECT_EQ(written.value(QStringLiteral("Options"), QStringLiteral("Logo")),
               QStringLiteral("0"));
@@ -448,7 +447,7 @@ TEST_F(FrmOptionsTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
               QStringLiteral("1"));
 }
 
-TEST_F(FrmOptionsTest, AFolderFromThePickerBecomesTheLogoFolder)
+TEST_F(PreferencesDialogTest, AFolderFromThePickerBecomesTheLogoFolder)
 {
     fixture.machine.makeFolder(QStringLiteral("D:\\Logo Sets"));
     open();
@@ -461,11 +460,11 @@ TEST_F(FrmOptionsTest, AFolderFromThePickerBecomesTheLogoFolder)
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("TxtLogoPath"))->text(),
               QStringLiteral("D:\\Logo Sets"));
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.LogoPath, QStringLiteral("D:\\Logo Sets\\"));
+    EXPECT_EQ(fixture.program.settings.logoPath, QStringLiteral("D:\\Logo Sets\\"));
     EXPECT_EQ(owner.rebuilds, 1);
 }
 
-TEST_F(FrmOptionsTest, PickingTheSameLogoFolderStillRebuildsTheList)
+TEST_F(PreferencesDialogTest, PickingTheSameLogoFolderStillRebuildsTheList)
 {
     open();
     test::DialogWatcher<FolderPicker> folderPickers;
@@ -475,11 +474,11 @@ TEST_F(FrmOptionsTest, PickingTheSameLogoFolderStillRebuildsTheList)
     });
     click(QStringLiteral("btnBrwFolder"));
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.LogoPath, Fixture::logoPath);
+    EXPECT_EQ(fixture.program.settings.logoPath, Fixture::logoPath);
     EXPECT_EQ(owner.rebuilds, 1);
 }
 
-TEST_F(FrmOptionsTest, CancellingAPickerChangesNothing)
+TEST_F(PreferencesDialogTest, CancellingAPickerChangesNothing)
 {
     open();
     test::DialogWatcher<FolderPicker> folderPickers;
@@ -494,7 +493,7 @@ TEST_F(FrmOptionsTest, CancellingAPickerChangesNothing)
     EXPECT_TRUE(option("OptOpen", 0)->isChecked());
 }
 
-TEST_F(FrmOptionsTest, AProgramFromThePickerFillsPathNameAndOption)
+TEST_F(PreferencesDialogTest, AProgramFromThePickerFillsPathNameAndOption)
 {
     fixture.machine.writeFile(QStringLiteral("C:\\Jasc\\PSP.EXE"), "MZ");
     fixture.machine.writeFile(QStringLiteral("C:\\Jasc\\gimp"), "#!/bin/sh\n");
@@ -524,7 +523,7 @@ TEST_F(FrmOptionsTest, AProgramFromThePickerFillsPathNameAndOption)
     }
 }
 
-TEST(FrmOptionsProgramName, DropsOnlyAThreeCharacterExtension)
+TEST(PreferencesProgramName, DropsOnlyAThreeCharacterExtension)
 {
     const QList<std::pair<QString, QString>> cases = {
         {QStringLiteral("PSP.EXE"), QStringLiteral("PSP")},
@@ -536,13 +535,14 @@ TEST(FrmOptionsProgramName, DropsOnlyAThreeCharacterExtension)
         {QStringLiteral(".exe"), QStringLiteral(".exe")},
     };
     for (const auto& [title, name] : cases)
-        EXPECT_EQ(FrmOptions::programNameFromTitle(title), name) << title.toStdString();
+        EXPECT_EQ(PreferencesDialog::programNameFromTitle(title), name) << title.toStdString();
 }
 
-TEST_F(FrmOptionsTest, TheControlsCarryTheirHelpTopics)
+TEST_F(PreferencesDialogTest, TheControlsCarryTheirHelpTopics)
 {
     HelpViewer help(HelpFile{fixture.program.helpFile, &fixture.machine.machine()});
-    FrmOptions withHelp(PreferencesContext{fixture.program, fixture.state, prompter, owner, &help});
+    PreferencesDialog withHelp(
+        PreferencesContext{fixture.program, fixture.state, prompter, owner, &help});
     const QList<std::pair<const char*, int>> topics = {
         {"ChkShowSplash", 33},    {"ActiveStart", 32},      {"ChkSyncronize", 34},
         {"DriveHost", 35},        {"TxtLogoPath", 36},      {"btnBrwFolder", 36},
@@ -565,11 +565,11 @@ TEST_F(FrmOptionsTest, TheControlsCarryTheirHelpTopics)
     EXPECT_FALSE(withHelp.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
-TEST_F(FrmOptionsTest, ShowPreferencesIsModalAndReturnsWhenClosed)
+TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 {
     QString title;
-    test::DialogWatcher<FrmOptions> shownOnes;
-    shownOnes.then([&title](FrmOptions* shown) {
+    test::DialogWatcher<PreferencesDialog> shownOnes;
+    shownOnes.then([&title](PreferencesDialog* shown) {
         title = shown->windowTitle();
         QTest::keyClick(shown, Qt::Key_Escape);
     });

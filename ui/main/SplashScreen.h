@@ -9,15 +9,15 @@ class QLabel;
 namespace vistamond::ui {
 
 // The splash screen: a borderless window in the middle of the screen that
-// shows the splash picture and, over it, the version in the label VerInfo.
-class frmSplash : public QWidget {
+// shows the splash picture and, over it, the version in the label m_versionLabel.
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(QWidget* parent = nullptr);
+    explicit SplashScreen(QWidget* parent = nullptr);
 
-    QLabel* VerInfo;
+    QLabel* m_versionLabel;
 
-    const QImage& picture() const { return picture_; }
+    const QImage& picture() const { return m_picture; }
 
     // Paints the whole window at once, before the long loading that follows.
     void repaintNow();
@@ -27,9 +27,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load();
+    void initialize();
 
-    QImage picture_;
+    QImage m_picture;
 };
 
 } // namespace vistamond::ui

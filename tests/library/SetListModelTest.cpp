@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/SetList.h"
+#include "library/SetListModel.h"
 #include "library/SetListing.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@ using namespace vistamond::library;
 
 namespace {
 
-void fill(SetList& list, std::initializer_list<const char*> names)
+void fill(SetListModel& list, std::initializer_list<const char*> names)
 {
     QList<SetItem> items;
     for (const char* name : names) {
@@ -19,7 +19,7 @@ void fill(SetList& list, std::initializer_list<const char*> names)
 
 } // namespace
 
-TEST(SetList, CountCaptionIsSingularOnlyForOne)
+TEST(SetListModel, CountCaptionIsSingularOnlyForOne)
 {
     struct Case {
         int n;
@@ -27,35 +27,35 @@ TEST(SetList, CountCaptionIsSingularOnlyForOne)
     };
     for (const Case c : {Case{0, " 0 logo sets"}, Case{1, " 1 logo set"}, Case{2, " 2 logo sets"},
                          Case{12, " 12 logo sets"}}) {
-        SetList list;
+        SetListModel list;
         QList<SetItem> items;
         for (int i = 0; i < c.n; ++i) {
             items.append({QString::number(i), multiLogoIcon});
         }
         list.setItems(items);
-        list.setLogoTypeCaption(QStringLiteral("Multi logo"));
-        VisualizzaNumLogo(list);
-        EXPECT_EQ(list.NumLogo().caption, QString::fromUtf8(c.caption));
-        EXPECT_EQ(list.NumLogo().colour, darkBlue);
+        list.setKindCaption(QStringLiteral("Multi logo"));
+        updateCountLabel(list);
+        EXPECT_EQ(list.countLabel().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(list.countLabel().colour, darkBlue);
         // Only an empty list clears the kind label.
-        EXPECT_EQ(list.LogoType().caption.isEmpty(), c.n == 0) << c.n;
+        EXPECT_EQ(list.kindLabel().caption.isEmpty(), c.n == 0) << c.n;
     }
 }
 
-TEST(SetList, InitialLabelsAreThoseOfTheWindow)
+TEST(SetListModel, InitialLabelsAreThoseOfTheWindow)
 {
-    SetList list;
-    EXPECT_EQ(list.DefaultLogo().caption, QStringLiteral("<Don't know>"));
-    EXPECT_EQ(list.DefaultLogo().colour, blue);
-    EXPECT_EQ(list.DefaultLogo().toolTip, QStringLiteral("Default logo set"));
-    EXPECT_EQ(list.LogoType().caption, QStringLiteral("Multi logo"));
-    EXPECT_EQ(list.LogoType().colour, green);
-    EXPECT_TRUE(list.NumLogo().caption.isEmpty());
+    SetListModel list;
+    EXPECT_EQ(list.defaultSetLabel().caption, QStringLiteral("<Don't know>"));
+    EXPECT_EQ(list.defaultSetLabel().colour, blue);
+    EXPECT_EQ(list.defaultSetLabel().toolTip, QStringLiteral("Default logo set"));
+    EXPECT_EQ(list.kindLabel().caption, QStringLiteral("Multi logo"));
+    EXPECT_EQ(list.kindLabel().colour, green);
+    EXPECT_TRUE(list.countLabel().caption.isEmpty());
 }
 
-TEST(SetList, FindTextIsExactAndTakesTheFirst)
+TEST(SetListModel, FindTextIsExactAndTakesTheFirst)
 {
-    SetList list;
+    SetListModel list;
     fill(list, {"Summer", "summer", "Winter", "Summer"});
     EXPECT_EQ(list.findText("Summer"), 0);
     EXPECT_EQ(list.findText("summer"), 1);
@@ -63,9 +63,9 @@ TEST(SetList, FindTextIsExactAndTakesTheFirst)
     EXPECT_EQ(list.findText("Summe"), std::nullopt);
 }
 
-TEST(SetList, SelectionFollowsRemovalsAndTheMark)
+TEST(SetListModel, SelectionFollowsRemovalsAndTheMark)
 {
-    SetList list;
+    SetListModel list;
     fill(list, {"A", "B", "C"});
     EXPECT_FALSE(list.setCommandsEnabled());
     list.selectItem(2);
@@ -88,12 +88,12 @@ TEST(SetList, SelectionFollowsRemovalsAndTheMark)
     EXPECT_FALSE(list.setCommandsEnabled());
 }
 
-TEST(SetList, AnEditIsReportedAndDoesNotChangeTheText)
+TEST(SetListModel, AnEditIsReportedAndDoesNotChangeTheText)
 {
-    SetList list;
+    SetListModel list;
     fill(list, {"Summer"});
     QList<std::pair<int, QString>> edits;
-    QObject::connect(&list, &SetList::labelEditRequested, [&](int row, const QString& text) {
+    QObject::connect(&list, &SetListModel::labelEditRequested, [&](int row, const QString& text) {
         edits.append({row, text});
     });
     EXPECT_FALSE(list.setData(list.index(0), QStringLiteral("Winter"), Qt::EditRole));
@@ -101,7 +101,7 @@ TEST(SetList, AnEditIsReportedAndDoesNotChangeTheText)
     EXPECT_EQ(edits.at(0).first, 0);
     EXPECT_EQ(edits.at(0).second, QStringLiteral("Winter"));
     EXPECT_EQ(list.text(0), QStringLiteral("Summer"));
-    EXPECT_EQ(list.data(list.index(0), SetList::IconKeyRole).toString(), multiLogoIcon);
+    EXPECT_EQ(list.data(list.index(0), SetListModel::IconKeyRole).toString(), multiLogoIcon);
     EXPECT_EQ(list.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
               QStringLiteral("Logoset name"));
 }

@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/dialogs/PreferencesDialog.h"
+
+#include "core/PathHelpers.h"
+#include "core/Program.h"
+#include "core/Prompter.h"
+#include "core/Settings.h"
+#include "install/MainState.h"
+#include "platform/Machine.h"
+#include "ui/common/Controls.h"
+#include "ui/common/FormLayout.h"
+#include "ui/common/MessageBoxPrompter.h"
+#include "ui/common/Pickers.h"
+#include "ui/dialogs/HelpViewer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QWhatsThis>
+
+namespace vistamond::ui {
+
+namespace {
+
+const QString programFilter = QStringLiteral("Applications (*.exe)|*.exe");
+const QString programPickerTitle = QStringLiteral("Where is your favourite graphic program?");
+const QString folderPickerTitle = QStringLiteral("Choose the folder you want to add");
+
+qint16 checkValue(const QCheckBox* box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+template <typename W> W* named(W* control, const QString& name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+QString indexed(const char* name, int index)
+{
+    return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index);
+}
+
+} // namespace
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+PreferencesDialog::PreferencesDialog(PreferencesContext context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
+      context(context)
+{
+    setObjectName(QStringLiteral("FrmOptions"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    buildControls();
+    initialize();
+}
+
+PreferencesDialog::~PreferencesDialog() = default;
+
+void PreferencesDialog::buildControls()
+{
+    layout = std::make_unique<FormLayout>(this);
+    using Sizing = FormLayout::Sizing;
+
+    m_tabs = named(new QTabWidget(this), QStringLiteral("TabStrip1"));
+    for (const char* tab : {"General", "Confirmations", "Images", "StartUp settings"})
+        m_tabs->addTab(new QWidget(m_tabs), QString::fromLatin1(tab));
+    layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);
+    // The tab strip only chooses the page; the pages lie on the window
+    // above it, so the tab keys move through the tabs alone.
+    for (int page = 0; page < 4; ++page) {
+        auto* frame = named(new QWidget(this), indexed("Myframe", page));
+        layout->place(frame, 240, 480, page == 0 || page == 3 ? 4305 : 4185, 2055, Sizing::Free);
+        m_pages.push_back(frame);
+    }
+
+    // Page 0, "General".
+    QWidget* general = m_pages[0];
+    m_showSplashBox = named(new QCheckBox(QStringLiteral("Show splash screen at startup"), general),
+                            QStringLiteral("ChkShowSplash"));
+    layout->place(m_showSplashBox, 0, 80, 2535, 255);
+    m_startUpLogoBox = named(new QCheckBox(QStringLiteral("Show startup logo"), general),
+                             QStringLiteral("ActiveStart"));
+    layout->place(m_startUpLogoBox, 0, 365, 1695, 255);
+    m_synchronizeBox =
+        named(new QCheckBox(QStringLiteral("Synchronize logos (delay wait and shutdown logo copy)"),
+                            general),
+              QStringLiteral("ChkSyncronize"));
+    layout->place(m_synchronizeBox, 0, 600, 4215, 375);
+    m_startUpDriveLabel = named(new QLabel(QStringLiteral("Put the startup logo in:"), general),
+                                QStringLiteral("Label5"));
+    layout->place(m_startUpDriveLabel, 0, 990, 1695, 255);
+    m_driveLabel = named(new ClickLabel(general), QStringLiteral("DriveHost"));
+    m_driveLabel->setAutoFillBackground(true);
+    QPalette white = m_driveLabel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    m_driveLabel->setPalette(white);
+    m_driveLabel->setFrameShape(QFrame::Box);
+    m_driveLabel->setAlignment(Qt::AlignCenter);
+    m_driveLabel->setCursor(Qt::PointingHandCursor);
+    layout->place(m_driveLabel, 1680, 980, 285, 255, Sizing::Free);
+    m_logoFolderLabel =
+        named(new QLabel(QStringLiteral("Logo &folder:"), general), QStringLiteral("Label1"));
+    layout->place(m_logoFolderLabel, 0, 1320, 975, 255);
+    m_logoFolderEdit = named(new QLineEdit(general), QStringLiteral("TxtLogoPath"));
+    m_logoFolderLabel->setBuddy(m_logoFolderEdit);
+    layout->place(m_logoFolderEdit, 960, 1290, 2775, 285, Sizing::Free);
+    m_browseFolderButton =
+        named(new QPushButton(QStringLiteral(".&.."), general), QStringLiteral("btnBrwFolder"));
+    layout->place(m_browseFolderButton, 3840, 1320, 375, 255, Sizing::Free);
+    m_doubleClickLabel = named(new QLabel(QStringLiteral("Double click on logo set:"), general),
+                               QStringLiteral("Label2"));
+    layout->place(m_doubleClickLabel, 0, 1725, 1755, 195);
+    m_doubleClickCombo = named(new QComboBox(general), QStringLiteral("DblAction"));
+    m_doubleClickCombo->addItem(QStringLiteral("Sets the logo set as default"));
+    m_doubleClickCombo->addItem(QStringLiteral("Opens the logo browser!"));
+    layout->place(m_doubleClickCombo, 1920, 1680, 2295, 315, Sizing::Free);
+
+    // Page 1, "Confirmations".
+    QWidget* confirmations = m_pages[1];
+    m_recycleBox =
+        named(new QCheckBox(QStringLiteral("Delete logosets in the Recycle Bin"), confirmations),
+              QStringLiteral("ChkDeleteRecycle"));
+    layout->place(m_recycleBox, 0, 120, 2775, 375);
+    m_confirmDeleteBox =
+        named(new QCheckBox(QStringLiteral("Confirm logo sets deletion"), confirmations),
+              QStringLiteral("ChkDelConfirm"));
+    layout->place(m_confirmDeleteBox, 0, 420, 2535, 375);
+    m_confirmKindChangeBox = named(
+        new QCheckBox(QStringLiteral("Confirm logo type (single/multi) change"), confirmations),
+        QStringLiteral("ChkConfirmChange"));
+    layout->place(m_confirmKindChangeBox, 0, 720, 3255, 375);
+
+    // Page 2, "Images".
+    m_clickGroup = named(new QGroupBox(QStringLiteral("When I click on image"), m_pages[2]),
+                         QStringLiteral("Frame1"));
+    layout->place(m_clickGroup, 0, 0, 3975, 1575, Sizing::Free);
+    const struct {
+        const char* text;
+        QRect design;
+    } options[] = {
+        {"&Show it in its actual size", QRect(120, 240, 2055, 255)},
+        {"Open &Paint", QRect(120, 490, 1215, 255)},
+        {"Op&en program:", QRect(120, 740, 1455, 255)},
+    };
+    for (int index = 0; index < 3; ++index) {
+        auto* option =
+            named(new QRadioButton(QString::fromLatin1(options[index].text), m_clickGroup),
+                  indexed("OptOpen", index));
+        const QRect& d = options[index].design;
+        layout->place(option, d.x(), d.y(), d.width(), d.height());
+        m_clickOptions.push_back(option);
+    }
+    m_customNameEdit = named(new QLineEdit(m_clickGroup), QStringLiteral("CustomName"));
+    layout->place(m_customNameEdit, 1560, 720, 2295, 285, Sizing::Free);
+    m_customProgramEdit = named(new QLineEdit(m_clickGroup), QStringLiteral("CustProg"));
+    layout->place(m_customProgramEdit, 400, 1095, 3015, 285, Sizing::Free);
+    m_browseProgramButton =
+        named(new QPushButton(QStringLiteral("..."), m_clickGroup), QStringLiteral("BtnBrowse"));
+    layout->place(m_browseProgramButton, 3480, 1120, 375, 255, Sizing::Free);
+
+    // Page 3, "StartUp settings".
+    QWidget* startUp = m_pages[3];
+    m_startUpRunLabel =
+        named(new QLabel(QStringLiteral("Every time Windows is started run:"), startUp),
+              QStringLiteral("Label3"));
+    layout->place(m_startUpRunLabel, 0, 120, 2535, 255);
+    const struct {
+        const char* text;
+        QRect design;
+    } actions[] = {
+        {"Logo &sequential change (Boot Stepper)", QRect(0, 500, 3615, 195)},
+        {"Logo &random change (Boot Shuffler)", QRect(0, 760, 3495, 195)},
+        {"&Nothing", QRect(0, 1020, 2295, 195)},
+    };
+    for (int index = 0; index < 3; ++index) {
+        auto* option = named(new QRadioButton(QString::fromLatin1(actions[index].text), startUp),
+                             indexed("StartUpAction", index));
+        option->setProperty("tag", install::startUpActionTags[size_t(index)]);
+        const QRect& d = actions[index].design;
+        layout->place(option, d.x(), d.y(), d.width(), d.height());
+        m_startUpActionOptions.push_back(option);
+    }
+
+    m_okButton = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("BtnOK"));
+    m_okButton->setDefault(true);
+    m_okButton->setAutoDefault(true);
+    layout->place(m_okButton, 2280, 2760, 1095, 375);
+    m_cancelButton =
+        named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("BtnCancel"));
+    layout->place(m_cancelButton, 3480, 2760, 1095, 375);
+
+    // The drive menu: item 0 is there from the start and hidden on
+    // activation; the fixed drives are added after it.
+    m_driveMenu =
+        named(new QMenu(QStringLiteral("StartUpLogoIn"), this), QStringLiteral("MnuDrive"));
+    QAction* first = m_driveMenu->addAction(QStringLiteral("A"));
+    first->setObjectName(indexed("ItmDriveList", 0));
+    connect(first, &QAction::triggered, this, [this] { onDriveTriggered(0); });
+    m_driveActions.push_back(first);
+
+    layout->apply(4635, 3225);
+    for (QWidget* frame : m_pages)
+        frame->raise();
+
+    // Where the desktop draws no question mark in the title bar, Shift+F1
+    // starts "What's This?" the same way.
+    auto* whatsThis = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+    connect(whatsThis, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
+    connect(m_driveLabel, &ClickLabel::clicked, this, &PreferencesDialog::onDriveLabelClicked);
+    connect(m_customNameEdit, &QLineEdit::textChanged, this,
+            &PreferencesDialog::onCustomNameEdited);
+    connect(m_customProgramEdit, &QLineEdit::textChanged, this,
+            &PreferencesDialog::onCustomProgramEdited);
+    onGotFocus(m_customNameEdit, [this] { onCustomNameFocused(); });
+    onGotFocus(m_customProgramEdit, [this] { onCustomProgramFocused(); });
+    onGotFocus(m_logoFolderEdit, [this] { onLogoFolderFocused(); });
+    connect(m_browseProgramButton, &QPushButton::clicked, this,
+            &PreferencesDialog::onBrowseProgramClicked);
+    connect(m_browseFolderButton, &QPushButton::clicked, this,
+            &PreferencesDialog::onBrowseFolderClicked);
+    for (int index = 0; index < 3; ++index) {
+        connect(m_startUpActionOptions[index], &QRadioButton::toggled, this,
+                [this, index](bool on) {
+                    if (on)
+                        onStartUpActionClicked(index);
+                });
+    }
+    connect(m_startUpLogoBox, &QCheckBox::toggled, this, &PreferencesDialog::onStartUpLogoToggled);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PreferencesDialog::onCancelClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &PreferencesDialog::onOkClicked);
+}
+
+void PreferencesDialog::initialize()
+{
+    if (!context.help)
+        return;
+    const QList<std::pair<QWidget*, int>> topics = {
+        {m_showSplashBox, 33},           {m_startUpLogoBox, 32},
+        {m_synchronizeBox, 34},          {m_driveLabel, 35},
+        {m_logoFolderEdit, 36},          {m_browseFolderButton, 36},
+        {m_doubleClickCombo, 37},        {m_recycleBox, 38},
+        {m_confirmDeleteBox, 39},        {m_confirmKindChangeBox, 40},
+        {m_clickOptions[0], 41},         {m_clickOptions[1], 42},
+        {m_clickOptions[2], 43},         {m_customNameEdit, 43},
+        {m_customProgramEdit, 44},       {m_browseProgramButton, 44},
+        {m_startUpActionOptions[0], 54}, {m_startUpActionOptions[1], 55},
+    };
+    for (const auto& [control, number] : topics)
+        setHelpContext(control, number, *context.help);
+}
+
+void PreferencesDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!activated) {
+        activated = true;
+        activate();
+    }
+}
+
+void PreferencesDialog::activate()
+{
+    const core::Settings& settings = context.program.settings;
+    filling = true;
+    // A stored value other than 0 opens the logo browser, which is what the
+    // second item says.
+    shownDoubleClickIndex = settings.actionOnDoubleClick == 0 ? 0 : 1;
+    m_doubleClickCombo->setCurrentIndex(shownDoubleClickIndex);
+    m_driveLabel->setText(settings.startUpDrive.left(1));
+    m_startUpLogoBox->setChecked(context.state.bootLogoSwitch == 1);
+    if (settings.defaultAction >= 0 && settings.defaultAction < m_clickOptions.size())
+        m_clickOptions[settings.defaultAction]->setChecked(true);
+    m_customNameEdit->setText(settings.customProgramName);
+    m_customProgramEdit->setText(settings.customProgramPath);
+    fillDriveMenu();
+    m_recycleBox->setChecked(settings.deleteInTheRecycleBin == 1);
+    m_confirmDeleteBox->setChecked(settings.confirmSetDelete == 1);
+    m_confirmKindChangeBox->setChecked(settings.confirmKindChange == 1);
+    m_showSplashBox->setChecked(settings.showSplashScreen == 1);
+    install::initialStartUpAction(context.program, startUpChoice);
+    if (startUpChoice.selectedOption && *startUpChoice.selectedOption >= 0 &&
+        *startUpChoice.selectedOption < m_startUpActionOptions.size())
+        m_startUpActionOptions[*startUpChoice.selectedOption]->setChecked(true);
+    m_logoFolderEdit->setText(settings.logoPath);
+    m_synchronizeBox->setChecked(settings.synchronizeLogos == 1);
+    showSelectedPage();
+    filling = false;
+}
+
+void PreferencesDialog::showSelectedPage()
+{
+    const int selected = m_tabs->currentIndex() + 1;
+    for (int page = 0; page < m_tabs->count() && page < m_pages.size(); ++page)
+        m_pages[page]->setVisible(page == selected - 1);
+}
+
+void PreferencesDialog::fillDriveMenu()
+{
+    int count = 0;
+    for (const platform::Drive& drive : context.program.machine.drives()) {
+        if (drive.type != platform::DriveType::Fixed)
+            continue;
+        ++count;
+        QAction* item = m_driveMenu->addAction(QString(drive.letter.toUpper()));
+        item->setObjectName(indexed("ItmDriveList", count));
+        connect(item, &QAction::triggered, this, [this, count] { onDriveTriggered(count); });
+        m_driveActions.push_back(item);
+    }
+    m_driveActions[0]->setVisible(false);
+}
+
+void PreferencesDialog::onTabChanged()
+{
+    showSelectedPage();
+}
+
+void PreferencesDialog::onDriveLabelClicked()
+{
+    // The menu opens at the pointer; opened from the keyboard, below the label.
+    QPoint at = QCursor::pos();
+    if (!m_driveLabel->rect().contains(m_driveLabel->mapFromGlobal(at)))
+        at = m_driveLabel->mapToGlobal(m_driveLabel->rect().bottomLeft());
+    m_driveMenu->exec(at);
+}
+
+void PreferencesDialog::onDriveTriggered(int index)
+{
+    if (index >= 0 && index < m_driveActions.size())
+        m_driveLabel->setText(m_driveActions[index]->text());
+}
+
+void PreferencesDialog::onCustomNameEdited()
+{
+    if (!filling)
+        m_clickOptions[2]->setChecked(true);
+}
+
+void PreferencesDialog::onCustomProgramEdited()
+{
+    if (!filling)
+        m_clickOptions[2]->setChecked(true);
+}
+
+void PreferencesDialog::onCustomNameFocused()
+{
+    selectAllOnFocus(m_customNameEdit);
+}
+
+void PreferencesDialog::onCustomProgramFocused()
+{
+    selectAllOnFocus(m_customProgramEdit);
+}
+
+void PreferencesDialog::onLogoFolderFocused()
+{
+    selectAllOnFocus(m_logoFolderEdit);
+}
+
+QString PreferencesDialog::programNameFromTitle(const QString& fileTitle)
+{
+    const qsizetype dot = fileTitle.size() - 4;
+    if (dot > 0 && fileTitle.at(dot) == QLatin1Char('.') &&
+        !fileTitle.mid(dot + 1).contains(QLatin1Char('.')))
+        return fileTitle.left(dot);
+    return fileTitle;
+}
+
+void PreferencesDialog::onBrowseProgramClicked()
+{
+    const OpenDialogChoice choice =
+        showOpenDialog(this, context.program.machine, programFilter, programPickerTitle, QString());
+    if (choice.path.isEmpty())
+        return;
+    m_customProgramEdit->setText(choice.path);
+    m_customNameEdit->setText(programNameFromTitle(choice.fileTitle));
+}
+
+void PreferencesDialog::onBrowseFolderClicked()
+{
+    const QString folder = browseForFolder(this, folderPickerTitle, context.program.machine);
+    if (!folder.isEmpty())
+        m_logoFolderEdit->setText(folder);
+}
+
+void PreferencesDialog::onStartUpActionClicked(int index)
+{
+    install::chooseStartUpAction(startUpChoice, index);
+}
+
+void PreferencesDialog::onStartUpLogoToggled()
+{
+    install::noteStartUpLogoToggled(context.state);
+}
+
+void PreferencesDialog::onCancelClicked()
+{
+    reject();
+}
+
+void PreferencesDialog::onOkClicked()
+{
+    core::Settings& settings = context.program.settings;
+    // The shortcut update reports its own failure, over this dialog, and the
+    // rest still runs.
+    if (startUpChoice.changed) {
+        auto* boxes = dynamic_cast<MessageBoxPrompter*>(&context.prompter);
+        QPointer<QWidget> previousOwner = boxes ? boxes->owner() : nullptr;
+        if (boxes)
+            boxes->setOwner(this);
+        install::updateStartUpShortcut(context.program, context.prompter, startUpChoice);
+        if (boxes)
+            boxes->setOwner(previousOwner);
+    }
+    settings.customProgramName = m_customNameEdit->text();
+    settings.customProgramPath = m_customProgramEdit->text();
+    context.owner.setCustomProgramCaption(settings.customProgramName.isEmpty()
+                                              ? core::customProgramCaption
+                                              : settings.customProgramName);
+    for (int index = 0; index < m_clickOptions.size(); ++index) {
+        if (m_clickOptions[index]->isChecked()) {
+            settings.defaultAction = qint16(index);
+            break;
+        }
+    }
+    settings.deleteInTheRecycleBin = checkValue(m_recycleBox);
+    settings.confirmSetDelete = checkValue(m_confirmDeleteBox);
+    settings.confirmKindChange = checkValue(m_confirmKindChangeBox);
+    if (m_doubleClickCombo->currentIndex() != shownDoubleClickIndex)
+        settings.actionOnDoubleClick = qint16(m_doubleClickCombo->currentIndex());
+    settings.showSplashScreen = checkValue(m_showSplashBox);
+    settings.synchronizeLogos = checkValue(m_synchronizeBox);
+    settings.startUpDrive = m_driveLabel->text() + QStringLiteral(":\\");
+    context.state.bootLogoSwitch = checkValue(m_startUpLogoBox);
+    if (m_logoFolderEdit->text() != settings.logoPath) {
+        settings.logoPath = core::withTrailingBackslash(m_logoFolderEdit->text());
+        context.owner.rebuildSetList();
+    }
+    accept();
+}
+
+void showPreferences(QWidget* parent, PreferencesContext context)
+{
+    PreferencesDialog dialog(context, parent);
+    dialog.exec();
+}
+
+} // namespace vistamond::ui

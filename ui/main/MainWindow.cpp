@@ -1,0 +1,686 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/MainWindow.h"
+
+#include "core/Locations.h"
+#include "core/Program.h"
+#include "core/SettingsStore.h"
+#include "install/InstallContext.h"
+#include "install/Installing.h"
+#include "install/StartUpActions.h"
+#include "library/LibraryContext.h"
+#include "library/SetListing.h"
+#include "platform/Machine.h"
+#include "platform/Shell.h"
+#include "ui/browser/LogoBrowserDialog.h"
+#include "ui/common/BusyPointer.h"
+#include "ui/common/FormLayout.h"
+#include "ui/common/Icons.h"
+#include "ui/common/PictureBox.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/ExternalLinks.h"
+#include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/PictureActionRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace vistamond::ui {
+
+namespace {
+
+struct ToolSpec {
+    const char* name;
+    const char* caption;
+    const char* toolTip; // null: the tool has none
+    bool toggle;
+};
+
+// Every tool of the menu and tool bar. A tool on several bands is one
+// action, so its enabled and pressed states are the same everywhere.
+constexpr ToolSpec toolSpecs[] = {
+    {"ToolRename", "&Rename", "Rename selected logo set", false},
+    {"ToolDelete", "D&elete", "Delete selected logo set", false},
+    {"ToolSetDefault", "Set as default", "Set as default", false},
+    {"ToolBrowser", "Logo &browser...", "Logo browser", false},
+    {"ToolExplore", "&Explore", "Opens the folder in Explorer", false},
+    {"ToolRefresh", "&Refresh", "Refreshed the logo sets list", false},
+    {"ToolListView", "View as &list", nullptr, true},
+    {"ToolReportView", "View as &report", nullptr, true},
+    {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true},
+    {"ToolRandom", "Rando&m Change", "Random change", false},
+    {"ToolPrefer", "&Preferences...", nullptr, false},
+    {"ToolContents", "Contents", "Contents", false},
+    {"ToolTutorial", "Tutorial", nullptr, false},
+    {"ToolBug", "&Bug report", nullptr, false},
+    {"ToolAbout", "About...", "About...", false},
+    {"MnuExit", "E&xit", nullptr, false},
+};
+
+const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
+                                     "ToolBrowser", "ToolExplore", "ToolRefresh"};
+const char* const optionsBandTools[] = {"ToolListView", "ToolReportView", "ToolShowCurrent",
+                                        "ToolRandom", "ToolPrefer"};
+const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"};
+const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
+                                    "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
+                                    "ToolRandom",  "ToolContents", "ToolAbout"};
+
+// The virtual key codes the handlers test.
+constexpr int keyF1 = 112;
+constexpr int keyF2 = 113;
+constexpr int keyF5 = 116;
+constexpr int keyDelete = 46;
+
+int windowsKeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_F1:
+        return keyF1;
+    case Qt::Key_F2:
+        return keyF2;
+    case Qt::Key_F5:
+        return keyF5;
+    case Qt::Key_Delete:
+        return keyDelete;
+    default:
+        return 0;
+    }
+}
+
+void setLabelColour(QLabel* label, const library::TextColour& colour)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    label->setPalette(colours);
+}
+
+} // namespace
+
+QStringList toolNames()
+{
+    QStringList names;
+    for (const ToolSpec& spec : toolSpecs)
+        names << QString::fromLatin1(spec.name);
+    return names;
+}
+
+MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter,
+                       const platform::Trash& trash, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_program(program), m_starter(starter), m_trash(trash), m_prompter(this)
+{
+    setObjectName(QStringLiteral("Principale"));
+    setWindowTitle(QStringLiteral("Vistamond"));
+    setWindowIcon(programIcon());
+
+    HelpFile helpFile;
+    helpFile.path = m_program.helpFile;
+    helpFile.machine = &m_program.machine;
+    m_helpViewer = std::make_unique<HelpViewer>(helpFile);
+    m_pictureActionRunner = new PictureActionRunner(m_program, m_starter, m_prompter, this);
+    m_endProgram = [] { QCoreApplication::exit(0); };
+    setLogoBrowser([this](QWidget* owner) {
+        LogoBrowserDialog browser(libraryContext(), m_prompter, *this, m_helpViewer.get(), owner);
+        browser.m_skipActivate = false;
+        browser.exec();
+    });
+    setPreferencesDialog([this](QWidget* owner) {
+        PreferencesDialog dialog(
+            PreferencesContext{m_program, m_state, m_prompter, *this, m_helpViewer.get()}, owner);
+        dialog.exec();
+    });
+
+    buildTools();
+    buildControls();
+
+    m_browserTimer = new QTimer(this);
+    m_browserTimer->setObjectName(QStringLiteral("Timer1"));
+    m_browserTimer->setInterval(10);
+    m_browserTimer->setSingleShot(true);
+    connect(m_browserTimer, &QTimer::timeout, this, &MainWindow::onBrowserTimerTimeout);
+
+    connect(&m_list, &library::SetListModel::labelsChanged, this, &MainWindow::showLabels);
+    connect(&m_list, &library::SetListModel::labelEditRequested, this,
+            [this](int row, const QString& newText) {
+                // The rename may ask a question; it waits until the editor has
+                // closed, so the box does not take the focus from an open
+                // editor (which would end the edit a second time).
+                QMetaObject::invokeMethod(
+                    this, [this, row, newText] { startPendingRename(row, newText); },
+                    Qt::QueuedConnection);
+            });
+    showLabels();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    delete m_layout;
+}
+
+void MainWindow::buildTools()
+{
+    for (const ToolSpec& spec : toolSpecs) {
+        const QString name = QString::fromLatin1(spec.name);
+        auto* action = new QAction(QString::fromLatin1(spec.caption), this);
+        action->setObjectName(name);
+        action->setToolTip(spec.toolTip ? QString::fromLatin1(spec.toolTip) : QString());
+        action->setCheckable(spec.toggle);
+        action->setIcon(toolIcon(name));
+        action->setIconVisibleInMenu(false);
+        // Qt presses and releases a toggle before it reports the click; the
+        // commands decide a toggle's state themselves, so it is set back to
+        // what it was when clicked.
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (action->isCheckable())
+                action->setChecked(!action->isChecked());
+            runTool(action->objectName());
+        });
+        m_tools.insert(name, action);
+    }
+
+    m_menuBar = menuBar();
+    m_menuBar->setObjectName(QStringLiteral("MainMenu"));
+    m_menuBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto band = [this](const QString& name, const QString& caption, const auto& toolList) {
+        QMenu* menu = m_menuBar->addMenu(caption);
+        menu->setObjectName(name);
+        for (const char* toolName : toolList)
+            menu->addAction(m_tools.value(QString::fromLatin1(toolName)));
+        return menu;
+    };
+    m_logoMenu = band(QStringLiteral("LogoBand"), QStringLiteral("&Logo"), logoBandTools);
+    m_optionsMenu =
+        band(QStringLiteral("OptionsBand"), QStringLiteral("&Options"), optionsBandTools);
+    m_helpMenu = band(QStringLiteral("HelpBand"), QStringLiteral("&Help"), helpBandTools);
+    m_logoMenu->menuAction()->setObjectName(QStringLiteral("MnuLogo"));
+    m_optionsMenu->menuAction()->setObjectName(QStringLiteral("MnuOptions"));
+    m_helpMenu->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
+    m_tools.insert(QStringLiteral("MnuLogo"), m_logoMenu->menuAction());
+    m_tools.insert(QStringLiteral("MnuOptions"), m_optionsMenu->menuAction());
+    m_tools.insert(QStringLiteral("MnuHelp"), m_helpMenu->menuAction());
+    m_menuBar->addAction(m_tools.value(QStringLiteral("MnuExit")));
+
+    m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
+    m_toolBar->setObjectName(QStringLiteral("BarMain"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (const char* toolName : barMainTools)
+        m_toolBar->addAction(m_tools.value(QString::fromLatin1(toolName)));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void MainWindow::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    m_layout = new FormLayout(client);
+
+    m_countLabel = new QLabel(client);
+    m_countLabel->setObjectName(QStringLiteral("NumLogo"));
+    m_defaultSetLabel = new QLabel(client);
+    m_defaultSetLabel->setObjectName(QStringLiteral("DefaultLogo"));
+    m_defaultSetLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_kindLabel = new QLabel(client);
+    m_kindLabel->setObjectName(QStringLiteral("LogoType"));
+    m_kindLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_countLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_setListView = new SetListView(m_list, client);
+    m_setListView->setObjectName(QStringLiteral("MyList"));
+    connect(m_setListView, &SetListView::itemClicked, this, &MainWindow::onSetClicked);
+    connect(m_setListView, &SetListView::mousePressed, this, &MainWindow::onSetListPressed);
+    connect(m_setListView, &SetListView::mouseReleased, this, &MainWindow::onSetListReleased);
+    connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
+    connect(m_setListView, &SetListView::keyReleased, this, &MainWindow::onSetListKeyReleased);
+    connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
+
+    const int imagLeft[3] = {30, 1800, 3600};
+    const int imagWidth[3] = {1680, 1695, 1695};
+    const int desLeft[3] = {15, 1800, 3600};
+    for (int i = 0; i < 3; ++i) {
+        m_previews[i] = new PictureBox(client);
+        m_previews[i]->setObjectName(QStringLiteral("Imag%1").arg(i));
+        connect(m_previews[i], &PictureBox::mouseReleased, this,
+                [this, i](Qt::MouseButton button, Qt::MouseButtons held, QPoint) {
+                    onPreviewReleased(i, button, held);
+                });
+        m_previewTags[i] = new QLabel(client);
+        m_previewTags[i]->setObjectName(QStringLiteral("des%1").arg(i));
+        m_previewTags[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_layout->place(m_previews[i], imagLeft[i], 3360, imagWidth[i], 1335,
+                        FormLayout::Sizing::Free);
+        m_layout->place(m_previewTags[i], desLeft[i], 4800, 1575, 375);
+    }
+    m_layout->place(m_countLabel, 0, 120, 1215, 255);
+    m_layout->place(m_defaultSetLabel, 2040, 120, 1215, 240, FormLayout::Sizing::ToText);
+    m_layout->place(m_kindLabel, 4560, 120, 675, 195, FormLayout::Sizing::ToText);
+    m_layout->place(m_setListView, 0, 360, 5325, 2895, FormLayout::Sizing::Free);
+
+    // The layout is worked out for the longest texts these labels take, so
+    // the window keeps one size whatever the library holds.
+    m_countLabel->setText(QStringLiteral(" 9999 logo sets"));
+    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    m_layout->apply(5340, 5985);
+    for (PictureBox* box : m_previews)
+        box->syncDrawingSize();
+    m_countLabel->clear();
+    for (QLabel* label : m_previewTags)
+        label->clear();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QAction* MainWindow::tool(const QString& name) const
+{
+    return m_tools.value(name);
+}
+
+QMenu* MainWindow::createPopupMenu()
+{
+    // The bars offer no customisation menu.
+    return nullptr;
+}
+
+void MainWindow::showLabels()
+{
+    const auto show = [this](QLabel* label, const library::Label& model) {
+        label->setText(model.caption);
+        setLabelColour(label, model.colour);
+        label->setToolTip(model.toolTip);
+        label->setVisible(model.visible);
+        m_layout->fitToText(label);
+    };
+    show(m_countLabel, m_list.countLabel());
+    show(m_defaultSetLabel, m_list.defaultSetLabel());
+    show(m_kindLabel, m_list.kindLabel());
+}
+
+library::LibraryContext MainWindow::libraryContext()
+{
+    return library::LibraryContext{m_program, m_list, *this, m_prompter, m_trash};
+}
+
+install::InstallContext MainWindow::installContext()
+{
+    return install::InstallContext{m_program, m_list, *this, m_prompter, m_trash, m_state, *this};
+}
+
+void MainWindow::setPreferencesDialog(WindowOpener opener)
+{
+    m_openPreferences = opener;
+    m_pictureActionRunner->setPreferencesOpener(std::move(opener));
+}
+
+void MainWindow::initialize()
+{
+    m_program.startupFolder = core::startupFolder(m_program);
+    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    // The path of MSDOS.SYS is formed and the boot-logo switch read from it
+    // in one step; the column comes in between only on the screen.
+    m_setListView->setColumnWidth(m_setListView->width() - m_layout->x(600));
+    install::loadBootLogoSwitch(m_program, m_state);
+    core::loadSettings(m_program, *this);
+    library::LibraryContext context = libraryContext();
+    library::reloadSets(context);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    endSession();
+    event->accept();
+}
+
+void MainWindow::endSession()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    install::InstallContext context = installContext();
+    install::finishSession(context);
+    if (m_endProgram)
+        m_endProgram();
+}
+
+void MainWindow::runTool(const QString& toolName)
+{
+    if (toolName == QLatin1String("ToolRename")) {
+        onRenameTriggered();
+    } else if (toolName == QLatin1String("ToolDelete")) {
+        onDeleteTriggered();
+    } else if (toolName == QLatin1String("ToolSetDefault")) {
+        onSetDefaultTriggered();
+    } else if (toolName == QLatin1String("ToolBrowser")) {
+        onLogoManagerTriggered();
+    } else if (toolName == QLatin1String("ToolExplore")) {
+        onExploreTriggered();
+    } else if (toolName == QLatin1String("ToolRefresh")) {
+        onRefreshTriggered();
+    } else if (toolName == QLatin1String("ToolListView")) {
+        setCurrentView(ListViewMode::List);
+    } else if (toolName == QLatin1String("ToolReportView")) {
+        setCurrentView(ListViewMode::Report);
+    } else if (toolName == QLatin1String("ToolShowCurrent")) {
+        QAction* showCurrent = tool(QStringLiteral("ToolShowCurrent"));
+        showCurrent->setChecked(!showCurrent->isChecked());
+        onCurrentSettingToggled();
+    } else if (toolName == QLatin1String("ToolRandom")) {
+        onRandomTriggered();
+    } else if (toolName == QLatin1String("ToolPrefer")) {
+        onPreferencesTriggered();
+    } else if (toolName == QLatin1String("ToolContents")) {
+        onContentsTriggered();
+    } else if (toolName == QLatin1String("ToolTutorial")) {
+        onTutorialTriggered();
+    } else if (toolName == QLatin1String("ToolBug")) {
+        onBugReportTriggered();
+    } else if (toolName == QLatin1String("ToolAbout")) {
+        onAboutTriggered();
+    } else if (toolName == QLatin1String("MnuExit")) {
+        onExitTriggered();
+    }
+}
+
+void MainWindow::onRenameTriggered()
+{
+    m_edit = library::beginRename(m_list);
+    if (m_edit)
+        m_setListView->editRow(m_edit->row);
+}
+
+void MainWindow::startPendingRename(int row, const QString& newText)
+{
+    if (!m_edit || m_edit->row != row)
+        return;
+    const library::LabelEdit edit = *m_edit;
+    m_edit.reset();
+    library::LibraryContext context = libraryContext();
+    library::finishRename(context, edit, newText);
+}
+
+void MainWindow::onDeleteTriggered()
+{
+    library::LibraryContext context = libraryContext();
+    library::deleteSelectedSet(context);
+}
+
+void MainWindow::onSetDefaultTriggered()
+{
+    install::InstallContext context = installContext();
+    install::installSelected(context);
+}
+
+void MainWindow::onLogoManagerTriggered()
+{
+    m_browserTimer->start();
+}
+
+void MainWindow::onBrowserTimerTimeout()
+{
+    // The browser's loading reads folders and pictures: the busy pointer is
+    // shown until the browser is up, and the normal one once it closes.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_openBrowser)
+        m_openBrowser(this);
+    QGuiApplication::restoreOverrideCursor();
+    m_browserTimer->stop();
+}
+
+void MainWindow::onExploreTriggered()
+{
+    QString folder = m_program.settings.logoPath;
+    const std::optional<int> row = m_list.selectedRow();
+    if (tool(QStringLiteral("ToolDelete"))->isEnabled() && row)
+        folder += m_list.text(*row);
+    (void)platform::openFolder(m_program.machine, m_starter, folder);
+}
+
+void MainWindow::onRefreshTriggered()
+{
+    library::LibraryContext context = libraryContext();
+    library::reloadSets(context);
+}
+
+void MainWindow::onCurrentSettingToggled()
+{
+    install::InstallContext context = installContext();
+    const bool pressed = tool(QStringLiteral("ToolShowCurrent"))->isChecked();
+    install::toggleCurrentSettingView(context, pressed ? install::Toggle::Pressed
+                                                       : install::Toggle::Released);
+}
+
+void MainWindow::onRandomTriggered()
+{
+    install::InstallContext context = installContext();
+    install::installRandom(context);
+}
+
+void MainWindow::onPreferencesTriggered()
+{
+    if (m_openPreferences)
+        m_openPreferences(this);
+}
+
+void MainWindow::onContentsTriggered()
+{
+    m_helpViewer->showContents(this);
+}
+
+void MainWindow::onTutorialTriggered()
+{
+    m_helpViewer->showTopic(this, 30);
+}
+
+void MainWindow::onBugReportTriggered()
+{
+    openDocument(m_starter, bugReportAddress());
+}
+
+void MainWindow::onAboutTriggered()
+{
+    AboutDialog box(m_starter, this);
+    box.exec();
+}
+
+void MainWindow::onExitTriggered()
+{
+    close();
+}
+
+void MainWindow::setCurrentView(ListViewMode mode)
+{
+    m_view = mode;
+    m_setListView->setMode(mode);
+    tool(QStringLiteral("ToolListView"))->setChecked(mode == ListViewMode::List);
+    tool(QStringLiteral("ToolReportView"))->setChecked(mode == ListViewMode::Report);
+}
+
+void MainWindow::applyViewMode(qint16 index)
+{
+    setCurrentView(index == 0 ? ListViewMode::List : ListViewMode::Report);
+}
+
+qint16 MainWindow::currentView() const
+{
+    return m_view == ListViewMode::List ? 0 : 1;
+}
+
+void MainWindow::setCustomProgramCaption(const QString& caption)
+{
+    m_pictureActionRunner->setCustomProgramCaption(caption);
+}
+
+void MainWindow::rebuildSetList()
+{
+    onRefreshTriggered();
+}
+
+void MainWindow::runDefaultAction(QWidget* window)
+{
+    m_pictureActionRunner->runDefaultAction(window);
+}
+
+void MainWindow::showOpenWith(QWidget* window)
+{
+    m_pictureActionRunner->popup(window);
+}
+
+void MainWindow::applySetCommandRule()
+{
+    const bool enabled = m_list.setCommandsEnabled();
+    for (const char* name : {"ToolRename", "ToolDelete", "ToolSetDefault"})
+        tool(QString::fromLatin1(name))->setEnabled(enabled);
+}
+
+void MainWindow::onSetClicked(int row)
+{
+    (void)row;
+    showPreviews();
+}
+
+void MainWindow::onSetListPressed(Qt::MouseButton button, QPoint position)
+{
+    (void)button;
+    m_lastMouseDown = position;
+}
+
+void MainWindow::onSetListReleased(Qt::MouseButton button, QPoint position)
+{
+    applySetCommandRule();
+    if (button == Qt::RightButton)
+        m_logoMenu->popup(m_setListView->mapToGlobal(position));
+}
+
+void MainWindow::onSetListDoubleClicked()
+{
+    if (!m_setListView->rowAt(m_lastMouseDown))
+        return;
+    if (m_program.settings.actionOnDoubleClick == 0)
+        onSetDefaultTriggered();
+    else
+        onLogoManagerTriggered();
+}
+
+void MainWindow::onSetListKeyReleased(int keyCode)
+{
+    switch (windowsKeyCode(keyCode)) {
+    case keyDelete:
+        if (tool(QStringLiteral("ToolDelete"))->isEnabled())
+            onDeleteTriggered();
+        break;
+    case keyF2:
+        if (tool(QStringLiteral("ToolRename"))->isEnabled())
+            onRenameTriggered();
+        break;
+    case keyF5:
+        onRefreshTriggered();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::onFilesDropped(const QStringList& hostPaths)
+{
+    QStringList drivePaths;
+    for (const QString& hostPath : hostPaths) {
+        if (const std::optional<QString> drivePath = m_program.machine.drivePath(hostPath))
+            drivePaths << *drivePath;
+    }
+    library::LibraryContext context = libraryContext();
+    library::importFolders(context, drivePaths);
+}
+
+void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld)
+{
+    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+        return;
+    m_program.currentPicturePath = m_previews[index]->tag();
+    if (stillHeld != Qt::NoButton)
+        return;
+    if (button == Qt::RightButton)
+        m_pictureActionRunner->popup(this);
+    else if (button == Qt::LeftButton)
+        m_pictureActionRunner->runDefaultAction(this);
+}
+
+void MainWindow::onKeyReleased(int keyCode)
+{
+    if (windowsKeyCode(keyCode) == keyF1)
+        onContentsTriggered();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees the keys of its controls before they do; a key
+    // travels up from the focus widget, so it is taken at the focus widget
+    // alone.
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        if (widget && !key->isAutoRepeat() && widget->window() == this &&
+            (widget == focus || (!focus && widget == this)))
+            onKeyReleased(key->key());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showPreviews()
+{
+    PaintingHeldBack first(m_previews[0]);
+    PaintingHeldBack second(m_previews[1]);
+    PaintingHeldBack third(m_previews[2]);
+    install::InstallContext context = installContext();
+    install::drawSetPreviews(context);
+}
+
+void MainWindow::emptyPreviews()
+{
+    install::emptyPreviewBoxes(*this);
+}
+
+void MainWindow::setPointer(library::Pointer pointer)
+{
+    if (pointer == library::Pointer::Busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void MainWindow::focusSetList()
+{
+    m_setListView->focusList();
+}
+
+pictures::PictureBox* MainWindow::previewBox(library::LogoSlot slot)
+{
+    return &m_previews[static_cast<int>(slot)]->box();
+}
+
+void MainWindow::setCurrentSettingTools(install::ToolState state)
+{
+    const bool enabled = state == install::ToolState::Enabled;
+    tool(QStringLiteral("MnuLogo"))->setEnabled(enabled);
+    tool(QStringLiteral("ToolRandom"))->setEnabled(enabled);
+}
+
+} // namespace vistamond::ui
