@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "install/MainState.h"
 #include "install/MainWindowPort.h"
+#include "install/SiblingTools.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
@@ -198,7 +199,9 @@ InstallOutcome installSelected(InstallContext& context)
         return InstallOutcome::NotInstalled;
     }
 
-    const bool synchronized = program.settings.synchronizeLogos == 1;
+    // Without Latecopy on the system, all three files are copied now.
+    const bool synchronized =
+        program.settings.synchronizeLogos == 1 && deferredCopyAvailability(program).available;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {
