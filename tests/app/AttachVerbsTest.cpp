@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 namespace {
@@ -112,4 +113,47 @@ TEST_F(AttachVerbs, WrongUseIsRefusedAndChangesNothing)
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                     .isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("data/vistamond/machine")));
+}
+
+TEST_F(AttachVerbs, AnInstallWritesTheDiskAndKeepsTheLibraryOnTheHost)
+{
+    // MSDOS.SYS as Windows 98 leaves it, kept byte for byte but for one key.
+    const QByteArray boot = "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\n"
+                            "Logo=1\r\n;" +
+                            QByteArray(1100, 'x') + "\r\n";
+    write("MSDOS.SYS", boot);
+    ASSERT_TRUE(QDir(drive).rename("WINDOWS", "Windows"));
+    ASSERT_EQ(run({"attach", drive}).exitCode, 0);
+
+    const QString picture = dir.filePath("dawn.bmp");
+    QImage image(320, 400, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    const QString set = dir.filePath("Dawn");
+    ASSERT_TRUE(QDir().mkpath(set));
+    for (const char* logo : {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"}) {
+        const ProgramRun converted = run({"convert", picture, set + "/" + logo});
+        ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    }
+    ASSERT_EQ(run({"import", set, "--yes"}).exitCode, 0);
+    const QString library = dir.filePath("data/vistamond/program");
+    EXPECT_TRUE(QFileInfo(library + "/Dawn/LOGOW.SYS").isFile()) << "the library is on the host";
+
+    const ProgramRun installed = run({"install", "Dawn", "--yes"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    QFile source(library + "/Dawn/LOGOW.SYS");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray wait = source.readAll();
+    EXPECT_TRUE(QFileInfo(drive + "/LOGO.SYS").isFile());
+    QFile placed(drive + "/Windows/LOGOW.SYS");
+    ASSERT_TRUE(placed.open(QIODevice::ReadOnly)) << "in the disk's own Windows folder";
+    EXPECT_EQ(placed.readAll(), wait);
+    EXPECT_TRUE(QFileInfo(drive + "/Windows/LOGOS.SYS").isFile());
+    EXPECT_FALSE(QFileInfo::exists(drive + "/WINDOWS")) << "no second Windows folder";
+    QFile bootFile(drive + "/MSDOS.SYS");
+    ASSERT_TRUE(bootFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bootFile.readAll(), boot);
+    // Nothing of the program's own was put on the disk.
+    EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"LOGO.SYS", "MSDOS.SYS", "Windows"}));
 }
