@@ -870,7 +870,12 @@ Status deleteOne(const Place& place, const Located& located, const Entry& entry,
 
 Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
 {
-    const auto place = placeOf(machine, pathOrPattern);
+    const auto parts = splitDrivePath(pathOrPattern);
+    const bool wildcard =
+        parts && !parts->components.isEmpty() && host::hasWildcards(parts->components.last());
+    // A pattern is not a name: only the folder above it is checked.
+    const auto place =
+        placeOf(machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern);
     if (!place)
         return place.status();
     if (place->isRoot())
@@ -878,10 +883,10 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     const auto lock = WriteLock::take(place->volume);
     if (!lock)
         return lock.status();
-    if (!host::hasWildcards(place->name())) {
-        const auto located = locateForChange(place.value());
-        if (!located)
-            return located.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    if (!wildcard) {
         if (!located->entry)
             return missing(place.value());
         return deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
@@ -891,11 +896,6 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         return matches.status();
     if (matches->isEmpty())
         return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
-    Place folderPlace = place.value();
-    folderPlace.components.last() = QStringLiteral("x");
-    auto located = locateForChange(folderPlace);
-    if (!located)
-        return located.status();
     Status first;
     for (const ListEntry& match : matches.value()) {
         const auto entry = findIn(located->siblings, match.name);
