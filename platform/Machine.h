@@ -20,6 +20,14 @@ struct Drive {
     QChar letter; // upper case, 'A' to 'Z'
     DriveType type = DriveType::Fixed;
     QString hostRoot; // absolute host folder, without a trailing '/' (except "/")
+    // A drive on a disk image: the image file (then also in hostRoot, for
+    // showing) and the byte offset of its FAT file system; -1 for "the
+    // first FAT partition", found when the drive is used. Empty for a drive
+    // that is a host folder.
+    QString image;
+    qint64 imageOffset = -1;
+
+    bool onImage() const { return !image.isEmpty(); }
 };
 
 // Whether Machine::open found an existing machine or made the demo machine.
