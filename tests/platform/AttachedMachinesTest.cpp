@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace vistamond::platform;
@@ -266,4 +268,70 @@ TEST_F(AttachedMachines, TheMountedWindowsDrivesAreSuggested)
     file.close();
     EXPECT_EQ(suggestedWindowsDrives(mountInfo), QStringList{windows});
     EXPECT_EQ(suggestedWindowsDrives(temp.filePath("missing")), QStringList());
+}
+
+namespace {
+
+// Runs a tool of dosfstools or mtools; false when it is not there or fails.
+bool tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30'000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+
+TEST_F(AttachedMachines, ADiskImageIsAttachedWithoutChangingIt)
+{
+    if (QStandardPaths::findExecutable("mkfs.fat", {"/usr/sbin", "/sbin", "/usr/bin"}).isEmpty() ||
+        QStandardPaths::findExecutable("mcopy").isEmpty())
+        GTEST_SKIP() << "mkfs.fat (dosfstools) or mtools is not installed";
+    const QString mkfs =
+        QStandardPaths::findExecutable("mkfs.fat", {"/usr/sbin", "/sbin", "/usr/bin"});
+    const QString image = temp.filePath("win98.img");
+    const QString plain = temp.filePath("data.img");
+    for (const QString& path : {image, plain}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(32 * 1024 * 1024));
+        file.close();
+        ASSERT_TRUE(tool(mkfs, {"-F", "16", path}));
+    }
+    const QString boot = temp.filePath("MSDOS.SYS");
+    QFile bootFile(boot);
+    ASSERT_TRUE(bootFile.open(QIODevice::WriteOnly));
+    bootFile.write(windows98Boot);
+    bootFile.close();
+    ASSERT_TRUE(tool("mcopy", {"-i", image, boot, "::MSDOS.SYS"}));
+    ASSERT_TRUE(tool("mattrib", {"-i", image, "+h", "+s", "+r", "::MSDOS.SYS"}));
+    ASSERT_TRUE(tool("mmd", {"-i", image, "::windows"}));
+    ASSERT_TRUE(tool("mcopy", {"-i", image, boot, "::windows/win.com"}));
+
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(image);
+    const auto attached = attachMachine(image, {}, settingsKey);
+    ASSERT_TRUE(attached) << attached.message().toStdString();
+    EXPECT_EQ(attached.value(), "win98");
+    const auto machine = Machine::open(attachedMachineFolder("win98"));
+    ASSERT_TRUE(machine) << machine.message().toStdString();
+    EXPECT_EQ(machine->windowsFolder(), "C:\\WINDOWS");
+    const AttachedMachine recorded = attachmentOf(machine.value());
+    EXPECT_TRUE(recorded.image);
+    EXPECT_EQ(recorded.source, image);
+    QFile ini(machine->iniFile());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains(("C=image:" + image + "@@0\r\n").toUtf8()));
+
+    const auto refused = attachMachine(plain, {}, settingsKey);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains("no MSDOS.SYS")) << refused.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(attachedMachineFolder("data")));
+
+    ASSERT_TRUE(detachMachine("win98"));
+    EXPECT_EQ(bytesOf(image), before) << "attaching and detaching only read the image";
 }
