@@ -115,10 +115,11 @@ LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
       m_actions(actions)
 {
     setObjectName(QStringLiteral("SelPictureForm"));
-    m_model = std::make_unique<ComposeModel>(m_context, static_cast<ComposeView&>(*this));
+    m_model = std::make_unique<compose::ComposeModel>(m_context,
+                                                      static_cast<compose::ComposeView&>(*this));
     buildControls();
-    m_model->setBoxSizes(
-        BoxSizes{m_pictureBox->drawingArea().size(), m_slotBoxes[0]->drawingArea().size()});
+    m_model->setBoxSizes(compose::BoxSizes{m_pictureBox->drawingArea().size(),
+                                           m_slotBoxes[0]->drawingArea().size()});
     connectControls();
     assignHelp(help);
     initialize();
@@ -135,7 +136,7 @@ LogoBrowserDialog::~LogoBrowserDialog()
 
 void LogoBrowserDialog::connectControls()
 {
-    connect(m_model.get(), &ComposeModel::changed, this, &LogoBrowserDialog::render);
+    connect(m_model.get(), &compose::ComposeModel::changed, this, &LogoBrowserDialog::render);
 
     connect(m_driveCombo, &QComboBox::activated, this, [this] { onDriveChanged(); });
     connect(m_fileList, &QListWidget::itemPressed, this, &LogoBrowserDialog::onFileClicked);
@@ -208,9 +209,9 @@ void LogoBrowserDialog::connectControls()
     connect(m_closeButton, &QPushButton::clicked, this, &LogoBrowserDialog::onCloseClicked);
 
     connect(m_saveActions[0], &QAction::triggered, this,
-            [this] { m_model->save(SaveCommand::CreateNewSet); });
+            [this] { m_model->save(compose::SaveCommand::CreateNewSet); });
     connect(m_saveActions[1], &QAction::triggered, this,
-            [this] { m_model->save(SaveCommand::UpdateSet); });
+            [this] { m_model->save(compose::SaveCommand::UpdateSet); });
     connect(m_deleteSetAction, &QAction::triggered, this, [this] { m_model->deleteLoadedSet(); });
     connect(m_clearAllAction, &QAction::triggered, this, [this] { m_model->clearAllSlots(); });
 
@@ -247,16 +248,16 @@ void LogoBrowserDialog::initialize()
 void LogoBrowserDialog::render()
 {
     m_rendering = true;
-    const ComposeModel& m = *m_model;
+    const compose::ComposeModel& m = *m_model;
 
     m_pictureBox->box().setPicture(m.previewPicture());
     m_pictureBox->setTag(m.previewTag());
     m_imageInfoLabel->setText(m.imageInfoCaption());
     setTextColour(m_imageInfoLabel, m.imageInfoColour());
 
-    m_completeSetOption->setChecked(m.mode() == ComposeMode::CompleteSet);
-    m_startupOnlyOption->setChecked(m.mode() == ComposeMode::StartupOnly);
-    m_defaultScreensOption->setChecked(m.mode() == ComposeMode::DefaultScreens);
+    m_completeSetOption->setChecked(m.mode() == compose::ComposeMode::CompleteSet);
+    m_startupOnlyOption->setChecked(m.mode() == compose::ComposeMode::StartupOnly);
+    m_defaultScreensOption->setChecked(m.mode() == compose::ComposeMode::DefaultScreens);
 
     QStringList items;
     for (int i = 0; i < m_setNameCombo->count(); ++i) {
@@ -285,16 +286,16 @@ void LogoBrowserDialog::render()
         m_missingLabels[i]->setVisible(!shown);
     }
     m_actionButton->setText(m.actButtonCaption());
-    m_saveActions[0]->setEnabled(m.commandEnabled(ActionCommand::CreateNewSet));
-    m_saveActions[1]->setEnabled(m.commandEnabled(ActionCommand::UpdateSet));
-    m_deleteSetAction->setEnabled(m.commandEnabled(ActionCommand::DeleteSet));
-    m_clearAllAction->setEnabled(m.commandEnabled(ActionCommand::ClearAll));
+    m_saveActions[0]->setEnabled(m.commandEnabled(compose::ActionCommand::CreateNewSet));
+    m_saveActions[1]->setEnabled(m.commandEnabled(compose::ActionCommand::UpdateSet));
+    m_deleteSetAction->setEnabled(m.commandEnabled(compose::ActionCommand::DeleteSet));
+    m_clearAllAction->setEnabled(m.commandEnabled(compose::ActionCommand::ClearAll));
     m_rendering = false;
 }
 
-void LogoBrowserDialog::setPointer(Pointer pointer)
+void LogoBrowserDialog::setPointer(compose::Pointer pointer)
 {
-    if (pointer == Pointer::Busy) {
+    if (pointer == compose::Pointer::Busy) {
         if (!m_busy) {
             m_busy = std::make_unique<BusyPointer>();
         }
@@ -349,7 +350,7 @@ void LogoBrowserDialog::activate()
         }
         m_model->loadSet(m_context.list.text(*selected));
         if (m_model->name().toUpper().endsWith(QStringLiteral(".SLS"))) {
-            m_model->setMode(ComposeMode::StartupOnly, ChangeBy::Program);
+            m_model->setMode(compose::ComposeMode::StartupOnly, compose::ChangeBy::Program);
         }
         if (!core::fileExists(m_context.program,
                               core::withTrailingBackslash(settings.searchLogoPath),
@@ -379,8 +380,8 @@ void LogoBrowserDialog::activate()
 bool LogoBrowserDialog::shouldStayOpen()
 {
     m_context.program.settings.searchLogoPath = m_currentFolder;
-    const CloseOutcome outcome = m_model->closeCheck();
-    if (outcome.decision == CloseDecision::StayOpen) {
+    const compose::CloseOutcome outcome = m_model->closeCheck();
+    if (outcome.decision == compose::CloseDecision::StayOpen) {
         return true;
     }
     if (outcome.rebuildSetList) {
@@ -780,7 +781,7 @@ bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
 
 void LogoBrowserDialog::onActionClicked()
 {
-    if (m_model->mode() == ComposeMode::DefaultScreens) {
+    if (m_model->mode() == compose::ComposeMode::DefaultScreens) {
         m_model->saveDefaultScreens();
         return;
     }

@@ -4,12 +4,12 @@
 // The logo browser: a drive list and a file view to walk to pictures, a
 // preview of the picture last clicked, and the composition (three slots, the
 // composing mode, the set name and the Action menu), which lives in
-// ComposeModel. This window only shows the model and forwards the user's
+// compose::ComposeModel. This window only shows the model and forwards the user's
 // actions to it.
 
+#include "compose/ComposeModel.h"
 #include "library/LibraryContext.h"
 #include "platform/FileError.h"
-#include "ui/browser/ComposeModel.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -43,20 +43,20 @@ inline constexpr int iconKeyRole = Qt::UserRole + 1;
 
 // The help context numbers of the browser's controls.
 namespace BrowserHelpTopic {
-inline constexpr int m_setNameCombo = 45;
-inline constexpr int m_slotBoxes = 46;
-inline constexpr int m_pictureBox = 47;
-inline constexpr int m_fileList = 48;
-inline constexpr int m_addButtons = 49;
-inline constexpr int m_clearButtons = 50;
-inline constexpr int ComposeMode = 53;
-inline constexpr int m_actionButton = 19;
+inline constexpr int setName = 45;
+inline constexpr int slotBoxes = 46;
+inline constexpr int preview = 47;
+inline constexpr int fileView = 48;
+inline constexpr int addButtons = 49;
+inline constexpr int clearButtons = 50;
+inline constexpr int composeMode = 53;
+inline constexpr int actionButton = 19;
 } // namespace BrowserHelpTopic
 
 // The mime type of a drag of the previewed picture; only the slots accept it.
 inline constexpr const char* previewDragMimeType = "application/x-vistamond-preview";
 
-class LogoBrowserDialog : public QDialog, private ComposeView {
+class LogoBrowserDialog : public QDialog, private compose::ComposeView {
     Q_OBJECT
 
 public:
@@ -72,7 +72,7 @@ public:
     // action, whose window hands the activation back).
     bool m_skipActivate = false;
 
-    ComposeModel& model() { return *m_model; }
+    compose::ComposeModel& model() { return *m_model; }
     const QString& currentFolder() const { return m_currentFolder; }
 
     // Handlers, under the names the rest of the program knows them by.
@@ -115,7 +115,7 @@ private:
     void connectControls();
     void assignHelp(HelpViewer* help);
     void render();
-    void setPointer(Pointer pointer) override;
+    void setPointer(compose::Pointer pointer) override;
     bool selectDrive(const QString& drive);
     QString driveText() const;
     void showFolder(const QString& folder, const QString& caption);
@@ -126,7 +126,7 @@ private:
 
     library::LibraryContext m_context;
     PictureActions& m_actions;
-    std::unique_ptr<ComposeModel> m_model;
+    std::unique_ptr<compose::ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;
     bool m_normalPointerPushed = false;
     bool m_activated = false;

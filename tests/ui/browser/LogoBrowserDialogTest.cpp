@@ -4,7 +4,7 @@
 #include "ui/browser/LogoBrowserDialog.h"
 
 #include "tests/support/QtPrint.h"
-#include "tests/ui/browser/BrowserFixture.h"
+#include "tests/compose/BrowserFixture.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/dialogs/HelpViewer.h"
 

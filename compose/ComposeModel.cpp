@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/browser/ComposeModel.h"
+#include "compose/ComposeModel.h"
 
-#include "ui/browser/ComposeServices.h"
+#include "compose/ComposeServices.h"
 
 #include "core/Program.h"
 #include "core/Prompter.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 namespace {
 
@@ -205,7 +205,7 @@ void ComposeModel::removeFromNameList(const QString& setName)
 
 void ComposeModel::checkPicture(const QString& path, const QString& fileName)
 {
-    m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    m_pictureClass = vistamond::compose::PictureClass::NoPicture;
     m_imageUsable = false;
     m_previewPath = path;
     const QString ext = fileName.right(4).toUpper();
@@ -221,10 +221,10 @@ void ComposeModel::checkPicture(const QString& path, const QString& fileName)
     }
     m_previewTag = path;
     if (drawn.width == 320 && drawn.height == 400 && drawn.bits == 8 && readyType) {
-        m_pictureClass = vistamond::ui::PictureClass::ReadyLogo;
+        m_pictureClass = vistamond::compose::PictureClass::ReadyLogo;
         m_imageInfoColour = darkGreen;
     } else {
-        m_pictureClass = vistamond::ui::PictureClass::NeedsConversion;
+        m_pictureClass = vistamond::compose::PictureClass::NeedsConversion;
         m_imageInfoColour = yellow;
     }
     enablePicture();
@@ -263,7 +263,7 @@ void ComposeModel::placePreview(int index)
     updateButtons();
     drawSlot(index, m_previewPath);
     m_slots[index].file = m_previewPath;
-    if (m_pictureClass == vistamond::ui::PictureClass::NeedsConversion) {
+    if (m_pictureClass == vistamond::compose::PictureClass::NeedsConversion) {
         m_view.setPointer(Pointer::Busy);
         const QString tmp = makeTempFile(m_program);
         if (!tmp.isEmpty()) {
@@ -615,4 +615,4 @@ CloseOutcome ComposeModel::closeCheck()
     return outcome;
 }
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The composition of the logo browser, driven without a window on a real
 // machine folder with real logo files.
-#include "ui/browser/ComposeModel.h"
+#include "compose/ComposeModel.h"
 
 #include "core/FileServices.h"
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
 #include "platform/Attributes.h"
+#include "tests/compose/BrowserFixture.h"
 #include "tests/support/QtPrint.h"
-#include "tests/ui/browser/BrowserFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 namespace {
 
 using test::BrowserFixture;
@@ -804,4 +804,4 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
 }
 
 } // namespace
-} // namespace vistamond::ui
+} // namespace vistamond::compose

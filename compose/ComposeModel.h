@@ -4,7 +4,7 @@
 // The logo browser's composition: three slots, the composing mode, the set
 // name with the list of every set name, and the commands that create, update
 // and delete a set or save the logo folder's default wait and shut-down
-// screens. It holds no widget: the window LogoBrowserDialog shows its state and
+// screens. It holds no widget: the window ui::LogoBrowserDialog shows its state and
 // forwards the user's actions, and the tests drive it directly.
 
 #include <QColor>
@@ -25,7 +25,7 @@ namespace vistamond::library {
 struct LibraryContext;
 }
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 enum class ComposeMode { CompleteSet, StartupOnly, DefaultScreens };
 
@@ -109,7 +109,7 @@ public:
     bool diskChanged() const { return m_diskChanged; }
     const QString& previewPath() const { return m_previewPath; }
     // The state PictureClass (the getter cannot carry the type's name).
-    vistamond::ui::PictureClass pictureClass() const { return m_pictureClass; }
+    vistamond::compose::PictureClass pictureClass() const { return m_pictureClass; }
     bool imageUsable() const { return m_imageUsable; }
     const QStringList& temporaryFiles() const { return m_tempFiles; }
 
@@ -188,7 +188,7 @@ private:
     bool m_nameChanged = false;
     bool m_diskChanged = false;
     QString m_previewPath;
-    vistamond::ui::PictureClass m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    vistamond::compose::PictureClass m_pictureClass = vistamond::compose::PictureClass::NoPicture;
     bool m_imageUsable = false;
     QStringList m_tempFiles;
 
@@ -204,4 +204,4 @@ private:
     bool m_deleteSetEnabled = false;
 };
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/ui/browser/BrowserFixture.h"
+#include "tests/compose/BrowserFixture.h"
 
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
