@@ -38,7 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLinearGradient>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -340,11 +340,11 @@ bool saveBrowser(const QString& folder)
     ui::LogoBrowserDialog browser(context, prompter, actions, nullptr);
     browser.activate();
     if (!photo.isEmpty()) {
-        auto* view = browser.findChild<QListWidget*>(QStringLiteral("LogoList"));
-        const auto items = view->findItems(photo, Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            view->setCurrentItem(items.first());
-            browser.onFileClicked(items.first());
+        auto* view = browser.findChild<QListView*>(QStringLiteral("LogoList"));
+        const int row = browser.model().files().rowOf(photo);
+        if (row >= 0) {
+            view->setCurrentIndex(view->model()->index(row, 0));
+            browser.model().previewEntry(row);
             browser.model().placePreview(0);
         }
     }

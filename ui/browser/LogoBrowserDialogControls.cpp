@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,14 +67,16 @@ void LogoBrowserDialog::buildControls()
     m_pathLabel->setObjectName(QStringLiteral("CurPath"));
     m_pathLabel->setGeometry(twipsRect(135, 480, 4200, 255));
 
-    m_fileList = new QListWidget(this);
-    m_fileList->setObjectName(QStringLiteral("LogoList"));
-    m_fileList->setGeometry(twipsRect(120, 720, 4215, 2175));
-    m_fileList->setViewMode(QListView::ListMode);
-    m_fileList->setIconSize(QSize(16, 16));
-    m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fileList->setDragEnabled(false);
+    m_fileView = new QListView(this);
+    m_fileView->setObjectName(QStringLiteral("LogoList"));
+    m_fileView->setGeometry(twipsRect(120, 720, 4215, 2175));
+    m_fileView->setViewMode(QListView::ListMode);
+    m_fileView->setIconSize(QSize(16, 16));
+    m_fileView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only the Rename command starts an edit.
+    m_fileView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fileView->setDragEnabled(false);
+    m_fileView->setModel(&m_model->files());
 
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
@@ -220,7 +222,7 @@ void LogoBrowserDialog::assignHelp(HelpViewer* help)
     }
     help->assignContext(m_pictureBox, BrowserHelpTopic::preview);
     help->assignContext(m_imageInfoLabel, BrowserHelpTopic::preview);
-    help->assignContext(m_fileList, BrowserHelpTopic::fileView);
+    help->assignContext(m_fileView, BrowserHelpTopic::fileView);
     help->assignContext(m_driveCombo, BrowserHelpTopic::fileView);
     help->assignContext(m_startupOnlyOption, BrowserHelpTopic::composeMode);
     help->assignContext(m_completeSetOption, BrowserHelpTopic::composeMode);
