@@ -241,10 +241,10 @@ bool savePreferences(const QString& folder)
     settings.startUpDrive = QStringLiteral("C:\\");
     settings.customProgramName = QStringLiteral("GIMP");
     settings.customProgramPath = QStringLiteral("Z:\\usr\\bin\\gimp");
-    settings.showSplashScreen = 1;
-    settings.deleteInTheRecycleBin = 1;
-    settings.confirmSetDelete = 1;
-    settings.confirmKindChange = 1;
+    settings.showSplashScreen = true;
+    settings.deleteInTheRecycleBin = true;
+    settings.confirmSetDelete = true;
+    settings.confirmKindChange = true;
     install::MainState state;
     ui::MessageBoxPrompter prompter;
     NoOwner owner;
