@@ -19,8 +19,9 @@ QByteArray logoBytes(int shade)
     palette[0] = quint8(shade);
     palette[1] = quint8(shade);
     palette[2] = quint8(shade);
-    return pictures::encodeColormappedBmp(indices, pictures::logoWidth, pictures::logoHeight,
-                                          pictures::logoBits, pictures::logoColours, palette);
+    return pictures::imaging::encodeColormappedBmp(indices, pictures::logoWidth,
+                                                   pictures::logoHeight, pictures::logoBits,
+                                                   pictures::logoColours, palette);
 }
 
 int logoShade(const QByteArray& bytes)

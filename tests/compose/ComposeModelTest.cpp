@@ -349,8 +349,8 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 {
     machine.writeFile(QStringLiteral("C:\\keep.txt"), "above the logo folder");
     machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
-    program.settings.confirmSetDelete = 0;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = false;
+    program.settings.deleteInTheRecycleBin = false;
     for (const QString& name :
          {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
           QStringLiteral("Autumn\\..\\.."), QStringLiteral("a/b"), QStringLiteral("x\\y")}) {
@@ -404,8 +404,8 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 // folder too, or the next load, update or selection misses it.
 TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
 {
-    program.settings.confirmSetDelete = 0;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = false;
+    program.settings.deleteInTheRecycleBin = false;
     const QString kept = QStringLiteral("Summer");
     struct Operation {
         const char* what;
@@ -520,8 +520,8 @@ TEST_F(ComposeModelTest, UpdateUnderTheLoadedNameWithTrailingDotsRenamesNothing)
 
 TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
 {
-    program.settings.confirmSetDelete = 1;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = true;
+    program.settings.deleteInTheRecycleBin = false;
     model.loadSet(QStringLiteral("Autumn"));
     ASSERT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
 
