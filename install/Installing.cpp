@@ -201,7 +201,7 @@ InstallOutcome installSelected(InstallContext& context)
 
     // Without Latecopy on the system, all three files are copied now.
     const bool synchronized =
-        program.settings.synchronizeLogos == 1 && deferredCopyAvailability(program).available;
+        program.settings.synchronizeLogos && deferredCopyAvailability(program).available;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {
