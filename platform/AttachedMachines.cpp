@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -273,6 +274,15 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     const auto info = host::statPath(path);
     if (!info)
         return Status::fromErrno(errno, path);
+    // machine.ini takes ';' or '#' after a blank as the start of a comment,
+    // and a value ends at the line's end.
+    static const QRegularExpression unwritable(QStringLiteral("\\s[;#]|[\\r\\n]"));
+    if (path.contains(unwritable))
+        return Result<QString>::failure(
+            FileError::BadFileName,
+            QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
+                           "cannot be written to machine.ini; mount or move it elsewhere")
+                .arg(path));
     const bool image = S_ISREG(info->st_mode);
     if (!image && !S_ISDIR(info->st_mode))
         return Result<QString>::failure(

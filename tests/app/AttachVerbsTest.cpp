@@ -89,6 +89,8 @@ TEST_F(AttachVerbs, WrongUseIsRefusedAndChangesNothing)
 {
     const QString empty = dir.filePath("empty");
     ASSERT_TRUE(QDir().mkpath(empty));
+    const QString commented = dir.filePath("My disk #2");
+    ASSERT_TRUE(QDir().mkpath(commented));
     const struct {
         QStringList words;
         int status;
@@ -96,6 +98,7 @@ TEST_F(AttachVerbs, WrongUseIsRefusedAndChangesNothing)
     } cases[] = {
         {{"attach", empty}, 1, empty + " holds no Windows 95 or 98 system"},
         {{"attach", dir.filePath("missing")}, 1, dir.filePath("missing")},
+        {{"attach", commented}, 1, "cannot be written to machine.ini"},
         {{"attach", drive, "--name"}, 2, "--name needs a name"},
         {{"attach", drive, "--name", "a b/c"}, 1, "cannot name a machine"},
         {{"attach", drive, drive}, 2, "one PATH"},
