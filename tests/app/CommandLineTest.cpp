@@ -201,3 +201,17 @@ TEST_F(CommandLineTest, HelpAndVersion)
 }
 
 } // namespace
+
+TEST_F(CommandLineTest, QtsOwnOptionsPassBeforeTheVerb)
+{
+    const ProcessRun accepted =
+        run({"-style", "Fusion", "--platform=offscreen", "-reverse", "-stylesheet", "none.qss",
+             "--machine", machineFolder, "settings"});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.out.contains("LogoPath=")) << accepted.out.toStdString();
+
+    // An option that takes a value still needs one.
+    const ProcessRun missing = run({"-style"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("-style needs a value")) << missing.err.toStdString();
+}
