@@ -112,6 +112,8 @@ QString usageText()
                        "                 not exist is created as a demo machine\n"
                        "  --help         show this text\n"
                        "  --version      show the version\n"
+                       "  -style NAME    one of Qt's own options (-platform NAME, -stylesheet\n"
+                       "                 FILE, -reverse, ...), passed on to Qt\n"
                        "\n"
                        "Verbs:\n");
     qsizetype width = 0;
