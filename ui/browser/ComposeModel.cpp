@@ -5,7 +5,7 @@
 
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "library/LogoLayout.h"
 
 #include <algorithm>
@@ -115,9 +115,9 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
         QStringLiteral("Cannot create directory"));
 }
 
-ComposeModel::ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes,
+ComposeModel::ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes,
                            QObject* parent)
-    : QObject(parent), m_library(library), m_program(library.program), m_prompter(library.prompter),
+    : QObject(parent), m_library(library), m_program(library.program()), m_prompter(library.prompter()),
       m_view(view), m_sizes(sizes)
 {
 }

@@ -22,7 +22,7 @@ struct Program;
 } // namespace vistamond::core
 
 namespace vistamond::library {
-struct LibraryContext;
+class LogoLibrary;
 }
 
 namespace vistamond::ui {
@@ -90,7 +90,7 @@ public:
 
     // The context's set list is the main window's, whose default set the
     // deletion of a set may forget; its prompter asks every question.
-    ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes = {},
+    ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes = {},
                  QObject* parent = nullptr);
 
     void setBoxSizes(BoxSizes sizes) { m_sizes = sizes; }
@@ -173,7 +173,7 @@ private:
     bool refuseBadName(const QString& setName);
     void copyMember(SaveRun& run, const QString& source, const QString& destination);
 
-    library::LibraryContext& m_library;
+    library::LogoLibrary& m_library;
     core::Program& m_program;
     core::Prompter& m_prompter;
     ComposeView& m_view;

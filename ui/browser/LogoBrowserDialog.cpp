@@ -7,7 +7,6 @@
 #include "core/Prompter.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
-#include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
@@ -105,17 +104,16 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
-                                     core::Prompter& prompter, PictureActions& actions,
-                                     HelpViewer* help, QWidget* parent)
+LogoBrowserDialog::LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
+                                     PictureActions& actions, HelpViewer* help, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
-      m_context{mainContext.program, mainContext.list, mainContext.window, prompter,
-                mainContext.trash},
-      m_actions(actions)
+      m_context{library, library.program(), library.model(), prompter, library.trash()},
+      m_ownerPrompter(library.prompter()), m_actions(actions)
 {
     setObjectName(QStringLiteral("SelPictureForm"));
-    m_model = std::make_unique<ComposeModel>(m_context, static_cast<ComposeView&>(*this));
+    library.setPrompter(prompter);
+    m_model = std::make_unique<ComposeModel>(library, static_cast<ComposeView&>(*this));
     buildControls();
     m_model->setBoxSizes(
         BoxSizes{m_pictureBox->drawingArea().size(), m_slotBoxes[0]->drawingArea().size()});
@@ -127,6 +125,7 @@ LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
 
 LogoBrowserDialog::~LogoBrowserDialog()
 {
+    m_context.library.setPrompter(m_ownerPrompter);
     m_busy.reset();
     if (m_normalPointerPushed) {
         QGuiApplication::restoreOverrideCursor();
@@ -343,11 +342,11 @@ void LogoBrowserDialog::activate()
             names.append(item.text);
         }
         m_model->setNameList(names);
-        const std::optional<int> selected = m_context.list.selectedRow();
+        const std::optional<QString> selected = m_context.library.selectedName();
         if (!selected) {
             return false;
         }
-        m_model->loadSet(m_context.list.text(*selected));
+        m_model->loadSet(*selected);
         if (m_model->name().toUpper().endsWith(QStringLiteral(".SLS"))) {
             m_model->setMode(ComposeMode::StartupOnly, ChangeBy::Program);
         }
@@ -384,10 +383,10 @@ bool LogoBrowserDialog::shouldStayOpen()
         return true;
     }
     if (outcome.rebuildSetList) {
-        library::reloadSets(m_context);
+        m_context.library.reload();
     }
     if (!outcome.selectSet.isEmpty()) {
-        library::selectSetByName(m_context, outcome.selectSet);
+        m_context.library.selectByName(outcome.selectSet);
     }
     return false;
 }

@@ -7,7 +7,7 @@
 // ComposeModel. This window only shows the model and forwards the user's
 // actions to it.
 
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "platform/FileError.h"
 #include "ui/browser/ComposeModel.h"
 
@@ -60,11 +60,11 @@ class LogoBrowserDialog : public QDialog, private ComposeView {
     Q_OBJECT
 
 public:
-    // mainContext is the main window's: its set list gives the names and the
-    // selected set, and is rebuilt when the browser closes. The browser asks
-    // its questions through prompter. help, when given, answers "What's
-    // This?" on the controls.
-    LogoBrowserDialog(const library::LibraryContext& mainContext, core::Prompter& prompter,
+    // library is the main window's: its set list gives the names and the
+    // selected set, and is rebuilt when the browser closes. While the
+    // browser is open, the library's questions and the browser's go through
+    // prompter. help, when given, answers "What's This?" on the controls.
+    LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
                       PictureActions& actions, HelpViewer* help, QWidget* parent = nullptr);
     ~LogoBrowserDialog() override;
 
@@ -124,7 +124,16 @@ private:
     void beginFileRename();
     void finishFileRename(const QString& newText);
 
-    library::LibraryContext m_context;
+    // What the browser works on, all of it the library's.
+    struct Context {
+        library::LogoLibrary& library;
+        core::Program& program;
+        library::SetListModel& list;
+        core::Prompter& prompter;
+        const platform::Trash& trash;
+    };
+    Context m_context;
+    core::Prompter& m_ownerPrompter;
     PictureActions& m_actions;
     std::unique_ptr<ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;

@@ -44,7 +44,7 @@ QString corpusPicture(const QString& relativePath)
 
 BrowserFixture::BrowserFixture()
     : program(machine.machine()),
-      trash(trashDir.path()), context{program, list, window, prompter, trash}
+      trash(trashDir.path()), context(program, prompter, trash), list(context.model())
 {
     program.settings.logoPath = logoPath;
     program.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
@@ -79,7 +79,7 @@ void BrowserFixture::fillSetList(const QStringList& names, const QString& select
     list.setItems(items);
     if (!selected.isEmpty()) {
         if (const std::optional<int> row = list.findText(selected)) {
-            list.selectItem(*row);
+            context.select(*row);
         }
     }
 }
