@@ -13,9 +13,8 @@
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
+#include "platform/RawEntries.h"
 #include "platform/Trash.h"
-
-#include <QDir>
 
 namespace vistamond::library {
 
@@ -72,46 +71,40 @@ void countItems(const platform::Machine& machine, const QString& path, RecycleIt
         if (!parts) {
             return;
         }
-        const auto folder = machine.hostPath(parts->folder());
-        if (!folder) {
-            return;
-        }
         const QString pattern =
             parts->components.isEmpty() ? QStringLiteral("*.*") : parts->components.last();
-        const QDir dir(folder.value());
-        const QStringList names = dir.entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QString& name : names) {
-            if (!platform::matchesWildcard(pattern, name)) {
+        const auto entries = platform::rawEntries(machine, parts->folder());
+        if (!entries) {
+            return;
+        }
+        for (const platform::RawEntry& entry : *entries) {
+            if (!platform::matchesWildcard(pattern, entry.name)) {
                 continue;
             }
             if (items.count++ == 0) {
-                items.firstName = name;
-                const QString reason = specialEntryReason(dir.filePath(name));
-                items.firstIsFolder = reason.isEmpty() && QFileInfo(dir.filePath(name)).isDir();
+                items.firstName = entry.name;
+                items.firstIsFolder = entry.kind == platform::EntryKind::Folder;
             }
         }
         return;
     }
-    const auto info = platform::entryInfo(machine, path);
-    const auto host = machine.hostPath(path);
-    if (!info && !(host && !specialEntryReason(host.value()).isEmpty())) {
+    const platform::EntryKind kind = platform::entryKind(machine, path);
+    const bool special = !platform::specialKindReason(kind).isEmpty();
+    if (!platform::entryInfo(machine, path) && !special) {
         return;
     }
     if (items.count++ == 0) {
         QString copy = path;
         items.firstName = core::takeFileName(copy);
         // A link is sent as the link, whatever it points to.
-        items.firstIsFolder =
-            info && info->isFolder && host && specialEntryReason(host.value()).isEmpty();
+        items.firstIsFolder = kind == platform::EntryKind::Folder;
     }
 }
 
 // Whether a set's folder is a link rather than a folder of its own.
 bool isLink(const platform::Machine& machine, const QString& drivePath)
 {
-    const auto host = machine.hostPath(drivePath);
-    return host && QFileInfo(host.value()).isSymLink();
+    return platform::entryKind(machine, drivePath) == platform::EntryKind::SymbolicLink;
 }
 
 // The item of the set that an import copied over. The folder was found
@@ -237,14 +230,12 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
 
     const QString& logoPath = program.settings.logoPath;
     std::optional<int> row;
-    if (edit.row >= 0 && edit.row < m_model.count() &&
-        m_model.text(edit.row) == oldName) {
+    if (edit.row >= 0 && edit.row < m_model.count() && m_model.text(edit.row) == oldName) {
         row = edit.row;
     } else {
         row = m_model.findText(oldName);
     }
-    const std::optional<platform::MachineLock> lock =
-        lockLibrary(program.machine, prompter());
+    const std::optional<platform::MachineLock> lock = lockLibrary(program.machine, prompter());
     if (!lock) {
         return EditOutcome::Cancelled;
     }
@@ -283,7 +274,7 @@ bool LogoLibrary::remove(const QString& folder, const QString& setName)
     }
     if (settings.confirmSetDelete == 1 &&
         prompter().ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
-                             core::DefaultButton::Yes) == core::Answer::No) {
+                       core::DefaultButton::Yes) == core::Answer::No) {
         return false;
     }
     BusyScope busy(*this);
@@ -292,10 +283,8 @@ bool LogoLibrary::remove(const QString& folder, const QString& setName)
     const bool link = isLink(program.machine, folder);
     const QString allFiles = link ? folder : folder + QStringLiteral("\\*.*");
     const bool recycle = settings.deleteInTheRecycleBin == 1;
-    const int asked =
-        recycle ? askRecycle(program.machine, prompter(), {allFiles}) : shellSuccess;
-    const std::optional<platform::MachineLock> lock =
-        lockLibrary(program.machine, prompter());
+    const int asked = recycle ? askRecycle(program.machine, prompter(), {allFiles}) : shellSuccess;
+    const std::optional<platform::MachineLock> lock = lockLibrary(program.machine, prompter());
     if (!lock) {
         return false;
     }
@@ -329,9 +318,7 @@ void LogoLibrary::deleteSelected()
     // The item may have moved while the shell's dialogs were up; it is the
     // one with the deleted name that leaves the list.
     const std::optional<int> current =
-        *row < m_model.count() && m_model.text(*row) == name
-            ? row
-            : m_model.findText(name);
+        *row < m_model.count() && m_model.text(*row) == name ? row : m_model.findText(name);
     if (!current) {
         return;
     }
@@ -407,7 +394,8 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
             }
             continue;
         }
-        if (const QString reason = specialEntryReason(host.value()); !reason.isEmpty()) {
+        if (const QString reason = specialEntryReason(program.machine, dropped);
+            !reason.isEmpty()) {
             notImported(dropped, reason);
             continue;
         }
@@ -437,7 +425,7 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
         bool overwrite = false;
         if (isFolder(program.machine, target)) {
             if (prompter().ask(overwriteQuestion(name), core::programTitle,
-                                     core::DefaultButton::No) == core::Answer::No) {
+                               core::DefaultButton::No) == core::Answer::No) {
                 continue;
             }
             overwrite = true;
@@ -450,8 +438,7 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
                 report.failed = true;
                 continue;
             }
-            result =
-                importFolder(program.machine, prompter(), source, logoPath, name, overwrite);
+            result = importFolder(program.machine, prompter(), source, logoPath, name, overwrite);
         }
         if (result.outcome != CopyOutcome::Copied) {
             QString why = result.failure;
