@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the set listing (reloadSets) of a logo folder of many sets
+// Times the set listing (LogoLibrary::reload) of a logo folder of many sets
 // against a bare listing of the same folder, in the same run, and prints the
 // ratio. Usage: vistamond_listing_bench [SETS] [ROUNDS]
 #include "core/Program.h"

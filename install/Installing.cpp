@@ -6,8 +6,8 @@
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "core/SettingsWindow.h"
-#include "install/MainState.h"
 #include "install/Installer.h"
+#include "install/MainState.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
@@ -183,8 +183,8 @@ InstallOutcome Installer::installSelected()
     const QString name = m_library.model().text(*row);
     const QString& logoPath = program.settings.logoPath;
 
-    const auto lock =
-        lockMachine(m_library, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
+    const auto lock = lockMachine(
+        m_library, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
     if (!lock) {
         return InstallOutcome::NotInstalled;
     }

@@ -50,8 +50,7 @@ TEST_F(LogoLibraryTest, OnlyTheUsersOwnSelectionAsksForThePreviews)
     LogoLibrary& library = f.library();
     f.window.events.clear();
     // As the list view selects on a click.
-    library.selectionModel()->setCurrentIndex(f.list.index(1),
-                                              QItemSelectionModel::ClearAndSelect);
+    library.selectionModel()->setCurrentIndex(f.list.index(1), QItemSelectionModel::ClearAndSelect);
     library.selectionModel()->clearSelection();
     // An operation's selection redraws where the operation says so, once.
     library.selectByName("Summer");

@@ -5,8 +5,8 @@
 
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LogoLibrary.h"
 #include "library/LogoLayout.h"
+#include "library/LogoLibrary.h"
 
 #include <algorithm>
 
@@ -117,8 +117,8 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
 
 ComposeModel::ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes,
                            QObject* parent)
-    : QObject(parent), m_library(library), m_program(library.program()), m_prompter(library.prompter()),
-      m_view(view), m_sizes(sizes)
+    : QObject(parent), m_library(library), m_program(library.program()),
+      m_prompter(library.prompter()), m_view(view), m_sizes(sizes)
 {
 }
 

@@ -49,9 +49,9 @@ enum class CloseDecision { Close, StayOpen };
 // What the main window does once the browser has closed.
 struct CloseOutcome {
     CloseDecision decision = CloseDecision::Close;
-    // Rebuild the set list (reloadSets).
+    // Rebuild the set list (LogoLibrary::reload).
     bool rebuildSetList = false;
-    // Select this set afterwards (selectSetByName); empty for none.
+    // Select this set afterwards (LogoLibrary::selectByName); empty for none.
     QString selectSet;
 };
 

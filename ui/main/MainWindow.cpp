@@ -133,10 +133,9 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
         browser.exec();
     });
     setPreferencesDialog([this](QWidget* owner) {
-        PreferencesDialog dialog(
-            PreferencesContext{m_program, m_installer.state(), m_prompter, *this,
-                               m_helpViewer.get()},
-            owner);
+        PreferencesDialog dialog(PreferencesContext{m_program, m_installer.state(), m_prompter,
+                                                    *this, m_helpViewer.get()},
+                                 owner);
         dialog.exec();
     });
 
@@ -289,7 +288,8 @@ void MainWindow::buildControls()
     m_layout->apply(5340, 5985);
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
-    m_installer.setPreviewBoxes({&m_previews[0]->box(), &m_previews[1]->box(), &m_previews[2]->box()});
+    m_installer.setPreviewBoxes(
+        {&m_previews[0]->box(), &m_previews[1]->box(), &m_previews[2]->box()});
     m_countLabel->clear();
     for (QLabel* label : m_previewTags)
         label->clear();

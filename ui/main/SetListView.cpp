@@ -29,9 +29,8 @@ void ImageListDelegate::initStyleOption(QStyleOptionViewItem* option,
     if (!icon.isNull()) {
         option->icon = icon;
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationSize = option->decorationSize.isValid()
-                                     ? option->decorationSize
-                                     : icon.actualSize(QSize(16, 16));
+        option->decorationSize = option->decorationSize.isValid() ? option->decorationSize
+                                                                  : icon.actualSize(QSize(16, 16));
     }
 }
 

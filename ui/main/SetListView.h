@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QPoint>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <optional>

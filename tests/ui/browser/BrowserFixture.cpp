@@ -43,8 +43,8 @@ QString corpusPicture(const QString& relativePath)
 }
 
 BrowserFixture::BrowserFixture()
-    : program(machine.machine()),
-      trash(trashDir.path()), context(program, prompter, trash), list(context.model())
+    : program(machine.machine()), trash(trashDir.path()), context(program, prompter, trash),
+      list(context.model())
 {
     program.settings.logoPath = logoPath;
     program.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
