@@ -219,7 +219,7 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
     }
     core::Program& program = m_program;
     const KindChange change = kindChange(oldName, newName);
-    if (change != KindChange::None && program.settings.confirmKindChange == 1) {
+    if (change != KindChange::None && program.settings.confirmKindChange) {
         const QString& question =
             change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
         if (prompter().ask(question, core::programTitle, core::DefaultButton::Yes) ==
@@ -272,7 +272,7 @@ bool LogoLibrary::remove(const QString& folder, const QString& setName)
     if (!isSetName(setName) || folder != settings.logoPath + setName) {
         return false;
     }
-    if (settings.confirmSetDelete == 1 &&
+    if (settings.confirmSetDelete &&
         prompter().ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
                        core::DefaultButton::Yes) == core::Answer::No) {
         return false;
@@ -282,7 +282,7 @@ bool LogoLibrary::remove(const QString& folder, const QString& setName)
     // folder's, which a delete of the set must not reach.
     const bool link = isLink(program.machine, folder);
     const QString allFiles = link ? folder : folder + QStringLiteral("\\*.*");
-    const bool recycle = settings.deleteInTheRecycleBin == 1;
+    const bool recycle = settings.deleteInTheRecycleBin;
     const int asked = recycle ? askRecycle(program.machine, prompter(), {allFiles}) : shellSuccess;
     const std::optional<platform::MachineLock> lock = lockLibrary(program.machine, prompter());
     if (!lock) {
