@@ -175,6 +175,9 @@ MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
     delete m_layout;
+    // The set list's views show the library's model and selection, which go
+    // with this window's members, before the child widgets would.
+    delete m_setListView;
 }
 
 void MainWindow::buildTools()
