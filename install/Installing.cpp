@@ -8,6 +8,7 @@
 #include "core/SettingsWindow.h"
 #include "install/Installer.h"
 #include "install/MainState.h"
+#include "install/SiblingTools.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
@@ -199,7 +200,9 @@ InstallOutcome Installer::installSelected()
         return InstallOutcome::NotInstalled;
     }
 
-    const bool synchronized = program.settings.synchronizeLogos;
+    // Without Latecopy on the system, all three files are copied now.
+    const bool synchronized =
+        program.settings.synchronizeLogos && deferredCopyAvailability(program).available;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {

@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "install/Installer.h"
 #include "install/MainState.h"
+#include "install/SiblingTools.h"
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
@@ -160,8 +161,10 @@ platform::Status Installer::finishSession()
 
     // The ini file comes before the Run entry: a Run entry is written only
     // when Latecopy will find where to copy from.
+    // Where Latecopy cannot run at the next start, nothing is left that
+    // Windows would try to start.
     bool runEntry = false;
-    if (state.pendingCopy) {
+    if (state.pendingCopy && deferredCopyAvailability(program).available) {
         const platform::Status ini =
             platform::writeProfileString(program.machine, latecopyIniPath(program), settingsSection,
                                          pathKey, latecopySourceFolder(program.settings));
@@ -232,6 +235,12 @@ ShortcutUpdate updateStartUpShortcut(core::Program& program, core::Prompter& pro
                                      const StartUpActionChoice& choice)
 {
     if (!choice.changed) {
+        return ShortcutUpdate::NotNeeded;
+    }
+    // An option the dialog offers as unavailable changes nothing, should
+    // it be chosen all the same.
+    if (choice.selectedOption &&
+        !startUpActionAvailability(program, *choice.selectedOption).available) {
         return ShortcutUpdate::NotNeeded;
     }
     for (const QString& name : {startUpActionTags[1], startUpActionTags[0]}) {

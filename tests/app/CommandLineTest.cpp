@@ -150,7 +150,8 @@ TEST_F(CommandLineTest, AMalformedMachineFileIsReportedWithItsLineAndKept)
 TEST_F(CommandLineTest, AMalformedRegistryFileStopsTheStart)
 {
     ASSERT_EQ(run({"--machine", machineFolder, "machine"}).exitCode, 0);
-    const QByteArray broken = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"A\"=\"open\n";
+    // Only a file that cannot be a registry file at all stops the start.
+    const QByteArray broken = "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"A\"=\"open\n";
     QFile registry(machineFolder + "/registry.reg");
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
     registry.write(broken);
