@@ -6,9 +6,11 @@
 #include "core/Prompter.h"
 #include "core/Registry.h"
 #include "core/SettingsStore.h"
+#include "install/Installer.h"
 #include "install/MainState.h"
 #include "install/SiblingTools.h"
 #include "library/LogoLayout.h"
+#include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
 #include "platform/MachineLock.h"
@@ -122,11 +124,11 @@ QString latecopyNotArrangedText(const QString& cause)
         .arg(cause);
 }
 
-platform::Status finishSession(InstallContext& context)
+platform::Status Installer::finishSession()
 {
-    core::Program& program = context.program;
-    core::Prompter& prompter = context.prompter;
-    const MainState& state = context.state;
+    core::Program& program = m_library.program();
+    core::Prompter& prompter = m_library.prompter();
+    const MainState& state = m_state;
 
     const QString waiting =
         QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
@@ -178,7 +180,7 @@ platform::Status finishSession(InstallContext& context)
     // The settings and the Run entry reach the registry in one replacement.
     core::SettingsBaseline next;
     const platform::Status saved = core::changeRegistry(program, [&](core::RegistryBatch& batch) {
-        next = core::stageSettings(program, context.settingsWindow, batch);
+        next = core::stageSettings(program, m_settingsWindow, batch);
         if (runEntry) {
             batch.writeRegistryValue(core::RegRoot::LocalMachine, runKeyPath, runValueName,
                                      runEntryValue(program), core::RegType::String);

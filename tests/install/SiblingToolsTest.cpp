@@ -103,14 +103,10 @@ TEST_F(SiblingTools, ASynchronizedInstallOnAnAttachedSystemCopiesAllThreeAndLeav
 {
     attach();
     f.makeSet("Summer");
-    library::LibraryContext library = f.library();
-    library::reloadSets(library);
-    f.list.selectItem(*f.list.findText("Summer"));
-    f.program.settings.synchronizeLogos = 1;
-    {
-        InstallContext context = f.install();
-        installSelected(context);
-    }
+    f.library().reload();
+    f.library().selectByName("Summer");
+    f.program.settings.synchronizeLogos = true;
+    f.install().installSelected();
     EXPECT_EQ(f.read("C:\\LOGO.SYS"),
               LogoFixture::memberBytes("Summer", library::LogoSlot::Startup));
     EXPECT_EQ(f.read("C:\\WINDOWS\\LOGOW.SYS"),
@@ -118,8 +114,7 @@ TEST_F(SiblingTools, ASynchronizedInstallOnAnAttachedSystemCopiesAllThreeAndLeav
     EXPECT_EQ(f.read("C:\\WINDOWS\\LOGOS.SYS"),
               LogoFixture::memberBytes("Summer", library::LogoSlot::Shutdown));
 
-    InstallContext context = f.install();
-    finishSession(context);
+    f.install().finishSession();
     EXPECT_FALSE(f.machine.exists(programFolder + latecopyIniName));
     EXPECT_TRUE(
         core::readRegistryValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName)
