@@ -155,13 +155,15 @@ TEST_P(ImageDrive, WritesReplacesAndReadsFiles)
 
     // A read-only file is not replaced; once writable, its other attributes
     // stay with the new content, as the ini writer needs for MSDOS.SYS.
+    // (Every step reads the image afresh: the tools' view, not a kept one.)
     EXPECT_EQ(writeFile(machine, "C:\\MSDOS.SYS", "x").error(), FileError::PermissionDenied);
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"), msdosText.toLatin1());
     ASSERT_TRUE(setAttributes(machine, "C:\\MSDOS.SYS", Attribute::Hidden | Attribute::System));
     EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "HS");
     ASSERT_TRUE(writeProfileString(machine, "C:\\MSDOS.SYS", "Options", "Logo", "0"));
     expectClean("an ini change");
-    EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "HS");
+    // Written, the file gains the archive bit, as on Windows.
+    EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "AHS");
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"),
               QString(msdosText).replace("Logo=1", "Logo=0").toLatin1());
 
