@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -588,7 +589,7 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
     if (!(cache.signature == before)) {
         cache.folders.clear();
         cache.signature = before;
-        cache.trusted = started - nanoseconds(before->modified) > 50000000;
+        cache.trusted = started - nanoseconds(before->modified) > 20000000;
     }
     cache.folders.insert(key, entries.value());
     return entries;
@@ -985,6 +986,71 @@ Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
         return failure(FileError::PathFileAccess, drivePath,
                        QStringLiteral("the file on the disk image could not be read whole"));
     return copied->out;
+}
+
+Result<QString> readableCopy(const Machine& machine, const QString& drivePath)
+{
+    const auto canonical = image::canonicalPath(machine, drivePath);
+    if (!canonical)
+        return canonical;
+    const auto info = image::entryInfo(machine, drivePath);
+    if (!info)
+        return info.status();
+    if (info->isFolder)
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    // One private folder for the process, removed when it ends.
+    static QMutex mutex;
+    static std::unique_ptr<QTemporaryDir> folder;
+    static QHash<QString, std::pair<QString, QString>> copies; // drive path -> (stamp, file)
+    QMutexLocker locker(&mutex);
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                 QStringLiteral("/vistamond-read-XXXXXX"));
+        if (!folder->isValid())
+            return failure(
+                FileError::PathFileAccess, drivePath,
+                QStringLiteral("no private folder for a copy: %1").arg(folder->errorString()));
+    }
+    const auto drive = machine.drive(canonical->at(0));
+    const QString key =
+        drive->image + QLatin1Char('@') + QString::number(drive->imageOffset) + canonical.value();
+    // The listing's times are in minutes: a file rewritten with as many
+    // bytes within a minute would look the same, so any change of the image
+    // file makes a new copy.
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    const auto signature = signatureOf(place->volume);
+    const QString stamp = QStringLiteral("%1/%2/%3/%4/%5")
+                              .arg(info->size)
+                              .arg(info->attributes)
+                              .arg(signature ? nanoseconds(signature->modified) : 0)
+                              .arg(signature ? nanoseconds(signature->changed) : 0)
+                              .arg(signature ? qint64(signature->inode) : 0);
+    const auto known = copies.constFind(key);
+    if (known != copies.constEnd() && known->first == stamp && host::statPath(known->second))
+        return known->second;
+    const auto data = image::readFile(machine, drivePath);
+    if (!data)
+        return data.status();
+    // The copy keeps the file's name (decoders go by its extension) in a
+    // folder of its own.
+    const QString holder = folder->path() + QLatin1Char('/') + QString::number(copies.size());
+    const QString name = canonical->mid(canonical->lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString path = holder + QLatin1Char('/') + name;
+    if (known != copies.constEnd())
+        QFile::remove(known->second);
+    QDir().mkpath(holder);
+    QFile file(path);
+    file.remove();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.value()) != data->size() ||
+        !file.flush())
+        return failure(FileError::PathFileAccess, drivePath,
+                       QStringLiteral("the copy failed: %1").arg(file.errorString()));
+    file.close();
+    ::chmod(QFile::encodeName(path).constData(), 0400);
+    copies.insert(key, {stamp, path});
+    return path;
 }
 
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data,

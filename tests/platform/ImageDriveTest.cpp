@@ -128,8 +128,25 @@ TEST_P(ImageDrive, ListsWithAttributesAndShortNames)
     EXPECT_EQ(entryInfo(machine, "C:\\NOPE.SYS").error(), FileError::FileNotFound);
     EXPECT_EQ(entryInfo(machine, "C:\\NOPE\\X.SYS").error(), FileError::PathNotFound);
     // An image drive has no host path; its files are reached through the
-    // operations.
+    // operations, and readers that need a host path get a read-only copy,
+    // made again once the file changed.
     EXPECT_FALSE(machine.hostPath("C:\\LOGO.SYS"));
+    const auto copy = readableHostPath(machine, "C:\\logo.sys");
+    ASSERT_TRUE(copy) << copy.message().toStdString();
+    EXPECT_TRUE(copy->endsWith("/LOGO.SYS"));
+    QFile copied(copy.value());
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(70000, 'L'));
+    EXPECT_FALSE(QFileInfo(copy.value()).isWritable() && ::getuid() != 0);
+    // As many bytes as before, within the same minute.
+    ASSERT_TRUE(writeFile(machine, "C:\\LOGO.SYS", QByteArray(70000, 'N')));
+    const auto again = readableHostPath(machine, "C:\\LOGO.SYS");
+    ASSERT_TRUE(again);
+    QFile changed(again.value());
+    ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(changed.readAll(), QByteArray(70000, 'N'));
+    EXPECT_EQ(readableHostPath(machine, "C:\\WINDOWS").error(), FileError::PermissionDenied);
+    EXPECT_EQ(readableHostPath(machine, "C:\\NONE.SYS").error(), FileError::FileNotFound);
 }
 
 TEST_P(ImageDrive, WritesReplacesAndReadsFiles)
