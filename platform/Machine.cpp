@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Machine.h"
 
+#include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
 #include "platform/ImageDrive.h"
@@ -82,10 +83,16 @@ QString Machine::defaultMachineFolder()
 QString Machine::chooseMachineFolder(const QString& machineOption)
 {
     if (!machineOption.isEmpty())
-        return machineOption;
+        return isMachineName(machineOption) ? attachedMachineFolder(machineOption) : machineOption;
     const QString fromEnvironment = qEnvironmentVariable("VISTAMOND_MACHINE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
+    // The machine chosen last, as long as it is still attached.
+    if (const QString remembered = rememberedMachine(); !remembered.isEmpty()) {
+        const QString folder = attachedMachineFolder(remembered);
+        if (host::statPath(folder + QStringLiteral("/machine.ini")))
+            return folder;
+    }
     return defaultMachineFolder();
 }
 

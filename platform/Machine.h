@@ -42,8 +42,10 @@ public:
     // $XDG_DATA_HOME/vistamond/machine, or ~/.local/share/vistamond/machine.
     static QString defaultMachineFolder();
 
-    // The folder to use: the --machine option when given (non-empty), else
-    // the environment variable VISTAMOND_MACHINE when set, else the default.
+    // The folder to use: the --machine option when given (non-empty; a bare
+    // name without '/' names an attached machine), else the environment
+    // variable VISTAMOND_MACHINE when set, else the attached machine the
+    // user chose last while it is attached, else the default.
     static QString chooseMachineFolder(const QString& machineOption);
 
     // Opens the machine in the host folder. A folder that does not exist is

@@ -5,11 +5,9 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/StartUp.h"
-#include "install/InstallContext.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
-#include "library/LibraryContext.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "pictures/AnimatedLogo.h"
@@ -38,7 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLinearGradient>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -205,13 +203,11 @@ bool saveMainWindow(const QString& folder)
     window.initialize();
     window.show();
     QApplication::processEvents();
-    library::LibraryContext library = window.libraryContext();
-    library::selectSetByName(library, QStringLiteral("Aurora"));
-    install::InstallContext install = window.installContext();
-    install::installSelected(install);
+    window.library().selectByName(QStringLiteral("Aurora"));
+    window.installer().installSelected();
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
     window.applyViewMode(1);
-    library::selectSetByName(library, QStringLiteral("Desert Dawn"));
+    window.library().selectByName(QStringLiteral("Desert Dawn"));
     ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
 
     ui::PictureViewDialog view;
@@ -241,10 +237,10 @@ bool savePreferences(const QString& folder)
     settings.startUpDrive = QStringLiteral("C:\\");
     settings.customProgramName = QStringLiteral("GIMP");
     settings.customProgramPath = QStringLiteral("Z:\\usr\\bin\\gimp");
-    settings.showSplashScreen = 1;
-    settings.deleteInTheRecycleBin = 1;
-    settings.confirmSetDelete = 1;
-    settings.confirmKindChange = 1;
+    settings.showSplashScreen = true;
+    settings.deleteInTheRecycleBin = true;
+    settings.confirmSetDelete = true;
+    settings.confirmKindChange = true;
     install::MainState state;
     ui::MessageBoxPrompter prompter;
     NoOwner owner;
@@ -283,8 +279,9 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
         std::fill_n(indices.begin() + y * pictures::logoWidth, pictures::logoWidth,
                     quint8(y * bands / pictures::logoHeight));
     }
-    return pictures::encodeColormappedBmp(indices, pictures::logoWidth, pictures::logoHeight,
-                                          pictures::logoBits, pictures::logoColours, palette);
+    return pictures::imaging::encodeColormappedBmp(indices, pictures::logoWidth,
+                                                   pictures::logoHeight, pictures::logoBits,
+                                                   pictures::logoColours, palette);
 }
 
 // The logo browser over a small library: a set loaded, a photo previewed
@@ -328,23 +325,21 @@ bool saveBrowser(const QString& folder)
         write(pictures + QStringLiteral("\\") + photo, source.readAll());
     }
 
-    library::SetListModel list;
-    list.setItems({{QStringLiteral("Autumn"), QStringLiteral("multilogo")},
-                   {QStringLiteral("Sunrise.sls"), QStringLiteral("singlelogo")}});
-    list.selectItem(0);
-    library::NoListWindow window;
     platform::Trash trash(dir.filePath(QStringLiteral("trash")));
     ui::MessageBoxPrompter prompter;
-    library::LibraryContext context{program, list, window, prompter, trash};
+    library::LogoLibrary context(program, prompter, trash);
+    context.model().setItems({{QStringLiteral("Autumn"), QStringLiteral("multilogo")},
+                              {QStringLiteral("Sunrise.sls"), QStringLiteral("singlelogo")}});
+    context.select(0);
     NoPictureActions actions;
     ui::LogoBrowserDialog browser(context, prompter, actions, nullptr);
     browser.activate();
     if (!photo.isEmpty()) {
-        auto* view = browser.findChild<QListWidget*>(QStringLiteral("LogoList"));
-        const auto items = view->findItems(photo, Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            view->setCurrentItem(items.first());
-            browser.onFileClicked(items.first());
+        auto* view = browser.findChild<QListView*>(QStringLiteral("LogoList"));
+        const int row = browser.model().files().rowOf(photo);
+        if (row >= 0) {
+            view->setCurrentIndex(view->model()->index(row, 0));
+            browser.model().previewEntry(row);
             browser.model().placePreview(0);
         }
     }
@@ -359,7 +354,8 @@ bool saveBootPreview(const QString& folder)
     const QImage picture =
         QImage::fromData(samplePicture(QStringLiteral("Vistamond"), QColor(40, 60, 150),
                                        QColor(230, 140, 90), QColor(40, 90, 50)));
-    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::RgbBlock(picture));
+    const pictures::LogoFile logo =
+        pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(picture));
     if (!logo.ok())
         return false;
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);

@@ -5,12 +5,11 @@
 #include "core/Registry.h"
 #include "core/SettingsWindow.h"
 #include "core/StartUp.h"
-#include "install/InstallContext.h"
+#include "install/Installer.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
-#include "install/MainWindowPort.h"
 #include "install/StartUpActions.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
@@ -78,7 +77,8 @@ struct Fixture {
 
     explicit Fixture(QList<TestDrive> drives)
         : machine(std::move(drives)), program(machine.machine()),
-          trash(trashFolder.path() + QStringLiteral("/Trash"))
+          trash(trashFolder.path() + QStringLiteral("/Trash")), library(program, prompter, trash),
+          installer(library, settingsWindow), list(library.model()), state(installer.state())
     {
         if (!machine.ok())
             return;
@@ -91,11 +91,6 @@ struct Fixture {
     }
 
     bool ok() const { return machine.ok(); }
-    library::LibraryContext library() { return {program, list, window, prompter, trash}; }
-    install::InstallContext install()
-    {
-        return {program, list, window, prompter, trash, state, settingsWindow};
-    }
     QByteArray read(const QString& drivePath) const
     {
         QFile file(machine.host(drivePath));
@@ -104,13 +99,14 @@ struct Fixture {
 
     test::TestMachine machine;
     core::Program program;
-    library::SetListModel list;
-    install::NoMainWindow window;
     vistamond::testing::ScriptedPrompter prompter;
     QTemporaryDir trashFolder;
     platform::Trash trash;
-    install::MainState state;
     core::RecordingSettingsWindow settingsWindow;
+    library::LogoLibrary library;
+    install::Installer installer;
+    library::SetListModel& list;
+    install::MainState& state;
 };
 
 const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
@@ -130,11 +126,11 @@ protected:
         core::Settings& settings = fixture.program.settings;
         settings.customProgramName = QStringLiteral("Paint Shop Pro");
         settings.customProgramPath = QStringLiteral("C:\\PSP\\PSP.EXE");
-        settings.defaultAction = 0;
-        settings.showSplashScreen = 1;
-        settings.deleteInTheRecycleBin = 1;
-        settings.confirmSetDelete = 1;
-        settings.confirmKindChange = 1;
+        settings.defaultAction = core::PictureAction::ActualSize;
+        settings.showSplashScreen = true;
+        settings.deleteInTheRecycleBin = true;
+        settings.confirmSetDelete = true;
+        settings.confirmKindChange = true;
         fixture.state.bootLogoSwitch = 1;
     }
 
@@ -198,7 +194,7 @@ TEST_F(PreferencesDialogTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(sameSettings(fixture.program.settings, before));
-    EXPECT_EQ(fixture.program.settings.defaultAction, 0);
+    EXPECT_EQ(fixture.program.settings.defaultAction, core::PictureAction::ActualSize);
     EXPECT_EQ(owner.rebuilds, 0);
     EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Paint Shop Pro")});
     // The check box was set from the switch when the dialog opened.
@@ -220,8 +216,9 @@ TEST_F(PreferencesDialogTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
         EXPECT_EQ(edit->text(), QStringLiteral("xv")) << box;
         EXPECT_TRUE(option("OptOpen", 2)->isChecked()) << box;
         click(QStringLiteral("BtnOK"));
-        EXPECT_EQ(fixture.program.settings.defaultAction, 2) << box;
-        fixture.program.settings.defaultAction = 0;
+        EXPECT_EQ(fixture.program.settings.defaultAction, core::PictureAction::CustomProgram)
+            << box;
+        fixture.program.settings.defaultAction = core::PictureAction::ActualSize;
     }
     EXPECT_EQ(fixture.program.settings.customProgramName, QStringLiteral("xv"));
     EXPECT_EQ(fixture.program.settings.customProgramPath, QStringLiteral("xv"));
@@ -272,26 +269,26 @@ TEST_F(PreferencesDialogTest, EveryEditTakesEffectOnOk)
     click(QStringLiteral("BtnOK"));
 
     const core::Settings& settings = fixture.program.settings;
-    EXPECT_EQ(settings.showSplashScreen, 0);
-    EXPECT_EQ(settings.synchronizeLogos, 1);
-    EXPECT_EQ(settings.deleteInTheRecycleBin, 0);
-    EXPECT_EQ(settings.confirmSetDelete, 0);
-    EXPECT_EQ(settings.confirmKindChange, 0);
-    EXPECT_EQ(settings.actionOnDoubleClick, 1);
-    EXPECT_EQ(settings.defaultAction, 1);
+    EXPECT_FALSE(settings.showSplashScreen);
+    EXPECT_TRUE(settings.synchronizeLogos);
+    EXPECT_FALSE(settings.deleteInTheRecycleBin);
+    EXPECT_FALSE(settings.confirmSetDelete);
+    EXPECT_FALSE(settings.confirmKindChange);
+    EXPECT_EQ(settings.actionOnDoubleClick, core::DoubleClickAction::OpenLogoBrowser);
+    EXPECT_EQ(settings.defaultAction, core::PictureAction::Paint);
 }
 
 TEST_F(PreferencesDialogTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
 {
-    fixture.program.settings.actionOnDoubleClick = 5;
-    fixture.program.settings.defaultAction = -1;
+    fixture.program.settings.actionOnDoubleClick = core::DoubleClickAction(5);
+    fixture.program.settings.defaultAction = core::PictureAction(-1);
     open();
     EXPECT_EQ(control<QComboBox>(QStringLiteral("DblAction"))->currentIndex(), 1);
     for (int index = 0; index < 3; ++index)
         EXPECT_FALSE(option("OptOpen", index)->isChecked());
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.actionOnDoubleClick, 5);
-    EXPECT_EQ(fixture.program.settings.defaultAction, -1);
+    EXPECT_EQ(qint16(fixture.program.settings.actionOnDoubleClick), 5);
+    EXPECT_EQ(qint16(fixture.program.settings.defaultAction), -1);
 }
 
 TEST_F(PreferencesDialogTest, EachTabShowsItsOwnPage)
@@ -336,17 +333,14 @@ TEST_F(PreferencesDialogTest, TheDriveMenuOffersTheFixedDrivesInOrder)
     const QByteArray summer = vistamond::testing::LogoFixture::memberBytes(
         QStringLiteral("Summer"), vistamond::library::LogoSlot::Startup);
     fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), summer);
-    auto library = fixture.library();
-    library::reloadSets(library);
-    fixture.list.selectItem(*fixture.list.findText(QStringLiteral("Summer")));
-    auto install = fixture.install();
-    install::installSelected(install);
+    fixture.library.reload();
+    fixture.library.selectByName(QStringLiteral("Summer"));
+    fixture.installer.installSelected();
     EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), summer);
     EXPECT_FALSE(fixture.machine.exists(QStringLiteral("C:\\LOGO.SYS")));
 
     // At program end the settings key keeps the drive letter alone.
-    auto end = fixture.install();
-    install::finishSession(end);
+    fixture.installer.finishSession();
     EXPECT_EQ(core::readRegistryValue(fixture.program, core::RegRoot::LocalMachine,
                                       core::settingsKeyPath, QStringLiteral("StartUpDrive")),
               QStringLiteral("D"));
@@ -415,7 +409,7 @@ TEST_F(PreferencesDialogTest, AMissingShortcutIsReportedAndTheOtherSettingsAppli
     EXPECT_EQ(box->icon, QMessageBox::Warning);
     EXPECT_EQ(box->owner, dialog.get());
     EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
-    EXPECT_EQ(fixture.program.settings.showSplashScreen, 0);
+    EXPECT_FALSE(fixture.program.settings.showSplashScreen);
     EXPECT_EQ(fixture.program.settings.logoPath, QStringLiteral("D:\\Logos\\"));
     EXPECT_EQ(owner.rebuilds, 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -438,8 +432,7 @@ TEST_F(PreferencesDialogTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
     EXPECT_EQ(fixture.state.bootLogoSwitch, 0);
     EXPECT_TRUE(fixture.state.bootLogoChanged);
 
-    auto install = fixture.install();
-    install::finishSession(install);
+    fixture.installer.finishSession();
     const platform::IniFile written(fixture.read(QStringLiteral("C:\\MSDOS.SYS")));
     EXPECT_EQ(written.value(QStringLiteral("Options"), QStringLiteral("Logo")),
               QStringLiteral("0"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/ui/browser/BrowserFixture.h"
+#include "tests/compose/BrowserFixture.h"
 
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
@@ -19,8 +19,9 @@ QByteArray logoBytes(int shade)
     palette[0] = quint8(shade);
     palette[1] = quint8(shade);
     palette[2] = quint8(shade);
-    return pictures::encodeColormappedBmp(indices, pictures::logoWidth, pictures::logoHeight,
-                                          pictures::logoBits, pictures::logoColours, palette);
+    return pictures::imaging::encodeColormappedBmp(indices, pictures::logoWidth,
+                                                   pictures::logoHeight, pictures::logoBits,
+                                                   pictures::logoColours, palette);
 }
 
 int logoShade(const QByteArray& bytes)
@@ -43,8 +44,8 @@ QString corpusPicture(const QString& relativePath)
 }
 
 BrowserFixture::BrowserFixture()
-    : program(machine.machine()),
-      trash(trashDir.path()), context{program, list, window, prompter, trash}
+    : program(machine.machine()), trash(trashDir.path()), context(program, prompter, trash),
+      list(context.model())
 {
     program.settings.logoPath = logoPath;
     program.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
@@ -79,7 +80,7 @@ void BrowserFixture::fillSetList(const QStringList& names, const QString& select
     list.setItems(items);
     if (!selected.isEmpty()) {
         if (const std::optional<int> row = list.findText(selected)) {
-            list.selectItem(*row);
+            context.select(*row);
         }
     }
 }

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/browser/ComposeServices.h"
+#include "compose/ComposeServices.h"
 
 #include "core/FileServices.h"
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "library/Maintenance.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureBox.h"
 #include "pictures/PictureOperations.h"
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 FileFailure fileFailure(platform::FileError error)
 {
@@ -90,10 +90,10 @@ bool isLogoFile(core::Program& program, const QString& path)
            bits == pictures::logoBits;
 }
 
-bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,
                   const QString& logoName)
 {
-    return library::removeSet(library, folderToKill, logoName);
+    return library.remove(folderToKill, logoName);
 }
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

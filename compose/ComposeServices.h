@@ -18,10 +18,10 @@ struct Program;
 } // namespace vistamond::core
 
 namespace vistamond::library {
-struct LibraryContext;
+class LogoLibrary;
 }
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 enum class FileFailure {
     None,
@@ -66,10 +66,10 @@ bool isLogoFile(core::Program& program, const QString& path);
 
 // Deletes a set's folder through the set maintenance, with its
 // confirmation; false when the user declined.
-bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,
                   const QString& logoName);
 
 // "A directory named {name} already exist or bad directory name!"
 void showBadDirectoryMessage(core::Prompter& prompter, const QString& name);
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose
