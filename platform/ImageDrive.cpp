@@ -586,10 +586,15 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
         return entries;
     QMutexLocker locker(&cacheMutex);
     VolumeCache& cache = caches()[volume.spec()];
+    const bool settled = started - nanoseconds(before->modified) > 20000000;
     if (!(cache.signature == before)) {
         cache.folders.clear();
         cache.signature = before;
-        cache.trusted = started - nanoseconds(before->modified) > 20000000;
+        cache.trusted = settled;
+    } else if (!cache.trusted && settled) {
+        // What was read before the image had settled is not kept.
+        cache.folders.clear();
+        cache.trusted = true;
     }
     cache.folders.insert(key, entries.value());
     return entries;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,6 +117,17 @@ TEST_P(ImageDrive, ListsWithAttributesAndShortNames)
     EXPECT_TRUE(list(machine, "C:\\*.SYS", 0)->size() == 1);
     EXPECT_EQ(list(machine, "C:\\Nowhere\\*.*", 0).error(), FileError::PathNotFound);
     EXPECT_EQ(list(machine, "C:\\LOGO.SYS\\*.*", 0).error(), FileError::PathNotFound);
+
+    // What another program changes on the image is seen at the next
+    // listing, whether the folder was just read or read a while ago.
+    for (const char* name : {"::/OTHER1.TXT", "::/OTHER2.TXT"}) {
+        ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/msdos", QLatin1String(name)}).exitCode, 0);
+        const auto again = list(machine, "C:\\OTHER*.TXT", 0);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->size(), QLatin1String(name) == QLatin1String("::/OTHER1.TXT") ? 1 : 2);
+        QThread::msleep(60);
+        ASSERT_TRUE(list(machine, "C:\\*.*", 0));
+    }
 
     EXPECT_EQ(shortPath(machine, "C:\\Program Files").valueOr({}), "C:\\PROGRA~1");
     EXPECT_EQ(shortPath(machine, "c:\\progra~1\\").valueOr({}), "C:\\PROGRA~1\\");
