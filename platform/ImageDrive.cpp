@@ -1282,8 +1282,12 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
         if (target_->entry->name == to->name())
             return Status::success();
         // A change of case only: the tools see the same name, so it goes
-        // by way of another one.
-        const QString between = inFolder(source_->folder, newPrefix + QStringLiteral("case"));
+        // by way of another one. That one is the name of an old entry moved
+        // aside, so a kill in between leaves what the next open puts back
+        // under the new spelling, never what it would delete.
+        if (to->name().size() + oldPrefix.size() > 255)
+            return failure(FileError::BadFileName, target, QStringLiteral("the name is too long"));
+        const QString between = inFolder(source_->folder, oldPrefix + to->name());
         if (const auto step =
                 runOn(from->volume, QStringLiteral("mren"), {fromPath, between}, target);
             !step)

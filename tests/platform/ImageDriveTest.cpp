@@ -346,6 +346,10 @@ TEST_P(ImageRefusals, LeftoversOfAKilledWriteArePutRightAtTheNextOpen)
               0);
     ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/logo", "::/.vistamond-old.MSDOS.SYS"}).exitCode,
               0);
+    // A change of case cut short after its first step.
+    ASSERT_EQ(mtool("mren", spec, {"::/WINDOWS/Start Menu", "::/WINDOWS/.vistamond-old.START MENU"})
+                  .exitCode,
+              0);
     const auto before = list(machine, "C:\\*.*", 0);
     ASSERT_TRUE(before);
     EXPECT_TRUE(before->isEmpty()) << "leftovers are not listed";
@@ -353,7 +357,7 @@ TEST_P(ImageRefusals, LeftoversOfAKilledWriteArePutRightAtTheNextOpen)
     ASSERT_TRUE(Machine::open(machine.folder()));
     EXPECT_EQ(onImage("::/").keys(),
               (QStringList{"LOGO.SYS", "MSDOS.SYS", "Program Files", "WINDOWS"}));
-    EXPECT_EQ(onImage("::/WINDOWS").keys(), QStringList{"Start Menu"});
+    EXPECT_EQ(onImage("::/WINDOWS").keys(), QStringList{"START MENU"});
     EXPECT_EQ(readWithTool("::/LOGO.SYS"), QByteArray(70000, 'L'));
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"), msdosText.toLatin1());
     expectClean("the recovery");
