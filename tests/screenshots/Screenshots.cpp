@@ -263,7 +263,7 @@ bool savePreferences(const QString& folder)
 class NoPictureActions : public ui::PictureActions {
 public:
     void runDefaultAction(QWidget*) override {}
-    void showOpenWith(QWidget*) override {}
+    void showOpenWith(QWidget*, const QList<QAction*>&) override {}
 };
 
 // A logo of horizontal bands in the colours given, for the browser's sets.

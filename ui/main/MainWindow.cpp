@@ -538,8 +538,9 @@ void MainWindow::runDefaultAction(QWidget* window)
     m_pictureActionRunner->runDefaultAction(window);
 }
 
-void MainWindow::showOpenWith(QWidget* window)
+void MainWindow::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
 {
+    addCommandsUntilClosed(*m_pictureActionRunner->m_openWithMenu, windowCommands);
     m_pictureActionRunner->popup(window);
 }
 

@@ -145,7 +145,7 @@ public:
 
     // The picture actions, for the logo browser.
     void runDefaultAction(QWidget* window) override;
-    void showOpenWith(QWidget* window) override;
+    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands) override;
 
     // The parts of the window that other windows share.
     library::SetListModel& setList() { return m_list; }

@@ -38,10 +38,15 @@ public:
     {
         defaultActions.append(m_program.currentPicturePath);
     }
-    void showOpenWith(QWidget*) override { popUps.append(m_program.currentPicturePath); }
+    void showOpenWith(QWidget*, const QList<QAction*>& windowCommands) override
+    {
+        popUps.append(m_program.currentPicturePath);
+        popUpCommands = windowCommands;
+    }
 
     QStringList defaultActions;
     QStringList popUps;
+    QList<QAction*> popUpCommands;
 
 private:
     core::Program& m_program;
