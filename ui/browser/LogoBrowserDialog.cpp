@@ -5,6 +5,7 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "library/LogoLayout.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
@@ -518,6 +519,7 @@ void LogoBrowserDialog::runPictureAction(const QString& path, Qt::MouseButton bu
 void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button)
 {
     if (!m_pictureBox->isEmpty()) {
+        m_bootPreviewTitle.clear();
         runPictureAction(m_pictureBox->tag(), button);
     }
 }
@@ -525,6 +527,7 @@ void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button)
 void LogoBrowserDialog::onSlotReleased(int index, Qt::MouseButton button)
 {
     if (!m_slotBoxes[index]->isEmpty()) {
+        m_bootPreviewTitle = library::slotFileName(static_cast<library::LogoSlot>(index));
         runPictureAction(m_slotBoxes[index]->tag(), button);
     }
 }
@@ -533,7 +536,8 @@ void LogoBrowserDialog::onBootPreviewTriggered()
 {
     // The preview hands the activation back, as the picture actions' windows do.
     m_skipActivate = true;
-    showBootPreview(m_context.program.machine, m_context.program.currentPicturePath, this);
+    showBootPreview(m_context.program.machine, m_context.program.currentPicturePath, this,
+                    m_bootPreviewTitle);
 }
 
 void LogoBrowserDialog::onSlotDropped(int index)

@@ -164,6 +164,9 @@ private:
     // Beside the picture actions in their pop-up: the picture as the PC
     // shows it.
     QAction* m_bootPreviewAction = nullptr;
+    // Its caption's name: a slot's member name (its file may be a temporary
+    // conversion), or the previewed file's own.
+    QString m_bootPreviewTitle;
 };
 
 } // namespace vistamond::ui

@@ -41,11 +41,12 @@ void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands)
     });
 }
 
-void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner)
+void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner,
+                     const QString& title)
 {
     const platform::Result<QString> host = machine.hostPath(path);
     BootPreviewDialog dialog(pictures::BootScreen::fromFile(host ? host.value() : QString()),
-                             path.section(QLatin1Char('\\'), -1), owner);
+                             title.isEmpty() ? path.section(QLatin1Char('\\'), -1) : title, owner);
     dialog.exec();
 }
 

@@ -40,7 +40,9 @@ inline const QString bootPreviewCaption = QStringLiteral("&Boot preview");
 void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands);
 
 // Shows the logo file at the drive path in the boot preview, modal over
-// owner; a file that cannot be read shows there with the reason.
-void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner);
+// owner, with title in its caption (the file's own name when empty); a file
+// that cannot be read shows there with the reason.
+void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner,
+                     const QString& title = {});
 
 } // namespace vistamond::ui

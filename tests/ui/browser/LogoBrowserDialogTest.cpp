@@ -555,6 +555,9 @@ TEST_F(LogoBrowserDialogTest, EachPictureOffersTheBootPreviewBesideThePictureAct
         return form->findChild<QWidget*>(QString::fromLatin1(name));
     };
     QStringList titles;
+    // A slot's file may be a temporary conversion or a picture from
+    // anywhere: its preview is named for the member it becomes.
+    form->model().placePreview(1);
     for (const char* name : {"CurView", "ImgPreview1"}) {
         SCOPED_TRACE(name);
         // A watcher per preview: the next one may be made at the address of
@@ -576,6 +579,7 @@ TEST_F(LogoBrowserDialogTest, EachPictureOffersTheBootPreviewBesideThePictureAct
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Boot preview - a.BMP"),
                                    QStringLiteral("Boot preview - LOGOW.SYS")}));
+    EXPECT_EQ(actions.popUps.last(), QStringLiteral("C:\\Pics\\a.BMP"));
     // The left click still runs the default action alone.
     QTest::mouseClick(box("CurView"), Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
