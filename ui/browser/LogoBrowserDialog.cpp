@@ -8,7 +8,6 @@
 #include "library/LogoLayout.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
-#include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
@@ -71,18 +70,17 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
-                                     core::Prompter& prompter, PictureActions& actions,
-                                     HelpViewer* help, QWidget* parent)
+LogoBrowserDialog::LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
+                                     PictureActions& actions, HelpViewer* help, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
-      m_context{mainContext.program, mainContext.list, mainContext.window, prompter,
-                mainContext.trash},
+      m_context{library, library.program(), prompter}, m_ownerPrompter(library.prompter()),
       m_actions(actions)
 {
     setObjectName(QStringLiteral("SelPictureForm"));
-    m_model = std::make_unique<compose::ComposeModel>(m_context,
-                                                      static_cast<compose::ComposeView&>(*this));
+    library.setPrompter(prompter);
+    m_model =
+        std::make_unique<compose::ComposeModel>(library, static_cast<compose::ComposeView&>(*this));
     buildControls();
     m_model->setBoxSizes(compose::BoxSizes{m_pictureBox->drawingArea().size(),
                                            m_slotBoxes[0]->drawingArea().size()});
@@ -95,6 +93,7 @@ LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
 
 LogoBrowserDialog::~LogoBrowserDialog()
 {
+    m_context.library.setPrompter(m_ownerPrompter);
     m_busy.reset();
     if (m_normalPointerPushed) {
         QGuiApplication::restoreOverrideCursor();
@@ -337,10 +336,10 @@ bool LogoBrowserDialog::shouldStayOpen()
         return true;
     }
     if (outcome.rebuildSetList) {
-        library::reloadSets(m_context);
+        m_context.library.reload();
     }
     if (!outcome.selectSet.isEmpty()) {
-        library::selectSetByName(m_context, outcome.selectSet);
+        m_context.library.selectByName(outcome.selectSet);
     }
     return false;
 }

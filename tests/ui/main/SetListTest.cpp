@@ -129,6 +129,23 @@ TEST_F(SetListTest, SetCommandsFollowTheLastMouseReleaseAndNotTheKeys)
     w.m_logoMenu->close();
 }
 
+TEST_F(SetListTest, AClickOnTheSelectedSetShowsItsPicturesAsTheyAreNow)
+{
+    makeFiveSets();
+    ui::MainWindow& w = open();
+    clickItem(1);
+    const QRgb before = w.m_previews[0]->box().picture().pixel(1, 1);
+
+    // Another program repaints the set's start-up screen; a click on the set
+    // that is already selected shows the new picture.
+    ASSERT_TRUE(machine.writeFile(logoPath + selectedText().value() + QStringLiteral("\\LOGO.SYS"),
+                                  test::logoBytes(qRgb(0, 0, 0))));
+    clickItem(1);
+    const QRgb after = w.m_previews[0]->box().picture().pixel(1, 1);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, qRgb(0, 0, 0));
+}
+
 TEST_F(SetListTest, MovingTheSelectionByKeyShowsThatSetButLeavesTheSetCommands)
 {
     makeSet(QStringLiteral("Autumn"));
@@ -140,15 +157,12 @@ TEST_F(SetListTest, MovingTheSelectionByKeyShowsThatSetButLeavesTheSetCommands)
     ui::MainWindow& w = open();
     ASSERT_EQ(rowOf(QStringLiteral("Beach.SLS")), 1)
         << "the test machine lists the sets out of order";
-    QSignalSpy clicks(w.m_setListView, &ui::SetListView::itemClicked);
-
-    // A mouse click reports its item once.
     clickItem(0);
-    EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(setCommandsEnabled());
     clickAt(emptySpot());
     ASSERT_TRUE(setCommandsDisabled());
-    clicks.clear();
+    // Each redraw of the previews for the selection the keys made.
+    QSignalSpy clicks(&w.library(), &library::LogoLibrary::previewsChanged);
 
     const auto expectPreviewsOf = [&](const QString& name, const QString& kind) {
         EXPECT_EQ(selectedText(), name);
