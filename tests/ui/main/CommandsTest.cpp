@@ -303,7 +303,7 @@ TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
     open();
     test::DialogWatcher<ui::AboutDialog> about;
     about.then([](ui::AboutDialog* box) {
-        QTimer::singleShot(0, box, [box] { box->m_okButton->click(); });
+        QTimer::singleShot(0, box, [box] { box->okButton()->click(); });
     });
     click("ToolAbout");
     EXPECT_EQ(about.count(), 1);

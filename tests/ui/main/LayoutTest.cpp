@@ -50,11 +50,11 @@ TEST_F(LayoutTest, TheSplashScreenIsThePicturesSizeWithTheVersionOverIt)
     ui::SplashScreen splash;
     EXPECT_EQ(splash.picture().size(), QSize(580, 370));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(splash.m_versionLabel->geometry(), QRect(398, 173, 161, 49));
-    EXPECT_EQ(splash.m_versionLabel->palette().color(QPalette::WindowText), QColor(255, 255, 128));
-    EXPECT_TRUE(splash.m_versionLabel->font().bold());
-    EXPECT_GE(splash.m_versionLabel->width(), splash.m_versionLabel->sizeHint().width());
-    EXPECT_GE(splash.m_versionLabel->height(), splash.m_versionLabel->sizeHint().height());
+    EXPECT_EQ(splash.versionLabel()->geometry(), QRect(398, 173, 161, 49));
+    EXPECT_EQ(splash.versionLabel()->palette().color(QPalette::WindowText), QColor(255, 255, 128));
+    EXPECT_TRUE(splash.versionLabel()->font().bold());
+    EXPECT_GE(splash.versionLabel()->width(), splash.versionLabel()->sizeHint().width());
+    EXPECT_GE(splash.versionLabel()->height(), splash.versionLabel()->sizeHint().height());
 }
 
 } // namespace
