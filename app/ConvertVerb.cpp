@@ -27,7 +27,7 @@ int convertVerb(VerbContext& context)
         return 1;
     }
     QString failure;
-    if (!pictures::writeFileReplacing(destination, logo.bytes, &failure)) {
+    if (!pictures::imaging::writeFileReplacing(destination, logo.bytes, &failure)) {
         context.err << "vistamond: cannot write " << destination << ": " << failure << "\n";
         return 1;
     }

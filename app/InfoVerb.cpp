@@ -37,7 +37,7 @@ int infoVerb(VerbContext& context)
     }
     QFile file;
     QByteArray head;
-    if (pictures::openPictureFile(path, file) == pictures::KitError::None)
+    if (pictures::imaging::openPictureFile(path, file) == pictures::imaging::KitError::None)
         head = file.read(qint64(pictures::logoFileSize) * 4);
     const QString problem = pictures::logoFormatProblem(head);
     QTextStream& out = context.out;

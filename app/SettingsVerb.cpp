@@ -11,19 +11,19 @@ int settingsVerb(VerbContext& context)
 {
     const core::Settings& s = context.program.settings;
     QTextStream& out = context.out;
-    out << "SynchronizeLogos=" << s.synchronizeLogos << "\n";
+    out << "SynchronizeLogos=" << int(s.synchronizeLogos) << "\n";
     out << "DefaultLogoSet=" << s.defaultLogoSet << "\n";
     out << "StartUpDrive=" << s.startUpDrive << "\n";
     out << "SearchLogoPath=" << s.searchLogoPath << "\n";
     out << "LogoPath=" << s.logoPath << "\n";
-    out << "ActionOnDoubleClick=" << s.actionOnDoubleClick << "\n";
+    out << "ActionOnDoubleClick=" << qint16(s.actionOnDoubleClick) << "\n";
     out << "CustomProgName=" << s.customProgramName << "\n";
     out << "CustomProgPath=" << s.customProgramPath << "\n";
-    out << "DefaultAction=" << s.defaultAction << "\n";
-    out << "DeleteInTheRecycleBin=" << s.deleteInTheRecycleBin << "\n";
-    out << "ConfirmLogosetDelete=" << s.confirmSetDelete << "\n";
-    out << "ConfirmLogoTypeChange=" << s.confirmKindChange << "\n";
-    out << "ShowSplashScreen=" << s.showSplashScreen << "\n";
+    out << "DefaultAction=" << qint16(s.defaultAction) << "\n";
+    out << "DeleteInTheRecycleBin=" << int(s.deleteInTheRecycleBin) << "\n";
+    out << "ConfirmLogosetDelete=" << int(s.confirmSetDelete) << "\n";
+    out << "ConfirmLogoTypeChange=" << int(s.confirmKindChange) << "\n";
+    out << "ShowSplashScreen=" << int(s.showSplashScreen) << "\n";
     out << "View=" << context.window.currentView() << "\n";
     return 0;
 }

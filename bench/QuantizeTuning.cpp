@@ -42,16 +42,16 @@ int main(int argc, char** argv)
     for (const QString& dithering : arguments[3].split(QLatin1Char(',')))
         ditherings.push_back(dithering.toFloat());
     const QString outFolder = arguments[4];
-    QuantizeOptions base = logoQuantizeOptions();
+    imaging::QuantizeOptions base = imaging::logoQuantizeOptions();
     if (const QByteArray sample = qgetenv("VISTAMOND_PALETTE_SAMPLE"); !sample.isEmpty())
         base.paletteSampleLimit = sample.toInt();
     std::printf("picture\tspeed\tdithering\tmilliseconds\n");
     for (const QString& picture : arguments.mid(5)) {
         int width = 0;
         int height = 0;
-        const RgbBlock source = readJpeg(picture, width, height,
-                                         QSize(int(logoWidth * margin), int(logoHeight * margin)));
-        const RgbBlock logo = resize(source, logoWidth, logoHeight);
+        const imaging::RgbBlock source = imaging::readJpeg(
+            picture, width, height, QSize(int(logoWidth * margin), int(logoHeight * margin)));
+        const imaging::RgbBlock logo = imaging::resize(source, logoWidth, logoHeight);
         if (logo.isEmpty()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picture));
             return 1;
@@ -67,8 +67,10 @@ int main(int argc, char** argv)
                 for (int run = 0; run < 3; ++run) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (quantize(logo, indices, logoWidth, logoHeight, logoColours, palette,
-                                 QuantizeOptions{speed, dithering, base.paletteSampleLimit}) != 1) {
+                    if (imaging::quantize(logo, indices, logoWidth, logoHeight, logoColours,
+                                          palette,
+                                          imaging::QuantizeOptions{speed, dithering,
+                                                                   base.paletteSampleLimit}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }
@@ -78,8 +80,8 @@ int main(int argc, char** argv)
                                         .arg(outFolder, name)
                                         .arg(speed)
                                         .arg(int(dithering * 100));
-                writeIndexedBmp(out, indices, logoWidth, logoHeight, logoBits, logoColours,
-                                palette);
+                imaging::writeIndexedBmp(out, indices, logoWidth, logoHeight, logoBits, logoColours,
+                                         palette);
                 std::printf("%s\t%d\t%.2f\t%.2f\n", qPrintable(name), speed, dithering, best);
             }
         }

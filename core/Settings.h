@@ -30,14 +30,30 @@ struct SettingsBaseline {
     QSet<QString> assigned;
 };
 
+// What a double-click on a set in the main window does. The settings key
+// holds it as a number: 0 installs the set, any other number opens the logo
+// browser. A number other than these two (only an edited key holds one) is
+// kept as it was stored, so that saving writes it back unchanged.
+enum class DoubleClickAction : qint16 { Install = 0, OpenLogoBrowser = 1 };
+
+// The picture action a left click on a preview runs, by its number in the
+// settings key and its place in the "Open with" menu. Loading turns a number
+// above 2 into ActualSize; a negative one (only an edited key holds one) is
+// kept as stored, names no action, and a click then runs none.
+enum class PictureAction : qint16 { ActualSize = 0, Paint = 1, CustomProgram = 2 };
+
 // The settings record: one instance, owned by the Program, read once at
 // start-up by loadSettings and written once at the end by saveSettings.
 // Every part of the program reads and changes these fields directly while it
-// runs; nothing reaches the registry in between. The 16-bit fields keep the
-// width the settings key's numbers always had, so out-of-range text is
-// treated the same way on every machine.
+// runs; nothing reaches the registry in between. The settings key stores
+// every field as text; the settings store converts the numbers through
+// 16-bit integers, so out-of-range text is treated the same way on every
+// machine. A switch is on when its stored number is 1, and off for any other
+// number.
 struct Settings {
-    qint16 synchronizeLogos = 0;
+    // An install leaves the copy of the wait and shut-down screens to the
+    // deferred-copy tool.
+    bool synchronizeLogos = false;
     // The name of the set installed last; "<Don't know>" while unknown. This is
     // the program's one in-memory default set name.
     QString defaultLogoSet;
@@ -46,14 +62,18 @@ struct Settings {
     QString searchLogoPath;
     // The logo folder, always ending with "\" once the settings are loaded.
     QString logoPath;
-    qint16 actionOnDoubleClick = 0;
+    DoubleClickAction actionOnDoubleClick = DoubleClickAction::Install;
     QString customProgramName;
     QString customProgramPath;
-    qint16 defaultAction = 0;
-    qint16 deleteInTheRecycleBin = 0;
-    qint16 confirmSetDelete = 0;
-    qint16 confirmKindChange = 0;
-    qint16 showSplashScreen = 0;
+    PictureAction defaultAction = PictureAction::ActualSize;
+    // A deleted set's files go to the Trash instead of being removed.
+    bool deleteInTheRecycleBin = false;
+    // Ask before deleting a set.
+    bool confirmSetDelete = false;
+    // Ask before a rename changes a set between single-logo and multi-logo.
+    bool confirmKindChange = false;
+    // Show the splash screen at start-up.
+    bool showSplashScreen = false;
 
     // Kept by the settings store alone (loadSettings and saveSettings).
     SettingsBaseline baseline;

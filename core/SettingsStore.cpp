@@ -9,6 +9,8 @@
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
 
+#include <type_traits>
+
 namespace vistamond::core {
 
 namespace {
@@ -44,23 +46,26 @@ QList<std::pair<QString, QString>> savedTexts(const Program& program, qint16 vie
 {
     const Settings& settings = program.settings;
     const auto number = [](qint16 value) { return QString::number(value); };
+    const auto switchNumber = [](bool on) {
+        return on ? QStringLiteral("1") : QStringLiteral("0");
+    };
     const bool noDrive = settings.startUpDrive.isEmpty() || settings.startUpDrive[0] == u'\0';
     return {
         {searchLogoPathName, settings.searchLogoPath},
         {viewName, number(view)},
-        {synchronizeLogosName, number(settings.synchronizeLogos)},
+        {synchronizeLogosName, switchNumber(settings.synchronizeLogos)},
         {startUpDriveName, noDrive ? program.windowsFolder.left(1) : settings.startUpDrive.left(1)},
         {defaultLogoSetName,
          settings.defaultLogoSet == unknownDefaultSet ? QString() : settings.defaultLogoSet},
-        {defaultActionName, number(settings.defaultAction)},
+        {defaultActionName, number(qint16(settings.defaultAction))},
         {customProgNameName, settings.customProgramName},
         {customProgPathName, settings.customProgramPath},
-        {deleteInTheRecycleBinName, number(settings.deleteInTheRecycleBin)},
-        {confirmLogosetDeleteName, number(settings.confirmSetDelete)},
-        {confirmLogoTypeChangeName, number(settings.confirmKindChange)},
-        {showSplashScreenName, number(settings.showSplashScreen)},
+        {deleteInTheRecycleBinName, switchNumber(settings.deleteInTheRecycleBin)},
+        {confirmLogosetDeleteName, switchNumber(settings.confirmSetDelete)},
+        {confirmLogoTypeChangeName, switchNumber(settings.confirmKindChange)},
+        {showSplashScreenName, switchNumber(settings.showSplashScreen)},
         {logoPathName, settings.logoPath},
-        {actionOnDoubleClickName, number(settings.actionOnDoubleClick)},
+        {actionOnDoubleClickName, number(qint16(settings.actionOnDoubleClick))},
     };
 }
 
@@ -98,13 +103,31 @@ void assignIf(qint16& field, std::optional<qint16> value)
     }
 }
 
-// A switch that is 1 unless a stored value says otherwise.
-void loadSwitchDefaultOn(Program& program, const QString& name, qint16& field)
+// The same for a field held as an enum over the stored number.
+template <typename Enum>
+requires std::is_enum_v<Enum>
+void assignIf(Enum& field, std::optional<qint16> value)
+{
+    if (value) {
+        field = Enum(*value);
+    }
+}
+
+// A switch is on when its number is 1; a failed conversion keeps it.
+void assignIf(bool& field, std::optional<qint16> value)
+{
+    if (value) {
+        field = *value == 1;
+    }
+}
+
+// A switch that is on unless a stored value says otherwise.
+void loadSwitchDefaultOn(Program& program, const QString& name, bool& field)
 {
     const QString text = readSetting(program, name);
     assignIf(field, integerValue(text));
     if (text.isEmpty()) {
-        field = 1;
+        field = true;
     }
 }
 
@@ -134,10 +157,10 @@ void prepareFirstUse(Program& program, FirstUse firstUse)
         }
         settings.defaultLogoSet = originalLogosSet;
     }
-    settings.deleteInTheRecycleBin = 1;
-    settings.confirmSetDelete = 1;
-    settings.confirmKindChange = 1;
-    settings.showSplashScreen = 1;
+    settings.deleteInTheRecycleBin = true;
+    settings.confirmSetDelete = true;
+    settings.confirmKindChange = true;
+    settings.showSplashScreen = true;
 }
 
 } // namespace
@@ -176,8 +199,8 @@ void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     assignIf(settings.defaultAction, integerValue(readSetting(program, defaultActionName)));
     settings.customProgramName = cutAtNul(settings.customProgramName);
     settings.customProgramPath = cutAtNul(settings.customProgramPath);
-    if (settings.defaultAction > 2) {
-        settings.defaultAction = 0;
+    if (qint16(settings.defaultAction) > qint16(PictureAction::CustomProgram)) {
+        settings.defaultAction = PictureAction::ActualSize;
     }
 
     qint16 view = 0;

@@ -27,17 +27,17 @@ void readSplashDecision(Program& program)
     const QString text = readRegistryValue(program, RegRoot::LocalMachine, settingsKeyPath,
                                            QStringLiteral("ShowSplashScreen"));
     if (text.isEmpty()) {
-        program.settings.showSplashScreen = 1;
+        program.settings.showSplashScreen = true;
         return;
     }
     if (const std::optional<qint16> decision = numericValue(text)) {
-        program.settings.showSplashScreen = *decision;
+        program.settings.showSplashScreen = *decision == 1;
     }
 }
 
 bool showsSplash(const Program& program)
 {
-    return program.settings.showSplashScreen == 1;
+    return program.settings.showSplashScreen;
 }
 
 SplashTiming::SplashTiming()

@@ -23,12 +23,12 @@ inline const QString helpFileName = QStringLiteral("vistamond.hlp");
 void establishFolders(Program& program);
 
 // Decides whether this start shows the splash screen: a missing or empty
-// "ShowSplashScreen" value gives 1, any other text its numeric value. The
-// decision is the setting showSplashScreen itself, which this sets; a text
-// whose number overflows 16 bits leaves the setting as it was.
+// "ShowSplashScreen" value shows it, any other text when its numeric value
+// is 1. The decision is the setting showSplashScreen itself, which this
+// sets; a text whose number overflows 16 bits leaves the setting as it was.
 void readSplashDecision(Program& program);
 
-// Whether the splash decision asks for the splash screen (it equals 1).
+// Whether the splash decision asks for the splash screen.
 bool showsSplash(const Program& program);
 
 // The least time the splash screen stays up while the main window loads.

@@ -198,7 +198,7 @@ InstallOutcome installSelected(InstallContext& context)
         return InstallOutcome::NotInstalled;
     }
 
-    const bool synchronized = program.settings.synchronizeLogos == 1;
+    const bool synchronized = program.settings.synchronizeLogos;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {

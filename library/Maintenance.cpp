@@ -226,7 +226,7 @@ EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const Q
     }
     core::Program& program = context.program;
     const KindChange change = kindChange(oldName, newName);
-    if (change != KindChange::None && program.settings.confirmKindChange == 1) {
+    if (change != KindChange::None && program.settings.confirmKindChange) {
         const QString& question =
             change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
         if (context.prompter.ask(question, core::programTitle, core::DefaultButton::Yes) ==
@@ -281,7 +281,7 @@ bool removeSet(LibraryContext& context, const QString& folder, const QString& se
     if (!isSetName(setName) || folder != settings.logoPath + setName) {
         return false;
     }
-    if (settings.confirmSetDelete == 1 &&
+    if (settings.confirmSetDelete &&
         context.prompter.ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
                              core::DefaultButton::Yes) == core::Answer::No) {
         return false;
@@ -291,7 +291,7 @@ bool removeSet(LibraryContext& context, const QString& folder, const QString& se
     // folder's, which a delete of the set must not reach.
     const bool link = isLink(program.machine, folder);
     const QString allFiles = link ? folder : folder + QStringLiteral("\\*.*");
-    const bool recycle = settings.deleteInTheRecycleBin == 1;
+    const bool recycle = settings.deleteInTheRecycleBin;
     const int asked =
         recycle ? askRecycle(program.machine, context.prompter, {allFiles}) : shellSuccess;
     const std::optional<platform::MachineLock> lock =

@@ -49,7 +49,7 @@ std::optional<LabelEdit> beginRename(const SetListModel& list);
 
 // Renames the set of the edit to newText, less the trailing dots and
 // blanks that a folder name loses: asks before a change of kind when
-// confirmKindChange is 1, renames the folder, updates the item, its
+// confirmKindChange is on, renames the folder, updates the item, its
 // icon, the selection and the default set. Cancelled means the item keeps its
 // old text and icon: the user said No, or the rename failed (after the one
 // message), or the new name is not a single folder name.

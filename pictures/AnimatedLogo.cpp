@@ -81,7 +81,7 @@ std::pair<Colour, Colour> barEnds(const std::vector<quint8>& indices,
     return {first, second};
 }
 
-RgbBlock readByKind(PictureKind kind, const QString& hostPath)
+imaging::RgbBlock readByKind(PictureKind kind, const QString& hostPath)
 {
     int width = 0;
     int height = 0;
@@ -90,23 +90,23 @@ RgbBlock readByKind(PictureKind kind, const QString& hostPath)
     const QSize decodeAtLeast(logoWidth * 3 / 2, logoHeight * 3 / 2);
     switch (kind) {
     case PictureKind::Gif:
-        return readGif(hostPath, width, height, decodeAtLeast);
+        return imaging::readGif(hostPath, width, height, decodeAtLeast);
     case PictureKind::Jpg:
-        return readJpeg(hostPath, width, height, decodeAtLeast);
+        return imaging::readJpeg(hostPath, width, height, decodeAtLeast);
     case PictureKind::Bmp:
         break;
     }
-    return readBmp(hostPath, width, height, decodeAtLeast);
+    return imaging::readBmp(hostPath, width, height, decodeAtLeast);
 }
 
 } // namespace
 
-LogoFile animatedLogoFromPicture(RgbBlock picture)
+LogoFile animatedLogoFromPicture(imaging::RgbBlock picture)
 {
-    RgbBlock resized = resize(picture, logoWidth, pictureRows);
-    picture = RgbBlock();
+    imaging::RgbBlock resized = imaging::resize(picture, logoWidth, pictureRows);
+    picture = imaging::RgbBlock();
     if (resized.isEmpty())
-        return {{}, describe(resized.error())};
+        return {{}, imaging::describe(resized.error())};
 
     // Entry i holds (i, 0, 0, 0) until it is filled.
     std::array<quint8, logoColours * 4> palette{};
@@ -115,9 +115,9 @@ LogoFile animatedLogoFromPicture(RgbBlock picture)
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
     // The picture's rows come first (top-down) and take only the entries
     // below the bar's.
-    if (quantize(resized, std::span(indices).first(size_t(logoWidth) * pictureRows), logoWidth,
-                 pictureRows, animatedBarFirstEntry,
-                 std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1)
+    if (imaging::quantize(resized, std::span(indices).first(size_t(logoWidth) * pictureRows),
+                          logoWidth, pictureRows, animatedBarFirstEntry,
+                          std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1)
         return {
             {},
             QStringLiteral("the colours could not be reduced to %1").arg(animatedBarFirstEntry)};
@@ -144,8 +144,8 @@ LogoFile animatedLogoFromPicture(RgbBlock picture)
                 quint8(255 - std::min(x / columnsPerEntry, animatedBarEntries - 1));
     }
 
-    QByteArray bytes =
-        encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits, logoColours, palette);
+    QByteArray bytes = imaging::encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits,
+                                                     logoColours, palette);
     if (bytes.isEmpty())
         return {{}, QStringLiteral("the logo file could not be put together")};
     qToLittleEndian(quint32(animatedBarFirstEntry), bytes.data() + bmpFirstAnimatedOffset);
@@ -158,11 +158,11 @@ LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& ki
     if (motion == LogoMotion::Still)
         return makeLogoFile(sourceHostPath, kindPath);
     const PictureKind kind = pictureKind(kindPath);
-    RgbBlock source = readByKind(kind, sourceHostPath);
+    imaging::RgbBlock source = readByKind(kind, sourceHostPath);
     if (source.isEmpty()) {
-        if (source.error() == KitError::WrongFormat)
+        if (source.error() == imaging::KitError::WrongFormat)
             return {{}, QStringLiteral("the file is not a %1 picture").arg(kindName(kind))};
-        return {{}, describe(source.error())};
+        return {{}, imaging::describe(source.error())};
     }
     return animatedLogoFromPicture(std::move(source));
 }

@@ -30,7 +30,7 @@ enum class LogoMotion { Still, AnimatedBar };
 // colours that differs most from it), running round so that the rotation
 // shows no seam. Its columns use the entries so that the colours travel
 // from left to right.
-LogoFile animatedLogoFromPicture(RgbBlock picture);
+LogoFile animatedLogoFromPicture(imaging::RgbBlock picture);
 
 // makeLogoFile (PictureOperations.h) with the motion chosen: Still gives
 // exactly its file, AnimatedBar the file above from the same picture.

@@ -54,9 +54,11 @@ BootScreen BootScreen::fromFile(const QString& hostPath)
     }
     // Opened as every picture is, so that a FIFO or a device is refused
     // instead of blocking or being read without end.
-    if (const KitError error = openPictureFile(hostPath, file); error != KitError::None) {
+    if (const imaging::KitError error = imaging::openPictureFile(hostPath, file);
+        error != imaging::KitError::None) {
         BootScreen screen;
-        screen.m_failure = QStringLiteral("the file cannot be opened: %1").arg(describe(error));
+        screen.m_failure =
+            QStringLiteral("the file cannot be opened: %1").arg(imaging::describe(error));
         return screen;
     }
     // A logo file is 129078 bytes; anything far larger is not one, and is

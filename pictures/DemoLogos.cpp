@@ -331,7 +331,7 @@ platform::Status writeDemoLogos(const platform::Machine& machine)
         {DemoScreen::Shutdown, windows + QStringLiteral("LOGOS.SYS")},
     }};
     for (const auto& [screen, path] : screens) {
-        const LogoFile logo = logoFileFromPicture(RgbBlock(drawDemoScreen(screen)));
+        const LogoFile logo = logoFileFromPicture(imaging::RgbBlock(drawDemoScreen(screen)));
         if (!logo.ok())
             return platform::Status::failure(
                 platform::FileError::Other,

@@ -15,7 +15,7 @@
 
 #include <span>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 
 // Why a kit function gave an empty block.
 enum class KitError {
@@ -170,4 +170,4 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
 void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x, int y,
           int destWidth, int destHeight, int reserved);
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 void append16(QByteArray& out, quint16 value)
@@ -120,4 +120,4 @@ bool writeIndexedBmp(const QString& path, std::span<const quint8> indices, int w
     return !file.isEmpty() && writeFileReplacing(path, file);
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

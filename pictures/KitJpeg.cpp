@@ -23,7 +23,7 @@
 // that ends before its picture does.
 #include <jerror.h>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 constexpr size_t readChunk = 64 * 1024;
@@ -379,4 +379,4 @@ RgbBlock decodeJpegFile(QFile& file, int& width, int& height, QSize decodeAtLeas
     return RgbBlock(upright(std::move(image), decoded.orientation));
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -3,7 +3,7 @@
 
 #include "pictures/ImagingKit.h"
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 
 // Decodes the JPEG file open in file (read from its start) into a block,
 // at the largest of the decoder's reductions (1/2, 1/4, 1/8) that keeps it
@@ -15,4 +15,4 @@ namespace vistamond::pictures {
 RgbBlock decodeJpegFile(QFile& file, int& width, int& height, QSize decodeAtLeast,
                         KitError (*checkSize)(qint64, qint64));
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

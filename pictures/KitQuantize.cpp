@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 struct AttrDeleter {
@@ -172,4 +172,4 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
     return 1;
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 // Qt's own allocation check, in MiB, as a second guard behind ours: the
@@ -361,4 +361,4 @@ RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize de
     return RgbBlock::failure(KitError::WrongFormat);
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <vector>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 // The taps of one output pixel along one axis.
@@ -224,4 +224,4 @@ void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeig
     }
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -27,46 +27,47 @@ std::optional<QString> resolve(const platform::Machine& machine, const QString& 
     return host.value();
 }
 
-RgbBlock readByKind(PictureKind kind, const QString& hostPath, int& width, int& height,
-                    QSize decodeAtLeast)
+imaging::RgbBlock readByKind(PictureKind kind, const QString& hostPath, int& width, int& height,
+                             QSize decodeAtLeast)
 {
     switch (kind) {
     case PictureKind::Gif:
-        return readGif(hostPath, width, height, decodeAtLeast);
+        return imaging::readGif(hostPath, width, height, decodeAtLeast);
     case PictureKind::Jpg:
-        return readJpeg(hostPath, width, height, decodeAtLeast);
+        return imaging::readJpeg(hostPath, width, height, decodeAtLeast);
     case PictureKind::Bmp:
         break;
     }
-    return readBmp(hostPath, width, height, decodeAtLeast);
+    return imaging::readBmp(hostPath, width, height, decodeAtLeast);
 }
 
-QString readFailure(KitError error, PictureKind kind)
+QString readFailure(imaging::KitError error, PictureKind kind)
 {
-    if (error == KitError::WrongFormat) {
+    if (error == imaging::KitError::WrongFormat) {
         QString text = QStringLiteral("the file is not a %1 picture").arg(kindName(kind));
         if (kind == PictureKind::Bmp)
             text += QStringLiteral(" (a file is read as GIF or JPG only when its name ends in "
                                    ".gif or .jpg, in any case; every other name is read as BMP)");
         return text;
     }
-    return describe(error);
+    return imaging::describe(error);
 }
 
 // A picture the size of the box's drawing area with the block stretched
 // over all of it, or a null image when nothing could be drawn.
-QImage paintStretched(const RgbBlock& block, QSize area)
+QImage paintStretched(const imaging::RgbBlock& block, QSize area)
 {
     if (block.isEmpty() || area.isEmpty())
         return {};
-    const RgbBlock fitted = resize(block, area.width(), area.height());
+    const imaging::RgbBlock fitted = imaging::resize(block, area.width(), area.height());
     if (fitted.isEmpty())
         return {};
     QImage canvas(area, QImage::Format_RGB32);
     if (canvas.isNull())
         return {};
     canvas.fill(Qt::black);
-    draw(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(), area.height(), 0);
+    imaging::draw(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(),
+                  area.height(), 0);
     return canvas;
 }
 
@@ -79,7 +80,7 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
         return;
     QFile file;
     // Never creates the file, never waits on a FIFO, never reads a device.
-    if (openPictureFile(*hostPath, file) != KitError::None)
+    if (imaging::openPictureFile(*hostPath, file) != imaging::KitError::None)
         return;
     const QByteArray head = file.read(bmpBitsOffset + 2);
     const auto has = [&](int offset, int size) { return head.size() >= offset + size; };
@@ -111,13 +112,13 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
 
 // drawPreview on a resolved path; kindPath tells the kind. Gives why the
 // box stayed empty, or None.
-KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& kindPath,
-                       PictureBox& box, qint32& width, qint32& height, qint16& bits)
+imaging::KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& kindPath,
+                                PictureBox& box, qint32& width, qint32& height, qint16& bits)
 {
     box.clearPicture();
     const PictureKind kind = pictureKind(kindPath);
     const QSize area = box.drawingSize();
-    RgbBlock block;
+    imaging::RgbBlock block;
     if (kind == PictureKind::Gif || kind == PictureKind::Jpg) {
         bits = qint16(reportedBits(kind));
         int pictureWidth = 0;
@@ -125,7 +126,7 @@ KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& ki
         if (hostPath)
             block = readByKind(kind, *hostPath, pictureWidth, pictureHeight, area);
         else
-            block = RgbBlock::failure(KitError::FileNotFound);
+            block = imaging::RgbBlock::failure(imaging::KitError::FileNotFound);
         width = pictureWidth;
         height = pictureHeight;
     } else {
@@ -133,38 +134,38 @@ KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& ki
         int bitmapWidth = 0;
         int bitmapHeight = 0;
         if (hostPath)
-            block = readBmp(*hostPath, bitmapWidth, bitmapHeight);
+            block = imaging::readBmp(*hostPath, bitmapWidth, bitmapHeight);
         else
-            block = RgbBlock::failure(KitError::FileNotFound);
+            block = imaging::RgbBlock::failure(imaging::KitError::FileNotFound);
     }
     if (block.isEmpty())
         return block.error();
     const QImage painting = paintStretched(block, area);
     if (painting.isNull())
-        return area.isEmpty() ? KitError::BadSize : KitError::OutOfMemory;
+        return area.isEmpty() ? imaging::KitError::BadSize : imaging::KitError::OutOfMemory;
     box.setPicture(painting);
-    return KitError::None;
+    return imaging::KitError::None;
 }
 
 } // namespace
 
-LogoFile logoFileFromPicture(RgbBlock picture)
+LogoFile logoFileFromPicture(imaging::RgbBlock picture)
 {
-    RgbBlock resized = resize(picture, logoWidth, logoHeight);
+    imaging::RgbBlock resized = imaging::resize(picture, logoWidth, logoHeight);
     // The source block may be large; it goes as soon as it is resampled.
-    picture = RgbBlock();
+    picture = imaging::RgbBlock();
     if (resized.isEmpty())
-        return {{}, describe(resized.error())};
+        return {{}, imaging::describe(resized.error())};
 
     // Entry i holds (i, 0, 0, 0) until the colour reduction fills it.
     std::array<quint8, logoColours * 4> palette{};
     for (int i = 0; i < logoColours; ++i)
         palette[4 * i] = quint8(i);
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
-    if (quantize(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
+    if (imaging::quantize(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
         return {{}, QStringLiteral("the colours could not be reduced to 256")};
-    QByteArray bytes =
-        encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits, logoColours, palette);
+    QByteArray bytes = imaging::encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits,
+                                                     logoColours, palette);
     if (bytes.isEmpty())
         return {{}, QStringLiteral("the logo file could not be put together")};
     return {std::move(bytes), {}};
@@ -180,8 +181,8 @@ LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath)
     // reduction to 320 x 400 is then done by the resampling filter rather
     // than the decoder's block averaging, which measurably blurs and shifts
     // detail when it alone has to reach the target.
-    RgbBlock source = readByKind(kind, sourceHostPath, width, height,
-                                 QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
+    imaging::RgbBlock source = readByKind(kind, sourceHostPath, width, height,
+                                          QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
     if (source.isEmpty())
         return {{}, readFailure(source.error(), kind)};
     return logoFileFromPicture(std::move(source));
@@ -216,7 +217,7 @@ void loadFullSize(const platform::Machine& machine, const QString& path, Picture
     int width = 0;
     int height = 0;
     // The picture loader recognises BMP, GIF and JPEG by their content.
-    RgbBlock block = readRgbByContent(*host, width, height);
+    imaging::RgbBlock block = imaging::readRgbByContent(*host, width, height);
     if (block.isEmpty()) {
         // Only then the reader of the name's kind.
         width = 0;
@@ -241,7 +242,7 @@ PictureInfo describePicture(const QString& hostPath)
 {
     PictureInfo info;
     PictureBox box(QSize(logoWidth, logoHeight));
-    const KitError error =
+    const imaging::KitError error =
         drawPreviewAt(hostPath, hostPath, box, info.width, info.height, info.bits);
     info.readable = box.hasPicture();
     if (!info.readable)

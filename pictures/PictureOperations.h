@@ -72,7 +72,7 @@ LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath);
 
 // The same from a picture already in memory: resampled to 320 x 400 and
 // reduced to 256 colours.
-LogoFile logoFileFromPicture(RgbBlock picture);
+LogoFile logoFileFromPicture(imaging::RgbBlock picture);
 
 // What the logo browser shows of a picture, for the command line: the
 // preview drawing's values on a host path.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 
 QString describe(KitError error)
 {
@@ -58,4 +58,4 @@ RgbBlock RgbBlock::failure(KitError error)
     return block;
 }
 
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

@@ -66,13 +66,13 @@ TEST_F(SettingsStoreTest, FirstStartMakesOriginalLogosFromTheInstalledFiles)
     EXPECT_TRUE(s.logoPath.endsWith(u'\\'));
     EXPECT_EQ(s.startUpDrive, program->windowsFolder.left(1) + ":\\");
     EXPECT_EQ(s.defaultLogoSet, "Original Logos");
-    EXPECT_EQ(s.deleteInTheRecycleBin, 1);
-    EXPECT_EQ(s.confirmSetDelete, 1);
-    EXPECT_EQ(s.confirmKindChange, 1);
-    EXPECT_EQ(s.showSplashScreen, 1);
-    EXPECT_EQ(s.defaultAction, 0);
-    EXPECT_EQ(s.actionOnDoubleClick, 0);
-    EXPECT_EQ(s.synchronizeLogos, 0);
+    EXPECT_TRUE(s.deleteInTheRecycleBin);
+    EXPECT_TRUE(s.confirmSetDelete);
+    EXPECT_TRUE(s.confirmKindChange);
+    EXPECT_TRUE(s.showSplashScreen);
+    EXPECT_EQ(s.defaultAction, core::PictureAction::ActualSize);
+    EXPECT_EQ(s.actionOnDoubleClick, core::DoubleClickAction::Install);
+    EXPECT_FALSE(s.synchronizeLogos);
     EXPECT_EQ(s.searchLogoPath, "");
     EXPECT_EQ(s.customProgramName, "");
     EXPECT_EQ(s.customProgramPath, "");
@@ -93,7 +93,7 @@ TEST_F(SettingsStoreTest, FirstUseInMemoryOnlyLeavesTheDiskAlone)
     core::loadSettings(*program, window, core::FirstUse::InMemoryOnly);
 
     EXPECT_EQ(program->settings.defaultLogoSet, "Original Logos");
-    EXPECT_EQ(program->settings.showSplashScreen, 1);
+    EXPECT_TRUE(program->settings.showSplashScreen);
     EXPECT_FALSE(machine.exists(program->programFolder + "Original Logos\\"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(SettingsStoreTest, EmptyDefaultSetWithAnExistingOriginalLogosFolderLeaves
                              "ConfirmLogoTypeChange", "ShowSplashScreen"}) {
         store(QString::fromLatin1(name), "0");
     }
-    program->settings.showSplashScreen = 0;
+    program->settings.showSplashScreen = false;
 
     core::loadSettings(*program, window);
 
@@ -127,10 +127,10 @@ TEST_F(SettingsStoreTest, EmptyDefaultSetWithAnExistingOriginalLogosFolderLeaves
     EXPECT_EQ(s.defaultLogoSet, "");
     EXPECT_EQ(machine.readFile(set + "LOGO.SYS"), QByteArray("kept"));
     EXPECT_FALSE(machine.exists(set + "LOGOW.SYS"));
-    EXPECT_EQ(s.deleteInTheRecycleBin, 1);
-    EXPECT_EQ(s.confirmSetDelete, 1);
-    EXPECT_EQ(s.confirmKindChange, 1);
-    EXPECT_EQ(s.showSplashScreen, 1);
+    EXPECT_TRUE(s.deleteInTheRecycleBin);
+    EXPECT_TRUE(s.confirmSetDelete);
+    EXPECT_TRUE(s.confirmKindChange);
+    EXPECT_TRUE(s.showSplashScreen);
 }
 
 TEST_F(SettingsStoreTest, StoredValuesAreReadWithTheirRules)
@@ -153,13 +153,13 @@ TEST_F(SettingsStoreTest, StoredValuesAreReadWithTheirRules)
     const core::Settings& s = program->settings;
     EXPECT_EQ(s.defaultLogoSet, "Sunset");
     EXPECT_EQ(s.startUpDrive, "D:\\");
-    EXPECT_EQ(s.defaultAction, 0);
+    EXPECT_EQ(s.defaultAction, core::PictureAction::ActualSize);
     EXPECT_EQ(window.appliedViews, QList<qint16>{0});
-    EXPECT_EQ(s.deleteInTheRecycleBin, 0);
-    EXPECT_EQ(s.confirmSetDelete, 1);
+    EXPECT_FALSE(s.deleteInTheRecycleBin);
+    EXPECT_TRUE(s.confirmSetDelete);
     EXPECT_EQ(s.logoPath, "C:\\Logos\\");
-    EXPECT_EQ(s.synchronizeLogos, 1);
-    EXPECT_EQ(s.actionOnDoubleClick, 1);
+    EXPECT_TRUE(s.synchronizeLogos);
+    EXPECT_EQ(s.actionOnDoubleClick, core::DoubleClickAction::OpenLogoBrowser);
     EXPECT_EQ(s.customProgramName, "GIMP");
     EXPECT_EQ(s.customProgramPath, "C:\\GIMP\\gimp.exe");
     EXPECT_EQ(s.searchLogoPath, "C:\\Pictures\\");
@@ -200,14 +200,14 @@ TEST_F(SettingsStoreTest, MalformedAndOverflowingTextsLeaveTheirFields)
 
     const core::Settings& s = program->settings;
     EXPECT_EQ(s.defaultLogoSet, "Sunset");
-    EXPECT_EQ(s.synchronizeLogos, 0);
-    EXPECT_EQ(s.actionOnDoubleClick, 0);
-    EXPECT_EQ(s.defaultAction, 0);
+    EXPECT_FALSE(s.synchronizeLogos);
+    EXPECT_EQ(s.actionOnDoubleClick, core::DoubleClickAction::Install);
+    EXPECT_EQ(s.defaultAction, core::PictureAction::ActualSize);
     EXPECT_EQ(window.appliedViews, QList<qint16>{0});
     // A stored text that is not empty does not fall back to 1.
-    EXPECT_EQ(s.deleteInTheRecycleBin, 0);
-    EXPECT_EQ(s.confirmSetDelete, 0);
-    EXPECT_EQ(s.confirmKindChange, 1);
+    EXPECT_FALSE(s.deleteInTheRecycleBin);
+    EXPECT_FALSE(s.confirmSetDelete);
+    EXPECT_TRUE(s.confirmKindChange);
     EXPECT_EQ(s.customProgramName, "");
     EXPECT_EQ(window.customProgramCaption, "Custom Program");
     EXPECT_EQ(s.customProgramPath, "C:\\psp.exe");
@@ -220,10 +220,16 @@ TEST_F(SettingsStoreTest, ViewAndActionRanges)
         const char* view;
         const char* defaultAction;
         qint16 appliedView;
-        qint16 action;
+        core::PictureAction action;
     };
+    using enum core::PictureAction;
     const Case cases[] = {
-        {"1", "2", 1, 2}, {"0", "0", 0, 0}, {"2", "3", 0, 0}, {"-1", "-1", -1, -1}, {"", "", 0, 0},
+        {"1", "2", 1, CustomProgram},
+        {"0", "0", 0, ActualSize},
+        {"2", "3", 0, ActualSize},
+        // Only an edited key holds a negative action; loading keeps it.
+        {"-1", "-1", -1, core::PictureAction(-1)},
+        {"", "", 0, ActualSize},
     };
     store("DefaultLogoSet", "Sunset");
     for (const Case& c : cases) {
@@ -232,7 +238,7 @@ TEST_F(SettingsStoreTest, ViewAndActionRanges)
         core::RecordingSettingsWindow recorder;
         core::loadSettings(*program, recorder);
         EXPECT_EQ(recorder.appliedViews, QList<qint16>{c.appliedView}) << c.view;
-        EXPECT_EQ(program->settings.defaultAction, c.action) << c.defaultAction;
+        EXPECT_EQ(qint16(program->settings.defaultAction), qint16(c.action)) << c.defaultAction;
     }
 }
 
@@ -244,31 +250,58 @@ TEST_F(SettingsStoreTest, ARegistryNumberIsReadAsItsDecimalText)
     ASSERT_TRUE(registry.setValue(RegRoot::LocalMachine, settingsKeyPath, "ActionOnDoubleClick",
                                   {3, {}, 0, QByteArray("1")}));
     store("DefaultLogoSet", "Sunset");
-    program->settings.actionOnDoubleClick = 0;
+    program->settings.actionOnDoubleClick = core::DoubleClickAction::Install;
 
     core::loadSettings(*program, window);
 
-    EXPECT_EQ(program->settings.defaultAction, 2);
+    EXPECT_EQ(program->settings.defaultAction, core::PictureAction::CustomProgram);
     // A value of another type reads as empty, which converts to 0.
-    EXPECT_EQ(program->settings.actionOnDoubleClick, 0);
+    EXPECT_EQ(program->settings.actionOnDoubleClick, core::DoubleClickAction::Install);
+}
+
+TEST_F(SettingsStoreTest, NumbersOutsideTheChoicesOfAnEditedKey)
+{
+    store("DefaultLogoSet", "Sunset");
+    store("ActionOnDoubleClick", "5");
+    store("DefaultAction", "-1");
+    store("ConfirmLogosetDelete", "2");
+    store("DeleteInTheRecycleBin", "-1");
+
+    core::loadSettings(*program, window);
+
+    // The two choices keep the stored number: 5 still opens the logo
+    // browser, -1 names no picture action, and a save writes both back.
+    const core::Settings& s = program->settings;
+    EXPECT_EQ(qint16(s.actionOnDoubleClick), 5);
+    EXPECT_NE(s.actionOnDoubleClick, core::DoubleClickAction::Install);
+    EXPECT_EQ(qint16(s.defaultAction), -1);
+    // A switch is on only for 1, so these are off.
+    EXPECT_FALSE(s.confirmSetDelete);
+    EXPECT_FALSE(s.deleteInTheRecycleBin);
+
+    ASSERT_TRUE(core::saveSettings(*program, window));
+    EXPECT_EQ(stored("ActionOnDoubleClick")->text, "5");
+    EXPECT_EQ(stored("DefaultAction")->text, "-1");
+    EXPECT_EQ(stored("ConfirmLogosetDelete")->text, "0");
+    EXPECT_EQ(stored("DeleteInTheRecycleBin")->text, "0");
 }
 
 TEST_F(SettingsStoreTest, SaveWritesAllFourteenValuesAsStrings)
 {
     core::Settings& s = program->settings;
     s.searchLogoPath = "C:\\Pictures\\";
-    s.synchronizeLogos = 0;
+    s.synchronizeLogos = false;
     s.startUpDrive = "D:\\";
     s.defaultLogoSet = "<Don't know>";
-    s.defaultAction = 2;
+    s.defaultAction = core::PictureAction::CustomProgram;
     s.customProgramName = "";
     s.customProgramPath = "";
-    s.deleteInTheRecycleBin = 1;
-    s.confirmSetDelete = 0;
-    s.confirmKindChange = 1;
-    s.showSplashScreen = -3;
+    s.deleteInTheRecycleBin = true;
+    s.confirmSetDelete = false;
+    s.confirmKindChange = true;
+    s.showSplashScreen = false;
     s.logoPath = "C:\\Logos\\";
-    s.actionOnDoubleClick = 1;
+    s.actionOnDoubleClick = core::DoubleClickAction::OpenLogoBrowser;
     window.applyViewMode(1);
 
     core::saveSettings(*program, window);
@@ -285,7 +318,7 @@ TEST_F(SettingsStoreTest, SaveWritesAllFourteenValuesAsStrings)
         {"DeleteInTheRecycleBin", "1"},
         {"ConfirmLogosetDelete", "0"},
         {"ConfirmLogoTypeChange", "1"},
-        {"ShowSplashScreen", "-3"},
+        {"ShowSplashScreen", "0"},
         {"LogoPath", "C:\\Logos\\"},
         {"ActionOnDoubleClick", "1"},
     };
@@ -312,19 +345,19 @@ TEST_F(SettingsStoreTest, SavedSettingsLoadBackTheSame)
 {
     ASSERT_TRUE(machine.makeFolder("C:\\Logos"));
     core::Settings& s = program->settings;
-    s.synchronizeLogos = 1;
+    s.synchronizeLogos = true;
     s.defaultLogoSet = "Sunset";
     s.startUpDrive = "D:\\";
     s.searchLogoPath = "C:\\Pictures\\";
     s.logoPath = "C:\\Logos\\";
-    s.actionOnDoubleClick = 1;
+    s.actionOnDoubleClick = core::DoubleClickAction::OpenLogoBrowser;
     s.customProgramName = "GIMP";
     s.customProgramPath = "C:\\GIMP\\gimp.exe";
-    s.defaultAction = 2;
-    s.deleteInTheRecycleBin = 0;
-    s.confirmSetDelete = 0;
-    s.confirmKindChange = 0;
-    s.showSplashScreen = 0;
+    s.defaultAction = core::PictureAction::CustomProgram;
+    s.deleteInTheRecycleBin = false;
+    s.confirmSetDelete = false;
+    s.confirmKindChange = false;
+    s.showSplashScreen = false;
     window.applyViewMode(1);
     core::saveSettings(*program, window);
 
@@ -335,18 +368,18 @@ TEST_F(SettingsStoreTest, SavedSettingsLoadBackTheSame)
     core::loadSettings(again, loaded);
 
     const core::Settings& t = again.settings;
-    EXPECT_EQ(t.synchronizeLogos, 1);
+    EXPECT_TRUE(t.synchronizeLogos);
     EXPECT_EQ(t.defaultLogoSet, "Sunset");
     EXPECT_EQ(t.startUpDrive, "D:\\");
     EXPECT_EQ(t.searchLogoPath, "C:\\Pictures\\");
     EXPECT_EQ(t.logoPath, "C:\\Logos\\");
-    EXPECT_EQ(t.actionOnDoubleClick, 1);
+    EXPECT_EQ(t.actionOnDoubleClick, core::DoubleClickAction::OpenLogoBrowser);
     EXPECT_EQ(t.customProgramName, "GIMP");
     EXPECT_EQ(t.customProgramPath, "C:\\GIMP\\gimp.exe");
-    EXPECT_EQ(t.defaultAction, 2);
-    EXPECT_EQ(t.deleteInTheRecycleBin, 0);
-    EXPECT_EQ(t.confirmSetDelete, 0);
-    EXPECT_EQ(t.confirmKindChange, 0);
+    EXPECT_EQ(t.defaultAction, core::PictureAction::CustomProgram);
+    EXPECT_FALSE(t.deleteInTheRecycleBin);
+    EXPECT_FALSE(t.confirmSetDelete);
+    EXPECT_FALSE(t.confirmKindChange);
     EXPECT_EQ(loaded.appliedViews, QList<qint16>{1});
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace vistamond;
 
 TEST(StartUp, FoldersEndWithABackslashAndTheHelpFileFollowsTheProgramFolder)
@@ -23,32 +25,34 @@ TEST(StartUp, SplashDecision)
 {
     struct Case {
         const char* stored; // nullptr: no value
-        qint16 decision;
-        bool shows;
+        // nullopt: the number overflows, and the setting keeps what it held.
+        std::optional<bool> shows;
     };
     const Case cases[] = {
-        {nullptr, 1, true}, {"", 1, true},     {"1", 1, true},      {"0", 0, false},
-        {"2", 2, false},    {"abc", 0, false}, {"1abc", 1, true},   {" 1", 1, true},
-        {"0.5", 0, false},  {"1.5", 2, false}, {"40000", 7, false},
+        {nullptr, true}, {"", true},     {"1", true},    {"0", false},
+        {"2", false},    {"abc", false}, {"1abc", true}, {" 1", true},
+        {"0.5", false},  {"1.5", false}, {"-1", false},  {"40000", std::nullopt},
     };
     for (const Case& c : cases) {
-        test::ProgramOnMachine machine;
-        ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
-        const platform::Registry registry(machine.machine().registryFile());
-        if (c.stored) {
-            ASSERT_TRUE(
-                registry.createKey(platform::RegistryRoot::LocalMachine, core::settingsKeyPath));
-            ASSERT_TRUE(registry.setString(platform::RegistryRoot::LocalMachine,
-                                           core::settingsKeyPath, "ShowSplashScreen",
-                                           QString::fromLatin1(c.stored)));
+        for (const bool before : {false, true}) {
+            test::ProgramOnMachine machine;
+            ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
+            const platform::Registry registry(machine.machine().registryFile());
+            if (c.stored) {
+                ASSERT_TRUE(registry.createKey(platform::RegistryRoot::LocalMachine,
+                                               core::settingsKeyPath));
+                ASSERT_TRUE(registry.setString(platform::RegistryRoot::LocalMachine,
+                                               core::settingsKeyPath, "ShowSplashScreen",
+                                               QString::fromLatin1(c.stored)));
+            }
+            core::Program& program = machine.program();
+            program.settings.showSplashScreen = before;
+            core::readSplashDecision(program);
+            const bool expected = c.shows.value_or(before);
+            EXPECT_EQ(program.settings.showSplashScreen, expected)
+                << (c.stored ? c.stored : "(none)") << " before " << before;
+            EXPECT_EQ(core::showsSplash(program), expected) << (c.stored ? c.stored : "(none)");
         }
-        core::Program& program = machine.program();
-        // An overflowing number leaves the setting as it was.
-        program.settings.showSplashScreen = 7;
-        core::readSplashDecision(program);
-        EXPECT_EQ(program.settings.showSplashScreen, c.decision)
-            << (c.stored ? c.stored : "(none)");
-        EXPECT_EQ(core::showsSplash(program), c.shows) << (c.stored ? c.stored : "(none)");
     }
 }
 

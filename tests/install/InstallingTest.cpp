@@ -124,7 +124,7 @@ TEST_F(Installing, SynchronizedInstallCopiesOnlyTheStartupScreen)
     f.makeSet("Summer");
     f.makeSet("Winter");
     list();
-    f.program.settings.synchronizeLogos = 1;
+    f.program.settings.synchronizeLogos = true;
     select("Summer");
     install();
     EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Summer", LogoSlot::Startup));
@@ -132,7 +132,7 @@ TEST_F(Installing, SynchronizedInstallCopiesOnlyTheStartupScreen)
     EXPECT_EQ(f.read(systemShutdown), "old " + systemShutdown.toUtf8());
     EXPECT_TRUE(f.state.pendingCopy);
 
-    f.program.settings.synchronizeLogos = 0;
+    f.program.settings.synchronizeLogos = false;
     select("Winter");
     install();
     EXPECT_FALSE(f.state.pendingCopy);

@@ -86,7 +86,7 @@ protected:
         return texts;
     }
 
-    void installSet(const QString& name, qint16 synchronize)
+    void installSet(const QString& name, bool synchronize)
     {
         library::LibraryContext library = f.library();
         library::reloadSets(library);
@@ -215,7 +215,7 @@ TEST_F(StartUpActions, ASynchronizedInstallHandsTheSourceFolderToLatecopy)
     };
     for (const Case c : {Case{"Summer", "C:\\Logos\\Summer"}, Case{"Dawn.SLS", "C:\\Logos\\"}}) {
         f.makeSet(c.set);
-        installSet(c.set, 1);
+        installSet(c.set, true);
         closeAll();
         EXPECT_EQ(platform::readProfileString(f.machine.machine(), programFolder + "Latecopy.ini",
                                               "Settings", "Path"),
@@ -228,8 +228,8 @@ TEST_F(StartUpActions, ASynchronizedInstallHandsTheSourceFolderToLatecopy)
 TEST_F(StartUpActions, AnUnsynchronizedInstallAfterASynchronizedOneRemovesTheEntries)
 {
     f.makeSet("Summer");
-    installSet("Summer", 1);
-    installSet("Summer", 0);
+    installSet("Summer", true);
+    installSet("Summer", false);
     closeAll();
     EXPECT_FALSE(f.machine.exists(programFolder + "Latecopy.ini"));
     EXPECT_TRUE(runEntry().isEmpty());
@@ -484,7 +484,7 @@ TEST_F(StartUpActions, AnUnwritableLatecopyIniIsReportedAndNoRunEntryIsLeft)
         core::writeRegistryValue(f.program, core::RegRoot::LocalMachine, runKeyPath, runValueName,
                                  runEntryValue(f.program), core::RegType::String);
         f.prompter.messages.clear();
-        installSet("Summer", 1);
+        installSet("Summer", true);
         ASSERT_TRUE(f.state.pendingCopy) << c.what;
         EXPECT_FALSE(closeAll()) << c.what;
         ASSERT_EQ(warnings().size(), 1) << c.what;

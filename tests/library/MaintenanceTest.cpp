@@ -75,18 +75,18 @@ TEST_F(Maintenance, RenameAcrossTheSuffixAsksFirst)
     struct Case {
         const char* from;
         const char* to;
-        qint16 confirm;
+        bool confirm;
         QList<Answer> answers;
         QString question; // empty: no question
         bool renamed;
     };
     const Case cases[] = {
-        {"Summer", "Summer.SLS", 1, {Answer::No}, toSingleQuestion, false},
-        {"Summer", "Summer.SLS", 1, {Answer::Yes}, toSingleQuestion, true},
-        {"Dawn.SLS", "Dawn", 1, {Answer::Yes}, toMultiQuestion, true},
-        {"Summer", "Summer.SLS", 0, {}, {}, true},
-        {"a.SLS", "b.sls", 1, {}, {}, true},
-        {"Winter", "Spring", 1, {}, {}, true},
+        {"Summer", "Summer.SLS", true, {Answer::No}, toSingleQuestion, false},
+        {"Summer", "Summer.SLS", true, {Answer::Yes}, toSingleQuestion, true},
+        {"Dawn.SLS", "Dawn", true, {Answer::Yes}, toMultiQuestion, true},
+        {"Summer", "Summer.SLS", false, {}, {}, true},
+        {"a.SLS", "b.sls", true, {}, {}, true},
+        {"Winter", "Spring", true, {}, {}, true},
     };
     for (const Case& c : cases) {
         LogoFixture g;
@@ -180,7 +180,7 @@ TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
         for (const char* name : {"a", "b", "c", "d", "e"}) {
             g.makeSet(name);
         }
-        g.program.settings.confirmSetDelete = 0;
+        g.program.settings.confirmSetDelete = false;
         LibraryContext context = g.library();
         reloadSets(context);
         g.list.selectItem(c.position - 1);
@@ -197,7 +197,7 @@ TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
 TEST_F(Maintenance, DeletingTheOnlySetEmptiesThePreviews)
 {
     f.makeSet("Only");
-    f.program.settings.confirmSetDelete = 0;
+    f.program.settings.confirmSetDelete = false;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
@@ -230,7 +230,7 @@ TEST_F(Maintenance, ADirectDeleteLeavesSubfoldersAndTheSetReturns)
 {
     f.makeSet("Summer");
     f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
-    f.program.settings.confirmSetDelete = 0;
+    f.program.settings.confirmSetDelete = false;
     f.program.defaultSetName() = "Summer";
     list();
     LibraryContext context = f.library();
@@ -249,7 +249,7 @@ TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
 {
     f.makeSet("Summer");
     f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
-    f.program.settings.deleteInTheRecycleBin = 1;
+    f.program.settings.deleteInTheRecycleBin = true;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();
@@ -266,7 +266,7 @@ TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
 TEST_F(Maintenance, DecliningTheShellsQuestionDeletesNothingButTheItemLeaves)
 {
     f.makeSet("Summer");
-    f.program.settings.deleteInTheRecycleBin = 1;
+    f.program.settings.deleteInTheRecycleBin = true;
     list();
     f.list.selectItem(0);
     f.prompter.answers = {Answer::Yes, Answer::No};
@@ -281,7 +281,7 @@ TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
     f.makeSet("Summer");
     f.makeDefaultScreens();
     f.machine.writeFile("C:\\precious.txt", "keep");
-    f.program.settings.confirmSetDelete = 0;
+    f.program.settings.confirmSetDelete = false;
     LibraryContext context = f.library();
     struct Case {
         const char* folder;
@@ -453,7 +453,7 @@ TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
     for (const Case& c : cases) {
         LogoFixture g;
         g.makeSet("Winter");
-        g.program.settings.confirmKindChange = 1;
+        g.program.settings.confirmKindChange = true;
         g.program.defaultSetName() = "Winter";
         g.prompter.answers = {Answer::Yes};
         LibraryContext context = g.library();
@@ -635,14 +635,14 @@ TEST_F(Maintenance, DeletingALinkedSetTrashesTheLinkOnly)
     ASSERT_TRUE(
         QFile::link(outside.path() + "/Elsewhere", f.machine.host("C:\\Logos") + "/Linked"));
 
-    for (const qint16 recycle : {1, 0}) {
+    for (const bool recycle : {true, false}) {
         if (!QFileInfo(f.machine.host("C:\\Logos") + "/Linked").isSymLink()) {
             ASSERT_TRUE(QFile::link(outside.path() + "/Elsewhere",
                                     f.machine.host("C:\\Logos") + "/Linked"));
         }
         f.prompter.questions.clear();
         f.program.settings.deleteInTheRecycleBin = recycle;
-        f.program.settings.confirmSetDelete = 0;
+        f.program.settings.confirmSetDelete = false;
         list();
         LibraryContext context = f.library();
         EXPECT_TRUE(removeSet(context, "C:\\Logos\\Linked", "Linked")) << recycle;
@@ -669,8 +669,8 @@ TEST_F(Maintenance, TheRecycleBinQuestionCountsHiddenFilesToo)
     hidden.close();
     ASSERT_TRUE(platform::setAttributes(f.machine.machine(), "C:\\Logos\\Summer\\LOGOS.SYS",
                                         platform::Attribute::Hidden));
-    f.program.settings.deleteInTheRecycleBin = 1;
-    f.program.settings.confirmSetDelete = 0;
+    f.program.settings.deleteInTheRecycleBin = true;
+    f.program.settings.confirmSetDelete = false;
     list();
     f.list.selectItem(0);
     LibraryContext context = f.library();

@@ -53,7 +53,7 @@ TEST(AnimatedLogo, BarRowsUseOnlyTheTopTwentyEntriesAndThePictureTheRest)
     };
     for (const auto& c : cases) {
         const pictures::LogoFile logo =
-            pictures::animatedLogoFromPicture(pictures::RgbBlock(c.picture));
+            pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(c.picture));
         ASSERT_TRUE(logo.ok()) << c.what << ": " << logo.failure.toStdString();
         EXPECT_EQ(pictures::logoFormatProblem(logo.bytes), QString()) << c.what;
         ASSERT_EQ(logo.bytes.size(), pictures::logoFileSize) << c.what;
@@ -89,8 +89,8 @@ TEST(AnimatedLogo, BarRowsUseOnlyTheTopTwentyEntriesAndThePictureTheRest)
 TEST(AnimatedLogo, TheBarTakesThePicturesColoursAndMovesRightwards)
 {
     // Mostly dark blue with a white top half: the bar runs between those.
-    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(
-        pictures::RgbBlock(test::filledImage(320, 400, qRgb(0, 0, 128), qRgb(250, 250, 250))));
+    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(
+        test::filledImage(320, 400, qRgb(0, 0, 128), qRgb(250, 250, 250))));
     ASSERT_TRUE(logo.ok());
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
     const auto near = [](QRgb a, QRgb b) {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vistamond::pictures {
+namespace vistamond::pictures::imaging {
 namespace {
 
 using test::readBytes;
@@ -514,4 +514,4 @@ TEST(ImagingKitDraw, PaintsIntoTheRectangleAndClipsToTheCanvas)
 }
 
 } // namespace
-} // namespace vistamond::pictures
+} // namespace vistamond::pictures::imaging

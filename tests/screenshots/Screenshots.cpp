@@ -38,7 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLinearGradient>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -241,10 +241,10 @@ bool savePreferences(const QString& folder)
     settings.startUpDrive = QStringLiteral("C:\\");
     settings.customProgramName = QStringLiteral("GIMP");
     settings.customProgramPath = QStringLiteral("Z:\\usr\\bin\\gimp");
-    settings.showSplashScreen = 1;
-    settings.deleteInTheRecycleBin = 1;
-    settings.confirmSetDelete = 1;
-    settings.confirmKindChange = 1;
+    settings.showSplashScreen = true;
+    settings.deleteInTheRecycleBin = true;
+    settings.confirmSetDelete = true;
+    settings.confirmKindChange = true;
     install::MainState state;
     ui::MessageBoxPrompter prompter;
     NoOwner owner;
@@ -283,8 +283,9 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
         std::fill_n(indices.begin() + y * pictures::logoWidth, pictures::logoWidth,
                     quint8(y * bands / pictures::logoHeight));
     }
-    return pictures::encodeColormappedBmp(indices, pictures::logoWidth, pictures::logoHeight,
-                                          pictures::logoBits, pictures::logoColours, palette);
+    return pictures::imaging::encodeColormappedBmp(indices, pictures::logoWidth,
+                                                   pictures::logoHeight, pictures::logoBits,
+                                                   pictures::logoColours, palette);
 }
 
 // The logo browser over a small library: a set loaded, a photo previewed
@@ -340,11 +341,11 @@ bool saveBrowser(const QString& folder)
     ui::LogoBrowserDialog browser(context, prompter, actions, nullptr);
     browser.activate();
     if (!photo.isEmpty()) {
-        auto* view = browser.findChild<QListWidget*>(QStringLiteral("LogoList"));
-        const auto items = view->findItems(photo, Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            view->setCurrentItem(items.first());
-            browser.onFileClicked(items.first());
+        auto* view = browser.findChild<QListView*>(QStringLiteral("LogoList"));
+        const int row = browser.model().files().rowOf(photo);
+        if (row >= 0) {
+            view->setCurrentIndex(view->model()->index(row, 0));
+            browser.model().previewEntry(row);
             browser.model().placePreview(0);
         }
     }
@@ -359,7 +360,8 @@ bool saveBootPreview(const QString& folder)
     const QImage picture =
         QImage::fromData(samplePicture(QStringLiteral("Vistamond"), QColor(40, 60, 150),
                                        QColor(230, 140, 90), QColor(40, 90, 50)));
-    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::RgbBlock(picture));
+    const pictures::LogoFile logo =
+        pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(picture));
     if (!logo.ok())
         return false;
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);

@@ -74,9 +74,9 @@ LogoFixture::LogoFixture()
     settings.logoPath = logoPath;
     settings.startUpDrive = QStringLiteral("C:\\");
     settings.defaultLogoSet = core::unknownDefaultSet;
-    settings.confirmSetDelete = 1;
-    settings.confirmKindChange = 1;
-    settings.deleteInTheRecycleBin = 0;
+    settings.confirmSetDelete = true;
+    settings.confirmKindChange = true;
+    settings.deleteInTheRecycleBin = false;
     state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
 }
 

@@ -23,7 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -37,42 +37,6 @@
 namespace vistamond::ui {
 
 namespace {
-
-const QString dotDot = QStringLiteral("..");
-const QString folderIcon = QStringLiteral("closed");
-const QString logoIcon = QStringLiteral("sys");
-const QString pictureIcon = QStringLiteral("im");
-constexpr qint16 curPathMaximum = 30;
-
-bool isPictureName(const QString& path)
-{
-    const QString ext = path.right(4).toUpper();
-    return ext == QStringLiteral(".SYS") || ext == QStringLiteral(".BMP") ||
-           ext == QStringLiteral(".GIF") || ext == QStringLiteral(".JPG");
-}
-
-// The folder above a folder path that ends with "\", itself ending with "\".
-QString parentFolder(const QString& folder)
-{
-    QString path = folder;
-    if (path.endsWith(QLatin1Char('\\'))) {
-        path.chop(1);
-    }
-    const qsizetype at = path.lastIndexOf(QLatin1Char('\\'));
-    if (at < 0) {
-        return core::withTrailingBackslash(path);
-    }
-    return path.left(at + 1);
-}
-
-// A sorted list box: ascending without regard to case; names that compare
-// equal keep the order in which they came.
-void sortNames(QStringList& names)
-{
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-}
 
 // The picture shown under the pointer while a picture is dragged: a small
 // framed landscape, standing for "a picture".
@@ -115,13 +79,15 @@ LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
       m_actions(actions)
 {
     setObjectName(QStringLiteral("SelPictureForm"));
-    m_model = std::make_unique<ComposeModel>(m_context, static_cast<ComposeView&>(*this));
+    m_model = std::make_unique<compose::ComposeModel>(m_context,
+                                                      static_cast<compose::ComposeView&>(*this));
     buildControls();
-    m_model->setBoxSizes(
-        BoxSizes{m_pictureBox->drawingArea().size(), m_slotBoxes[0]->drawingArea().size()});
+    m_model->setBoxSizes(compose::BoxSizes{m_pictureBox->drawingArea().size(),
+                                           m_slotBoxes[0]->drawingArea().size()});
     connectControls();
+    m_model->files().setIconProvider(&imageListIcon);
     assignHelp(help);
-    initialize();
+    useNormalPointer();
     render();
 }
 
@@ -135,32 +101,21 @@ LogoBrowserDialog::~LogoBrowserDialog()
 
 void LogoBrowserDialog::connectControls()
 {
-    connect(m_model.get(), &ComposeModel::changed, this, &LogoBrowserDialog::render);
+    connect(m_model.get(), &compose::ComposeModel::changed, this, &LogoBrowserDialog::render);
 
-    connect(m_driveCombo, &QComboBox::activated, this, [this] { onDriveChanged(); });
-    connect(m_fileList, &QListWidget::itemPressed, this, &LogoBrowserDialog::onFileClicked);
+    connect(m_driveCombo, &QComboBox::activated, this, &LogoBrowserDialog::onDriveChanged);
+    connect(m_fileView, &QListView::pressed, this, &LogoBrowserDialog::onFilePressed);
     // Going into a folder refills the view, so it runs once the view has
     // finished with the double-click that asked for it; the same holds for
-    // the end of an edit, which rereads the folder.
-    connect(
-        m_fileList, &QListWidget::itemDoubleClicked, this, [this] { onFileDoubleClicked(); },
-        Qt::QueuedConnection);
-    connect(m_fileList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (m_editing) {
-            m_editing = false;
-            const QString newText = item->text();
-            QMetaObject::invokeMethod(
-                this, [this, newText] { finishFileRename(newText); }, Qt::QueuedConnection);
-        }
-    });
-    connect(m_fileList->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        m_editing = false;
-        if (QListWidgetItem* item = m_fileList->currentItem()) {
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        }
-    });
-    m_fileList->installEventFilter(this);
-    m_fileList->viewport()->installEventFilter(this);
+    // the end of a rename, which rereads the folder while the editor closes.
+    connect(m_fileView, &QListView::doubleClicked, this, &LogoBrowserDialog::onFileDoubleClicked,
+            Qt::QueuedConnection);
+    connect(&m_model->files(), &compose::PictureFolderModel::renamed, this,
+            &LogoBrowserDialog::onFileRenamed, Qt::QueuedConnection);
+    connect(&m_model->files(), &compose::PictureFolderModel::renameFailed, this,
+            &LogoBrowserDialog::onFileRenameFailed, Qt::QueuedConnection);
+    m_fileView->installEventFilter(this);
+    m_fileView->viewport()->installEventFilter(this);
     m_pictureBox->installEventFilter(this);
     connect(m_pictureBox, &PictureBox::mouseReleased, this,
             [this](Qt::MouseButton button) { onPictureReleased(button); });
@@ -208,9 +163,9 @@ void LogoBrowserDialog::connectControls()
     connect(m_closeButton, &QPushButton::clicked, this, &LogoBrowserDialog::onCloseClicked);
 
     connect(m_saveActions[0], &QAction::triggered, this,
-            [this] { m_model->save(SaveCommand::CreateNewSet); });
+            [this] { m_model->save(compose::SaveCommand::CreateNewSet); });
     connect(m_saveActions[1], &QAction::triggered, this,
-            [this] { m_model->save(SaveCommand::UpdateSet); });
+            [this] { m_model->save(compose::SaveCommand::UpdateSet); });
     connect(m_deleteSetAction, &QAction::triggered, this, [this] { m_model->deleteLoadedSet(); });
     connect(m_clearAllAction, &QAction::triggered, this, [this] { m_model->clearAllSlots(); });
 
@@ -222,7 +177,7 @@ void LogoBrowserDialog::connectControls()
     // The menu only shows its keys; in the file view they act as well, under
     // the same rules the menu applies when it opens.
     auto key = [this](Qt::Key key, QAction* action) {
-        auto* shortcut = new QShortcut(QKeySequence(key), m_fileList);
+        auto* shortcut = new QShortcut(QKeySequence(key), m_fileView);
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, action] {
             onManageMenuAboutToShow();
@@ -236,7 +191,7 @@ void LogoBrowserDialog::connectControls()
     key(Qt::Key_F5, m_refreshAction);
 }
 
-void LogoBrowserDialog::initialize()
+void LogoBrowserDialog::useNormalPointer()
 {
     // The launcher shows the busy pointer until the browser closes; the
     // browser itself is used with the normal one.
@@ -247,16 +202,16 @@ void LogoBrowserDialog::initialize()
 void LogoBrowserDialog::render()
 {
     m_rendering = true;
-    const ComposeModel& m = *m_model;
+    const compose::ComposeModel& m = *m_model;
 
     m_pictureBox->box().setPicture(m.previewPicture());
     m_pictureBox->setTag(m.previewTag());
     m_imageInfoLabel->setText(m.imageInfoCaption());
     setTextColour(m_imageInfoLabel, m.imageInfoColour());
 
-    m_completeSetOption->setChecked(m.mode() == ComposeMode::CompleteSet);
-    m_startupOnlyOption->setChecked(m.mode() == ComposeMode::StartupOnly);
-    m_defaultScreensOption->setChecked(m.mode() == ComposeMode::DefaultScreens);
+    m_completeSetOption->setChecked(m.mode() == compose::ComposeMode::CompleteSet);
+    m_startupOnlyOption->setChecked(m.mode() == compose::ComposeMode::StartupOnly);
+    m_defaultScreensOption->setChecked(m.mode() == compose::ComposeMode::DefaultScreens);
 
     QStringList items;
     for (int i = 0; i < m_setNameCombo->count(); ++i) {
@@ -285,16 +240,16 @@ void LogoBrowserDialog::render()
         m_missingLabels[i]->setVisible(!shown);
     }
     m_actionButton->setText(m.actButtonCaption());
-    m_saveActions[0]->setEnabled(m.commandEnabled(ActionCommand::CreateNewSet));
-    m_saveActions[1]->setEnabled(m.commandEnabled(ActionCommand::UpdateSet));
-    m_deleteSetAction->setEnabled(m.commandEnabled(ActionCommand::DeleteSet));
-    m_clearAllAction->setEnabled(m.commandEnabled(ActionCommand::ClearAll));
+    m_saveActions[0]->setEnabled(m.commandEnabled(compose::ActionCommand::CreateNewSet));
+    m_saveActions[1]->setEnabled(m.commandEnabled(compose::ActionCommand::UpdateSet));
+    m_deleteSetAction->setEnabled(m.commandEnabled(compose::ActionCommand::DeleteSet));
+    m_clearAllAction->setEnabled(m.commandEnabled(compose::ActionCommand::ClearAll));
     m_rendering = false;
 }
 
-void LogoBrowserDialog::setPointer(Pointer pointer)
+void LogoBrowserDialog::setPointer(compose::Pointer pointer)
 {
-    if (pointer == Pointer::Busy) {
+    if (pointer == compose::Pointer::Busy) {
         if (!m_busy) {
             m_busy = std::make_unique<BusyPointer>();
         }
@@ -336,51 +291,34 @@ void LogoBrowserDialog::activate()
     }
     m_activated = true;
 
-    core::Settings& settings = m_context.program.settings;
-    const bool ok = [&] {
-        QStringList names;
-        for (const library::SetItem& item : m_context.list.items()) {
-            names.append(item.text);
-        }
-        m_model->setNameList(names);
-        const std::optional<int> selected = m_context.list.selectedRow();
-        if (!selected) {
-            return false;
-        }
-        m_model->loadSet(m_context.list.text(*selected));
-        if (m_model->name().toUpper().endsWith(QStringLiteral(".SLS"))) {
-            m_model->setMode(ComposeMode::StartupOnly, ChangeBy::Program);
-        }
-        if (!core::fileExists(m_context.program,
-                              core::withTrailingBackslash(settings.searchLogoPath),
-                              core::foldersMask)) {
-            settings.searchLogoPath = m_context.program.programFolder;
-        }
-        if (!selectDrive(settings.searchLogoPath.left(2))) {
-            return false;
-        }
-        onDriveChanged();
-        if (!fillFileList(settings.searchLogoPath).ok()) {
-            return false;
-        }
-        m_currentFolder = core::withTrailingBackslash(settings.searchLogoPath);
-        m_pathLabel->setText(settings.searchLogoPath);
-        return true;
-    }();
-    if (!ok) {
-        settings.searchLogoPath = m_context.program.programFolder;
-        selectDrive(settings.searchLogoPath.left(2));
-        fillFileList(settings.searchLogoPath);
-        m_currentFolder = settings.searchLogoPath;
-        m_pathLabel->setText(settings.searchLogoPath);
+    if (!m_model->loadMainWindowSelection() || !showStartFolder()) {
+        m_model->showProgramFolder();
+        selectDrive(m_model->files().currentFolder().left(2));
+        m_pathLabel->setText(m_context.program.settings.searchLogoPath);
     }
+}
+
+bool LogoBrowserDialog::showStartFolder()
+{
+    const QString folder = m_model->startFolder();
+    if (!selectDrive(folder.left(2))) {
+        return false;
+    }
+    onDriveChanged();
+    compose::PictureFolderModel& files = m_model->files();
+    if (!files.fill(folder).ok()) {
+        return false;
+    }
+    files.setCurrentFolder(core::withTrailingBackslash(folder));
+    m_pathLabel->setText(folder);
+    return true;
 }
 
 bool LogoBrowserDialog::shouldStayOpen()
 {
-    m_context.program.settings.searchLogoPath = m_currentFolder;
-    const CloseOutcome outcome = m_model->closeCheck();
-    if (outcome.decision == CloseDecision::StayOpen) {
+    m_model->rememberFolder();
+    const compose::CloseOutcome outcome = m_model->closeCheck();
+    if (outcome.decision == compose::CloseDecision::StayOpen) {
         return true;
     }
     if (outcome.rebuildSetList) {
@@ -405,14 +343,11 @@ void LogoBrowserDialog::mousePressEvent(QMouseEvent* event)
     // Only a click on the window's own background; labels pass their
     // clicks on to the window but have clicks of their own.
     if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
-        onBackgroundClicked();
+        // A click on the background lists the root of the chosen drive
+        // again.
+        onDriveChanged();
     }
     QDialog::mousePressEvent(event);
-}
-
-void LogoBrowserDialog::onBackgroundClicked()
-{
-    onDriveChanged();
 }
 
 QString LogoBrowserDialog::driveText() const
@@ -436,10 +371,11 @@ bool LogoBrowserDialog::selectDrive(const QString& drive)
 
 void LogoBrowserDialog::onDriveChanged()
 {
+    compose::PictureFolderModel& files = m_model->files();
     const QString drive = driveText().left(2);
-    m_currentFolder = drive + QLatin1Char('\\');
-    if (fillFileList(drive).ok()) {
-        m_pathLabel->setText(m_currentFolder.left(2));
+    files.setCurrentFolder(drive + QLatin1Char('\\'));
+    if (files.fill(drive).ok()) {
+        m_pathLabel->setText(files.currentFolder().left(2));
         return;
     }
     m_context.prompter.tell(
@@ -451,92 +387,34 @@ void LogoBrowserDialog::onDriveChanged()
     if (programDrive.compare(drive, Qt::CaseInsensitive) != 0 && selectDrive(programDrive)) {
         onDriveChanged();
     }
-    m_currentFolder = programDrive + QLatin1Char('\\');
+    files.setCurrentFolder(programDrive + QLatin1Char('\\'));
 }
 
-platform::Status LogoBrowserDialog::fillFileList(const QString& path)
+std::optional<int> LogoBrowserDialog::currentRow() const
 {
-    m_fileList->clear();
-    const QString folder = core::withTrailingBackslash(path);
-    const auto listing = core::listEntries(m_context.program, folder, core::foldersMask);
-    if (!listing.ok()) {
-        return listing.status();
+    const QModelIndex index = m_fileView->currentIndex();
+    if (!index.isValid()) {
+        return std::nullopt;
     }
-    QStringList folders;
-    QStringList pictures;
-    bool hasParent = false;
-    for (const platform::ListEntry& entry : listing.value()) {
-        if (entry.name == QStringLiteral(".")) {
-            continue;
-        }
-        if (entry.attributes & platform::Attribute::Directory) {
-            if (entry.name == dotDot) {
-                hasParent = true;
-            } else {
-                folders.append(entry.name);
-            }
-        } else if (isPictureName(folder + entry.name)) {
-            pictures.append(entry.name);
-        }
-    }
-    sortNames(folders);
-    sortNames(pictures);
-    // ".." leads the folders, whatever characters other names begin with.
-    if (hasParent) {
-        folders.prepend(dotDot);
-    }
-    auto addItem = [this](const QString& text, const QString& key) {
-        auto* item = new QListWidgetItem(imageListIcon(key), text, m_fileList);
-        item->setData(iconKeyRole, key);
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    };
-    for (const QString& name : std::as_const(folders)) {
-        addItem(name, folderIcon);
-    }
-    for (const QString& name : std::as_const(pictures)) {
-        addItem(name, name.toUpper().endsWith(QStringLiteral(".SYS")) ? logoIcon : pictureIcon);
-    }
-    return platform::Status::success();
+    return index.row();
 }
 
-void LogoBrowserDialog::refreshFileView()
+void LogoBrowserDialog::onFilePressed(const QModelIndex& index)
 {
-    fillFileList(m_currentFolder);
-}
-
-void LogoBrowserDialog::onFileClicked(QListWidgetItem* item)
-{
-    if (!item) {
-        return;
+    if (index.isValid()) {
+        m_model->previewEntry(index.row());
     }
-    const QString path = core::withTrailingBackslash(m_currentFolder) + item->text();
-    if (item->text() != dotDot && core::fileExists(m_context.program, path, core::plainFilesMask)) {
-        m_model->checkPicture(path, item->text());
-    }
-}
-
-void LogoBrowserDialog::showFolder(const QString& folder, const QString& caption)
-{
-    m_currentFolder = folder;
-    m_pathLabel->setText(caption);
-    fillFileList(m_currentFolder);
 }
 
 void LogoBrowserDialog::onFileDoubleClicked()
 {
-    QListWidgetItem* item = m_fileList->currentItem();
-    if (!item) {
+    const std::optional<int> row = currentRow();
+    if (!row) {
         return;
     }
-    if (item->text() == dotDot) {
-        const QString parent = parentFolder(m_currentFolder);
-        showFolder(parent, core::shortenPath(parent.chopped(1), curPathMaximum));
-        return;
-    }
-    const QString path = core::withTrailingBackslash(m_currentFolder) + item->text();
-    if (core::fileExists(m_context.program, path + QLatin1Char('\\'), core::foldersMask)) {
-        const QString folder = path + QLatin1Char('\\');
-        showFolder(folder, core::shortenPath(folder.chopped(1), curPathMaximum));
+    compose::PictureFolderModel& files = m_model->files();
+    if (files.open(*row) == compose::Opened::Folder) {
+        m_pathLabel->setText(files.folderCaption(compose::CaptionForm::Shortened));
         return;
     }
     if (!m_pictureBox->isEmpty()) {
@@ -546,119 +424,65 @@ void LogoBrowserDialog::onFileDoubleClicked()
     }
 }
 
-void LogoBrowserDialog::onFileListKeyPressed(int keyAscii)
+void LogoBrowserDialog::goUpOneFolder()
 {
-    if (keyAscii != 8 || m_currentFolder.size() <= 3) {
-        return;
+    compose::PictureFolderModel& files = m_model->files();
+    if (files.goUp()) {
+        m_pathLabel->setText(files.folderCaption(compose::CaptionForm::Whole));
     }
-    const QString parent = parentFolder(m_currentFolder);
-    showFolder(parent, parent.chopped(1));
 }
 
 void LogoBrowserDialog::onManageMenuAboutToShow()
 {
-    QListWidgetItem* item = m_fileList->currentItem();
-    const bool imageUsable = m_model->imageUsable();
-    auto setAs = [this](bool enabled) {
-        for (QAction* action : m_setLogoActions) {
-            action->setEnabled(enabled);
-        }
-    };
-    m_refreshAction->setEnabled(true);
-    if (!item || m_fileList->count() == 0) {
-        m_renameAction->setEnabled(false);
-        m_deleteAction->setEnabled(false);
-        setAs(false);
-        return;
+    const std::optional<int> row = currentRow();
+    const bool selected =
+        row && m_fileView->selectionModel()->isSelected(m_fileView->currentIndex());
+    const compose::ManageMenuState state = m_model->manageMenuState(row, selected);
+    m_renameAction->setEnabled(state.rename);
+    m_deleteAction->setEnabled(state.remove);
+    m_refreshAction->setEnabled(state.refresh);
+    for (QAction* action : m_setLogoActions) {
+        action->setEnabled(state.setAs);
     }
-    const QString path =
-        core::withTrailingBackslash(m_currentFolder) + item->text() + QLatin1Char('\\');
-    if (core::fileExists(m_context.program, path, core::foldersMask)) {
-        setAs(false);
-        // ".." stands for the folder above: renaming or trashing it would
-        // act on the parent of the folder shown. Every other folder can be
-        // renamed and deleted while it is marked selected, so that a folder
-        // does not inherit the state the menu had for the previous item.
-        const bool manageable = item->text() != dotDot && item->isSelected();
-        m_renameAction->setEnabled(manageable);
-        m_deleteAction->setEnabled(manageable);
-        return;
-    }
-    if (!item->isSelected()) {
-        m_renameAction->setEnabled(false);
-        m_deleteAction->setEnabled(false);
-        setAs(false);
-        return;
-    }
-    m_renameAction->setEnabled(true);
-    m_deleteAction->setEnabled(true);
-    setAs(imageUsable);
 }
 
 void LogoBrowserDialog::onRenameTriggered()
 {
-    QListWidgetItem* item = m_fileList->currentItem();
-    if (!item || item->text() == dotDot) {
-        return;
-    }
-    beginFileRename();
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    m_editing = true;
-    m_fileList->editItem(item);
-}
-
-void LogoBrowserDialog::beginFileRename()
-{
-    if (QListWidgetItem* item = m_fileList->currentItem()) {
-        m_oldItemText = item->text();
+    const QModelIndex index = m_fileView->currentIndex();
+    if (index.isValid() && !m_model->files().isParentEntry(index.row())) {
+        m_fileView->edit(index);
     }
 }
 
-void LogoBrowserDialog::finishFileRename(const QString& newText)
+void LogoBrowserDialog::onFileRenamed(const QString& newName)
 {
-    // A new name is one name in the folder shown; a separator in it would
-    // move the file elsewhere instead of renaming it.
-    const bool oneName = !newText.isEmpty() && !newText.contains(QLatin1Char('\\')) &&
-                         !newText.contains(QLatin1Char('/')) && newText != dotDot &&
-                         newText != QStringLiteral(".");
-    if (!oneName || !core::renameEntry(m_context.program, m_currentFolder + m_oldItemText,
-                                       m_currentFolder + newText)
-                         .ok()) {
-        m_context.prompter.warn(QStringLiteral("Cannot rename file or folder. The file/folder "
-                                               "already exists or has an invalid name"));
-        if (QListWidgetItem* item = m_fileList->currentItem()) {
-            const QSignalBlocker blocker(m_fileList);
-            item->setText(m_oldItemText);
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        }
-        return;
+    compose::PictureFolderModel& files = m_model->files();
+    files.refresh();
+    const int row = files.rowOf(newName);
+    if (row >= 0) {
+        const QModelIndex index = files.index(row);
+        m_fileView->setCurrentIndex(index);
+        m_fileView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        m_fileView->scrollTo(index);
     }
-    refreshFileView();
-    for (int i = 0; i < m_fileList->count(); ++i) {
-        QListWidgetItem* found = m_fileList->item(i);
-        if (found->text() == newText) {
-            m_fileList->setCurrentItem(found);
-            found->setSelected(true);
-            m_fileList->scrollToItem(found);
-            break;
-        }
-    }
+}
+
+void LogoBrowserDialog::onFileRenameFailed()
+{
+    m_context.prompter.warn(QStringLiteral("Cannot rename file or folder. The file/folder "
+                                           "already exists or has an invalid name"));
 }
 
 void LogoBrowserDialog::onDeleteTriggered()
 {
-    QListWidgetItem* item = m_fileList->currentItem();
-    if (!item || item->text() == dotDot) {
-        return;
+    if (const std::optional<int> row = currentRow()) {
+        m_model->recycleEntry(*row);
     }
-    library::recycleFiles(m_context.program.machine, m_context.trash, m_context.prompter,
-                          {m_currentFolder + item->text()});
-    refreshFileView();
 }
 
 void LogoBrowserDialog::onRefreshTriggered()
 {
-    refreshFileView();
+    m_model->files().refresh();
 }
 
 void LogoBrowserDialog::onSetLogoTriggered(int index)
@@ -740,14 +564,14 @@ bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
         }
     }
 
-    if (watched == m_fileList && event->type() == QEvent::KeyPress) {
+    if (watched == m_fileView && event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-            onFileListKeyPressed(8);
+            goUpOneFolder();
             return true;
         }
     }
 
-    const bool dragSource = watched == m_pictureBox || watched == m_fileList->viewport();
+    const bool dragSource = watched == m_pictureBox || watched == m_fileView->viewport();
     if (dragSource) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
@@ -767,7 +591,7 @@ bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::MouseButtonRelease:
             m_pressPosition.reset();
-            if (watched == m_fileList->viewport() && mouse->button() == Qt::RightButton) {
+            if (watched == m_fileView->viewport() && mouse->button() == Qt::RightButton) {
                 m_manageMenu->popup(mouse->globalPosition().toPoint());
             }
             break;
@@ -780,7 +604,7 @@ bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
 
 void LogoBrowserDialog::onActionClicked()
 {
-    if (m_model->mode() == ComposeMode::DefaultScreens) {
+    if (m_model->mode() == compose::ComposeMode::DefaultScreens) {
         m_model->saveDefaultScreens();
         return;
     }

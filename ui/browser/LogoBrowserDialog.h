@@ -3,13 +3,13 @@
 
 // The logo browser: a drive list and a file view to walk to pictures, a
 // preview of the picture last clicked, and the composition (three slots, the
-// composing mode, the set name and the Action menu), which lives in
-// ComposeModel. This window only shows the model and forwards the user's
-// actions to it.
+// composing mode, the set name and the Action menu). The composition and the
+// file view's folder live in compose::ComposeModel and its
+// compose::PictureFolderModel; this window shows them and forwards the
+// user's actions to them.
 
+#include "compose/ComposeModel.h"
 #include "library/LibraryContext.h"
-#include "platform/FileError.h"
-#include "ui/browser/ComposeModel.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -24,8 +24,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -37,26 +36,22 @@ class HelpViewer;
 class PictureActions;
 class PictureBox;
 
-// The role under which each file view item keeps its icon's key ("closed",
-// "sys" or "im").
-inline constexpr int iconKeyRole = Qt::UserRole + 1;
-
 // The help context numbers of the browser's controls.
 namespace BrowserHelpTopic {
-inline constexpr int m_setNameCombo = 45;
-inline constexpr int m_slotBoxes = 46;
-inline constexpr int m_pictureBox = 47;
-inline constexpr int m_fileList = 48;
-inline constexpr int m_addButtons = 49;
-inline constexpr int m_clearButtons = 50;
-inline constexpr int ComposeMode = 53;
-inline constexpr int m_actionButton = 19;
+inline constexpr int setName = 45;
+inline constexpr int slotBoxes = 46;
+inline constexpr int preview = 47;
+inline constexpr int fileView = 48;
+inline constexpr int addButtons = 49;
+inline constexpr int clearButtons = 50;
+inline constexpr int composeMode = 53;
+inline constexpr int actionButton = 19;
 } // namespace BrowserHelpTopic
 
 // The mime type of a drag of the previewed picture; only the slots accept it.
 inline constexpr const char* previewDragMimeType = "application/x-vistamond-preview";
 
-class LogoBrowserDialog : public QDialog, private ComposeView {
+class LogoBrowserDialog : public QDialog, private compose::ComposeView {
     Q_OBJECT
 
 public:
@@ -72,31 +67,12 @@ public:
     // action, whose window hands the activation back).
     bool m_skipActivate = false;
 
-    ComposeModel& model() { return *m_model; }
-    const QString& currentFolder() const { return m_currentFolder; }
+    compose::ComposeModel& model() { return *m_model; }
+    const QString& currentFolder() const { return m_model->files().currentFolder(); }
 
-    // Handlers, under the names the rest of the program knows them by.
-    void initialize();
+    // The set-up of the first activation: the name list, the main window's
+    // selected set and the folder shown last. Later activations do nothing.
     void activate();
-    // Runs as the window closes; true cancels the closing.
-    bool shouldStayOpen();
-    void onBackgroundClicked();
-    platform::Status fillFileList(const QString& path);
-    void refreshFileView() override;
-    void onDriveChanged();
-    void onFileClicked(QListWidgetItem* item);
-    void onFileDoubleClicked();
-    void onFileListKeyPressed(int keyAscii);
-    void onManageMenuAboutToShow();
-    void onRenameTriggered();
-    void onDeleteTriggered();
-    void onRefreshTriggered();
-    void onSetLogoTriggered(int index);
-    void onPictureReleased(Qt::MouseButton button);
-    void onSlotReleased(int index, Qt::MouseButton button);
-    void onSlotDropped(int index);
-    void onActionClicked();
-    void onCloseClicked();
 
     // The menus, for the tests: the file view's and the Action menu.
     QMenu* manageMenu() const { return m_manageMenu; }
@@ -110,36 +86,53 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+private Q_SLOTS:
+    void onDriveChanged();
+    void onFilePressed(const QModelIndex& index);
+    void onFileDoubleClicked();
+    void onFileRenamed(const QString& newName);
+    void onFileRenameFailed();
+    void onManageMenuAboutToShow();
+    void onRenameTriggered();
+    void onDeleteTriggered();
+    void onRefreshTriggered();
+    void onSetLogoTriggered(int index);
+    void onPictureReleased(Qt::MouseButton button);
+    void onSlotReleased(int index, Qt::MouseButton button);
+    void onSlotDropped(int index);
+    void onActionClicked();
+    void onCloseClicked();
+
 private:
     void buildControls();
     void connectControls();
     void assignHelp(HelpViewer* help);
+    void useNormalPointer();
     void render();
-    void setPointer(Pointer pointer) override;
+    void setPointer(compose::Pointer pointer) override;
+    // Runs as the window closes; true cancels the closing.
+    bool shouldStayOpen();
+    bool showStartFolder();
     bool selectDrive(const QString& drive);
     QString driveText() const;
-    void showFolder(const QString& folder, const QString& caption);
+    void goUpOneFolder();
+    std::optional<int> currentRow() const;
     void runPictureAction(const QString& path, Qt::MouseButton button);
     void startDrag(QWidget* source);
-    void beginFileRename();
-    void finishFileRename(const QString& newText);
 
     library::LibraryContext m_context;
     PictureActions& m_actions;
-    std::unique_ptr<ComposeModel> m_model;
+    std::unique_ptr<compose::ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;
     bool m_normalPointerPushed = false;
     bool m_activated = false;
     bool m_rendering = false;
-    bool m_editing = false;
-    QString m_currentFolder;
-    QString m_oldItemText;
     std::optional<QPoint> m_pressPosition;
 
     QLabel* m_selectLabel = nullptr;
     QComboBox* m_driveCombo = nullptr;
     QLabel* m_pathLabel = nullptr;
-    QListWidget* m_fileList = nullptr;
+    QListView* m_fileView = nullptr;
     PictureBox* m_pictureBox = nullptr;
     QLabel* m_imageInfoLabel = nullptr;
     QGroupBox* m_kindGroup = nullptr;

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,14 +67,16 @@ void LogoBrowserDialog::buildControls()
     m_pathLabel->setObjectName(QStringLiteral("CurPath"));
     m_pathLabel->setGeometry(twipsRect(135, 480, 4200, 255));
 
-    m_fileList = new QListWidget(this);
-    m_fileList->setObjectName(QStringLiteral("LogoList"));
-    m_fileList->setGeometry(twipsRect(120, 720, 4215, 2175));
-    m_fileList->setViewMode(QListView::ListMode);
-    m_fileList->setIconSize(QSize(16, 16));
-    m_fileList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fileList->setDragEnabled(false);
+    m_fileView = new QListView(this);
+    m_fileView->setObjectName(QStringLiteral("LogoList"));
+    m_fileView->setGeometry(twipsRect(120, 720, 4215, 2175));
+    m_fileView->setViewMode(QListView::ListMode);
+    m_fileView->setIconSize(QSize(16, 16));
+    m_fileView->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only the Rename command starts an edit.
+    m_fileView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fileView->setDragEnabled(false);
+    m_fileView->setModel(&m_model->files());
 
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
@@ -154,7 +156,7 @@ void LogoBrowserDialog::buildControls()
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 
-    m_actionButton = new QPushButton(actionCaption, this);
+    m_actionButton = new QPushButton(compose::actionCaption, this);
     m_actionButton->setObjectName(QStringLiteral("ActButton"));
     m_actionButton->setGeometry(twipsRect(4440, 4680, 1335, 375));
     m_closeButton = new QPushButton(QStringLiteral("Finis&h"), this);
@@ -212,20 +214,20 @@ void LogoBrowserDialog::assignHelp(HelpViewer* help)
     if (!help) {
         return;
     }
-    help->assignContext(m_setNameCombo, BrowserHelpTopic::m_setNameCombo);
+    help->assignContext(m_setNameCombo, BrowserHelpTopic::setName);
     for (int i = 0; i < 3; ++i) {
-        help->assignContext(m_slotBoxes[i], BrowserHelpTopic::m_slotBoxes);
-        help->assignContext(m_addButtons[i], BrowserHelpTopic::m_addButtons);
-        help->assignContext(m_clearButtons[i], BrowserHelpTopic::m_clearButtons);
+        help->assignContext(m_slotBoxes[i], BrowserHelpTopic::slotBoxes);
+        help->assignContext(m_addButtons[i], BrowserHelpTopic::addButtons);
+        help->assignContext(m_clearButtons[i], BrowserHelpTopic::clearButtons);
     }
-    help->assignContext(m_pictureBox, BrowserHelpTopic::m_pictureBox);
-    help->assignContext(m_imageInfoLabel, BrowserHelpTopic::m_pictureBox);
-    help->assignContext(m_fileList, BrowserHelpTopic::m_fileList);
-    help->assignContext(m_driveCombo, BrowserHelpTopic::m_fileList);
-    help->assignContext(m_startupOnlyOption, BrowserHelpTopic::ComposeMode);
-    help->assignContext(m_completeSetOption, BrowserHelpTopic::ComposeMode);
-    help->assignContext(m_defaultScreensOption, BrowserHelpTopic::ComposeMode);
-    help->assignContext(m_actionButton, BrowserHelpTopic::m_actionButton);
+    help->assignContext(m_pictureBox, BrowserHelpTopic::preview);
+    help->assignContext(m_imageInfoLabel, BrowserHelpTopic::preview);
+    help->assignContext(m_fileView, BrowserHelpTopic::fileView);
+    help->assignContext(m_driveCombo, BrowserHelpTopic::fileView);
+    help->assignContext(m_startupOnlyOption, BrowserHelpTopic::composeMode);
+    help->assignContext(m_completeSetOption, BrowserHelpTopic::composeMode);
+    help->assignContext(m_defaultScreensOption, BrowserHelpTopic::composeMode);
+    help->assignContext(m_actionButton, BrowserHelpTopic::actionButton);
 }
 
 } // namespace vistamond::ui

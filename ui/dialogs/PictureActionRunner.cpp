@@ -69,7 +69,7 @@ void PictureActionRunner::runDefaultAction(QWidget* owner)
 
 void PictureActionRunner::popup(QWidget* window)
 {
-    const int index = m_program.settings.defaultAction;
+    const int index = int(m_program.settings.defaultAction);
     m_openWithMenu->setDefaultAction(index >= 0 && index < 3 ? m_openWithActions[index] : nullptr);
     m_popupOwner = window;
     m_openWithMenu->popup(QCursor::pos());
@@ -77,16 +77,16 @@ void PictureActionRunner::popup(QWidget* window)
 
 void PictureActionRunner::onOpenWithTriggered(int index)
 {
-    runAction(index, m_popupOwner);
+    runAction(core::PictureAction(index), m_popupOwner);
 }
 
-void PictureActionRunner::runAction(int index, QWidget* owner)
+void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
 {
     core::Program& program = m_program;
     const QString& picture = program.currentPicturePath;
     core::Prompter::ParentWindowScope overOwner(m_prompter, owner);
-    switch (index) {
-    case 0: {
+    switch (action) {
+    case core::PictureAction::ActualSize: {
         PictureViewDialog view(owner);
         m_view = &view;
         pictures::loadFullSize(program.machine, picture, view.picture()->box());
@@ -94,14 +94,14 @@ void PictureActionRunner::runAction(int index, QWidget* owner)
         view.exec();
         return;
     }
-    case 1: {
+    case core::PictureAction::Paint: {
         const QString commandLine = program.windowsFolder + QStringLiteral("pbrush.exe ") +
                                     core::shortPath(program, picture);
         if (!platform::startCommandLine(program.machine, m_starter, commandLine))
             m_prompter.warn(cannotFindPaintText);
         return;
     }
-    case 2: {
+    case core::PictureAction::CustomProgram: {
         const QString& customProgPath = program.settings.customProgramPath;
         if (core::fileExists(program, customProgPath, core::plainFilesMask)) {
             const QString commandLine =

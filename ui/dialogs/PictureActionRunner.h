@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Settings.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
 #include <QObject>
@@ -60,10 +61,10 @@ public:
     QMenu* openWithMenu() const { return m_openWithMenu; }
     const std::array<QAction*, 3>& openWithActions() const { return m_openWithActions; }
 
-    // Runs the action index (0, 1 or 2) on the current picture path; any
-    // other index does nothing. owner is the window that asked: the
+    // Runs the action on the current picture path; a number outside the
+    // three actions does nothing. owner is the window that asked: the
     // full-size view and the Preferences dialog open over it.
-    void runAction(int index, QWidget* owner);
+    void runAction(core::PictureAction action, QWidget* owner);
 
     // The action of a left click: runAction with defaultAction.
     void runDefaultAction(QWidget* owner);

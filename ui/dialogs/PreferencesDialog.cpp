@@ -304,25 +304,27 @@ void PreferencesDialog::activate()
     m_filling = true;
     // A stored value other than 0 opens the logo browser, which is what the
     // second item says.
-    m_shownDoubleClickIndex = settings.actionOnDoubleClick == 0 ? 0 : 1;
+    m_shownDoubleClickIndex =
+        settings.actionOnDoubleClick == core::DoubleClickAction::Install ? 0 : 1;
     m_doubleClickCombo->setCurrentIndex(m_shownDoubleClickIndex);
     m_driveLabel->setText(settings.startUpDrive.left(1));
     m_startUpLogoBox->setChecked(m_context.state.bootLogoSwitch == 1);
-    if (settings.defaultAction >= 0 && settings.defaultAction < m_clickOptions.size())
-        m_clickOptions[settings.defaultAction]->setChecked(true);
+    if (const int action = int(settings.defaultAction);
+        action >= 0 && action < m_clickOptions.size())
+        m_clickOptions[action]->setChecked(true);
     m_customNameEdit->setText(settings.customProgramName);
     m_customProgramEdit->setText(settings.customProgramPath);
     fillDriveMenu();
-    m_recycleBox->setChecked(settings.deleteInTheRecycleBin == 1);
-    m_confirmDeleteBox->setChecked(settings.confirmSetDelete == 1);
-    m_confirmKindChangeBox->setChecked(settings.confirmKindChange == 1);
-    m_showSplashBox->setChecked(settings.showSplashScreen == 1);
+    m_recycleBox->setChecked(settings.deleteInTheRecycleBin);
+    m_confirmDeleteBox->setChecked(settings.confirmSetDelete);
+    m_confirmKindChangeBox->setChecked(settings.confirmKindChange);
+    m_showSplashBox->setChecked(settings.showSplashScreen);
     install::initialStartUpAction(m_context.program, m_startUpChoice);
     if (m_startUpChoice.selectedOption && *m_startUpChoice.selectedOption >= 0 &&
         *m_startUpChoice.selectedOption < m_startUpActionOptions.size())
         m_startUpActionOptions[*m_startUpChoice.selectedOption]->setChecked(true);
     m_logoFolderEdit->setText(settings.logoPath);
-    m_synchronizeBox->setChecked(settings.synchronizeLogos == 1);
+    m_synchronizeBox->setChecked(settings.synchronizeLogos);
     showSelectedPage();
     m_filling = false;
 }
@@ -453,17 +455,17 @@ void PreferencesDialog::onOkClicked()
                                                 : settings.customProgramName);
     for (int index = 0; index < m_clickOptions.size(); ++index) {
         if (m_clickOptions[index]->isChecked()) {
-            settings.defaultAction = qint16(index);
+            settings.defaultAction = core::PictureAction(index);
             break;
         }
     }
-    settings.deleteInTheRecycleBin = checkValue(m_recycleBox);
-    settings.confirmSetDelete = checkValue(m_confirmDeleteBox);
-    settings.confirmKindChange = checkValue(m_confirmKindChangeBox);
+    settings.deleteInTheRecycleBin = m_recycleBox->isChecked();
+    settings.confirmSetDelete = m_confirmDeleteBox->isChecked();
+    settings.confirmKindChange = m_confirmKindChangeBox->isChecked();
     if (m_doubleClickCombo->currentIndex() != m_shownDoubleClickIndex)
-        settings.actionOnDoubleClick = qint16(m_doubleClickCombo->currentIndex());
-    settings.showSplashScreen = checkValue(m_showSplashBox);
-    settings.synchronizeLogos = checkValue(m_synchronizeBox);
+        settings.actionOnDoubleClick = core::DoubleClickAction(m_doubleClickCombo->currentIndex());
+    settings.showSplashScreen = m_showSplashBox->isChecked();
+    settings.synchronizeLogos = m_synchronizeBox->isChecked();
     settings.startUpDrive = m_driveLabel->text() + QStringLiteral(":\\");
     m_context.state.bootLogoSwitch = checkValue(m_startUpLogoBox);
     if (m_logoFolderEdit->text() != settings.logoPath) {

@@ -573,7 +573,7 @@ void MainWindow::onSetListDoubleClicked()
 {
     if (!m_setListView->rowAt(m_lastMouseDown))
         return;
-    if (m_program.settings.actionOnDoubleClick == 0)
+    if (m_program.settings.actionOnDoubleClick == core::DoubleClickAction::Install)
         onSetDefaultTriggered();
     else
         onLogoManagerTriggered();

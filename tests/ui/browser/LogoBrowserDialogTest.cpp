@@ -3,8 +3,9 @@
 // menu, the drives, dragging onto a slot and the set-up when it opens.
 #include "ui/browser/LogoBrowserDialog.h"
 
+#include "compose/PictureFolderModel.h"
+#include "tests/compose/BrowserFixture.h"
 #include "tests/support/QtPrint.h"
-#include "tests/ui/browser/BrowserFixture.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/dialogs/HelpViewer.h"
 
@@ -21,7 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -81,25 +82,29 @@ protected:
         return form;
     }
 
-    static QListWidget* view(LogoBrowserDialog& form)
+    static QListView* view(LogoBrowserDialog& form)
     {
-        return form.findChild<QListWidget*>(QStringLiteral("LogoList"));
+        return form.findChild<QListView*>(QStringLiteral("LogoList"));
     }
 
     static QList<Item> items(LogoBrowserDialog& form)
     {
         QList<Item> result;
-        QListWidget* list = view(form);
-        for (int i = 0; i < list->count(); ++i) {
-            result.append({list->item(i)->text(), list->item(i)->data(iconKeyRole).toString()});
+        const QAbstractItemModel* model = view(form)->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QModelIndex index = model->index(i, 0);
+            result.append({index.data().toString(),
+                           index.data(compose::PictureFolderModel::IconKeyRole).toString()});
         }
         return result;
     }
 
-    static QListWidgetItem* find(LogoBrowserDialog& form, const QString& text)
+    static QModelIndex find(LogoBrowserDialog& form, const QString& text)
     {
-        const auto found = view(form)->findItems(text, Qt::MatchExactly);
-        return found.isEmpty() ? nullptr : found.first();
+        const QAbstractItemModel* model = view(form)->model();
+        const auto found =
+            model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+        return found.isEmpty() ? QModelIndex() : found.first();
     }
 
     static QString caption(LogoBrowserDialog& form)
@@ -107,12 +112,61 @@ protected:
         return form.findChild<QLabel*>(QStringLiteral("CurPath"))->text();
     }
 
+    static void show(LogoBrowserDialog& form)
+    {
+        if (!form.isVisible()) {
+            form.show();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A click of the mouse on an entry of the file view.
     static void click(LogoBrowserDialog& form, const QString& text)
     {
-        QListWidgetItem* item = find(form, text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
-        view(form)->setCurrentItem(item);
-        form.onFileClicked(item);
+        show(form);
+        const QModelIndex index = find(form, text);
+        ASSERT_TRUE(index.isValid()) << text.toStdString();
+        QTest::mouseClick(view(form)->viewport(), Qt::LeftButton, {},
+                          view(form)->visualRect(index).center());
+    }
+
+    static void doubleClick(LogoBrowserDialog& form, const QString& text)
+    {
+        click(form, text);
+        const QModelIndex index = find(form, text);
+        QTest::mouseDClick(view(form)->viewport(), Qt::LeftButton, {},
+                           view(form)->visualRect(index).center());
+        // The double-click is answered once the view has finished with it.
+        QCoreApplication::processEvents();
+    }
+
+    static QAction* menuItem(LogoBrowserDialog& form, const char* name)
+    {
+        return form.manageMenu()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    // Opens the Manage menu (which sets what it allows) and chooses an item.
+    static void choose(LogoBrowserDialog& form, const char* name)
+    {
+        Q_EMIT form.manageMenu()->aboutToShow();
+        QAction* action = menuItem(form, name);
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    }
+
+    // Renames the entry through the view's own editor, as the user types.
+    static void rename(LogoBrowserDialog& form, const QString& text, const QString& newText)
+    {
+        click(form, text);
+        choose(form, "ItmRename");
+        auto* editor = view(form)->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "no editor for " << text.toStdString();
+        editor->setText(newText);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor commits from the event loop, and the browser answers
+        // the rename once the editor has closed: two turns of the loop.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
     }
 
     RecordingActions actions{program};
@@ -138,20 +192,12 @@ TEST_F(LogoBrowserDialogTest, TheFileViewListsFoldersFirstThenPicturesEachSorted
 TEST_F(LogoBrowserDialogTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
 {
     auto form = open();
-    QListWidget* list = view(*form);
+    QListView* list = view(*form);
 
-    // A real double-click on a folder goes into it.
-    form->show();
-    QCoreApplication::processEvents();
-    QListWidgetItem* sub = find(*form, QStringLiteral("sub"));
-    ASSERT_NE(sub, nullptr);
-    const QPoint at = list->visualItemRect(sub).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
+    // A double-click on a folder goes into it.
+    doubleClick(*form, QStringLiteral("sub"));
     EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
-    list->setCurrentItem(find(*form, QStringLiteral("deeper")));
-    form->onFileDoubleClicked();
+    doubleClick(*form, QStringLiteral("deeper"));
     EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\deeper\\"));
 
     // Backspace goes up with the whole path as caption.
@@ -160,15 +206,20 @@ TEST_F(LogoBrowserDialogTest, GoingUpAndDownFollowsTheFoldersAndStopsAtTheRoot)
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics\\sub"));
 
     // ".." goes up too; its caption is shortened to 30 characters.
-    list->setCurrentItem(find(*form, QStringLiteral("..")));
-    form->onFileDoubleClicked();
+    doubleClick(*form, QStringLiteral(".."));
     EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\"));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\Pics"));
 
+    // A double-click on a picture runs the default action on the preview
+    // and stays in the folder.
+    doubleClick(*form, QStringLiteral("a.BMP"));
+    EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\"));
+
     QTest::keyClick(list, Qt::Key_Backspace);
     EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\"));
-    EXPECT_EQ(find(*form, QStringLiteral("..")), nullptr);
-    EXPECT_NE(find(*form, QStringLiteral("Pics")), nullptr);
+    EXPECT_FALSE(find(*form, QStringLiteral("..")).isValid());
+    EXPECT_TRUE(find(*form, QStringLiteral("Pics")).isValid());
 
     // At the root Backspace does nothing.
     QTest::keyClick(list, Qt::Key_Backspace);
@@ -182,13 +233,11 @@ TEST_F(LogoBrowserDialogTest, ALongFolderIsShortenedInTheCaptionOnlyWhenReachedB
     machine.makeFolder(deep + QStringLiteral("\\Day one"));
     program.settings.searchLogoPath = deep + QStringLiteral("\\Day one");
     auto form = open();
-    view(*form)->setCurrentItem(find(*form, QStringLiteral("..")));
-    form->onFileDoubleClicked();
+    doubleClick(*form, QStringLiteral(".."));
     EXPECT_EQ(form->currentFolder(), deep + QLatin1Char('\\'));
     EXPECT_EQ(caption(*form), QStringLiteral("C:\\...\\Summer holidays\\Beach"));
 
-    view(*form)->setCurrentItem(find(*form, QStringLiteral("Day one")));
-    form->onFileDoubleClicked();
+    doubleClick(*form, QStringLiteral("Day one"));
     QTest::keyClick(view(*form), Qt::Key_Backspace);
     EXPECT_EQ(caption(*form), deep);
 }
@@ -218,18 +267,21 @@ TEST_F(LogoBrowserDialogTest, TheManageMenuEnablesWhatTheSelectedItemAllows)
         {"a picture that is no longer marked selected",
          [](LogoBrowserDialog& f) {
              click(f, QStringLiteral("a.BMP"));
-             view(f)->currentItem()->setSelected(false);
+             view(f)->selectionModel()->select(view(f)->currentIndex(),
+                                               QItemSelectionModel::Deselect);
          },
          {false, false, false}},
         {"a file that cannot be drawn",
          [](LogoBrowserDialog& f) { click(f, QStringLiteral("B.jpg")); },
          {true, true, false}},
-        {"an empty view", [](LogoBrowserDialog& f) { view(f)->clear(); }, {false, false, false}},
+        {"an empty view, after a folder that could not be listed",
+         [](LogoBrowserDialog& f) { f.model().files().fill(QStringLiteral("C:\\Gone")); },
+         {false, false, false}},
     };
     for (const Case& c : cases) {
         auto form = open();
         c.arrange(*form);
-        form->onManageMenuAboutToShow();
+        Q_EMIT form->manageMenu()->aboutToShow();
         const auto enabled = [&](const char* name) {
             auto* action = form->manageMenu()->findChild<QAction*>(QString::fromLatin1(name));
             return action && action->isEnabled();
@@ -252,20 +304,14 @@ TEST_F(LogoBrowserDialogTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNo
           QStringLiteral("sub/a.BMP"), QString()}) {
         prompter.messages.clear();
         auto form = open();
-        click(*form, QStringLiteral("a.BMP"));
-        form->onRenameTriggered();
-        QListWidgetItem* item = find(*form, QStringLiteral("a.BMP"));
-        ASSERT_NE(item, nullptr);
-        // The editor ends the edit by setting the item's new text.
-        item->setText(newText);
-        QCoreApplication::processEvents();
+        rename(*form, QStringLiteral("a.BMP"), newText);
         const std::string what = newText.toStdString();
         ASSERT_EQ(prompter.messages.size(), 1) << what;
         EXPECT_EQ(prompter.messages[0].text,
                   QStringLiteral("Cannot rename file or folder. The file/folder already exists or "
                                  "has an invalid name"));
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Vistamond"));
-        EXPECT_EQ(item->text(), QStringLiteral("a.BMP")) << what;
+        EXPECT_TRUE(find(*form, QStringLiteral("a.BMP")).isValid()) << what;
         EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\a.BMP")), 40) << what;
         EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\zeta.sys")), 42) << what;
         EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\sub\\a.BMP"))) << what;
@@ -276,15 +322,14 @@ TEST_F(LogoBrowserDialogTest, ARenameThatCannotBeDoneShowsTheMessageAndChangesNo
 TEST_F(LogoBrowserDialogTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
 {
     auto form = open();
-    click(*form, QStringLiteral("a.BMP"));
-    form->onRenameTriggered();
-    find(*form, QStringLiteral("a.BMP"))->setText(QStringLiteral("c.bmp"));
-    QCoreApplication::processEvents();
+    rename(*form, QStringLiteral("a.BMP"), QStringLiteral("c.bmp"));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\c.bmp")), 40);
-    ASSERT_NE(view(*form)->currentItem(), nullptr);
-    EXPECT_EQ(view(*form)->currentItem()->text(), QStringLiteral("c.bmp"));
-    EXPECT_TRUE(view(*form)->currentItem()->isSelected());
+    const QModelIndex current = view(*form)->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.data().toString(), QStringLiteral("c.bmp"));
+    EXPECT_TRUE(view(*form)->selectionModel()->isSelected(current));
+    EXPECT_FALSE(find(*form, QStringLiteral("a.BMP")).isValid());
 }
 
 // The WCAG contrast ratio of two colours.
@@ -393,7 +438,7 @@ TEST_F(LogoBrowserDialogTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgram
     // Closing stores the folder shown.
     form->show();
     prompter.answers = {core::Answer::Yes};
-    form->onCloseClicked();
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("CloseButton")), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(program.settings.searchLogoPath, program.programFolder);
 }
@@ -430,7 +475,7 @@ TEST_F(LogoBrowserDialogTest, ADriveThatCannotBeReadIsReportedAndTheProgramDrive
     ASSERT_EQ(drives->count(), 2);
     EXPECT_EQ(drives->itemText(0), QStringLiteral("a:"));
     drives->setCurrentIndex(0);
-    browser.onDriveChanged();
+    Q_EMIT drives->activated(0);
 
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text,
@@ -439,21 +484,24 @@ TEST_F(LogoBrowserDialogTest, ADriveThatCannotBeReadIsReportedAndTheProgramDrive
     EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Critical);
     EXPECT_EQ(drives->currentText(), QStringLiteral("c:"));
     EXPECT_EQ(browser.currentFolder(), QStringLiteral("C:\\"));
-    EXPECT_NE(find(browser, QStringLiteral("WINDOWS")), nullptr);
+    EXPECT_TRUE(find(browser, QStringLiteral("WINDOWS")).isValid());
 }
 
 TEST_F(LogoBrowserDialogTest, ClicksOnPicturesRunThePictureActionsWithoutRedoingTheSetUp)
 {
     auto form = open();
     click(*form, QStringLiteral("a.BMP"));
-    form->onPictureReleased(Qt::LeftButton);
+    auto box = [&](const char* name) {
+        return form->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    QTest::mouseClick(box("CurView"), Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
     EXPECT_TRUE(form->m_skipActivate);
-    form->onSlotReleased(0, Qt::RightButton);
+    QTest::mouseClick(box("ImgPreview0"), Qt::RightButton);
     EXPECT_EQ(actions.popUps, QStringList{logoPath + QStringLiteral("Autumn\\LOGO.SYS")});
     // An empty slot does nothing.
     form->model().clearSlot(2);
-    form->onSlotReleased(2, Qt::LeftButton);
+    QTest::mouseClick(box("ImgPreview2"), Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions.size(), 1);
 }
 
@@ -462,9 +510,9 @@ TEST_F(LogoBrowserDialogTest, DeletingAFileSendsItToTheTrashAndRereadsTheFolder)
     auto form = open();
     click(*form, QStringLiteral("a.BMP"));
     prompter.answers = {core::Answer::Yes, core::Answer::Yes};
-    form->onDeleteTriggered();
+    choose(*form, "ItmDelete");
     EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\a.BMP")));
-    EXPECT_EQ(find(*form, QStringLiteral("a.BMP")), nullptr);
+    EXPECT_FALSE(find(*form, QStringLiteral("a.BMP")).isValid());
     EXPECT_TRUE(QDir(trashDir.filePath(QStringLiteral("files"))).exists(QStringLiteral("a.BMP")));
     // The browser itself says nothing; only the Trash asks.
     EXPECT_TRUE(prompter.messages.isEmpty());

@@ -130,11 +130,11 @@ protected:
         core::Settings& settings = fixture.program.settings;
         settings.customProgramName = QStringLiteral("Paint Shop Pro");
         settings.customProgramPath = QStringLiteral("C:\\PSP\\PSP.EXE");
-        settings.defaultAction = 0;
-        settings.showSplashScreen = 1;
-        settings.deleteInTheRecycleBin = 1;
-        settings.confirmSetDelete = 1;
-        settings.confirmKindChange = 1;
+        settings.defaultAction = core::PictureAction::ActualSize;
+        settings.showSplashScreen = true;
+        settings.deleteInTheRecycleBin = true;
+        settings.confirmSetDelete = true;
+        settings.confirmKindChange = true;
         fixture.state.bootLogoSwitch = 1;
     }
 
@@ -198,7 +198,7 @@ TEST_F(PreferencesDialogTest, OkWithoutChangesKeepsEverySettingAndTheSetList)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(sameSettings(fixture.program.settings, before));
-    EXPECT_EQ(fixture.program.settings.defaultAction, 0);
+    EXPECT_EQ(fixture.program.settings.defaultAction, core::PictureAction::ActualSize);
     EXPECT_EQ(owner.rebuilds, 0);
     EXPECT_EQ(owner.captions, QStringList{QStringLiteral("Paint Shop Pro")});
     // The check box was set from the switch when the dialog opened.
@@ -220,8 +220,9 @@ TEST_F(PreferencesDialogTest, TypingIntoEitherProgramBoxSelectsOpenProgram)
         EXPECT_EQ(edit->text(), QStringLiteral("xv")) << box;
         EXPECT_TRUE(option("OptOpen", 2)->isChecked()) << box;
         click(QStringLiteral("BtnOK"));
-        EXPECT_EQ(fixture.program.settings.defaultAction, 2) << box;
-        fixture.program.settings.defaultAction = 0;
+        EXPECT_EQ(fixture.program.settings.defaultAction, core::PictureAction::CustomProgram)
+            << box;
+        fixture.program.settings.defaultAction = core::PictureAction::ActualSize;
     }
     EXPECT_EQ(fixture.program.settings.customProgramName, QStringLiteral("xv"));
     EXPECT_EQ(fixture.program.settings.customProgramPath, QStringLiteral("xv"));
@@ -272,26 +273,26 @@ TEST_F(PreferencesDialogTest, EveryEditTakesEffectOnOk)
     click(QStringLiteral("BtnOK"));
 
     const core::Settings& settings = fixture.program.settings;
-    EXPECT_EQ(settings.showSplashScreen, 0);
-    EXPECT_EQ(settings.synchronizeLogos, 1);
-    EXPECT_EQ(settings.deleteInTheRecycleBin, 0);
-    EXPECT_EQ(settings.confirmSetDelete, 0);
-    EXPECT_EQ(settings.confirmKindChange, 0);
-    EXPECT_EQ(settings.actionOnDoubleClick, 1);
-    EXPECT_EQ(settings.defaultAction, 1);
+    EXPECT_FALSE(settings.showSplashScreen);
+    EXPECT_TRUE(settings.synchronizeLogos);
+    EXPECT_FALSE(settings.deleteInTheRecycleBin);
+    EXPECT_FALSE(settings.confirmSetDelete);
+    EXPECT_FALSE(settings.confirmKindChange);
+    EXPECT_EQ(settings.actionOnDoubleClick, core::DoubleClickAction::OpenLogoBrowser);
+    EXPECT_EQ(settings.defaultAction, core::PictureAction::Paint);
 }
 
 TEST_F(PreferencesDialogTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
 {
-    fixture.program.settings.actionOnDoubleClick = 5;
-    fixture.program.settings.defaultAction = -1;
+    fixture.program.settings.actionOnDoubleClick = core::DoubleClickAction(5);
+    fixture.program.settings.defaultAction = core::PictureAction(-1);
     open();
     EXPECT_EQ(control<QComboBox>(QStringLiteral("DblAction"))->currentIndex(), 1);
     for (int index = 0; index < 3; ++index)
         EXPECT_FALSE(option("OptOpen", index)->isChecked());
     click(QStringLiteral("BtnOK"));
-    EXPECT_EQ(fixture.program.settings.actionOnDoubleClick, 5);
-    EXPECT_EQ(fixture.program.settings.defaultAction, -1);
+    EXPECT_EQ(qint16(fixture.program.settings.actionOnDoubleClick), 5);
+    EXPECT_EQ(qint16(fixture.program.settings.defaultAction), -1);
 }
 
 TEST_F(PreferencesDialogTest, EachTabShowsItsOwnPage)
@@ -415,7 +416,7 @@ TEST_F(PreferencesDialogTest, AMissingShortcutIsReportedAndTheOtherSettingsAppli
     EXPECT_EQ(box->icon, QMessageBox::Warning);
     EXPECT_EQ(box->owner, dialog.get());
     EXPECT_FALSE(fixture.machine.exists(startupFolder + stepper));
-    EXPECT_EQ(fixture.program.settings.showSplashScreen, 0);
+    EXPECT_FALSE(fixture.program.settings.showSplashScreen);
     EXPECT_EQ(fixture.program.settings.logoPath, QStringLiteral("D:\\Logos\\"));
     EXPECT_EQ(owner.rebuilds, 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

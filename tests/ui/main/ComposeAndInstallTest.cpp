@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 
@@ -56,11 +56,13 @@ TEST_F(ComposeAndInstallTest, APhotoBecomesANewSetThatIsInstalled)
     bool composed = false;
     browsers.then([&](ui::LogoBrowserDialog* browser) {
         QTimer::singleShot(0, browser, [&, browser] {
-            auto* files = browser->findChild<QListWidget*>(QStringLiteral("LogoList"));
-            const auto found = files->findItems(QStringLiteral("Harbour.jpg"), Qt::MatchExactly);
+            auto* files = browser->findChild<QListView*>(QStringLiteral("LogoList"));
+            const auto found =
+                files->model()->match(files->model()->index(0, 0), Qt::DisplayRole,
+                                      QStringLiteral("Harbour.jpg"), 1, Qt::MatchExactly);
             if (!found.isEmpty()) {
                 QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
-                                  files->visualItemRect(found.first()).center());
+                                  files->visualRect(found.first()).center());
                 const QString size =
                     browser->findChild<QLabel*>(QStringLiteral("ImageInfo"))->text();
                 EXPECT_EQ(size, QStringLiteral("640 x 480 x 16777216"));

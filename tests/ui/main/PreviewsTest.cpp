@@ -85,7 +85,7 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
     QTest::mouseClick(menu(), Qt::LeftButton, {},
                       menu()->actionGeometry(actions.openWithActions()[0]).center());
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
-    EXPECT_EQ(program->settings.defaultAction, 1);
+    EXPECT_EQ(program->settings.defaultAction, core::PictureAction::Paint);
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)

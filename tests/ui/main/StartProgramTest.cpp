@@ -90,7 +90,7 @@ TEST_F(StartProgramTest, AFirstUseThatTurnsTheSplashOnShowsItFromTheNextStartOnl
     const Run run = start(100);
     EXPECT_FALSE(run.splashShown);
     EXPECT_TRUE(run.waits.isEmpty());
-    EXPECT_EQ(program->settings.showSplashScreen, 1);
+    EXPECT_TRUE(program->settings.showSplashScreen);
     window->close();
     EXPECT_EQ(stored(QStringLiteral("ShowSplashScreen")), QStringLiteral("1"));
 }

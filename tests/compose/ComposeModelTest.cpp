@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The composition of the logo browser, driven without a window on a real
 // machine folder with real logo files.
-#include "ui/browser/ComposeModel.h"
+#include "compose/ComposeModel.h"
 
 #include "core/FileServices.h"
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
 #include "platform/Attributes.h"
+#include "tests/compose/BrowserFixture.h"
 #include "tests/support/QtPrint.h"
-#include "tests/ui/browser/BrowserFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include <functional>
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 namespace {
 
 using test::BrowserFixture;
@@ -26,10 +26,8 @@ using test::BrowserFixture;
 class RecordingView : public ComposeView {
 public:
     void setPointer(Pointer pointer) override { pointers.append(pointer); }
-    void refreshFileView() override { ++refreshes; }
 
     QList<Pointer> pointers;
-    int refreshes = 0;
 };
 
 struct Commands {
@@ -78,6 +76,15 @@ protected:
     }
 
     void previewReady() { model.checkPicture(readyLogo, QStringLiteral("ready.sys")); }
+
+    // Shows the logo folder in the file view, as a user who watches the
+    // sets being written would.
+    void showLogoFolder()
+    {
+        model.files().setCurrentFolder(logoPath);
+        model.files().refresh();
+    }
+    bool listed(const QString& name) const { return model.files().rowOf(name) >= 0; }
 
     // A small 24-bit BMP: a picture that needs converting.
     QString writePhotoBmp()
@@ -245,6 +252,7 @@ TEST_F(ComposeModelTest, UpdateWithANewNameRenamesTheFolderAndTheNextUpdateFollo
     model.placePreview(2);
     model.setTypedName(QStringLiteral("Winter"));
     ASSERT_TRUE(model.commandEnabled(ActionCommand::UpdateSet));
+    showLogoFolder();
     model.save(SaveCommand::UpdateSet);
 
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Autumn")));
@@ -253,7 +261,9 @@ TEST_F(ComposeModelTest, UpdateWithANewNameRenamesTheFolderAndTheNextUpdateFollo
     EXPECT_EQ(shadeAt(set(QStringLiteral("Winter"), QStringLiteral("LOGOS.SYS"))), readyShade);
     EXPECT_EQ(model.loadedSetName(), QStringLiteral("Winter"));
     EXPECT_EQ(model.nameList(), (QStringList{QStringLiteral("Sparse"), QStringLiteral("Winter")}));
-    EXPECT_EQ(view.refreshes, 1);
+    // The file view is reread: it shows the renamed folder.
+    EXPECT_TRUE(listed(QStringLiteral("Winter")));
+    EXPECT_FALSE(listed(QStringLiteral("Autumn")));
 
     // Without loading again, the next update writes into Winter.
     model.placePreview(0);
@@ -339,8 +349,8 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 {
     machine.writeFile(QStringLiteral("C:\\keep.txt"), "above the logo folder");
     machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
-    program.settings.confirmSetDelete = 0;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = false;
+    program.settings.deleteInTheRecycleBin = false;
     for (const QString& name :
          {QStringLiteral(".."), QStringLiteral("."), QStringLiteral("..."),
           QStringLiteral("Autumn\\..\\.."), QStringLiteral("a/b"), QStringLiteral("x\\y")}) {
@@ -394,8 +404,8 @@ TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 // folder too, or the next load, update or selection misses it.
 TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
 {
-    program.settings.confirmSetDelete = 0;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = false;
+    program.settings.deleteInTheRecycleBin = false;
     const QString kept = QStringLiteral("Summer");
     struct Operation {
         const char* what;
@@ -510,11 +520,12 @@ TEST_F(ComposeModelTest, UpdateUnderTheLoadedNameWithTrailingDotsRenamesNothing)
 
 TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
 {
-    program.settings.confirmSetDelete = 1;
-    program.settings.deleteInTheRecycleBin = 0;
+    program.settings.confirmSetDelete = true;
+    program.settings.deleteInTheRecycleBin = false;
     model.loadSet(QStringLiteral("Autumn"));
     ASSERT_TRUE(model.commandEnabled(ActionCommand::DeleteSet));
 
+    showLogoFolder();
     prompter.answers = {core::Answer::No};
     model.deleteLoadedSet();
     EXPECT_TRUE(exists(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))));
@@ -533,7 +544,8 @@ TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
         EXPECT_TRUE(model.slot(i).file.isEmpty());
     }
     EXPECT_EQ(commands(), (Commands{false, false, false}));
-    EXPECT_EQ(view.refreshes, 1);
+    EXPECT_FALSE(listed(QStringLiteral("Autumn")));
+    EXPECT_TRUE(listed(QStringLiteral("Sparse")));
 
     const CloseOutcome outcome = model.closeCheck();
     EXPECT_EQ(outcome.decision, CloseDecision::Close);
@@ -804,4 +816,4 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
 }
 
 } // namespace
-} // namespace vistamond::ui
+} // namespace vistamond::compose

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/browser/ComposeServices.h"
+#include "compose/ComposeServices.h"
 
 #include "core/FileServices.h"
 #include "core/Locations.h"
@@ -11,7 +11,7 @@
 #include "pictures/PictureBox.h"
 #include "pictures/PictureOperations.h"
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 FileFailure fileFailure(platform::FileError error)
 {
@@ -96,4 +96,4 @@ bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
     return library::removeSet(library, folderToKill, logoName);
 }
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

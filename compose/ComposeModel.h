@@ -4,8 +4,10 @@
 // The logo browser's composition: three slots, the composing mode, the set
 // name with the list of every set name, and the commands that create, update
 // and delete a set or save the logo folder's default wait and shut-down
-// screens. It holds no widget: the window LogoBrowserDialog shows its state and
+// screens. It holds no widget: the window ui::LogoBrowserDialog shows its state and
 // forwards the user's actions, and the tests drive it directly.
+
+#include "compose/PictureFolderModel.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace vistamond::core {
 class Prompter;
@@ -25,7 +28,7 @@ namespace vistamond::library {
 struct LibraryContext;
 }
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 enum class ComposeMode { CompleteSet, StartupOnly, DefaultScreens };
 
@@ -60,8 +63,16 @@ class ComposeView {
 public:
     virtual ~ComposeView() = default;
     virtual void setPointer(Pointer pointer) = 0;
-    // Rereads the file view, which may show a folder just written.
-    virtual void refreshFileView() = 0;
+};
+
+// Which entries of the file view's Manage menu are available.
+struct ManageMenuState {
+    bool rename = false;
+    bool remove = false;
+    bool refresh = true;
+    // The three "Set as" entries, which place the previewed picture.
+    bool setAs = false;
+    friend bool operator==(const ManageMenuState&, const ManageMenuState&) = default;
 };
 
 inline const QString noLogoSelected = QStringLiteral("No logo selected");
@@ -109,7 +120,7 @@ public:
     bool diskChanged() const { return m_diskChanged; }
     const QString& previewPath() const { return m_previewPath; }
     // The state PictureClass (the getter cannot carry the type's name).
-    vistamond::ui::PictureClass pictureClass() const { return m_pictureClass; }
+    vistamond::compose::PictureClass pictureClass() const { return m_pictureClass; }
     bool imageUsable() const { return m_imageUsable; }
     const QStringList& temporaryFiles() const { return m_tempFiles; }
 
@@ -134,6 +145,35 @@ public:
 
     // Fills the name list (kept sorted without regard to case).
     void setNameList(const QStringList& names);
+
+    // The file view's folder and entries. A save or a deletion rereads it,
+    // since it may show the folder just written.
+    PictureFolderModel& files() { return m_files; }
+    const PictureFolderModel& files() const { return m_files; }
+
+    // The set-up as the browser opens: the name list from the main
+    // window's set list, then the set selected there, loaded, in the
+    // single-logo mode when its name says so. False when the main window
+    // has no selected set.
+    bool loadMainWindowSelection();
+    // The folder the browser opens on: the one it showed last, or the
+    // program folder when that one is gone; the setting follows.
+    QString startFolder();
+    // What the browser shows when it cannot open on its start folder: the
+    // program folder, which also becomes the setting.
+    void showProgramFolder();
+    // Keeps the folder shown for the next opening (saved with the settings).
+    void rememberFolder();
+
+    // A click on an entry of the file view: a picture file is previewed; a
+    // folder and ".." change nothing.
+    void previewEntry(int row);
+    // Moves the entry to the Trash (which asks its own confirmation) and
+    // rereads the folder; ".." is never removed.
+    void recycleEntry(int row);
+    // The Manage menu as it opens, for the entry that has the view's focus
+    // (none when the view is empty) and whether it is marked selected.
+    ManageMenuState manageMenuState(std::optional<int> currentRow, bool rowSelected) const;
 
     // Operations.
     void checkPicture(const QString& path, const QString& fileName);
@@ -178,6 +218,7 @@ private:
     core::Prompter& m_prompter;
     ComposeView& m_view;
     BoxSizes m_sizes;
+    PictureFolderModel m_files;
 
     ComposeMode m_mode = ComposeMode::CompleteSet;
     QString m_name;
@@ -188,7 +229,7 @@ private:
     bool m_nameChanged = false;
     bool m_diskChanged = false;
     QString m_previewPath;
-    vistamond::ui::PictureClass m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    vistamond::compose::PictureClass m_pictureClass = vistamond::compose::PictureClass::NoPicture;
     bool m_imageUsable = false;
     QStringList m_tempFiles;
 
@@ -204,4 +245,4 @@ private:
     bool m_deleteSetEnabled = false;
 };
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/ui/browser/BrowserFixture.h"
+#include "tests/compose/BrowserFixture.h"
 
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
@@ -19,8 +19,9 @@ QByteArray logoBytes(int shade)
     palette[0] = quint8(shade);
     palette[1] = quint8(shade);
     palette[2] = quint8(shade);
-    return pictures::encodeColormappedBmp(indices, pictures::logoWidth, pictures::logoHeight,
-                                          pictures::logoBits, pictures::logoColours, palette);
+    return pictures::imaging::encodeColormappedBmp(indices, pictures::logoWidth,
+                                                   pictures::logoHeight, pictures::logoBits,
+                                                   pictures::logoColours, palette);
 }
 
 int logoShade(const QByteArray& bytes)

@@ -21,7 +21,7 @@ namespace vistamond::library {
 struct LibraryContext;
 }
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 enum class FileFailure {
     None,
@@ -72,4 +72,4 @@ bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
 // "A directory named {name} already exist or bad directory name!"
 void showBadDirectoryMessage(core::Prompter& prompter, const QString& name);
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/browser/ComposeModel.h"
+#include "compose/ComposeModel.h"
 
-#include "ui/browser/ComposeServices.h"
+#include "compose/ComposeServices.h"
 
+#include "core/FileServices.h"
+#include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "library/LibraryContext.h"
 #include "library/LogoLayout.h"
+#include "library/Maintenance.h"
+#include "library/SetListModel.h"
+#include "platform/Machine.h"
 
 #include <algorithm>
 
-namespace vistamond::ui {
+namespace vistamond::compose {
 
 namespace {
 
@@ -118,8 +123,93 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
 ComposeModel::ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes,
                            QObject* parent)
     : QObject(parent), m_library(library), m_program(library.program), m_prompter(library.prompter),
-      m_view(view), m_sizes(sizes)
+      m_view(view), m_sizes(sizes), m_files(library.program)
 {
+}
+
+bool ComposeModel::loadMainWindowSelection()
+{
+    QStringList names;
+    for (const library::SetItem& item : m_library.list.items()) {
+        names.append(item.text);
+    }
+    setNameList(names);
+    const std::optional<int> selected = m_library.list.selectedRow();
+    if (!selected) {
+        return false;
+    }
+    loadSet(m_library.list.text(*selected));
+    if (endsWithSls(m_name)) {
+        setMode(ComposeMode::StartupOnly, ChangeBy::Program);
+    }
+    return true;
+}
+
+QString ComposeModel::startFolder()
+{
+    QString& searchLogoPath = m_program.settings.searchLogoPath;
+    if (!core::fileExists(m_program, core::withTrailingBackslash(searchLogoPath),
+                          core::foldersMask)) {
+        searchLogoPath = m_program.programFolder;
+    }
+    return searchLogoPath;
+}
+
+void ComposeModel::showProgramFolder()
+{
+    m_program.settings.searchLogoPath = m_program.programFolder;
+    m_files.fill(m_program.programFolder);
+    m_files.setCurrentFolder(m_program.programFolder);
+}
+
+void ComposeModel::rememberFolder()
+{
+    m_program.settings.searchLogoPath = m_files.currentFolder();
+}
+
+void ComposeModel::previewEntry(int row)
+{
+    if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {
+        return;
+    }
+    if (m_files.isPlainFileOnDisk(row)) {
+        checkPicture(m_files.entryPath(row), m_files.name(row));
+    }
+}
+
+void ComposeModel::recycleEntry(int row)
+{
+    if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {
+        return;
+    }
+    library::recycleFiles(m_program.machine, m_library.trash, m_prompter, {m_files.entryPath(row)});
+    m_files.refresh();
+}
+
+ManageMenuState ComposeModel::manageMenuState(std::optional<int> currentRow, bool rowSelected) const
+{
+    ManageMenuState state;
+    if (!currentRow || *currentRow < 0 || *currentRow >= m_files.rowCount()) {
+        return state;
+    }
+    const int row = *currentRow;
+    if (m_files.isFolderOnDisk(row)) {
+        // ".." stands for the folder above: renaming or trashing it would
+        // act on the parent of the folder shown. Every other folder can be
+        // renamed and deleted while it is marked selected, so that a folder
+        // does not inherit the state the menu had for the previous item.
+        const bool manageable = !m_files.isParentEntry(row) && rowSelected;
+        state.rename = manageable;
+        state.remove = manageable;
+        return state;
+    }
+    if (!rowSelected) {
+        return state;
+    }
+    state.rename = true;
+    state.remove = true;
+    state.setAs = m_imageUsable;
+    return state;
 }
 
 bool ComposeModel::slotShown(int index) const
@@ -205,7 +295,7 @@ void ComposeModel::removeFromNameList(const QString& setName)
 
 void ComposeModel::checkPicture(const QString& path, const QString& fileName)
 {
-    m_pictureClass = vistamond::ui::PictureClass::NoPicture;
+    m_pictureClass = vistamond::compose::PictureClass::NoPicture;
     m_imageUsable = false;
     m_previewPath = path;
     const QString ext = fileName.right(4).toUpper();
@@ -221,10 +311,10 @@ void ComposeModel::checkPicture(const QString& path, const QString& fileName)
     }
     m_previewTag = path;
     if (drawn.width == 320 && drawn.height == 400 && drawn.bits == 8 && readyType) {
-        m_pictureClass = vistamond::ui::PictureClass::ReadyLogo;
+        m_pictureClass = vistamond::compose::PictureClass::ReadyLogo;
         m_imageInfoColour = darkGreen;
     } else {
-        m_pictureClass = vistamond::ui::PictureClass::NeedsConversion;
+        m_pictureClass = vistamond::compose::PictureClass::NeedsConversion;
         m_imageInfoColour = yellow;
     }
     enablePicture();
@@ -263,7 +353,7 @@ void ComposeModel::placePreview(int index)
     updateButtons();
     drawSlot(index, m_previewPath);
     m_slots[index].file = m_previewPath;
-    if (m_pictureClass == vistamond::ui::PictureClass::NeedsConversion) {
+    if (m_pictureClass == vistamond::compose::PictureClass::NeedsConversion) {
         m_view.setPointer(Pointer::Busy);
         const QString tmp = makeTempFile(m_program);
         if (!tmp.isEmpty()) {
@@ -530,7 +620,7 @@ void ComposeModel::endOfSave()
     }
     m_slotsChanged = false;
     m_nameChanged = false;
-    m_view.refreshFileView();
+    m_files.refresh();
     Q_EMIT changed();
 }
 
@@ -580,7 +670,7 @@ void ComposeModel::deleteLoadedSet()
     // typed name; either way the box no longer names a set.
     setNameText(QString());
     clearAllSlots();
-    m_view.refreshFileView();
+    m_files.refresh();
     Q_EMIT changed();
 }
 
@@ -615,4 +705,4 @@ CloseOutcome ComposeModel::closeCheck()
     return outcome;
 }
 
-} // namespace vistamond::ui
+} // namespace vistamond::compose
