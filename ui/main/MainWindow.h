@@ -76,19 +76,18 @@ public:
                const platform::Trash& trash, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls, under their names.
-    QLabel* m_countLabel;
-    QLabel* m_defaultSetLabel;
-    QLabel* m_kindLabel;
-    SetListView* m_setListView;
-    std::array<PictureBox*, 3> m_previews;
-    std::array<QLabel*, 3> m_previewTags;
-    QTimer* m_browserTimer;
-    QMenuBar* m_menuBar;
-    QMenu* m_logoMenu;
-    QMenu* m_optionsMenu;
-    QMenu* m_helpMenu;
-    QToolBar* m_toolBar;
+    // The controls.
+    QLabel* countLabel() const { return m_countLabel; }
+    QLabel* defaultSetLabel() const { return m_defaultSetLabel; }
+    QLabel* kindLabel() const { return m_kindLabel; }
+    SetListView* setListView() const { return m_setListView; }
+    const std::array<PictureBox*, 3>& previews() const { return m_previews; }
+    const std::array<QLabel*, 3>& previewTags() const { return m_previewTags; }
+    QTimer* browserTimer() const { return m_browserTimer; }
+    QMenu* logoMenu() const { return m_logoMenu; }
+    QMenu* optionsMenu() const { return m_optionsMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
+    QToolBar* toolBar() const { return m_toolBar; }
 
     // A tool by its name (ToolRename, MnuLogo, ...), or null.
     QAction* tool(const QString& name) const;
@@ -96,37 +95,6 @@ public:
     // Loading and closing.
     void initialize();
     void endSession();
-
-    // The one handler of every tool: runs the command of the tool by its
-    // name; a name not in the table does nothing.
-    void runTool(const QString& toolName);
-
-    // The commands.
-    void onRenameTriggered();
-    void onDeleteTriggered();
-    void onSetDefaultTriggered();
-    void onLogoManagerTriggered();
-    void onExploreTriggered();
-    void onRefreshTriggered();
-    void onCurrentSettingToggled();
-    void onRandomTriggered();
-    void onPreferencesTriggered();
-    void onContentsTriggered();
-    void onTutorialTriggered();
-    void onBugReportTriggered();
-    void onAboutTriggered();
-    void onExitTriggered();
-    void onBrowserTimerTimeout();
-
-    // The set list's and the previews' reactions.
-    void onSetClicked(int row);
-    void onSetListPressed(Qt::MouseButton button, QPoint position);
-    void onSetListReleased(Qt::MouseButton button, QPoint position);
-    void onSetListDoubleClicked();
-    void onSetListKeyReleased(int keyCode);
-    void onFilesDropped(const QStringList& hostPaths);
-    void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
-    void onKeyReleased(int keyCode);
 
     // What the library and the installation ask of the window.
     void showPreviews() override;
@@ -176,8 +144,35 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override;
+
+private Q_SLOTS:
+    // The commands, one for each tool.
+    void onRenameTriggered();
+    void onDeleteTriggered();
+    void onSetDefaultTriggered();
+    void onLogoManagerTriggered();
+    void onExploreTriggered();
+    void onRefreshTriggered();
+    void onListViewTriggered();
+    void onReportViewTriggered();
+    void onCurrentSettingToggled();
+    void onRandomTriggered();
+    void onPreferencesTriggered();
+    void onContentsTriggered();
+    void onTutorialTriggered();
+    void onBugReportTriggered();
+    void onAboutTriggered();
+    void onExitTriggered();
+    void onBrowserTimerTimeout();
+
+    // The set list's and the previews' reactions.
+    void onSetClicked(int row);
+    void onSetListPressed(Qt::MouseButton button, QPoint position);
+    void onSetListReleased(Qt::MouseButton button, QPoint position);
+    void onSetListDoubleClicked();
+    void onFilesDropped(const QStringList& hostPaths);
+    void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
 
 private:
     void buildTools();
@@ -186,6 +181,19 @@ private:
     void applySetCommandRule();
     void setCurrentView(ListViewMode mode);
     void startPendingRename(int row, const QString& newText);
+
+    QLabel* m_countLabel;
+    QLabel* m_defaultSetLabel;
+    QLabel* m_kindLabel;
+    SetListView* m_setListView;
+    std::array<PictureBox*, 3> m_previews;
+    std::array<QLabel*, 3> m_previewTags;
+    QTimer* m_browserTimer;
+    QMenuBar* m_menuBar;
+    QMenu* m_logoMenu;
+    QMenu* m_optionsMenu;
+    QMenu* m_helpMenu;
+    QToolBar* m_toolBar;
 
     core::Program& m_program;
     platform::ProgramStarter& m_starter;

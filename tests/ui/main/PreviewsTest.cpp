@@ -23,7 +23,7 @@ protected:
     }
     void release(int box, Qt::MouseButton button)
     {
-        QTest::mouseClick(window->m_previews[box], button, {}, QPoint(20, 20));
+        QTest::mouseClick(window->previews()[box], button, {}, QPoint(20, 20));
         QApplication::processEvents();
     }
     QMenu* menu() { return window->pictureActionRunner().openWithMenu(); }
@@ -32,7 +32,7 @@ protected:
 TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 {
     ui::MainWindow& w = open();
-    ASSERT_TRUE(w.m_previews[1]->isEmpty());
+    ASSERT_TRUE(w.previews()[1]->isEmpty());
     program->currentPicturePath = QStringLiteral("unchanged");
     test::DialogWatcher<ui::PictureViewDialog> views;
     views.then([](ui::PictureViewDialog* view) { view->close(); });
@@ -47,7 +47,7 @@ TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 TEST_F(PreviewsTest, ALeftClickShowsTheLogoAtItsActualSize)
 {
     ui::MainWindow& w = open();
-    ASSERT_FALSE(w.m_previews[0]->isEmpty());
+    ASSERT_FALSE(w.previews()[0]->isEmpty());
     test::DialogWatcher<ui::PictureViewDialog> views;
     QSize seen;
     views.then([&seen](ui::PictureViewDialog* view) {
