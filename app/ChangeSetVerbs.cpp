@@ -98,8 +98,7 @@ int installVerb(VerbContext& verb)
     if (!run) {
         return 1;
     }
-    install::InstallContext context = run->context();
-    const install::InstallOutcome outcome = install::installSelected(context);
+    const install::InstallOutcome outcome = run->installer().installSelected();
     const bool ended = run->end();
     if (outcome != install::InstallOutcome::Installed || !ended) {
         // The warning has named the cause.
@@ -121,8 +120,7 @@ int randomVerb(VerbContext& verb)
     }
     SetVerbRun run(verb, read->answering);
     run.start();
-    install::InstallContext context = run.context();
-    const install::InstallOutcome outcome = install::installRandom(context);
+    const install::InstallOutcome outcome = run.installer().installRandom();
     if (!run.end()) {
         return 1;
     }
@@ -149,11 +147,10 @@ int renameVerb(VerbContext& verb)
     if (!run) {
         return 1;
     }
-    library::LibraryContext library = run->context().library();
-    const auto edit = library::beginRename(run->list());
-    const library::EditOutcome outcome = edit
-                                             ? library::finishRename(library, *edit, read->words[1])
-                                             : library::EditOutcome::Cancelled;
+    library::LogoLibrary& library = run->library();
+    const auto edit = library.beginRename();
+    const library::EditOutcome outcome =
+        edit ? library.finishRename(*edit, read->words[1]) : library::EditOutcome::Cancelled;
     if (!run->end()) {
         return 1;
     }
@@ -176,8 +173,7 @@ int deleteVerb(VerbContext& verb)
     if (!run) {
         return 1;
     }
-    library::LibraryContext library = run->context().library();
-    library::deleteSelectedSet(library);
+    run->library().deleteSelected();
     const bool listed = run->list().findText(name).has_value();
     // The window lets a folder that could not be emptied come back at the
     // next refresh; the command line says so at once.
@@ -215,8 +211,7 @@ int importVerb(VerbContext& verb)
     }
     SetVerbRun run(verb, read.answering);
     run.start();
-    library::LibraryContext library = run.context().library();
-    const library::ImportReport report = library::importFolders(library, folders);
+    const library::ImportReport report = run.library().importFolders(folders);
     const bool ended = run.end();
     // Only the sets that arrived whole are counted; what was left out has
     // been named in the warning.

@@ -5,6 +5,47 @@
 
 namespace vistamond::app {
 
+QtOption qtOption(const QString& word)
+{
+    // The options QGuiApplication and QApplication take from argv, in both
+    // spellings Qt accepts (-style and --style); "-name=value" is a value
+    // given in the same word.
+    static const QStringList withValue = {
+        QStringLiteral("platform"),
+        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),
+        QStringLiteral("qwindowtitle"),
+        QStringLiteral("title"),
+        QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),
+        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),
+        QStringLiteral("session"),
+        QStringLiteral("display"),
+        QStringLiteral("name"),
+        QStringLiteral("qmljsdebugger"),
+    };
+    static const QStringList flags = {
+        QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),  QStringLiteral("sync"),        QStringLiteral("testability"),
+    };
+    if (!word.startsWith(u'-') || word == u"-" || word == u"--") {
+        return QtOption::None;
+    }
+    QString name = word.mid(word.startsWith(u"--") ? 2 : 1);
+    const qsizetype equals = name.indexOf(u'=');
+    if (equals >= 0) {
+        return withValue.contains(name.left(equals)) ? QtOption::Flag : QtOption::None;
+    }
+    if (withValue.contains(name)) {
+        return QtOption::WithValue;
+    }
+    return flags.contains(name) ? QtOption::Flag : QtOption::None;
+}
+
 CommandLineResult parseCommandLine(const QStringList& words)
 {
     CommandLine line;
@@ -24,6 +65,14 @@ CommandLineResult parseCommandLine(const QStringList& words)
             line.machineOption = word.mid(10);
             if (line.machineOption.isEmpty()) {
                 return {std::nullopt, QStringLiteral("--machine needs a folder")};
+            }
+        } else if (const QtOption qt = qtOption(word); qt != QtOption::None) {
+            line.qtOptions.append(word);
+            if (qt == QtOption::WithValue) {
+                if (i + 1 >= words.size()) {
+                    return {std::nullopt, QStringLiteral("%1 needs a value").arg(word)};
+                }
+                line.qtOptions.append(words[++i]);
             }
         } else if (word.startsWith(u'-') && word != u"-") {
             return {std::nullopt, QStringLiteral("unknown option %1").arg(word)};
@@ -63,6 +112,8 @@ QString usageText()
                        "                 not exist is created as a demo machine\n"
                        "  --help         show this text\n"
                        "  --version      show the version\n"
+                       "  -style NAME    one of Qt's own options (-platform NAME, -stylesheet\n"
+                       "                 FILE, -reverse, ...), passed on to Qt\n"
                        "\n"
                        "Verbs:\n");
     qsizetype width = 0;

@@ -16,12 +16,22 @@ struct CommandLine {
     bool version = false;
     QString verb; // empty: open the main window
     QStringList arguments;
+    // Qt's own options (-style, -platform, -stylesheet, ...), with their
+    // values, in the order given. Qt reads them itself from argv when it
+    // makes the application object; they are kept here so that they are
+    // not taken for a verb or refused as unknown.
+    QStringList qtOptions;
 };
 
 struct CommandLineResult {
     std::optional<CommandLine> commandLine;
     QString error; // names what was wrong when commandLine is empty
 };
+
+// Whether a word names one of Qt's standard command-line options, and
+// whether that option takes a value in the next word.
+enum class QtOption { None, Flag, WithValue };
+QtOption qtOption(const QString& word);
 
 // Reads the words after the program's name.
 CommandLineResult parseCommandLine(const QStringList& words);

@@ -4,7 +4,6 @@
 #include "core/Program.h"
 #include "install/StartUpActions.h"
 #include "library/LibraryLock.h"
-#include "library/SetListing.h"
 
 #include <unistd.h>
 
@@ -64,38 +63,31 @@ SetVerbArguments readSetVerbArguments(const QStringList& arguments)
 }
 
 SetVerbRun::SetVerbRun(VerbContext& verb, Answering answering)
-    : m_verb(verb), m_prompter(verb.prompter, verb.err, answering)
+    : m_verb(verb), m_prompter(verb.prompter, verb.err, answering),
+      m_library(verb.program, m_prompter, m_trash), m_installer(m_library, verb.window)
 {
 }
 
 void SetVerbRun::start()
 {
-    install::loadBootLogoSwitch(m_verb.program, m_state);
-    library::LibraryContext library = context().library();
-    library::reloadSets(library);
+    install::loadBootLogoSwitch(m_verb.program, m_installer.state());
+    m_library.reload();
 }
 
 bool SetVerbRun::selectSet(const QString& name)
 {
-    if (!m_list.findText(name)) {
+    if (!m_library.model().findText(name)) {
         m_verb.err << "vistamond: there is no logo set named '" << name << "' in "
                    << m_verb.program.settings.logoPath << "\n";
         return false;
     }
-    library::LibraryContext library = context().library();
-    library::selectSetByName(library, name);
+    m_library.selectByName(name);
     return true;
 }
 
 bool SetVerbRun::end()
 {
-    install::InstallContext run = context();
-    return install::finishSession(run).ok();
-}
-
-install::InstallContext SetVerbRun::context()
-{
-    return {m_verb.program, m_list, m_window, m_prompter, m_trash, m_state, m_verb.window};
+    return m_installer.finishSession().ok();
 }
 
 } // namespace vistamond::app

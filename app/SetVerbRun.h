@@ -7,9 +7,8 @@
 
 #include "app/Verb.h"
 #include "core/Prompter.h"
-#include "install/InstallContext.h"
-#include "install/MainState.h"
-#include "install/MainWindowPort.h"
+#include "install/Installer.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "platform/Trash.h"
 
@@ -71,17 +70,17 @@ public:
     // step failed; the prompter has told what did not happen.
     [[nodiscard]] bool end();
 
-    install::InstallContext context();
-    library::SetListModel& list() { return m_list; }
+    library::LogoLibrary& library() { return m_library; }
+    install::Installer& installer() { return m_installer; }
+    library::SetListModel& list() { return m_library.model(); }
     core::Program& program() { return m_verb.program; }
 
 private:
     VerbContext& m_verb;
     VerbPrompter m_prompter;
-    library::SetListModel m_list;
-    install::NoMainWindow m_window;
     platform::Trash m_trash;
-    install::MainState m_state;
+    library::LogoLibrary m_library;
+    install::Installer m_installer;
 };
 
 } // namespace vistamond::app

@@ -4,6 +4,7 @@
 #include "app/StartUpHooks.h"
 #include "core/Settings.h"
 #include "core/StartUp.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Registry.h"
 
 #include <QFileInfo>
@@ -18,6 +19,15 @@ platform::Result<platform::Machine> openMachine(const QString& machineOption)
     if (folder.isEmpty()) {
         return platform::Result<platform::Machine>::failure(
             platform::FileError::PathNotFound, QStringLiteral("no machine folder is given"));
+    }
+    // An attached machine that is not there is an error, never a new demo
+    // machine under that name.
+    if (platform::isMachineName(machineOption) && !QFileInfo(folder).isDir()) {
+        return platform::Result<platform::Machine>::failure(
+            platform::FileError::PathNotFound,
+            QStringLiteral("no machine named \"%1\" is attached (vistamond machines lists them; "
+                           "a folder is given with a '/', as ./%1)")
+                .arg(machineOption));
     }
     return platform::Machine::open(QFileInfo(folder).absoluteFilePath());
 }

@@ -21,7 +21,10 @@ namespace vistamond::app {
 // folder and loadSettings (with its first-use preparation). Show loads the
 // settings the same way but leaves the first-use set unmade, for verbs that
 // only show something and so write nothing.
-enum class StartUp { Machine, Show, Settings };
+// Host is for the verbs that manage the machines themselves (attach,
+// machines, detach): no machine is opened, and the context's program is an
+// empty one with no drives.
+enum class StartUp { Machine, Show, Settings, Host };
 
 // What a verb is given. The verb writes its results to out and its errors
 // to err (naming what was wrong) and returns the exit status: 0 success,

@@ -10,6 +10,7 @@
 #include "core/Program.h"
 #include "core/SettingsWindow.h"
 #include "core/StartUp.h"
+#include "platform/Machine.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -43,6 +44,18 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
     QTextStream in(stdin);
     const app::Verb* verb = app::findVerb(commandLine.verb);
 
+    app::TerminalPrompter prompter(in, err);
+    if (verb->startUp == app::StartUp::Host) {
+        platform::Machine noMachine;
+        core::Program program(noMachine);
+        core::RecordingSettingsWindow window;
+        app::VerbContext context{program, window, prompter, commandLine.arguments, out, err};
+        const int status = verb->run(context);
+        out.flush();
+        err.flush();
+        return status;
+    }
+
     app::ProgramStart start(commandLine.machineOption, err);
     if (!start.ok()) {
         err << "vistamond: " << start.error() << "\n";
@@ -58,7 +71,6 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
                                                                      : core::FirstUse::Prepare);
     }
 
-    app::TerminalPrompter prompter(in, err);
     app::VerbContext context{program, window, prompter, commandLine.arguments, out, err};
     const int status = verb->run(context);
     out.flush();

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times the set listing (reloadSets) of a logo folder of many sets
+// Times the set listing (LogoLibrary::reload) of a logo folder of many sets
 // against a bare listing of the same folder, in the same run, and prints the
 // ratio. Usage: vistamond_listing_bench [SETS] [ROUNDS]
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "core/StartUp.h"
-#include "library/LibraryContext.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
@@ -74,11 +73,10 @@ int main(int argc, char** argv)
     }
     program.defaultSetName() = QStringLiteral("Set %1").arg(sets / 2, 5, 10, QLatin1Char('0'));
 
-    library::SetListModel list;
-    library::NoListWindow window;
     SilentPrompter prompter;
     platform::Trash trash(scratch.path() + QStringLiteral("/Trash"));
-    library::LibraryContext context{program, list, window, prompter, trash};
+    library::LogoLibrary library(program, prompter, trash);
+    const library::SetListModel& list = library.model();
     const QString defaultName = program.defaultSetName();
 
     std::vector<qint64> bare;
@@ -104,7 +102,7 @@ int main(int argc, char** argv)
 
         program.defaultSetName() = defaultName;
         timer.start();
-        library::reloadSets(context);
+        library.reload();
         listing.push_back(timer.nsecsElapsed());
     }
     if (list.count() != sets || bareCount != sets) {

@@ -19,4 +19,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries' packages, found by dpkg-shlibdeps from the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Disk images of attached systems are read and written through mtools; the
+# rest of the program runs without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools")
 include(CPack)

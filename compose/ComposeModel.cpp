@@ -7,8 +7,8 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LibraryContext.h"
 #include "library/LogoLayout.h"
+#include "library/LogoLibrary.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
 #include "platform/Machine.h"
@@ -120,25 +120,25 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
         QStringLiteral("Cannot create directory"));
 }
 
-ComposeModel::ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes,
+ComposeModel::ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes,
                            QObject* parent)
-    : QObject(parent), m_library(library), m_program(library.program), m_prompter(library.prompter),
-      m_view(view), m_sizes(sizes), m_files(library.program)
+    : QObject(parent), m_library(library), m_program(library.program()),
+      m_prompter(library.prompter()), m_view(view), m_sizes(sizes), m_files(library.program())
 {
 }
 
 bool ComposeModel::loadMainWindowSelection()
 {
     QStringList names;
-    for (const library::SetItem& item : m_library.list.items()) {
+    for (const library::SetItem& item : m_library.model().items()) {
         names.append(item.text);
     }
     setNameList(names);
-    const std::optional<int> selected = m_library.list.selectedRow();
+    const std::optional<QString> selected = m_library.selectedName();
     if (!selected) {
         return false;
     }
-    loadSet(m_library.list.text(*selected));
+    loadSet(*selected);
     if (endsWithSls(m_name)) {
         setMode(ComposeMode::StartupOnly, ChangeBy::Program);
     }
@@ -182,7 +182,8 @@ void ComposeModel::recycleEntry(int row)
     if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {
         return;
     }
-    library::recycleFiles(m_program.machine, m_library.trash, m_prompter, {m_files.entryPath(row)});
+    library::recycleFiles(m_program.machine, m_library.trash(), m_prompter,
+                          {m_files.entryPath(row)});
     m_files.refresh();
 }
 

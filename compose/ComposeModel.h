@@ -25,7 +25,7 @@ struct Program;
 } // namespace vistamond::core
 
 namespace vistamond::library {
-struct LibraryContext;
+class LogoLibrary;
 }
 
 namespace vistamond::compose {
@@ -52,9 +52,9 @@ enum class CloseDecision { Close, StayOpen };
 // What the main window does once the browser has closed.
 struct CloseOutcome {
     CloseDecision decision = CloseDecision::Close;
-    // Rebuild the set list (reloadSets).
+    // Rebuild the set list (LogoLibrary::reload).
     bool rebuildSetList = false;
-    // Select this set afterwards (selectSetByName); empty for none.
+    // Select this set afterwards (LogoLibrary::selectByName); empty for none.
     QString selectSet;
 };
 
@@ -101,7 +101,7 @@ public:
 
     // The context's set list is the main window's, whose default set the
     // deletion of a set may forget; its prompter asks every question.
-    ComposeModel(library::LibraryContext& library, ComposeView& view, BoxSizes sizes = {},
+    ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes = {},
                  QObject* parent = nullptr);
 
     void setBoxSizes(BoxSizes sizes) { m_sizes = sizes; }
@@ -213,7 +213,7 @@ private:
     bool refuseBadName(const QString& setName);
     void copyMember(SaveRun& run, const QString& source, const QString& destination);
 
-    library::LibraryContext& m_library;
+    library::LogoLibrary& m_library;
     core::Program& m_program;
     core::Prompter& m_prompter;
     ComposeView& m_view;

@@ -5,7 +5,7 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "library/Maintenance.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureBox.h"
@@ -90,10 +90,10 @@ bool isLogoFile(core::Program& program, const QString& path)
            bits == pictures::logoBits;
 }
 
-bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,
                   const QString& logoName)
 {
-    return library::removeSet(library, folderToKill, logoName);
+    return library.remove(folderToKill, logoName);
 }
 
 } // namespace vistamond::compose

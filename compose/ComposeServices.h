@@ -18,7 +18,7 @@ struct Program;
 } // namespace vistamond::core
 
 namespace vistamond::library {
-struct LibraryContext;
+class LogoLibrary;
 }
 
 namespace vistamond::compose {
@@ -66,7 +66,7 @@ bool isLogoFile(core::Program& program, const QString& path);
 
 // Deletes a set's folder through the set maintenance, with its
 // confirmation; false when the user declined.
-bool eliminateSet(library::LibraryContext& library, const QString& folderToKill,
+bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,
                   const QString& logoName);
 
 // "A directory named {name} already exist or bad directory name!"

@@ -5,9 +5,11 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "core/SettingsWindow.h"
+#include "install/Installer.h"
 #include "install/MainState.h"
-#include "install/MainWindowPort.h"
-#include "library/Maintenance.h"
+#include "install/SiblingTools.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
@@ -79,26 +81,15 @@ void restore(core::Program& program, const QList<Replacement>& plan)
 // The machine's lock, or nothing after the warning that says why. While
 // another copy of the program changes the machine the busy pointer stays
 // up; after the lock's patience the operation gives up.
-std::optional<platform::MachineLock> lockMachine(InstallContext& context, const QString& what)
+std::optional<platform::MachineLock> lockMachine(library::LogoLibrary& library, const QString& what)
 {
     platform::Result<platform::MachineLock> lock =
-        platform::MachineLock::acquire(context.program.machine);
+        platform::MachineLock::acquire(library.program().machine);
     if (!lock) {
-        context.prompter.warn(what + QStringLiteral(": ") + lock.message());
+        library.prompter().warn(what + QStringLiteral(": ") + lock.message());
         return std::nullopt;
     }
     return std::move(lock).value();
-}
-
-// The set folder was removed or renamed by another program since the list
-// was read: it is taken off the list, as a refresh would, and the item that
-// moves into its place is selected.
-void dropVanishedSet(InstallContext& context, int row)
-{
-    library::LibraryContext library = context.library();
-    context.list.remove(row);
-    library::selectAfterRemoval(library, row + 1);
-    library::updateCountLabel(context.list);
 }
 
 void paintPreview(core::Program& program, pictures::PictureBox& box, const QString& path)
@@ -170,20 +161,31 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     return {true, {}};
 }
 
-InstallOutcome installSelected(InstallContext& context)
+Installer::Installer(library::LogoLibrary& library, core::SettingsWindow& settingsWindow,
+                     QObject* parent)
+    : QObject(parent), m_library(library), m_settingsWindow(settingsWindow)
 {
-    const auto row = context.list.selectedRow();
+}
+
+pictures::PictureBox* Installer::box(LogoSlot slot) const
+{
+    return m_boxes.at(static_cast<int>(slot));
+}
+
+InstallOutcome Installer::installSelected()
+{
+    const auto row = m_library.selectedRow();
     if (!row) {
         return InstallOutcome::NothingToDo;
     }
-    library::BusyPointer busy(context.window);
-    core::Program& program = context.program;
-    core::Prompter& prompter = context.prompter;
-    const QString name = context.list.text(*row);
+    library::BusyScope busy(m_library);
+    core::Program& program = m_library.program();
+    core::Prompter& prompter = m_library.prompter();
+    const QString name = m_library.model().text(*row);
     const QString& logoPath = program.settings.logoPath;
 
-    const auto lock =
-        lockMachine(context, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
+    const auto lock = lockMachine(
+        m_library, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
     if (!lock) {
         return InstallOutcome::NotInstalled;
     }
@@ -194,11 +196,13 @@ InstallOutcome installSelected(InstallContext& context)
         prompter.warn(QStringLiteral("The logo set %1 is no longer in the logo folder %2, so it "
                                      "was not installed. It is taken off the list.")
                           .arg(quoted(name), logoPath));
-        dropVanishedSet(context, *row);
+        m_library.dropRow(*row);
         return InstallOutcome::NotInstalled;
     }
 
-    const bool synchronized = program.settings.synchronizeLogos;
+    // Without Latecopy on the system, all three files are copied now.
+    const bool synchronized =
+        program.settings.synchronizeLogos && deferredCopyAvailability(program).available;
     QList<Replacement> plan;
     for (LogoSlot slot : library::allLogoSlots) {
         if (synchronized && slot != LogoSlot::Startup) {
@@ -263,38 +267,41 @@ InstallOutcome installSelected(InstallContext& context)
         }
         step.changed = true;
     }
-    context.state.pendingCopy = synchronized;
+    m_state.pendingCopy = synchronized;
     program.assignDefaultSet(name);
-    context.list.setDefaultSetCaption(name);
+    m_library.model().setDefaultSetCaption(name);
     return InstallOutcome::Installed;
 }
 
-void toggleCurrentSettingView(InstallContext& context, Toggle tool)
+void Installer::toggleCurrentSettingView(Toggle tool)
 {
-    library::BusyPointer busy(context.window);
-    library::SetListModel& list = context.list;
-    CurrentSettingView& view = context.state.currentView;
+    library::BusyScope busy(m_library);
+    library::SetListModel& list = m_library.model();
+    core::Program& program = m_library.program();
+    CurrentSettingView& view = m_state.currentView;
     if (tool == Toggle::Pressed) {
         library::Label defaultLogo = list.defaultSetLabel();
         defaultLogo.toolTip = library::currentSettingToolTip;
         list.setDefaultSetLabel(defaultLogo);
-        context.window.setCurrentSettingTools(ToolState::Disabled);
+        Q_EMIT currentSettingToolsChanged(ToolState::Disabled);
         library::Label logoType = list.kindLabel();
         logoType.visible = false;
         list.setKindLabel(logoType);
 
         view.savedCaption = list.defaultSetLabel().caption;
-        view.savedDefaultName = context.program.defaultSetName();
-        const auto row = list.selectedRow();
+        view.savedDefaultName = program.defaultSetName();
+        // The item the keyboard is on is the one the view comes back to,
+        // highlighted or not.
+        const auto row = m_library.currentRow();
         view.savedSetName = row ? list.text(*row) : QString();
 
         // The system files are painted whether they exist or not: a missing
         // one shows an empty box whose tag still names it.
         for (LogoSlot slot : library::allLogoSlots) {
-            if (pictures::PictureBox* box = context.window.previewBox(slot)) {
-                const QString path = systemLogoPath(context.program, slot);
-                paintPreview(context.program, *box, path);
-                box->setTag(path);
+            if (pictures::PictureBox* preview = box(slot)) {
+                const QString path = systemLogoPath(program, slot);
+                paintPreview(program, *preview, path);
+                preview->setTag(path);
             }
         }
         defaultLogo.caption = currentSettingCaption;
@@ -307,54 +314,52 @@ void toggleCurrentSettingView(InstallContext& context, Toggle tool)
     library::Label defaultLogo = list.defaultSetLabel();
     defaultLogo.toolTip = library::defaultSetToolTip;
     list.setDefaultSetLabel(defaultLogo);
-    context.window.setCurrentSettingTools(ToolState::Enabled);
+    Q_EMIT currentSettingToolsChanged(ToolState::Enabled);
     defaultLogo.colour = library::blue;
     // The caption of the view's start, unless a set command changed the
     // default set meanwhile: the label then names the default set it now is.
-    const QString& defaultName = context.program.defaultSetName();
+    const QString& defaultName = program.defaultSetName();
     defaultLogo.caption = defaultName == view.savedDefaultName ? view.savedCaption : defaultName;
     list.setDefaultSetLabel(defaultLogo);
-    library::LibraryContext library = context.library();
-    library::selectSetByName(library, view.savedSetName);
-    context.window.focusSetList();
+    m_library.selectByName(view.savedSetName);
+    Q_EMIT setListFocusRequested();
     library::Label logoType = list.kindLabel();
     logoType.visible = true;
     list.setKindLabel(logoType);
     view = CurrentSettingView{};
 }
 
-void drawSetPreviews(InstallContext& context)
+void Installer::drawSetPreviews()
 {
-    library::BusyPointer busy(context.window);
-    const auto row = context.list.selectedRow();
-    if (!row) {
-        emptyPreviewBoxes(context.window);
+    library::BusyScope busy(m_library);
+    const auto name = m_library.selectedName();
+    if (!name) {
+        emptyPreviews();
         return;
     }
-    const QString name = context.list.text(*row);
-    core::Program& program = context.program;
+    core::Program& program = m_library.program();
     for (LogoSlot slot : library::allLogoSlots) {
-        pictures::PictureBox* box = context.window.previewBox(slot);
-        if (!box) {
+        pictures::PictureBox* preview = box(slot);
+        if (!preview) {
             continue;
         }
-        const QString path = library::slotFilePath(program.settings.logoPath, name, slot);
+        const QString path = library::slotFilePath(program.settings.logoPath, *name, slot);
         if (core::fileExists(program, path, core::plainFilesMask)) {
-            paintPreview(program, *box, path);
+            paintPreview(program, *preview, path);
         } else {
-            box->clearPicture();
+            preview->clearPicture();
         }
-        box->setTag(path);
+        preview->setTag(path);
     }
-    context.list.setKindCaption(library::kindCaption(name));
+    m_library.model().setKindCaption(library::kindCaption(*name));
 }
 
-void emptyPreviewBoxes(MainWindowPort& window)
+void Installer::emptyPreviews()
 {
     for (LogoSlot slot : library::allLogoSlots) {
-        if (pictures::PictureBox* box = window.previewBox(slot)) {
-            box->clearPicture();
-            box->setTag(QString());
+        if (pictures::PictureBox* preview = box(slot)) {
+            preview->clearPicture();
+            preview->setTag(QString());
         }
     }
 }
@@ -390,26 +395,25 @@ int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded)
     }
 }
 
-InstallOutcome installRandom(InstallContext& context)
+InstallOutcome Installer::installRandom()
 {
-    const int n = context.list.count();
+    const int n = m_library.model().count();
     if (n <= 1) {
         return InstallOutcome::NothingToDo;
     }
     // The choice and the install under one hold of the lock: the list the
     // choice is made from is the one installed from.
-    library::BusyPointer busy(context.window);
-    const auto lock = lockMachine(context, QStringLiteral("The random change was not made"));
+    library::BusyScope busy(m_library);
+    const auto lock = lockMachine(m_library, QStringLiteral("The random change was not made"));
     if (!lock) {
         return InstallOutcome::NotInstalled;
     }
-    const auto row = context.list.selectedRow();
+    const auto row = m_library.currentRow();
     const std::optional<int> current = row ? std::optional<int>(*row + 1) : std::nullopt;
     RandomSource source = RandomSource::fromTimeOfDay();
     const int r = drawOtherItem(source, n, current);
-    library::LibraryContext library = context.library();
-    library::selectSetByName(library, context.list.text(r - 1));
-    return installSelected(context);
+    m_library.selectByName(m_library.model().text(r - 1));
+    return installSelected();
 }
 
 } // namespace vistamond::install

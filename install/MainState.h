@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The main window's own state that installing and the end sequence use: the
+// The state of a run that installing and the end sequence use: the
 // pending-copy flag, the current-setting view, the boot configuration file
-// with its switch and changed flag. The main window owns one; the command
-// line makes one for its run.
+// with its switch and changed flag. Each Installer owns one.
 
 #include <QString>
 #include <QtGlobal>

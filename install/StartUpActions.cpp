@@ -6,8 +6,11 @@
 #include "core/Prompter.h"
 #include "core/Registry.h"
 #include "core/SettingsStore.h"
+#include "install/Installer.h"
 #include "install/MainState.h"
+#include "install/SiblingTools.h"
 #include "library/LogoLayout.h"
+#include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
 #include "platform/MachineLock.h"
@@ -121,11 +124,11 @@ QString latecopyNotArrangedText(const QString& cause)
         .arg(cause);
 }
 
-platform::Status finishSession(InstallContext& context)
+platform::Status Installer::finishSession()
 {
-    core::Program& program = context.program;
-    core::Prompter& prompter = context.prompter;
-    const MainState& state = context.state;
+    core::Program& program = m_library.program();
+    core::Prompter& prompter = m_library.prompter();
+    const MainState& state = m_state;
 
     const QString waiting =
         QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
@@ -158,8 +161,10 @@ platform::Status finishSession(InstallContext& context)
 
     // The ini file comes before the Run entry: a Run entry is written only
     // when Latecopy will find where to copy from.
+    // Where Latecopy cannot run at the next start, nothing is left that
+    // Windows would try to start.
     bool runEntry = false;
-    if (state.pendingCopy) {
+    if (state.pendingCopy && deferredCopyAvailability(program).available) {
         const platform::Status ini =
             platform::writeProfileString(program.machine, latecopyIniPath(program), settingsSection,
                                          pathKey, latecopySourceFolder(program.settings));
@@ -175,7 +180,7 @@ platform::Status finishSession(InstallContext& context)
     // The settings and the Run entry reach the registry in one replacement.
     core::SettingsBaseline next;
     const platform::Status saved = core::changeRegistry(program, [&](core::RegistryBatch& batch) {
-        next = core::stageSettings(program, context.settingsWindow, batch);
+        next = core::stageSettings(program, m_settingsWindow, batch);
         if (runEntry) {
             batch.writeRegistryValue(core::RegRoot::LocalMachine, runKeyPath, runValueName,
                                      runEntryValue(program), core::RegType::String);
@@ -230,6 +235,12 @@ ShortcutUpdate updateStartUpShortcut(core::Program& program, core::Prompter& pro
                                      const StartUpActionChoice& choice)
 {
     if (!choice.changed) {
+        return ShortcutUpdate::NotNeeded;
+    }
+    // An option the dialog offers as unavailable changes nothing, should
+    // it be chosen all the same.
+    if (choice.selectedOption &&
+        !startUpActionAvailability(program, *choice.selectedOption).available) {
         return ShortcutUpdate::NotNeeded;
     }
     for (const QString& name : {startUpActionTags[1], startUpActionTags[0]}) {

@@ -4,9 +4,9 @@
 // What the program arranges for the next Windows starts, and the end
 // sequence: the boot-logo switch in MSDOS.SYS, the deferred copy by
 // Latecopy (Run entry and Latecopy.ini), and the start-up action shortcuts
-// that the Preferences dialog edits.
+// that the Preferences dialog edits. The end sequence itself is
+// Installer::finishSession.
 
-#include "install/InstallContext.h"
 #include "platform/FileError.h"
 
 #include <QString>
@@ -49,16 +49,6 @@ QString runEntryValue(const core::Program& program);
 // folder (with its "\") for a single-logo default set, else the logo folder
 // followed by the default set's name.
 QString latecopySourceFolder(const core::Settings& settings);
-
-// The end sequence, without ending the process (the caller does that),
-// holding the machine's lock: the boot-logo switch written to MSDOS.SYS (or
-// the read-only attribute added), Latecopy.ini written or deleted, then the
-// settings this run changed and the Run entry, merged into the registry in
-// one replacement. MSDOS.SYS keeps the attributes it had. A failing step is
-// told to the user and the next one runs; the Run entry is written only
-// once Latecopy.ini is. The result is the first failure, success when every
-// step succeeded.
-platform::Status finishSession(InstallContext& context);
 
 // What the user is told when a step of the end sequence fails.
 QString settingsNotSavedText(const QString& cause);

@@ -5,7 +5,7 @@
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "library/LibraryLock.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "library/ShellCopy.h"
@@ -13,9 +13,8 @@
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
+#include "platform/RawEntries.h"
 #include "platform/Trash.h"
-
-#include <QDir>
 
 namespace vistamond::library {
 
@@ -72,46 +71,40 @@ void countItems(const platform::Machine& machine, const QString& path, RecycleIt
         if (!parts) {
             return;
         }
-        const auto folder = machine.hostPath(parts->folder());
-        if (!folder) {
-            return;
-        }
         const QString pattern =
             parts->components.isEmpty() ? QStringLiteral("*.*") : parts->components.last();
-        const QDir dir(folder.value());
-        const QStringList names = dir.entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QString& name : names) {
-            if (!platform::matchesWildcard(pattern, name)) {
+        const auto entries = platform::rawEntries(machine, parts->folder());
+        if (!entries) {
+            return;
+        }
+        for (const platform::RawEntry& entry : *entries) {
+            if (!platform::matchesWildcard(pattern, entry.name)) {
                 continue;
             }
             if (items.count++ == 0) {
-                items.firstName = name;
-                const QString reason = specialEntryReason(dir.filePath(name));
-                items.firstIsFolder = reason.isEmpty() && QFileInfo(dir.filePath(name)).isDir();
+                items.firstName = entry.name;
+                items.firstIsFolder = entry.kind == platform::EntryKind::Folder;
             }
         }
         return;
     }
-    const auto info = platform::entryInfo(machine, path);
-    const auto host = machine.hostPath(path);
-    if (!info && !(host && !specialEntryReason(host.value()).isEmpty())) {
+    const platform::EntryKind kind = platform::entryKind(machine, path);
+    const bool special = !platform::specialKindReason(kind).isEmpty();
+    if (!platform::entryInfo(machine, path) && !special) {
         return;
     }
     if (items.count++ == 0) {
         QString copy = path;
         items.firstName = core::takeFileName(copy);
         // A link is sent as the link, whatever it points to.
-        items.firstIsFolder =
-            info && info->isFolder && host && specialEntryReason(host.value()).isEmpty();
+        items.firstIsFolder = kind == platform::EntryKind::Folder;
     }
 }
 
 // Whether a set's folder is a link rather than a folder of its own.
 bool isLink(const platform::Machine& machine, const QString& drivePath)
 {
-    const auto host = machine.hostPath(drivePath);
-    return host && QFileInfo(host.value()).isSymLink();
+    return platform::entryKind(machine, drivePath) == platform::EntryKind::SymbolicLink;
 }
 
 // The item of the set that an import copied over. The folder was found
@@ -205,16 +198,16 @@ QString overwriteQuestion(const QString& name)
         .arg(name);
 }
 
-std::optional<LabelEdit> beginRename(const SetListModel& list)
+std::optional<LabelEdit> LogoLibrary::beginRename() const
 {
-    const auto row = list.selectedRow();
+    const auto row = selectedRow();
     if (!row) {
         return std::nullopt;
     }
-    return LabelEdit{*row, list.text(*row)};
+    return LabelEdit{*row, m_model.text(*row)};
 }
 
-EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const QString& newText)
+EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newText)
 {
     const QString& oldName = edit.oldName;
     // The item, its kind and the default set take the name the folder will
@@ -224,12 +217,12 @@ EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const Q
     if (newName == oldName) {
         return EditOutcome::Accepted;
     }
-    core::Program& program = context.program;
+    core::Program& program = m_program;
     const KindChange change = kindChange(oldName, newName);
     if (change != KindChange::None && program.settings.confirmKindChange) {
         const QString& question =
             change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
-        if (context.prompter.ask(question, core::programTitle, core::DefaultButton::Yes) ==
+        if (prompter().ask(question, core::programTitle, core::DefaultButton::Yes) ==
             core::Answer::No) {
             return EditOutcome::Cancelled;
         }
@@ -237,14 +230,12 @@ EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const Q
 
     const QString& logoPath = program.settings.logoPath;
     std::optional<int> row;
-    if (edit.row >= 0 && edit.row < context.list.count() &&
-        context.list.text(edit.row) == oldName) {
+    if (edit.row >= 0 && edit.row < m_model.count() && m_model.text(edit.row) == oldName) {
         row = edit.row;
     } else {
-        row = context.list.findText(oldName);
+        row = m_model.findText(oldName);
     }
-    const std::optional<platform::MachineLock> lock =
-        lockLibrary(program.machine, context.prompter);
+    const std::optional<platform::MachineLock> lock = lockLibrary(program.machine, prompter());
     if (!lock) {
         return EditOutcome::Cancelled;
     }
@@ -253,27 +244,27 @@ EditOutcome finishRename(LibraryContext& context, const LabelEdit& edit, const Q
     // folder's name would hide the set.
     if (!row || !isSetName(oldName) || !isSetName(newName) || isStagingName(newName) ||
         !platform::moveEntry(program.machine, logoPath + oldName, logoPath + newName)) {
-        context.prompter.warn(renameFailedText);
+        prompter().warn(renameFailedText);
         return EditOutcome::Cancelled;
     }
 
-    SetItem item = context.list.item(*row);
+    SetItem item = m_model.item(*row);
     item.text = newName;
     if (change != KindChange::None) {
         item.iconKey = iconKey(setKind(newName));
     }
-    context.list.setItem(*row, item);
-    selectSetByName(context, newName);
+    m_model.setItem(*row, item);
+    selectByName(newName);
     if (program.defaultSetName() == oldName) {
         program.defaultSetName() = newName;
-        context.list.setDefaultSetCaption(newName);
+        m_model.setDefaultSetCaption(newName);
     }
     return EditOutcome::Accepted;
 }
 
-bool removeSet(LibraryContext& context, const QString& folder, const QString& setName)
+bool LogoLibrary::remove(const QString& folder, const QString& setName)
 {
-    core::Program& program = context.program;
+    core::Program& program = m_program;
     const core::Settings& settings = program.settings;
     // Only a set folder directly inside the logo folder is ever deleted: an
     // empty name or ".." would otherwise empty the logo folder or the folder
@@ -282,26 +273,24 @@ bool removeSet(LibraryContext& context, const QString& folder, const QString& se
         return false;
     }
     if (settings.confirmSetDelete &&
-        context.prompter.ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
-                             core::DefaultButton::Yes) == core::Answer::No) {
+        prompter().ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
+                       core::DefaultButton::Yes) == core::Answer::No) {
         return false;
     }
-    BusyPointer busy(context.window);
+    BusyScope busy(*this);
     // A set folder that is a link goes as the link; its files are another
     // folder's, which a delete of the set must not reach.
     const bool link = isLink(program.machine, folder);
     const QString allFiles = link ? folder : folder + QStringLiteral("\\*.*");
     const bool recycle = settings.deleteInTheRecycleBin;
-    const int asked =
-        recycle ? askRecycle(program.machine, context.prompter, {allFiles}) : shellSuccess;
-    const std::optional<platform::MachineLock> lock =
-        lockLibrary(program.machine, context.prompter);
+    const int asked = recycle ? askRecycle(program.machine, prompter(), {allFiles}) : shellSuccess;
+    const std::optional<platform::MachineLock> lock = lockLibrary(program.machine, prompter());
     if (!lock) {
         return false;
     }
     if (recycle) {
         if (asked == shellSuccess) {
-            sendToTrash(program.machine, context.trash, context.prompter, {allFiles});
+            sendToTrash(program.machine, m_trash, prompter(), {allFiles});
         }
     } else {
         platform::deleteFiles(program.machine, allFiles);
@@ -311,46 +300,51 @@ bool removeSet(LibraryContext& context, const QString& folder, const QString& se
     }
     if (setName == program.defaultSetName()) {
         program.defaultSetName() = core::unknownDefaultSet;
-        context.list.setDefaultSetCaption(core::unknownDefaultSet);
+        m_model.setDefaultSetCaption(core::unknownDefaultSet);
     }
     return true;
 }
 
-void deleteSelectedSet(LibraryContext& context)
+void LogoLibrary::deleteSelected()
 {
-    const auto row = context.list.selectedRow();
+    const auto row = selectedRow();
     if (!row) {
         return;
     }
-    const QString name = context.list.text(*row);
-    if (!removeSet(context, context.program.settings.logoPath + name, name)) {
+    const QString name = m_model.text(*row);
+    if (!remove(m_program.settings.logoPath + name, name)) {
         return;
     }
     // The item may have moved while the shell's dialogs were up; it is the
     // one with the deleted name that leaves the list.
     const std::optional<int> current =
-        *row < context.list.count() && context.list.text(*row) == name
-            ? row
-            : context.list.findText(name);
+        *row < m_model.count() && m_model.text(*row) == name ? row : m_model.findText(name);
     if (!current) {
         return;
     }
-    context.list.remove(*current);
-    selectAfterRemoval(context, *current + 1);
-    updateCountLabel(context.list);
+    dropRow(*current);
 }
 
-void selectAfterRemoval(LibraryContext& context, int index)
+void LogoLibrary::dropRow(int row)
 {
-    const int n = context.list.count();
+    ++m_selecting;
+    m_model.remove(row);
+    --m_selecting;
+    selectAfterRemoval(row + 1);
+    updateCountLabel(m_model);
+}
+
+void LogoLibrary::selectAfterRemoval(int index)
+{
+    const int n = m_model.count();
     if (n == 0) {
-        context.window.emptyPreviews();
+        Q_EMIT previewsCleared();
         return;
     }
     if (index >= n + 1) {
-        selectSetByName(context, context.list.text(n - 1));
+        selectByName(m_model.text(n - 1));
     } else {
-        selectSetByName(context, context.list.text(std::max(index, 1) - 1));
+        selectByName(m_model.text(std::max(index, 1) - 1));
     }
 }
 
@@ -369,9 +363,9 @@ QString notImportedMessage(const QStringList& lines)
         .arg(lines.join(QLatin1Char('\n')));
 }
 
-ImportReport importFolders(LibraryContext& context, const QStringList& droppedPaths)
+ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
 {
-    core::Program& program = context.program;
+    core::Program& program = m_program;
     const QString& logoPath = program.settings.logoPath;
     ImportReport report;
     auto notImported = [&](const QString& what, const QString& why) {
@@ -400,7 +394,8 @@ ImportReport importFolders(LibraryContext& context, const QStringList& droppedPa
             }
             continue;
         }
-        if (const QString reason = specialEntryReason(host.value()); !reason.isEmpty()) {
+        if (const QString reason = specialEntryReason(program.machine, dropped);
+            !reason.isEmpty()) {
             notImported(dropped, reason);
             continue;
         }
@@ -411,7 +406,7 @@ ImportReport importFolders(LibraryContext& context, const QStringList& droppedPa
         const QString name = core::takeFileName(source);
         if (!isSetName(name) || isStagingName(name)) {
             // A drive root has no folder name to become a set's name.
-            context.prompter.warn(
+            prompter().warn(
                 QStringLiteral("Cannot copy %1: The folder name is not valid for a logo set.")
                     .arg(dropped),
                 copyErrorTitle);
@@ -422,15 +417,15 @@ ImportReport importFolders(LibraryContext& context, const QStringList& droppedPa
         if (selfCopy(program.machine, source, target) != SelfCopy::None ||
             selfCopy(program.machine, source, logoPath) != SelfCopy::None) {
             const ImportResult refused =
-                importFolder(program.machine, context.prompter, source, logoPath, name, false);
-            context.prompter.warn(refused.failure, copyErrorTitle);
+                importFolder(program.machine, prompter(), source, logoPath, name, false);
+            prompter().warn(refused.failure, copyErrorTitle);
             report.failed = true;
             continue;
         }
         bool overwrite = false;
         if (isFolder(program.machine, target)) {
-            if (context.prompter.ask(overwriteQuestion(name), core::programTitle,
-                                     core::DefaultButton::No) == core::Answer::No) {
+            if (prompter().ask(overwriteQuestion(name), core::programTitle,
+                               core::DefaultButton::No) == core::Answer::No) {
                 continue;
             }
             overwrite = true;
@@ -438,13 +433,12 @@ ImportReport importFolders(LibraryContext& context, const QStringList& droppedPa
         ImportResult result;
         {
             const std::optional<platform::MachineLock> lock =
-                lockLibrary(program.machine, context.prompter);
+                lockLibrary(program.machine, prompter());
             if (!lock) {
                 report.failed = true;
                 continue;
             }
-            result =
-                importFolder(program.machine, context.prompter, source, logoPath, name, overwrite);
+            result = importFolder(program.machine, prompter(), source, logoPath, name, overwrite);
         }
         if (result.outcome != CopyOutcome::Copied) {
             QString why = result.failure;
@@ -460,20 +454,20 @@ ImportReport importFolders(LibraryContext& context, const QStringList& droppedPa
             report.notImported.append(
                 QStringLiteral("%1: not copied. %2.").arg(skipped.path, skipped.reason));
         }
-        std::optional<int> entry = overwrite ? existingEntry(context.list, name) : std::nullopt;
+        std::optional<int> entry = overwrite ? existingEntry(m_model, name) : std::nullopt;
         if (!entry) {
-            entry = context.list.append({name, iconKey(setKind(name))});
+            entry = m_model.append({name, iconKey(setKind(name))});
             ++report.added;
         }
         lastEntry = *entry;
     }
     if (lastEntry >= 0) {
-        context.list.selectItem(lastEntry);
-        context.window.showPreviews();
+        select(lastEntry);
+        Q_EMIT previewsChanged();
     }
-    updateCountLabel(context.list);
+    updateCountLabel(m_model);
     if (!report.notImported.isEmpty()) {
-        context.prompter.warn(notImportedMessage(report.notImported));
+        prompter().warn(notImportedMessage(report.notImported));
     }
     return report;
 }

@@ -19,10 +19,7 @@ void SetListModel::setItems(QList<SetItem> items)
 {
     beginResetModel();
     m_items = std::move(items);
-    m_selected.reset();
-    m_marked = false;
     endResetModel();
-    Q_EMIT selectionChanged();
 }
 
 void SetListModel::clear()
@@ -51,43 +48,6 @@ void SetListModel::remove(int row)
     beginRemoveRows({}, row, row);
     m_items.removeAt(row);
     endRemoveRows();
-    if (m_selected) {
-        if (*m_selected == row) {
-            m_selected.reset();
-            m_marked = false;
-        } else if (*m_selected > row) {
-            --*m_selected;
-        }
-    }
-    Q_EMIT selectionChanged();
-}
-
-std::optional<QString> SetListModel::selectedText() const
-{
-    if (!isSelectedMarked()) {
-        return std::nullopt;
-    }
-    return m_items.at(*m_selected).text;
-}
-
-void SetListModel::selectItem(int row)
-{
-    setSelection(row, Mark::Selected);
-    Q_EMIT scrollToRequested(row);
-}
-
-void SetListModel::setSelection(std::optional<int> row, Mark mark)
-{
-    if (row && (*row < 0 || *row >= count())) {
-        row.reset();
-    }
-    const bool marked = row.has_value() && mark == Mark::Selected;
-    if (row == m_selected && marked == m_marked) {
-        return;
-    }
-    m_selected = row;
-    m_marked = marked;
-    Q_EMIT selectionChanged();
 }
 
 void SetListModel::setCountLabel(const Label& label)

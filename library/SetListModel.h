@@ -44,16 +44,10 @@ struct Label {
     friend bool operator==(const Label&, const Label&) = default;
 };
 
-enum class Mark { Selected, NotSelected };
-
 // Rows are 0-based here; the operations that the user sees as positions
 // (selectAfterRemoval, the random change) count from 1 as the list shows them.
-//
-// Selection follows the list view it stands for: the list has at most one
-// "selected item" (the one that keyboard and commands act on), and that item
-// is either marked selected (highlighted) or not. A click on empty space
-// clears the mark and keeps the selected item, which is why the set commands
-// test both.
+// The selection is not the model's: LogoLibrary keeps one selection model
+// over it, which the views share.
 class SetListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -78,23 +72,6 @@ public:
     void setItem(int row, const SetItem& item);
     void remove(int row);
 
-    // The selected item, if any, and whether it is marked selected.
-    std::optional<int> selectedRow() const { return m_selected; }
-    bool isSelectedMarked() const { return m_selected.has_value() && m_marked; }
-    // The text of the selected item when it is marked selected: the set the
-    // commands act on.
-    std::optional<QString> selectedText() const;
-
-    // Makes the row the selected item, marked, and asks the view to scroll it
-    // into view.
-    void selectItem(int row);
-    // For the view: reports the user's own selection changes.
-    void setSelection(std::optional<int> row, Mark mark);
-
-    // The set-command rule: Rename, Delete and Set as default are enabled
-    // when the list has an item and its selected item is marked selected.
-    bool setCommandsEnabled() const { return count() > 0 && isSelectedMarked(); }
-
     const Label& countLabel() const { return m_countLabel; }
     const Label& defaultSetLabel() const { return m_defaultSetLabel; }
     const Label& kindLabel() const { return m_kindLabel; }
@@ -114,15 +91,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 Q_SIGNALS:
-    void selectionChanged();
-    void scrollToRequested(int row);
     void labelsChanged();
     void labelEditRequested(int row, const QString& newText);
 
 private:
     QList<SetItem> m_items;
-    std::optional<int> m_selected;
-    bool m_marked = false;
     Label m_countLabel{QString(), darkBlue, QString(), true};
     Label m_defaultSetLabel{core::unknownDefaultSet, blue, defaultSetToolTip, true};
     Label m_kindLabel{QStringLiteral("Multi logo"), green, QString(), true};

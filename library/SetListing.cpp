@@ -2,7 +2,7 @@
 #include "library/SetListing.h"
 
 #include "core/Program.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
@@ -25,9 +25,9 @@ bool listsBefore(const SetItem& a, const SetItem& b)
 
 } // namespace
 
-void reloadSets(LibraryContext& context)
+void LogoLibrary::reload()
 {
-    core::Program& program = context.program;
+    core::Program& program = m_program;
     const QString& defaultName = program.defaultSetName();
 
     QList<SetItem> items;
@@ -62,27 +62,30 @@ void reloadSets(LibraryContext& context)
         readError = true;
     }
 
-    context.list.setItems(std::move(items));
-    context.window.emptyPreviews();
-    updateCountLabel(context.list);
+    ++m_selecting;
+    m_model.setItems(std::move(items));
+    m_selection.clear();
+    --m_selecting;
+    Q_EMIT previewsCleared();
+    updateCountLabel(m_model);
     if (defaultFound) {
         const QString name = defaultName;
-        selectSetByName(context, name);
-        context.list.setDefaultSetCaption(name);
+        selectByName(name);
+        m_model.setDefaultSetCaption(name);
     } else {
-        context.list.setDefaultSetCaption(core::unknownDefaultSet);
+        m_model.setDefaultSetCaption(core::unknownDefaultSet);
         if (!readError) {
             program.defaultSetName() = core::unknownDefaultSet;
         }
     }
 }
 
-void selectSetByName(LibraryContext& context, const QString& setName)
+void LogoLibrary::selectByName(const QString& setName)
 {
-    if (const auto row = context.list.findText(setName)) {
-        context.list.selectItem(*row);
+    if (const auto row = m_model.findText(setName)) {
+        select(*row);
     }
-    context.window.showPreviews();
+    Q_EMIT previewsChanged();
 }
 
 void updateCountLabel(SetListModel& list)

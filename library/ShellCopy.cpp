@@ -6,17 +6,10 @@
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
+#include "platform/RawEntries.h"
 
-#include <QFile>
 #include <QList>
 #include <QRandomGenerator>
-
-#include <cerrno>
-
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vistamond::library {
 
@@ -45,76 +38,6 @@ QString shellError(const QString& name, const QString& reason)
     return QStringLiteral("Cannot copy %1: %2").arg(name, reason);
 }
 
-QByteArray encoded(const QString& hostPath)
-{
-    return QFile::encodeName(hostPath);
-}
-
-bool lstatOf(const QByteArray& path, struct stat& info)
-{
-    return ::lstat(path.constData(), &info) == 0;
-}
-
-QString reasonFor(mode_t mode)
-{
-    if (S_ISLNK(mode)) {
-        return QStringLiteral("It is a symbolic link");
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return QStringLiteral("It is a device");
-    }
-    if (S_ISFIFO(mode)) {
-        return QStringLiteral("It is a named pipe");
-    }
-    if (S_ISSOCK(mode)) {
-        return QStringLiteral("It is a socket");
-    }
-    if (!S_ISREG(mode) && !S_ISDIR(mode)) {
-        return QStringLiteral("It is not a plain file");
-    }
-    return {};
-}
-
-// The raw names of a host folder, "." and ".." left out; nothing is
-// followed, and names are kept as bytes so that one that is not valid text
-// is still seen (and reported) rather than lost.
-bool rawEntries(const QByteArray& folder, QList<QByteArray>& names)
-{
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir) {
-        return false;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..") {
-            names.append(name);
-        }
-    }
-    ::closedir(dir);
-    return true;
-}
-
-// Removes a host tree without following any link inside it: a link is
-// removed as the link. Read-only folders are made writable first, as a
-// copy may have made them read-only.
-bool removeTree(const QByteArray& path)
-{
-    struct stat info {};
-    if (!lstatOf(path, info)) {
-        return errno == ENOENT;
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        return ::unlink(path.constData()) == 0;
-    }
-    ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
-    QList<QByteArray> names;
-    bool ok = rawEntries(path, names);
-    for (const QByteArray& name : names) {
-        ok = removeTree(path + '/' + name) && ok;
-    }
-    return ::rmdir(path.constData()) == 0 && ok;
-}
-
 // Lists what a folder copy has to do: every folder and plain file, in the
 // order the host lists them. Anything else is left out and noted, and so is
 // an entry whose name a drive path cannot spell. Links are never followed.
@@ -127,19 +50,14 @@ platform::Status collectSteps(const platform::Machine& machine, const QString& s
                                          QStringLiteral("The folder is nested too deeply."));
     }
     steps.append({source, destination, shown, true});
-    const auto hostFolder = machine.hostPath(source);
-    if (!hostFolder) {
-        return hostFolder.status();
+    const auto entries = platform::rawEntries(machine, source);
+    if (!entries) {
+        return entries.status();
     }
-    const QByteArray folder = encoded(hostFolder.value());
-    QList<QByteArray> names;
-    if (!rawEntries(folder, names)) {
-        return platform::Status::fromErrno(errno, source);
-    }
-    for (const QByteArray& raw : names) {
-        const QString name = QFile::decodeName(raw);
+    for (const platform::RawEntry& entry : *entries) {
+        const QString& name = entry.name;
         const QString entryShown = shown + QLatin1Char('\\') + name;
-        if (QFile::encodeName(name) != raw) {
+        if (!entry.nameIsText) {
             skipped.append({entryShown, QStringLiteral("Its name cannot be read as text")});
             continue;
         }
@@ -148,22 +66,18 @@ platform::Status collectSteps(const platform::Machine& machine, const QString& s
             skipped.append({entryShown, QStringLiteral("Its name is not valid on Windows")});
             continue;
         }
-        struct stat info {};
-        if (!lstatOf(folder + '/' + raw, info)) {
-            return platform::Status::fromErrno(errno, source + QLatin1Char('\\') + name);
-        }
         const QString from = source + QLatin1Char('\\') + name;
         const QString to = destination + QLatin1Char('\\') + name;
-        if (S_ISDIR(info.st_mode)) {
+        if (entry.kind == platform::EntryKind::Folder) {
             const platform::Status status =
                 collectSteps(machine, from, to, entryShown, depth + 1, steps, skipped);
             if (!status) {
                 return status;
             }
-        } else if (S_ISREG(info.st_mode)) {
+        } else if (entry.kind == platform::EntryKind::File) {
             steps.append({from, to, entryShown, false});
         } else {
-            skipped.append({entryShown, reasonFor(info.st_mode)});
+            skipped.append({entryShown, platform::specialKindReason(entry.kind)});
         }
     }
     return platform::Status::success();
@@ -222,19 +136,11 @@ platform::Status keepOldEntries(const platform::Machine& machine, const QList<Co
     return platform::Status::success();
 }
 
-bool processIsRunning(qint64 pid)
-{
-    if (pid <= 0) {
-        return false;
-    }
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
 // A fresh staging folder's name: the process's id, so a start can tell a
 // running import's folder from a killed one's, and a random part.
 QString newStagingName()
 {
-    return stagingPrefix + QString::number(::getpid()) + QLatin1Char('-') +
+    return stagingPrefix + QString::number(platform::currentProcessId()) + QLatin1Char('-') +
            QString::number(QRandomGenerator::global()->generate(), 16);
 }
 
@@ -258,13 +164,9 @@ SelfCopy selfCopy(const platform::Machine& machine, const QString& sourceFolder,
                                                                           : SelfCopy::None;
 }
 
-QString specialEntryReason(const QString& hostPath)
+QString specialEntryReason(const platform::Machine& machine, const QString& drivePath)
 {
-    struct stat info {};
-    if (!lstatOf(encoded(hostPath), info)) {
-        return {};
-    }
-    return reasonFor(info.st_mode);
+    return platform::specialKindReason(platform::entryKind(machine, drivePath));
 }
 
 bool isStagingName(const QString& name)
@@ -315,7 +217,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     // "Summer" stays "Summer").
     QString finalName = setName;
     if (mergeIntoExisting) {
-        const QString reason = specialEntryReason(targetHost.value());
+        const QString reason = specialEntryReason(machine, target);
         if (!reason.isEmpty()) {
             return fail(shellError(name, QStringLiteral("The set of that name in the logo folder "
                                                         "is not a plain folder: %1.")
@@ -327,11 +229,9 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     const QString stagingName = newStagingName();
     const QString staging = logoFolder + stagingName;
     const QString staged = staging + QLatin1Char('\\') + stagedSetName;
-    const auto stagingHost = machine.hostPath(staging);
-    if (!stagingHost) {
+    if (const auto stagingHost = machine.hostPath(staging); !stagingHost) {
         return fail(shellError(name, stagingHost.message()));
     }
-    const QByteArray stagingBytes = encoded(stagingHost.value());
 
     QList<CopyStep> steps;
     if (const platform::Status listed =
@@ -376,7 +276,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     };
     auto abandon = [&](const QString& message) {
         prompter.progress(progressText, 1, 1);
-        removeTree(stagingBytes);
+        platform::removeTree(machine, staging);
         return fail(message);
     };
 
@@ -404,19 +304,18 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
             !moved) {
             return abandon(shellError(name, moved.message()));
         }
-        removeTree(stagingBytes);
+        platform::removeTree(machine, staging);
         return result;
     }
 
     // The swap: the old set steps aside into the staging folder, the new one
     // takes its place. A kill between the two moves is mended at the next
     // start, which puts the old set back.
-    QFile nameFile(stagingHost.value() + QLatin1Char('/') + targetNameFile);
-    if (!nameFile.open(QIODevice::WriteOnly) ||
-        nameFile.write(finalName.toUtf8()) != finalName.toUtf8().size() || !nameFile.flush()) {
-        return abandon(shellError(name, nameFile.errorString()));
+    if (const platform::Status written = platform::writeFile(
+            machine, staging + QLatin1Char('\\') + targetNameFile, finalName.toUtf8());
+        !written) {
+        return abandon(shellError(name, written.message()));
     }
-    nameFile.close();
     const QString aside = staging + QLatin1Char('\\') + replacedSetName;
     if (const platform::Status moved = platform::moveEntry(machine, finalPath, aside); !moved) {
         return abandon(shellError(finalName, moved.message()));
@@ -425,57 +324,49 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         platform::moveEntry(machine, aside, finalPath);
         return abandon(shellError(name, moved.message()));
     }
-    removeTree(stagingBytes);
+    platform::removeTree(machine, staging);
     return result;
 }
 
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder)
 {
-    const auto folderHost = machine.hostPath(logoFolder);
-    if (!folderHost) {
-        return 0;
-    }
-    const QByteArray folder = encoded(folderHost.value());
-    QList<QByteArray> names;
-    if (!rawEntries(folder, names)) {
+    const auto entries = platform::rawEntries(machine, logoFolder);
+    if (!entries) {
         return 0;
     }
     int removed = 0;
-    for (const QByteArray& raw : names) {
-        const QString name = QFile::decodeName(raw);
-        if (!isStagingName(name)) {
+    for (const platform::RawEntry& entry : *entries) {
+        if (!entry.nameIsText || !isStagingName(entry.name)) {
             continue;
         }
-        const qint64 owner = stagingOwner(name);
-        if (owner != ::getpid() && processIsRunning(owner)) {
+        const qint64 owner = stagingOwner(entry.name);
+        if (owner != platform::currentProcessId() && platform::processIsRunning(owner)) {
             continue;
         }
-        const QByteArray staging = folder + '/' + raw;
-        struct stat info {};
-        if (!lstatOf(staging, info) || !S_ISDIR(info.st_mode)) {
+        const QString staging = logoFolder + entry.name;
+        if (entry.kind != platform::EntryKind::Folder) {
             // Only a folder of ours is removed; a link of that name would
             // take the removal elsewhere.
-            if (S_ISLNK(info.st_mode)) {
-                ::unlink(staging.constData());
+            if (entry.kind == platform::EntryKind::SymbolicLink) {
+                platform::removeTree(machine, staging);
             }
             continue;
         }
-        const QByteArray aside = staging + '/' + replacedSetName.toUtf8();
-        QFile nameFile(QFile::decodeName(staging + '/' + targetNameFile.toUtf8()));
-        struct stat asideInfo {};
-        if (lstatOf(aside, asideInfo) && S_ISDIR(asideInfo.st_mode) &&
-            nameFile.open(QIODevice::ReadOnly)) {
-            const QString setName = QString::fromUtf8(nameFile.read(1024));
-            const auto spelled = platform::checkComponentName(setName);
-            const QByteArray home = folder + '/' + QFile::encodeName(setName);
-            struct stat homeInfo {};
-            if (spelled && spelled.value() == setName && !isStagingName(setName) &&
-                !lstatOf(home, homeInfo)) {
-                ::rename(aside.constData(), home.constData());
+        const QString aside = staging + QLatin1Char('\\') + replacedSetName;
+        if (platform::entryKind(machine, aside) == platform::EntryKind::Folder) {
+            const auto named =
+                platform::readFile(machine, staging + QLatin1Char('\\') + targetNameFile);
+            if (named) {
+                const QString setName = QString::fromUtf8(named->left(1024));
+                const auto spelled = platform::checkComponentName(setName);
+                const QString home = logoFolder + setName;
+                if (spelled && spelled.value() == setName && !isStagingName(setName) &&
+                    platform::entryKind(machine, home) == platform::EntryKind::Missing) {
+                    platform::moveEntry(machine, aside, home);
+                }
             }
         }
-        nameFile.close();
-        if (removeTree(staging)) {
+        if (platform::removeTree(machine, staging)) {
             ++removed;
         }
     }

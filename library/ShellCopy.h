@@ -47,10 +47,10 @@ struct ImportResult {
     QList<SkippedEntry> skipped;
 };
 
-// Why a host entry is not a plain file or folder ("a symbolic link", "a
-// device", ...); empty for a plain file or a folder, or when it is missing.
-// Links are not followed.
-QString specialEntryReason(const QString& hostPath);
+// Why an entry is not a plain file or folder ("It is a symbolic link", "It
+// is a device", ...); empty for a plain file or a folder, or when it is
+// missing. Links are not followed.
+QString specialEntryReason(const platform::Machine& machine, const QString& drivePath);
 
 // Imports sourceFolder (a drive path, no trailing "\") into logoFolder
 // (ending with "\") as the set setName. With mergeIntoExisting the set

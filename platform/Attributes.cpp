@@ -2,6 +2,7 @@
 #include "platform/Attributes.h"
 
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Machine.h"
 
 #include <cerrno>
@@ -283,6 +284,8 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
 
 Result<quint32> attributes(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::attributes(machine, drivePath);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();
@@ -295,6 +298,8 @@ Result<quint32> attributes(const Machine& machine, const QString& drivePath)
 
 Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::setAttributes(machine, drivePath, attributes);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();

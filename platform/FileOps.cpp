@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
 
@@ -164,6 +165,9 @@ QString realHostPath(const Machine& machine, const QString& drivePath)
 
 bool isExecutable(const Machine& machine, const QString& drivePath)
 {
+    // Nothing on a disk image can be run by the host.
+    if (image::isOnImage(machine, drivePath))
+        return false;
     const auto host = machine.hostPath(drivePath);
     if (!host)
         return false;
@@ -173,12 +177,36 @@ bool isExecutable(const Machine& machine, const QString& drivePath)
 
 bool sameEntry(const Machine& machine, const QString& a, const QString& b)
 {
+    if (image::isOnImage(machine, a) || image::isOnImage(machine, b)) {
+        if (!image::isOnImage(machine, a) || !image::isOnImage(machine, b))
+            return false;
+        const auto first = image::canonicalPath(machine, a);
+        const auto second = image::canonicalPath(machine, b);
+        if (!first || !second)
+            return false;
+        const auto driveA = machine.drive(first->at(0));
+        const auto driveB = machine.drive(second->at(0));
+        return driveA->image == driveB->image && driveA->imageOffset == driveB->imageOffset &&
+               first->mid(1) == second->mid(1);
+    }
     const QString realA = realHostPath(machine, a);
     return !realA.isEmpty() && realA == realHostPath(machine, b);
 }
 
 bool isInsideOf(const Machine& machine, const QString& inner, const QString& outer)
 {
+    if (image::isOnImage(machine, inner) || image::isOnImage(machine, outer)) {
+        if (!image::isOnImage(machine, inner) || !image::isOnImage(machine, outer))
+            return false;
+        const auto in = image::canonicalPath(machine, inner);
+        auto out = image::canonicalPath(machine, outer);
+        if (!in || !out || in->at(0) != out->at(0))
+            return false;
+        QString folder = out.value();
+        if (!folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('\\');
+        return in->startsWith(folder) && in.value() != out.value();
+    }
     const QString realInner = realHostPath(machine, inner);
     QString realOuter = realHostPath(machine, outer);
     if (realInner.isEmpty() || realOuter.isEmpty() || realInner == realOuter)
@@ -188,8 +216,86 @@ bool isInsideOf(const Machine& machine, const QString& inner, const QString& out
     return realInner.startsWith(realOuter);
 }
 
+namespace {
+
+// A copy where the source or the destination (or both) is on a disk image:
+// the bytes pass through memory, the destination is replaced atomically
+// and gets the source's attributes with the archive bit, and its time.
+Status copyWithImage(const Machine& machine, const QString& source, const QString& destination)
+{
+    const auto from = entryInfo(machine, source);
+    if (!from)
+        return from.status();
+    if (from->isFolder)
+        return failure(FileError::PermissionDenied, source, QStringLiteral("is a folder"));
+    if (const auto to = entryInfo(machine, destination); to) {
+        if (to->isFolder)
+            return failure(FileError::PermissionDenied, destination,
+                           QStringLiteral("is a folder; it is not replaced"));
+        if (sameEntry(machine, source, destination))
+            return failure(FileError::PathFileAccess, destination,
+                           QStringLiteral("is the file being copied"));
+        if (to->attributes & Attribute::ReadOnly)
+            return failure(FileError::PermissionDenied, destination,
+                           QStringLiteral("is read-only"));
+    }
+    const auto data = readFile(machine, source);
+    if (!data)
+        return data.status();
+    const quint32 attributes = (from->attributes & ~Attribute::Directory) | Attribute::Archive;
+    if (image::isOnImage(machine, destination))
+        return image::writeFile(machine, destination, data.value(), attributes, from->modified);
+    if (const Status written = writeFile(machine, destination, data.value()); !written)
+        return written;
+    const auto host = machine.hostPath(destination);
+    if (!host)
+        return host.status();
+    if (from->modified.isValid()) {
+        const qint64 seconds = from->modified.toSecsSinceEpoch();
+        const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        ::utimensat(AT_FDCWD, host::encodeName(host.value()).constData(), times, 0);
+    }
+    return setHostAttributes(host.value(), attributes);
+}
+
+// A rename or move where one side is on a disk image: within one image the
+// tools move the entry; between drives a file is copied and the original
+// deleted.
+Status moveWithImage(const Machine& machine, const QString& source, const QString& target)
+{
+    const auto from = splitDrivePath(source);
+    const auto to = splitDrivePath(target);
+    if (from && to && image::isOnImage(machine, source) && image::isOnImage(machine, target)) {
+        const auto a = machine.drive(from->letter);
+        const auto b = machine.drive(to->letter);
+        if (a->image == b->image && a->imageOffset == b->imageOffset) {
+            if (from->letter == to->letter)
+                return image::moveEntry(machine, source, target);
+        }
+    }
+    if (!to || to->components.isEmpty())
+        return failure(FileError::PathNotFound, target);
+    if (const auto name = checkComponentName(to->components.last()); !name)
+        return name.status();
+    const auto info = entryInfo(machine, source);
+    if (!info)
+        return info.status();
+    if (entryInfo(machine, target))
+        return failure(FileError::AlreadyExists, target);
+    if (info->isFolder)
+        return failure(FileError::PathFileAccess, target,
+                       QStringLiteral("a folder cannot be moved to another drive"));
+    if (const Status copied = copyFile(machine, source, target); !copied)
+        return copied;
+    return deleteFiles(machine, source);
+}
+
+} // namespace
+
 Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::entryInfo(machine, drivePath);
     const auto found = existing(machine, drivePath);
     if (!found)
         return found.status();
@@ -205,6 +311,8 @@ Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
 
 Status copyFile(const Machine& machine, const QString& source, const QString& destination)
 {
+    if (image::isOnImage(machine, source) || image::isOnImage(machine, destination))
+        return copyWithImage(machine, source, destination);
     const auto from = machine.hostPath(source);
     if (!from)
         return from.status();
@@ -236,6 +344,8 @@ Status copyFile(const Machine& machine, const QString& source, const QString& de
 
 Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
 {
+    if (image::isOnImage(machine, pathOrPattern))
+        return image::deleteFiles(machine, pathOrPattern);
     const auto parts = splitDrivePath(pathOrPattern);
     if (!parts || parts->components.isEmpty() || !host::hasWildcards(parts->components.last())) {
         const auto resolved = machine.hostPath(pathOrPattern);
@@ -262,6 +372,8 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
 
 Status moveEntry(const Machine& machine, const QString& source, const QString& target)
 {
+    if (image::isOnImage(machine, source) || image::isOnImage(machine, target))
+        return moveWithImage(machine, source, target);
     const auto from = machine.hostPath(source);
     if (!from)
         return from.status();
@@ -313,6 +425,8 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
 
 Status createFolder(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::createFolder(machine, drivePath);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();
@@ -333,11 +447,17 @@ Status createFolders(const Machine& machine, const QString& drivePath)
     QString path = QString(parts->letter) + QStringLiteral(":");
     for (const QString& component : parts->components) {
         path += QLatin1Char('\\') + component;
-        const auto resolved = machine.hostPath(path);
-        if (!resolved)
-            return resolved.status();
-        if (host::isFolder(resolved.value()))
-            continue;
+        if (image::isOnImage(machine, path)) {
+            const auto info = entryInfo(machine, path);
+            if (info && info->isFolder)
+                continue;
+        } else {
+            const auto resolved = machine.hostPath(path);
+            if (!resolved)
+                return resolved.status();
+            if (host::isFolder(resolved.value()))
+                continue;
+        }
         const Status created = createFolder(machine, path);
         if (!created)
             return created;
@@ -347,6 +467,8 @@ Status createFolders(const Machine& machine, const QString& drivePath)
 
 Status removeFolder(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::removeFolder(machine, drivePath);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();
@@ -367,6 +489,8 @@ Status removeFolder(const Machine& machine, const QString& drivePath)
 
 Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::readFile(machine, drivePath);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();
@@ -381,6 +505,8 @@ Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
 
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::writeFile(machine, drivePath, data);
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)
         return resolved.status();

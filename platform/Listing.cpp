@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Machine.h"
 
 #include <QSet>
@@ -225,6 +226,8 @@ std::optional<QString> findByShortName(const QString& folder, const QString& sho
 
 Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, quint32 mask)
 {
+    if (image::isOnImage(machine, pattern))
+        return image::list(machine, pattern, mask);
     const auto parts = splitDrivePath(pattern);
     if (!parts)
         return Result<QList<ListEntry>>::failure(
@@ -296,6 +299,8 @@ Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, qu
 
 Result<QString> shortPath(const Machine& machine, const QString& drivePath)
 {
+    if (image::isOnImage(machine, drivePath))
+        return image::shortPath(machine, drivePath);
     const auto parts = splitDrivePath(drivePath);
     const auto resolved = machine.hostPath(drivePath);
     if (!parts || !resolved)

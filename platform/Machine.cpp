@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Machine.h"
 
+#include "platform/AttachedMachines.h"
+#include "platform/FileOps.h"
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
 
 #include <QDir>
@@ -80,10 +83,16 @@ QString Machine::defaultMachineFolder()
 QString Machine::chooseMachineFolder(const QString& machineOption)
 {
     if (!machineOption.isEmpty())
-        return machineOption;
+        return isMachineName(machineOption) ? attachedMachineFolder(machineOption) : machineOption;
     const QString fromEnvironment = qEnvironmentVariable("VISTAMOND_MACHINE");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
+    // The machine chosen last, as long as it is still attached.
+    if (const QString remembered = rememberedMachine(); !remembered.isEmpty()) {
+        const QString folder = attachedMachineFolder(remembered);
+        if (host::statPath(folder + QStringLiteral("/machine.ini")))
+            return folder;
+    }
     return defaultMachineFolder();
 }
 
@@ -124,7 +133,12 @@ Result<Machine> Machine::open(const QString& hostFolder)
         return Result<Machine>::failure(
             FileError::PathNotFound,
             QStringLiteral("%1: the machine folder is not a folder").arg(folder));
-    return load(folder, MachineOrigin::Existing);
+    auto machine = load(folder, MachineOrigin::Existing);
+    // What a killed write left on a disk image is put right before the
+    // image is used again.
+    if (machine)
+        image::recoverLeftovers(machine.value());
+    return machine;
 }
 
 namespace {
@@ -245,10 +259,37 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
             if (line.value.isEmpty())
                 return malformed(line.number,
                                  QStringLiteral("drive %1 has no host folder").arg(*letter));
-            const QString root = QDir::isAbsolutePath(line.value)
-                                     ? QDir::cleanPath(line.value)
-                                     : QDir::cleanPath(hostFolder + QLatin1Char('/') + line.value);
-            machine.m_drives.append({*letter, DriveType::Fixed, root});
+            // "image:PATH@@OFFSET" (or "image:PATH" for the first FAT
+            // partition) is a drive on a disk image.
+            QString value = line.value;
+            const bool onImage = value.startsWith(QLatin1String("image:"), Qt::CaseInsensitive);
+            qint64 offset = -1;
+            if (onImage) {
+                value = value.mid(6);
+                const qsizetype at = value.lastIndexOf(QLatin1String("@@"));
+                if (at >= 0) {
+                    bool ok = false;
+                    offset = value.mid(at + 2).toLongLong(&ok, 0);
+                    if (!ok || offset < 0)
+                        return malformed(line.number,
+                                         QStringLiteral("drive %1: \"%2\" is not a byte offset")
+                                             .arg(*letter)
+                                             .arg(value.mid(at + 2)));
+                    value.truncate(at);
+                }
+                if (value.isEmpty())
+                    return malformed(line.number,
+                                     QStringLiteral("drive %1 names no disk image").arg(*letter));
+            }
+            const QString root = QDir::isAbsolutePath(value)
+                                     ? QDir::cleanPath(value)
+                                     : QDir::cleanPath(hostFolder + QLatin1Char('/') + value);
+            Drive drive{*letter, DriveType::Fixed, root, {}, -1};
+            if (onImage) {
+                drive.image = root;
+                drive.imageOffset = offset;
+            }
+            machine.m_drives.append(drive);
         } else if (isSection(line, "DriveTypes")) {
             typeLines.append(line);
         } else if (isSection(line, "Folders")) {
@@ -323,6 +364,10 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
 
 Status Machine::ensureProgramFolder() const
 {
+    if (const auto parts = splitDrivePath(m_programFolder)) {
+        if (const auto mapped = drive(parts->letter); mapped && mapped->onImage())
+            return createFolders(*this, m_programFolder);
+    }
     // hostPath() fails for a drive whose root is missing, so the folders
     // below are only ever made on a drive that is there.
     const auto resolved = hostPath(m_programFolder);
@@ -439,6 +484,22 @@ Result<QString> Machine::resolve(const QString& drivePath, bool checkRoot) const
         return Result<QString>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\": drive %2 is not mapped").arg(drivePath).arg(parts->letter));
+    if (mapped->onImage()) {
+        // A drive on a disk image has no host path: its files are reached
+        // through the machine layer's operations alone.
+        for (const QString& component : parts->components) {
+            if (component == QLatin1String(".") || component == QLatin1String(".."))
+                continue;
+            if (const auto name = checkComponentName(component); !name)
+                return name.status();
+        }
+        if (!checkRoot)
+            return mapped->image;
+        return Result<QString>::failure(
+            FileError::PathFileAccess,
+            QStringLiteral("\"%1\" is on the disk image %2, which is not a host folder")
+                .arg(drivePath, mapped->image));
+    }
     if (checkRoot) {
         if (const Status root = checkDriveRoot(*mapped); !root)
             return root;
@@ -488,6 +549,8 @@ std::optional<QString> Machine::drivePath(const QString& hostPath) const
     const QString clean = QDir::cleanPath(hostPath);
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
+        if (drive.onImage())
+            continue;
         const bool inside = drive.hostRoot == QLatin1String("/") || clean == drive.hostRoot ||
                             clean.startsWith(drive.hostRoot + QLatin1Char('/'));
         if (inside && (!best || drive.hostRoot.size() > best->hostRoot.size()))

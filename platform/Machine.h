@@ -20,6 +20,14 @@ struct Drive {
     QChar letter; // upper case, 'A' to 'Z'
     DriveType type = DriveType::Fixed;
     QString hostRoot; // absolute host folder, without a trailing '/' (except "/")
+    // A drive on a disk image: the image file (then also in hostRoot, for
+    // showing) and the byte offset of its FAT file system; -1 for "the
+    // first FAT partition", found when the drive is used. Empty for a drive
+    // that is a host folder.
+    QString image;
+    qint64 imageOffset = -1;
+
+    bool onImage() const { return !image.isEmpty(); }
 };
 
 // Whether Machine::open found an existing machine or made the demo machine.
@@ -34,8 +42,10 @@ public:
     // $XDG_DATA_HOME/vistamond/machine, or ~/.local/share/vistamond/machine.
     static QString defaultMachineFolder();
 
-    // The folder to use: the --machine option when given (non-empty), else
-    // the environment variable VISTAMOND_MACHINE when set, else the default.
+    // The folder to use: the --machine option when given (non-empty; a bare
+    // name without '/' names an attached machine), else the environment
+    // variable VISTAMOND_MACHINE when set, else the attached machine the
+    // user chose last while it is attached, else the default.
     static QString chooseMachineFolder(const QString& machineOption);
 
     // Opens the machine in the host folder. A folder that does not exist is

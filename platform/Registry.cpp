@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 
 #include "platform/HostFiles.h"
+#include "platform/Windows1252.h"
 
 #include <QFile>
 #include <QHash>
@@ -72,15 +73,23 @@ struct Key {
     // (a short list is searched faster than a table is built).
     QHash<QString, qsizetype> names;
     bool named = false;
+    // A block under a header line that names no key this file can hold
+    // (an unknown root, a deletion, a typing error): path is the header
+    // line as read, every entry a line kept as read, and no lookup finds
+    // it.
+    bool raw = false;
 };
 
 struct Document {
-    QStringList preamble; // comments before the first key
+    QStringList preamble; // comments (and lines not understood) before the first key
     QList<Key> keys;
     // The keys by case-folded path, so that neither the parse nor a change
     // searches every key.
     QHash<QString, qsizetype> index;
     QString lineEnd = QStringLiteral("\r\n");
+    // Written back as it was read: UTF-8 or Windows-1252, with or without
+    // a byte order mark.
+    TextEncoding encoding;
 };
 
 } // namespace registry_detail
@@ -129,6 +138,23 @@ QString quote(const QString& text)
     return result + QLatin1Char('"');
 }
 
+// The bytes of a string value's hex(1) data, in the file's own encoding
+// (setValue has made sure the text fits in it).
+QByteArray stringBytes(const QString& text, const TextEncoding& encoding)
+{
+    return encoding.encode(text).value_or(text.toUtf8());
+}
+
+// The text of hex(1) data, in the file's encoding, except that a UTF-8
+// file (which may be plain ASCII that Windows wrote) holding data that is
+// not UTF-8 has it read as Windows-1252.
+QString stringOfBytes(QByteArrayView bytes, const TextEncoding& encoding)
+{
+    if (encoding.utf8 && !bytes.isValidUtf8())
+        return fromWindows1252(bytes);
+    return encoding.decode(bytes);
+}
+
 QString hexData(const QString& prefix, const QByteArray& bytes, const QString& lineEnd,
                 qsizetype nameLength)
 {
@@ -159,7 +185,7 @@ bool quotable(const QString& text)
     return true;
 }
 
-QString entryText(const Entry& entry, const QString& lineEnd)
+QString entryText(const Entry& entry, const QString& lineEnd, const TextEncoding& encoding)
 {
     if (!entry.text.isEmpty())
         return entry.text;
@@ -170,7 +196,8 @@ QString entryText(const Entry& entry, const QString& lineEnd)
     case int(RegistryType::String):
         if (quotable(value.text))
             return name + quote(value.text);
-        return name + hexData(QStringLiteral("hex(1):"), value.text.toUtf8(), lineEnd, name.size());
+        return name + hexData(QStringLiteral("hex(1):"), stringBytes(value.text, encoding), lineEnd,
+                              name.size());
     case int(RegistryType::Dword):
         return name + QStringLiteral("dword:%1").arg(value.number, 8, 16, QLatin1Char('0'));
     case int(RegistryType::Binary):
@@ -181,19 +208,31 @@ QString entryText(const Entry& entry, const QString& lineEnd)
     }
 }
 
-QByteArray serialize(const Document& document)
+// The file's bytes, in the encoding it was read in; a text that encoding
+// cannot hold fails, and the file is then left as it is.
+Result<QByteArray> serialize(const QString& file, const Document& document)
 {
     const QString& end = document.lineEnd;
+    const TextEncoding& encoding = document.encoding;
     QString out = QStringLiteral("REGEDIT4") + end;
     for (const QString& comment : document.preamble)
         out += comment + end;
     for (const Key& key : document.keys) {
-        out += end + QLatin1Char('[') + key.path + QLatin1Char(']') + end;
+        out += end + (key.raw ? key.path : QLatin1Char('[') + key.path + QLatin1Char(']')) + end;
         for (const Entry& entry : key.entries)
-            out += (entry.comment ? entry.text : entryText(entry, end)) + end;
+            out += (entry.comment ? entry.text : entryText(entry, end, encoding)) + end;
     }
     out += end;
-    return out.toUtf8();
+    std::optional<QByteArray> bytes = encoding.encode(out);
+    if (!bytes)
+        return Result<QByteArray>::failure(
+            FileError::BadFileName,
+            QStringLiteral("%1: the file is Windows-1252 text, which cannot hold every character "
+                           "of the change")
+                .arg(file));
+    if (encoding.byteOrderMark)
+        bytes->prepend("\xEF\xBB\xBF");
+    return std::move(*bytes);
 }
 
 // Where a key lies in the document, -1 when it has no block of its own.
@@ -213,8 +252,10 @@ qsizetype addKey(Document& document, const QString& path)
 void reindexKeys(Document& document)
 {
     document.index.clear();
-    for (qsizetype at = 0; at < document.keys.size(); ++at)
-        document.index.insert(folded(document.keys[at].path), at);
+    for (qsizetype at = 0; at < document.keys.size(); ++at) {
+        if (!document.keys[at].raw)
+            document.index.insert(folded(document.keys[at].path), at);
+    }
 }
 
 // Where a value lies in its key's block, -1 when it is not there.
@@ -254,9 +295,10 @@ void addEntry(Key& key, Entry entry)
 
 class Parser {
 public:
-    Parser(const QString& file, const QByteArray& bytes) : m_file(file), m_data(bytes)
+    Parser(const QString& file, const QByteArray& bytes)
+        : m_file(file), m_data(bytes), m_encoding(TextEncoding::of(bytes))
     {
-        const qsizetype begin = m_data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype begin = m_encoding.byteOrderMark ? 3 : 0;
         const qsizetype firstEnd = m_data.indexOf('\n', begin);
         m_crlf = firstEnd <= begin || m_data[firstEnd - 1] == '\r';
         // Where each line lies, without its line end; a last line without
@@ -278,13 +320,21 @@ public:
     {
         Document document;
         document.lineEnd = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        document.encoding = m_encoding;
         qsizetype current = -1;
         bool sawHeader = false;
+        // A line not understood is kept as it was read, where it was: in
+        // the preamble, in its key's block, or in the block of a header
+        // that names no key.
+        auto keepLine = [&](const QString& line) {
+            if (current >= 0)
+                addEntry(document.keys[current], {true, {}, {}, line});
+            else
+                document.preamble.append(line);
+        };
         for (m_index = 0; m_index < qsizetype(m_lines.size()); ++m_index) {
-            const auto line = lineText(m_index);
-            if (!line)
-                return failure(QStringLiteral("the line is not UTF-8 text"));
-            const QString text = line->trimmed();
+            const QString line = lineText(m_index);
+            const QString text = line.trimmed();
             if (!sawHeader) {
                 if (text.isEmpty())
                     continue;
@@ -296,35 +346,37 @@ public:
             if (text.isEmpty())
                 continue;
             if (text.startsWith(QLatin1Char(';'))) {
-                if (current >= 0)
-                    addEntry(document.keys[current], {true, {}, {}, *line});
-                else
-                    document.preamble.append(*line);
+                keepLine(line);
                 continue;
             }
             if (text.startsWith(QLatin1Char('['))) {
                 const auto path = keyPath(text);
-                if (!path)
-                    return path.status();
+                if (!path) {
+                    document.keys.append({line, {}, {}, false, true});
+                    current = document.keys.size() - 1;
+                    continue;
+                }
                 current = keyIndex(document, path.value());
                 if (current < 0)
                     current = addKey(document, path.value());
                 continue;
             }
-            if (current < 0)
-                return failure(QStringLiteral("a value before the first [key]"));
             const qsizetype first = m_index;
-            auto entry = valueEntry(*line);
-            if (!entry)
-                return entry.status();
-            if (m_index == first) {
-                entry.value().text = *line;
-            } else {
+            auto entry = current >= 0 && !document.keys[current].raw
+                             ? valueEntry(line)
+                             : Result<Entry>(failure(QStringLiteral("not in a key")));
+            QString read = line;
+            if (m_index != first) {
                 QStringList raw;
                 for (qsizetype at = first; at <= m_index; ++at)
-                    raw.append(*lineText(at));
-                entry.value().text = raw.join(document.lineEnd);
+                    raw.append(lineText(at));
+                read = raw.join(document.lineEnd);
             }
+            if (!entry) {
+                keepLine(read);
+                continue;
+            }
+            entry.value().text = read;
             // A name written twice keeps its first place and its last data.
             Key& key = document.keys[current];
             const qsizetype existing = entryIndex(key, entry->name);
@@ -341,13 +393,10 @@ public:
     }
 
 private:
-    std::optional<QString> lineText(qsizetype index) const
+    QString lineText(qsizetype index) const
     {
         const auto [start, length] = m_lines[std::size_t(index)];
-        const QByteArrayView raw(m_data.constData() + start, length);
-        if (!raw.isValidUtf8())
-            return std::nullopt;
-        return QString::fromUtf8(raw);
+        return m_encoding.decode(QByteArrayView(m_data.constData() + start, length));
     }
 
     Status failure(const QString& why) const
@@ -476,10 +525,7 @@ private:
                 if (m_index + 1 >= qsizetype(m_lines.size()))
                     return failure(QStringLiteral("the data continues past the end of the file"));
                 ++m_index;
-                const auto next = lineText(m_index);
-                if (!next)
-                    return failure(QStringLiteral("the line is not UTF-8 text"));
-                bytes += next->trimmed();
+                bytes += lineText(m_index).trimmed();
             }
             QByteArray parsed;
             if (!bytes.trimmed().isEmpty()) {
@@ -494,7 +540,7 @@ private:
                 }
             }
             if (type == int(RegistryType::String)) {
-                entry.value = RegistryValue::string(QString::fromUtf8(parsed));
+                entry.value = RegistryValue::string(stringOfBytes(parsed, m_encoding));
             } else if (type == int(RegistryType::Dword) && parsed.size() == 4) {
                 entry.value = RegistryValue::dword(
                     quint32(quint8(parsed[0])) | quint32(quint8(parsed[1])) << 8 |
@@ -512,6 +558,7 @@ private:
 
     QString m_file;
     QByteArray m_data;
+    TextEncoding m_encoding;
     std::vector<std::pair<qsizetype, qsizetype>> m_lines; // start, length
     qsizetype m_index = 0;
     bool m_crlf = true;
@@ -849,6 +896,15 @@ Status RegistryEdit::setValue(RegistryRoot root, const QString& keyPath, const Q
     const QString path = fullPath(root, keyPath);
     if (!keyExistsIn(m_document, path))
         return notFound(QStringLiteral("%1: no such key").arg(path));
+    // A file read as Windows-1252 is written back as Windows-1252, so the
+    // change must fit in it; otherwise nothing changes.
+    const bool textual = value.type == int(RegistryType::String);
+    if (!m_document.encoding.encode(path) || !m_document.encoding.encode(name) ||
+        (textual && !m_document.encoding.encode(value.text)))
+        return Status::failure(FileError::BadFileName,
+                               QStringLiteral("%1: \"%2\" holds characters that the registry "
+                                              "file's Windows-1252 text cannot hold")
+                                   .arg(path, textual ? value.text : name));
     qsizetype keyAt = keyIndex(m_document, path);
     if (keyAt < 0)
         keyAt = addKey(m_document, path);
@@ -900,10 +956,12 @@ Status Registry::edit(const std::function<Status(RegistryEdit&)>& group) const
         return Status::success();
     if (const Status allowed = writable(m_file); !allowed)
         return allowed;
-    const QByteArray bytes = serialize(*document);
-    if (const Status written = host::writeAtomically(m_file, bytes); !written)
+    const auto bytes = serialize(m_file, *document);
+    if (!bytes)
+        return bytes.status();
+    if (const Status written = host::writeAtomically(m_file, bytes.value()); !written)
         return written;
-    remember(m_file, bytes, document);
+    remember(m_file, bytes.value(), document);
     return Status::success();
 }
 

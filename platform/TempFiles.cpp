@@ -2,6 +2,7 @@
 #include "platform/TempFiles.h"
 
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Machine.h"
 
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@ namespace vistamond::platform {
 
 Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
 {
+    if (image::isOnImage(machine, folder))
+        return image::createTempFile(machine, folder, prefix);
     const auto host = machine.hostPath(folder);
     if (!host)
         return host.status();

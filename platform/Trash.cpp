@@ -2,6 +2,8 @@
 #include "platform/Trash.h"
 
 #include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
+#include "platform/Listing.h"
 #include "platform/Machine.h"
 
 #include <QDateTime>
@@ -400,11 +402,93 @@ Result<QString> Trash::moveToTrash(const QString& hostPath) const
     return putInto(m_homeTrash, path, absolute, Transfer::CopyThenDelete);
 }
 
+namespace {
+
+// An entry of a disk image goes to the home trash as a copy, and is then
+// deleted from the image: the image has no trash of its own that the
+// desktop would show, and deleting outright would lose what the user may
+// want back. Its recorded origin is the image file followed by the path
+// inside it, which the file manager shows but cannot restore to; the copy
+// can still be taken out of the trash by hand.
+Status trashFromImage(const QString& homeTrash, const Machine& machine, const QString& drivePath)
+{
+    const auto parts = splitDrivePath(drivePath);
+    const auto drive = parts ? machine.drive(parts->letter) : std::nullopt;
+    if (!parts || !drive || parts->components.isEmpty())
+        return Status::failure(FileError::PermissionDenied,
+                               QStringLiteral("%1: cannot go to the trash").arg(drivePath));
+    if (const auto info = image::entryInfo(machine, drivePath); !info)
+        return info.status();
+    const QString files = homeTrash + QStringLiteral("/files");
+    const QString infoFolder = homeTrash + QStringLiteral("/info");
+    if (!ensureFolder(homeTrash, 0700) || !ensureFolder(files, 0700) ||
+        !ensureFolder(infoFolder, 0700))
+        return Status::failure(FileError::PathFileAccess,
+                               QStringLiteral("%1: cannot make the trash folders").arg(homeTrash));
+    const QString name = parts->components.last();
+    const QString origin =
+        drive->image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    for (int number = 1; number < 100000; ++number) {
+        const QString candidate =
+            number == 1 ? name : QStringLiteral("%1.%2%3").arg(base).arg(number).arg(extension);
+        const QString infoFile = host::join(infoFolder, candidate + QStringLiteral(".trashinfo"));
+        const int fd = ::open(host::encodeName(infoFile).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return host::lastError(infoFile);
+        }
+        const QString target = host::join(files, candidate);
+        const QByteArray text = trashInfo(host::encodeName(origin).toPercentEncoding("/"));
+        const bool written = !host::lstatPath(target) &&
+                             ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
+                             ::fsync(fd) == 0;
+        ::close(fd);
+        if (!written) {
+            ::unlink(host::encodeName(infoFile).constData());
+            if (host::lstatPath(target))
+                continue;
+            return host::lastError(infoFile);
+        }
+        if (const Status copied = image::copyOut(machine, drivePath, target); !copied) {
+            if (host::lstatPath(target))
+                removeRecursively(target);
+            ::unlink(host::encodeName(infoFile).constData());
+            return copied;
+        }
+        return image::removeTree(machine, drivePath);
+    }
+    return Status::failure(FileError::AlreadyExists,
+                           QStringLiteral("%1: no free name in the trash").arg(name));
+}
+
+} // namespace
+
 Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths) const
 {
     QStringList hostPaths;
+    QStringList imagePaths;
     for (const QString& drivePath : drivePaths) {
         const auto parts = splitDrivePath(drivePath);
+        if (image::isOnImage(machine, drivePath)) {
+            if (!parts || parts->components.isEmpty() ||
+                !host::hasWildcards(parts->components.last())) {
+                imagePaths.append(drivePath);
+                continue;
+            }
+            const auto matching = image::list(machine, drivePath, 0x10 /* folders too */);
+            if (!matching)
+                return matching.status();
+            for (const ListEntry& entry : matching.value()) {
+                if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+                    imagePaths.append(parts->folder() + QLatin1Char('\\') + entry.name);
+            }
+            continue;
+        }
         if (!parts || parts->components.isEmpty() ||
             !host::hasWildcards(parts->components.last())) {
             const auto resolved = machine.hostPath(drivePath);
@@ -422,7 +506,7 @@ Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths
         for (const QString& name : matching.value())
             hostPaths.append(host::join(folder.value(), name));
     }
-    if (hostPaths.isEmpty())
+    if (hostPaths.isEmpty() && imagePaths.isEmpty())
         return Status::failure(
             FileError::FileNotFound,
             QStringLiteral("%1: nothing matches").arg(drivePaths.join(QStringLiteral(", "))));
@@ -431,6 +515,11 @@ Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths
         const auto moved = moveToTrash(path);
         if (!moved && first.ok())
             first = moved.status();
+    }
+    for (const QString& path : imagePaths) {
+        const Status moved = trashFromImage(m_homeTrash, machine, path);
+        if (!moved && first.ok())
+            first = moved;
     }
     return first;
 }

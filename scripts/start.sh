@@ -4,5 +4,7 @@
 # given with --machine DIR; other arguments are passed on).
 set -euo pipefail
 build_targets=(vistamond)
+# mtools reaches the disk images of attached Windows systems.
+extra_packages=(mtools)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 exec "$BUILD_DIR/app/vistamond" "$@"

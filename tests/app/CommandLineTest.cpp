@@ -150,7 +150,8 @@ TEST_F(CommandLineTest, AMalformedMachineFileIsReportedWithItsLineAndKept)
 TEST_F(CommandLineTest, AMalformedRegistryFileStopsTheStart)
 {
     ASSERT_EQ(run({"--machine", machineFolder, "machine"}).exitCode, 0);
-    const QByteArray broken = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"A\"=\"open\n";
+    // Only a file that cannot be a registry file at all stops the start.
+    const QByteArray broken = "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n\"A\"=\"open\n";
     QFile registry(machineFolder + "/registry.reg");
     ASSERT_TRUE(registry.open(QIODevice::WriteOnly | QIODevice::Truncate));
     registry.write(broken);
@@ -200,3 +201,17 @@ TEST_F(CommandLineTest, HelpAndVersion)
 }
 
 } // namespace
+
+TEST_F(CommandLineTest, QtsOwnOptionsPassBeforeTheVerb)
+{
+    const ProcessRun accepted =
+        run({"-style", "Fusion", "--platform=offscreen", "-reverse", "-stylesheet", "none.qss",
+             "--machine", machineFolder, "settings"});
+    EXPECT_EQ(accepted.exitCode, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.out.contains("LogoPath=")) << accepted.out.toStdString();
+
+    // An option that takes a value still needs one.
+    const ProcessRun missing = run({"-style"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("-style needs a value")) << missing.err.toStdString();
+}

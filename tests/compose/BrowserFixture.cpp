@@ -44,8 +44,8 @@ QString corpusPicture(const QString& relativePath)
 }
 
 BrowserFixture::BrowserFixture()
-    : program(machine.machine()),
-      trash(trashDir.path()), context{program, list, window, prompter, trash}
+    : program(machine.machine()), trash(trashDir.path()), context(program, prompter, trash),
+      list(context.model())
 {
     program.settings.logoPath = logoPath;
     program.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
@@ -80,7 +80,7 @@ void BrowserFixture::fillSetList(const QStringList& names, const QString& select
     list.setItems(items);
     if (!selected.isEmpty()) {
         if (const std::optional<int> row = list.findText(selected)) {
-            list.selectItem(*row);
+            context.select(*row);
         }
     }
 }

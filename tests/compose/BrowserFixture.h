@@ -7,8 +7,7 @@
 
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "library/LibraryContext.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "platform/Trash.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -55,11 +54,11 @@ protected:
     TestMachine machine;
     core::Program program;
     ScriptedPrompter prompter{ScriptedPrompter::AfterScript::No};
-    library::SetListModel list;
-    library::NoListWindow window;
     QTemporaryDir trashDir;
     platform::Trash trash;
-    library::LibraryContext context;
+    // The main window's library, whose set list the browser reads.
+    library::LogoLibrary context;
+    library::SetListModel& list;
 };
 
 } // namespace vistamond::test

@@ -484,10 +484,9 @@ TEST_F(ComposeModelTest, NamesWithTrailingDotsOrBlanksFollowTheFolderTheyName)
             EXPECT_FALSE(exists(set(kept, QStringLiteral("LOGO.SYS"))));
             const CloseOutcome outcome = m.closeCheck();
             EXPECT_EQ(outcome.selectSet, kept);
-            library::reloadSets(context);
-            library::selectSetByName(context, outcome.selectSet);
-            ASSERT_TRUE(list.selectedRow());
-            EXPECT_EQ(list.text(*list.selectedRow()), kept);
+            context.reload();
+            context.selectByName(outcome.selectSet);
+            EXPECT_EQ(context.selectedName(), kept);
         }
     }
 }

@@ -93,8 +93,9 @@ TEST_F(RegistryOpsTest, AMalformedRegistryFileIsNeitherReadNorOverwritten)
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\Key]\r\n\"A\"="
-                "\"unterminated\r\n");
+        // Not a REGEDIT4 file at all (the later, UTF-16 export format).
+        f.write("Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\Key]\r\n\"A\"=\"x\"\r\n");
     }
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -58,14 +58,14 @@ protected:
         }
     }
 
-    void select(const QString& name) { f.list.selectItem(*f.list.findText(name)); }
+    void select(const QString& name) { f.library().select(*f.list.findText(name)); }
 
     void install() { (void)installOutcome(); }
 
     InstallOutcome installOutcome()
     {
-        InstallContext context = f.install();
-        return installSelected(context);
+        install::Installer& installer = f.install();
+        return installer.installSelected();
     }
 
     // The three system files are still the ones SetUp wrote.
@@ -102,7 +102,7 @@ TEST_F(Installing, AMultiLogoSetCopiesItsOwnThreeScreens)
     EXPECT_EQ(f.read(systemShutdown), LogoFixture::memberBytes("Summer", LogoSlot::Shutdown));
     EXPECT_EQ(f.program.defaultSetName(), "Summer");
     EXPECT_EQ(f.list.defaultSetLabel().caption, "Summer");
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
     EXPECT_FALSE(f.state.pendingCopy);
     EXPECT_EQ(f.window.busyDepth, 0);
 }
@@ -243,10 +243,10 @@ TEST_F(Installing, PreviewsShowTheSlotsFilesAndTagMissingOnes)
     f.machine.writeFile("C:\\Logos\\Dawn.SLS\\LOGOW.SYS", logoPicture(40));
     f.machine.writeFile("C:\\Logos\\LOGOW.SYS", logoPicture(50));
     list();
-    InstallContext context = f.install();
+    install::Installer& installer = f.install();
 
     select("Summer");
-    drawSetPreviews(context);
+    installer.drawSetPreviews();
     EXPECT_TRUE(f.window.boxes[0]->hasPicture());
     EXPECT_FALSE(f.window.boxes[1]->hasPicture());
     EXPECT_TRUE(f.window.boxes[2]->hasPicture());
@@ -254,15 +254,15 @@ TEST_F(Installing, PreviewsShowTheSlotsFilesAndTagMissingOnes)
     EXPECT_EQ(f.list.kindLabel().caption, "Multi logo");
 
     select("Dawn.SLS");
-    drawSetPreviews(context);
+    installer.drawSetPreviews();
     EXPECT_EQ(f.window.boxes[1]->tag(), "C:\\Logos\\LOGOW.SYS");
     EXPECT_EQ(f.window.boxes[2]->tag(), "C:\\Logos\\LOGOS.SYS");
     EXPECT_TRUE(f.window.boxes[1]->hasPicture());
     EXPECT_FALSE(f.window.boxes[2]->hasPicture());
     EXPECT_EQ(f.list.kindLabel().caption, "Single logo");
 
-    f.list.setSelection(std::nullopt, library::Mark::NotSelected);
-    drawSetPreviews(context);
+    f.library().selectionModel()->clear();
+    installer.drawSetPreviews();
     for (const auto& box : f.window.boxes) {
         EXPECT_FALSE(box->hasPicture());
         EXPECT_TRUE(box->tag().isEmpty());
@@ -278,9 +278,9 @@ TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
     f.makeSet("Winter");
     f.program.defaultSetName() = "Summer";
     list();
-    InstallContext context = f.install();
+    install::Installer& installer = f.install();
 
-    toggleCurrentSettingView(context, Toggle::Pressed);
+    installer.toggleCurrentSettingView(Toggle::Pressed);
     EXPECT_TRUE(f.state.currentView.on);
     EXPECT_FALSE(f.window.toolsEnabled);
     EXPECT_FALSE(f.list.kindLabel().visible);
@@ -297,14 +297,14 @@ TEST_F(Installing, TheCurrentSettingViewShowsTheSystemFilesAndRestoresTheWindow)
     // reselects the set of its start.
     select("Winter");
     f.window.events.clear();
-    toggleCurrentSettingView(context, Toggle::Released);
+    installer.toggleCurrentSettingView(Toggle::Released);
     EXPECT_FALSE(f.state.currentView.on);
     EXPECT_TRUE(f.window.toolsEnabled);
     EXPECT_TRUE(f.list.kindLabel().visible);
     EXPECT_EQ(f.list.defaultSetLabel().caption, "Summer");
     EXPECT_EQ(f.list.defaultSetLabel().colour, library::blue);
     EXPECT_EQ(f.list.defaultSetLabel().toolTip, "Default logo set");
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
     EXPECT_TRUE(f.window.events.contains("showPreviews Summer"));
     EXPECT_TRUE(f.window.events.contains("focus"));
 }
@@ -317,26 +317,26 @@ TEST_F(Installing, LeavingTheCurrentSettingViewNamesADefaultSetChangedMeanwhile)
     f.makeSet("Winter");
     f.program.defaultSetName() = "Summer";
     list();
-    InstallContext context = f.install();
-    toggleCurrentSettingView(context, Toggle::Pressed);
+    install::Installer& installer = f.install();
+    installer.toggleCurrentSettingView(Toggle::Pressed);
     select("Winter");
     install();
-    toggleCurrentSettingView(context, Toggle::Released);
+    installer.toggleCurrentSettingView(Toggle::Released);
     EXPECT_EQ(f.program.defaultSetName(), "Winter");
     EXPECT_EQ(f.list.defaultSetLabel().caption, "Winter");
     EXPECT_EQ(f.list.defaultSetLabel().colour, library::blue);
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
 }
 
 TEST_F(Installing, RandomChangeNeedsTwoSets)
 {
-    InstallContext context = f.install();
-    installRandom(context);
+    install::Installer& installer = f.install();
+    installer.installRandom();
     f.makeSet("Only");
     list();
-    installRandom(context);
+    installer.installRandom();
     EXPECT_EQ(f.read(systemStartup), "old " + systemStartup.toUtf8());
-    EXPECT_EQ(f.list.selectedRow(), std::nullopt);
+    EXPECT_EQ(f.library().selectedRow(), std::nullopt);
 }
 
 TEST_F(Installing, RandomChangeNeverPicksTheSelectedSet)
@@ -344,11 +344,11 @@ TEST_F(Installing, RandomChangeNeverPicksTheSelectedSet)
     f.makeSet("First");
     f.makeSet("Second");
     list();
-    InstallContext context = f.install();
+    install::Installer& installer = f.install();
     for (int i = 0; i < 20; ++i) {
         select("First");
-        installRandom(context);
-        EXPECT_EQ(f.list.selectedText(), QStringLiteral("Second"));
+        installer.installRandom();
+        EXPECT_EQ(f.library().selectedName(), QStringLiteral("Second"));
         EXPECT_EQ(f.program.defaultSetName(), "Second");
         EXPECT_EQ(f.read(systemStartup), LogoFixture::memberBytes("Second", LogoSlot::Startup));
     }
@@ -460,7 +460,7 @@ TEST_F(Installing, ASetFolderThatVanishedIsDroppedAndNothingIsDeleted)
         << warning().toStdString();
     EXPECT_EQ(f.listTexts(), QStringList({"Autumn", "Winter"}));
     EXPECT_EQ(f.list.countLabel().caption.trimmed(), "2 logo sets");
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Winter"));
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
     EXPECT_EQ(f.window.busyDepth, 0);
 }
@@ -524,4 +524,21 @@ TEST_F(Installing, AnUnwritableWindowsFolderIsReported)
     EXPECT_EQ(f.read(systemWait), "old " + systemWait.toUtf8());
     EXPECT_EQ(f.program.defaultSetName(), "Before");
     EXPECT_TRUE(warning().contains(systemWait)) << warning().toStdString();
+}
+
+TEST_F(Installing, WithNoDefaultSetFoundTheInstallChangesNoFile)
+{
+    f.makeSet("Summer");
+    f.makeSet("Winter");
+    f.program.settings.defaultLogoSet = QStringLiteral("Gone");
+    list();
+    ASSERT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
+    // The keyboard's item, which a view sets when it takes the focus, is not
+    // a selected set.
+    f.library().selectionModel()->setCurrentIndex(f.list.index(0), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(installOutcome(), InstallOutcome::NothingToDo);
+    expectSystemFilesUntouched();
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
+    EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
 }

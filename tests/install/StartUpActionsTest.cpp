@@ -73,8 +73,8 @@ protected:
 
     platform::Status closeAll()
     {
-        InstallContext context = f.install();
-        return finishSession(context);
+        install::Installer& installer = f.install();
+        return installer.finishSession();
     }
 
     QStringList warnings() const
@@ -88,12 +88,12 @@ protected:
 
     void installSet(const QString& name, bool synchronize)
     {
-        library::LibraryContext library = f.library();
-        library::reloadSets(library);
-        f.list.selectItem(*f.list.findText(name));
+        library::LogoLibrary& library = f.library();
+        library.reload();
+        f.library().select(*f.list.findText(name));
         f.program.settings.synchronizeLogos = synchronize;
-        InstallContext context = f.install();
-        installSelected(context);
+        install::Installer& installer = f.install();
+        installer.installSelected();
     }
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "tests/support/LogoFixture.h"
@@ -69,7 +69,7 @@ TEST_F(Listing, TheDefaultSetIsSelectedShownAndNamed)
     f.window.events.clear();
     list();
 
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Winter"));
     EXPECT_EQ(f.list.defaultSetLabel().caption, "Winter");
     EXPECT_EQ(f.program.defaultSetName(), "Winter");
     // The previews are emptied first, then drawn for the default set.
@@ -81,7 +81,7 @@ TEST_F(Listing, ADefaultNameInAnotherCaseIsNotFound)
     f.makeSet("Summer");
     f.program.defaultSetName() = "SUMMER";
     list();
-    EXPECT_EQ(f.list.selectedRow(), std::nullopt);
+    EXPECT_EQ(f.library().selectedRow(), std::nullopt);
     EXPECT_EQ(f.list.defaultSetLabel().caption, "<Don't know>");
     EXPECT_EQ(f.program.defaultSetName(), "<Don't know>");
 }
@@ -116,11 +116,11 @@ TEST_F(Listing, SelectSetByNameSelectsTheFirstExactMatchOrOnlyRedraws)
     f.makeSet("Summer");
     f.makeSet("Winter");
     list();
-    LibraryContext context = f.library();
-    selectSetByName(context, "Winter");
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    library::LogoLibrary& library = f.library();
+    library.selectByName("Winter");
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Winter"));
     f.window.events.clear();
-    selectSetByName(context, "winter");
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    library.selectByName("winter");
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Winter"));
     EXPECT_EQ(f.window.events, QStringList({"showPreviews Winter"}));
 }

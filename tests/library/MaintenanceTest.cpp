@@ -36,11 +36,11 @@ protected:
 
     EditOutcome rename(const QString& oldName, const QString& newName)
     {
-        LibraryContext context = f.library();
-        selectSetByName(context, oldName);
-        const auto edit = beginRename(f.list);
+        library::LogoLibrary& library = f.library();
+        library.selectByName(oldName);
+        const auto edit = f.library().beginRename();
         EXPECT_TRUE(edit.has_value());
-        return finishRename(context, edit.value_or(LabelEdit{}), newName);
+        return library.finishRename(edit.value_or(LabelEdit{}), newName);
     }
 
     bool exists(const QString& name) const
@@ -93,12 +93,12 @@ TEST_F(Maintenance, RenameAcrossTheSuffixAsksFirst)
         g.makeSet(c.from);
         g.program.settings.confirmKindChange = c.confirm;
         g.prompter.answers = c.answers;
-        LibraryContext context = g.library();
-        reloadSets(context);
-        selectSetByName(context, c.from);
+        library::LogoLibrary& library = g.library();
+        library.reload();
+        library.selectByName(c.from);
         const QString from = QString::fromUtf8(c.from);
         const QString to = QString::fromUtf8(c.to);
-        const EditOutcome outcome = finishRename(context, *beginRename(g.list), to);
+        const EditOutcome outcome = library.finishRename(*g.library().beginRename(), to);
 
         const QString what = from + " -> " + to;
         if (!c.question.isEmpty()) {
@@ -113,7 +113,7 @@ TEST_F(Maintenance, RenameAcrossTheSuffixAsksFirst)
         EXPECT_TRUE(g.machine.exists(LogoFixture::logoPath + now)) << what.toStdString();
         EXPECT_EQ(g.listTexts(), QStringList{now}) << what.toStdString();
         EXPECT_EQ(g.list.item(0).iconKey, iconKey(setKind(now))) << what.toStdString();
-        EXPECT_EQ(g.list.selectedText(), now) << what.toStdString();
+        EXPECT_EQ(g.library().selectedName(), now) << what.toStdString();
         EXPECT_TRUE(g.prompter.messages.isEmpty()) << what.toStdString();
     }
 }
@@ -181,15 +181,15 @@ TEST_F(Maintenance, DeleteSelectsTheItemThatTookThePlace)
             g.makeSet(name);
         }
         g.program.settings.confirmSetDelete = false;
-        LibraryContext context = g.library();
-        reloadSets(context);
-        g.list.selectItem(c.position - 1);
+        library::LogoLibrary& library = g.library();
+        library.reload();
+        g.library().select(c.position - 1);
         const QString deleted = g.list.text(c.position - 1);
-        deleteSelectedSet(context);
+        library.deleteSelected();
         EXPECT_EQ(g.list.count(), 4);
         EXPECT_FALSE(g.list.findText(deleted).has_value());
         EXPECT_FALSE(g.machine.exists(LogoFixture::logoPath + deleted));
-        EXPECT_EQ(g.list.selectedText(), QString::fromUtf8(c.selectedAfter)) << c.position;
+        EXPECT_EQ(g.library().selectedName(), QString::fromUtf8(c.selectedAfter)) << c.position;
         EXPECT_EQ(g.list.countLabel().caption, " 4 logo sets");
     }
 }
@@ -199,9 +199,9 @@ TEST_F(Maintenance, DeletingTheOnlySetEmptiesThePreviews)
     f.makeSet("Only");
     f.program.settings.confirmSetDelete = false;
     list();
-    f.list.selectItem(0);
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    f.library().select(0);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     EXPECT_EQ(f.list.count(), 0);
     EXPECT_TRUE(f.window.events.contains("emptyPreviews"));
     EXPECT_EQ(f.list.countLabel().caption, " 0 logo sets");
@@ -212,10 +212,10 @@ TEST_F(Maintenance, DeleteAsksWithItsTitleAndANoKeepsEverything)
 {
     f.makeSet("Summer");
     list();
-    f.list.selectItem(0);
+    f.library().select(0);
     f.prompter.answers = {Answer::No};
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].title, "Confirm deletions");
     EXPECT_EQ(f.prompter.questions[0].text,
@@ -233,8 +233,8 @@ TEST_F(Maintenance, ADirectDeleteLeavesSubfoldersAndTheSetReturns)
     f.program.settings.confirmSetDelete = false;
     f.program.defaultSetName() = "Summer";
     list();
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     EXPECT_TRUE(f.prompter.questions.isEmpty());
     EXPECT_FALSE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
     EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\Extra\\keep.bmp"));
@@ -251,9 +251,9 @@ TEST_F(Maintenance, ARecycleBinDeleteAsksTheShellTooAndTakesEverything)
     f.machine.writeFile("C:\\Logos\\Summer\\Extra\\keep.bmp", "x");
     f.program.settings.deleteInTheRecycleBin = true;
     list();
-    f.list.selectItem(0);
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    f.library().select(0);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     ASSERT_EQ(f.prompter.questions.size(), 2);
     EXPECT_EQ(f.prompter.questions[1].text,
               "Are you sure you want to send these 4 items to the Recycle Bin?");
@@ -268,10 +268,10 @@ TEST_F(Maintenance, DecliningTheShellsQuestionDeletesNothingButTheItemLeaves)
     f.makeSet("Summer");
     f.program.settings.deleteInTheRecycleBin = true;
     list();
-    f.list.selectItem(0);
+    f.library().select(0);
     f.prompter.answers = {Answer::Yes, Answer::No};
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     EXPECT_TRUE(f.machine.exists("C:\\Logos\\Summer\\LOGO.SYS"));
     EXPECT_EQ(f.list.count(), 0);
 }
@@ -282,7 +282,7 @@ TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
     f.makeDefaultScreens();
     f.machine.writeFile("C:\\precious.txt", "keep");
     f.program.settings.confirmSetDelete = false;
-    LibraryContext context = f.library();
+    library::LogoLibrary& library = f.library();
     struct Case {
         const char* folder;
         const char* name;
@@ -293,7 +293,7 @@ TEST_F(Maintenance, DeleteRefusesNamesThatLeaveTheLogoFolder)
         {"C:\\", "Summer"},        {"C:\\Logos\\Summer", "x"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(removeSet(context, QString::fromUtf8(c.folder), QString::fromUtf8(c.name)))
+        EXPECT_FALSE(library.remove(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)))
             << c.folder;
     }
     EXPECT_TRUE(f.prompter.questions.isEmpty());
@@ -310,9 +310,9 @@ TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
     f.machine.writeFile("C:\\Drop\\B.SLS\\LOGO.SYS", "b");
     f.machine.writeFile("C:\\Drop\\plain.bmp", "p");
     list();
-    f.list.selectItem(0);
-    LibraryContext context = f.library();
-    importFolders(context, {"C:\\Drop\\A", "C:\\Drop\\B.SLS\\", "C:\\Drop\\plain.bmp"});
+    f.library().select(0);
+    library::LogoLibrary& library = f.library();
+    library.importFolders({"C:\\Drop\\A", "C:\\Drop\\B.SLS\\", "C:\\Drop\\plain.bmp"});
     EXPECT_TRUE(f.prompter.questions.isEmpty());
     EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_EQ(f.listTexts(), QStringList({"Summer", "A", "B.SLS"}));
@@ -322,7 +322,7 @@ TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
     EXPECT_EQ(f.read("C:\\Logos\\B.SLS\\LOGO.SYS"), "b");
     EXPECT_FALSE(f.machine.exists("C:\\Logos\\plain.bmp"));
     // The last dropped path was no folder, so the selection stays.
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
     EXPECT_EQ(f.list.countLabel().caption, " 3 logo sets");
 }
 
@@ -333,10 +333,10 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
     f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
     f.machine.writeFile("C:\\Drop\\Summer\\extra.bmp", "extra");
     list();
-    f.list.selectItem(*f.list.findText("Winter"));
-    LibraryContext context = f.library();
+    f.library().select(*f.list.findText("Winter"));
+    library::LogoLibrary& library = f.library();
 
-    importFolders(context, {"C:\\Drop\\Summer"});
+    library.importFolders({"C:\\Drop\\Summer"});
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].text,
               "The selected folder 'Summer' already exist in your logo folder. Would you like to "
@@ -344,27 +344,27 @@ TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
     EXPECT_EQ(f.prompter.questions[0].defaultButton, DefaultButton::No);
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"),
               LogoFixture::memberBytes("Summer", LogoSlot::Startup));
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Winter"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Winter"));
 
     f.prompter.answers = {Answer::Yes};
-    importFolders(context, {"C:\\Drop\\Summer"});
+    library.importFolders({"C:\\Drop\\Summer"});
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\extra.bmp"), "extra");
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGOW.SYS"),
               LogoFixture::memberBytes("Summer", LogoSlot::Wait));
     EXPECT_EQ(f.list.count(), 2);
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
 
     // A folder of the same name in other letters is the same set: it is
     // merged into it and gives no second item.
     f.machine.writeFile("C:\\Other\\SUMMER\\LOGO.SYS", "newer");
-    f.list.selectItem(*f.list.findText("Winter"));
+    f.library().select(*f.list.findText("Winter"));
     f.prompter.answers = {Answer::Yes};
-    importFolders(context, {"C:\\Other\\SUMMER"});
+    library.importFolders({"C:\\Other\\SUMMER"});
     EXPECT_EQ(f.prompter.questions.size(), 3);
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "newer");
     EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
-    EXPECT_EQ(f.list.selectedText(), QStringLiteral("Summer"));
+    EXPECT_EQ(f.library().selectedName(), QStringLiteral("Summer"));
 }
 
 TEST_F(Maintenance, ImportReplacesReadOnlyFiles)
@@ -375,8 +375,8 @@ TEST_F(Maintenance, ImportReplacesReadOnlyFiles)
     f.machine.writeFile("C:\\Drop\\Summer\\LOGO.SYS", "new");
     list();
     f.prompter.answers = {Answer::Yes};
-    LibraryContext context = f.library();
-    importFolders(context, {"C:\\Drop\\Summer"});
+    library::LogoLibrary& library = f.library();
+    library.importFolders({"C:\\Drop\\Summer"});
     EXPECT_TRUE(f.prompter.messages.isEmpty());
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"), "new");
 }
@@ -390,7 +390,7 @@ TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
     f.machine.writeFile("C:\\Data\\other.txt", "o");
     list();
     const QString before = filesUnder(f.machine.host("C:\\")).join('\n');
-    LibraryContext context = f.library();
+    library::LogoLibrary& library = f.library();
     struct Case {
         const char* dropped;
         const char* reason;
@@ -404,7 +404,7 @@ TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
     for (const Case& c : cases) {
         f.prompter.messages.clear();
         f.prompter.questions.clear();
-        importFolders(context, {QString::fromUtf8(c.dropped)});
+        library.importFolders({QString::fromUtf8(c.dropped)});
         ASSERT_EQ(f.prompter.messages.size(), 1) << c.dropped;
         EXPECT_TRUE(f.prompter.messages[0].text.endsWith(QString::fromUtf8(c.reason)))
             << f.prompter.messages[0].text.toStdString();
@@ -418,8 +418,8 @@ TEST_F(Maintenance, ImportOfAFolderIntoItselfIsRefusedAndCopiesNothing)
 TEST_F(Maintenance, ImportOfADriveRootIsRefused)
 {
     f.machine.writeFile("C:\\x.txt", "x");
-    LibraryContext context = f.library();
-    importFolders(context, {"C:\\"});
+    library::LogoLibrary& library = f.library();
+    library.importFolders({"C:\\"});
     EXPECT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.list.count(), 0);
 }
@@ -456,11 +456,11 @@ TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
         g.program.settings.confirmKindChange = true;
         g.program.defaultSetName() = "Winter";
         g.prompter.answers = {Answer::Yes};
-        LibraryContext context = g.library();
-        reloadSets(context);
+        library::LogoLibrary& library = g.library();
+        library.reload();
         const QString typed = QString::fromUtf8(c.typed);
         const QString kept = QString::fromUtf8(c.kept);
-        EXPECT_EQ(finishRename(context, *beginRename(g.list), typed), EditOutcome::Accepted)
+        EXPECT_EQ(library.finishRename(*g.library().beginRename(), typed), EditOutcome::Accepted)
             << c.typed;
         EXPECT_TRUE(g.prompter.messages.isEmpty()) << c.typed;
         EXPECT_EQ(g.prompter.questions.isEmpty(), c.question.isEmpty()) << c.typed;
@@ -469,10 +469,10 @@ TEST_F(Maintenance, RenameTakesTheNameTheFolderGets)
         EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
         EXPECT_EQ(g.list.defaultSetLabel().caption, kept) << c.typed;
 
-        reloadSets(context);
+        library.reload();
         EXPECT_EQ(g.listTexts(), QStringList{kept}) << c.typed;
         EXPECT_EQ(g.program.defaultSetName(), kept) << c.typed;
-        EXPECT_EQ(g.list.selectedText(), kept) << c.typed;
+        EXPECT_EQ(g.library().selectedName(), kept) << c.typed;
     }
 }
 
@@ -489,8 +489,8 @@ TEST_F(Maintenance, AFailedCopyLeavesTheSetAsItWasAndSaysSo)
     const QStringList before = filesUnder(logoHost);
     list();
     f.prompter.answers = {Answer::Yes};
-    LibraryContext context = f.library();
-    const ImportReport report = importFolders(context, {"C:\\Drop\\Summer"});
+    library::LogoLibrary& library = f.library();
+    const ImportReport report = library.importFolders({"C:\\Drop\\Summer"});
     EXPECT_TRUE(report.failed);
     EXPECT_EQ(report.added, 0);
     ASSERT_EQ(f.prompter.messages.size(), 1);
@@ -528,8 +528,8 @@ TEST_F(Maintenance, ImportCopiesOnlyPlainFilesAndFoldersAndNamesTheRest)
     QDir().mkpath(drop + "/trail.");
     QDir().mkpath(drop + "/a:b");
     list();
-    LibraryContext context = f.library();
-    const ImportReport report = importFolders(context, {"C:\\Drop\\Autumn"});
+    library::LogoLibrary& library = f.library();
+    const ImportReport report = library.importFolders({"C:\\Drop\\Autumn"});
 
     EXPECT_FALSE(report.failed);
     EXPECT_EQ(report.added, 1);
@@ -570,8 +570,8 @@ TEST_F(Maintenance, DroppedLinksAndSpecialFilesAreNotImported)
     ASSERT_TRUE(QFile::link(outside.path() + "/Elsewhere", drop + "/Linked"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/Pipe").constData(), 0644), 0);
     list();
-    LibraryContext context = f.library();
-    const ImportReport report = importFolders(context, {"C:\\Drop\\Linked", "C:\\Drop\\Pipe"});
+    library::LogoLibrary& library = f.library();
+    const ImportReport report = library.importFolders({"C:\\Drop\\Linked", "C:\\Drop\\Pipe"});
     EXPECT_TRUE(report.failed);
     EXPECT_EQ(report.notImported,
               QStringList({"C:\\Drop\\Linked: not imported. It is a symbolic link.",
@@ -644,8 +644,8 @@ TEST_F(Maintenance, DeletingALinkedSetTrashesTheLinkOnly)
         f.program.settings.deleteInTheRecycleBin = recycle;
         f.program.settings.confirmSetDelete = false;
         list();
-        LibraryContext context = f.library();
-        EXPECT_TRUE(removeSet(context, "C:\\Logos\\Linked", "Linked")) << recycle;
+        library::LogoLibrary& library = f.library();
+        EXPECT_TRUE(library.remove("C:\\Logos\\Linked", "Linked")) << recycle;
         EXPECT_FALSE(QFileInfo::exists(f.machine.host("C:\\Logos") + "/Linked") ||
                      QFileInfo(f.machine.host("C:\\Logos") + "/Linked").isSymLink())
             << recycle;
@@ -672,9 +672,9 @@ TEST_F(Maintenance, TheRecycleBinQuestionCountsHiddenFilesToo)
     f.program.settings.deleteInTheRecycleBin = true;
     f.program.settings.confirmSetDelete = false;
     list();
-    f.list.selectItem(0);
-    LibraryContext context = f.library();
-    deleteSelectedSet(context);
+    f.library().select(0);
+    library::LogoLibrary& library = f.library();
+    library.deleteSelected();
     ASSERT_EQ(f.prompter.questions.size(), 1);
     EXPECT_EQ(f.prompter.questions[0].text,
               "Are you sure you want to send these 4 items to the Recycle Bin?");

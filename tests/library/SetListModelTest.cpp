@@ -63,31 +63,6 @@ TEST(SetListModel, FindTextIsExactAndTakesTheFirst)
     EXPECT_EQ(list.findText("Summe"), std::nullopt);
 }
 
-TEST(SetListModel, SelectionFollowsRemovalsAndTheMark)
-{
-    SetListModel list;
-    fill(list, {"A", "B", "C"});
-    EXPECT_FALSE(list.setCommandsEnabled());
-    list.selectItem(2);
-    EXPECT_TRUE(list.setCommandsEnabled());
-    EXPECT_EQ(list.selectedText(), QStringLiteral("C"));
-
-    list.remove(0);
-    EXPECT_EQ(list.selectedRow(), 1);
-    EXPECT_EQ(list.selectedText(), QStringLiteral("C"));
-
-    // A click on empty space keeps the selected item but clears its mark.
-    list.setSelection(list.selectedRow(), Mark::NotSelected);
-    EXPECT_EQ(list.selectedRow(), 1);
-    EXPECT_FALSE(list.setCommandsEnabled());
-    EXPECT_EQ(list.selectedText(), std::nullopt);
-
-    list.selectItem(1);
-    list.remove(1);
-    EXPECT_EQ(list.selectedRow(), std::nullopt);
-    EXPECT_FALSE(list.setCommandsEnabled());
-}
-
 TEST(SetListModel, AnEditIsReportedAndDoesNotChangeTheText)
 {
     SetListModel list;

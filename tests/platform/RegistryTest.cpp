@@ -159,41 +159,133 @@ TEST_F(RegistryFile, HandWrittenFilesAreKeptAsRead)
     EXPECT_FALSE(changed.contains('\r')) << "the file's own line ends are kept";
 }
 
-TEST_F(RegistryFile, MalformedFilesAreReportedWithTheirLine)
+TEST_F(RegistryFile, OnlyAFileWithoutTheHeaderIsRefused)
 {
+    const QList<QByteArray> cases = {
+        "",
+        "[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\n",
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n",
+    };
+    for (const QByteArray& text : cases) {
+        write(text);
+        const auto read = registry.value(LM, QStringLiteral("A"), QStringLiteral("a"));
+        EXPECT_EQ(read.error(), FileError::BadFormat) << text.toStdString();
+        EXPECT_TRUE(read.message().startsWith(path() + QStringLiteral(":1:")))
+            << read.message().toStdString();
+        EXPECT_EQ(
+            registry.setString(LM, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("x"))
+                .error(),
+            FileError::BadFormat);
+        EXPECT_EQ(registry.createKey(LM, QStringLiteral("B")).error(), FileError::BadFormat);
+        EXPECT_EQ(contents(), text) << "nothing is overwritten";
+    }
+}
+
+TEST_F(RegistryFile, LinesNotUnderstoodAreKeptAndStopNothing)
+{
+    // Each case: the file, whether A\a still reads as "b", and the lines that
+    // must survive a change elsewhere exactly as they were.
     struct Case {
         const char* name;
         QByteArray text;
-        int line;
+        bool valueReads;
+        QList<QByteArray> kept;
     };
+    const QByteArray key = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\n";
     const QList<Case> cases = {
-        {"empty", "", 1},
-        {"no header", "[HKEY_LOCAL_MACHINE\\A]\n", 1},
-        {"unknown root", "REGEDIT4\n\n[HKEY_NOWHERE\\A]\n", 3},
-        {"unclosed key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A\n", 2},
-        {"empty component", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\\\A]\n", 2},
-        {"value first", "REGEDIT4\n\"a\"=\"b\"\n", 2},
-        {"unclosed text", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\n", 3},
-        {"bad dword", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=dword:1234567890\n", 3},
-        {"bad hex", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\n\"a\"=hex:01,zz\n", 4},
-        {"truncated hex", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=hex:01,\\\n", 3},
-        {"garbage", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\nrandom words\n", 4},
-        {"deletion", "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\A]\n", 2},
-        {"binary", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"\xff\xfe\"\n", 3},
+        {"unknown root",
+         key + "\n[HKEY_NOWHERE\\A]\n\"a\"=\"c\"\n",
+         true,
+         {"[HKEY_NOWHERE\\A]\n\"a\"=\"c\"\n"}},
+        {"unclosed key",
+         key + "\n[HKEY_LOCAL_MACHINE\\Q\n\"q\"=\"1\"\n",
+         true,
+         {"[HKEY_LOCAL_MACHINE\\Q\n\"q\"=\"1\"\n"}},
+        {"key deletion",
+         key + "\n[-HKEY_LOCAL_MACHINE\\Gone]\n",
+         true,
+         {"[-HKEY_LOCAL_MACHINE\\Gone]\n"}},
+        {"value first",
+         "REGEDIT4\n\"z\"=\"y\"\n\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"b\"\n",
+         true,
+         {"REGEDIT4\n\"z\"=\"y\"\n"}},
+        {"unclosed text", key + "\"u\"=\"open\n", true, {"\"u\"=\"open\n"}},
+        {"bad dword", key + "\"d\"=dword:1234567890\n", true, {"\"d\"=dword:1234567890\n"}},
+        {"bad hex over two lines",
+         key + "\"h\"=hex:01,\\\n  zz\n",
+         true,
+         {"\"h\"=hex:01,\\\n  zz\n"}},
+        {"value deletion", key + "\"old\"=-\n", true, {"\"old\"=-\n"}},
+        {"garbage", key + "random words\n", true, {"\"a\"=\"b\"\nrandom words\n"}},
+        {"values of an unknown key are not its neighbour's",
+         "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\n[HKEY_NOWHERE]\n\"a\"=\"b\"\n",
+         false,
+         {"[HKEY_NOWHERE]\n\"a\"=\"b\"\n"}},
     };
     for (const Case& c : cases) {
         write(c.text);
-        const auto read = registry.value(LM, QStringLiteral("A"), QStringLiteral("a"));
-        EXPECT_EQ(read.error(), FileError::BadFormat) << c.name;
-        EXPECT_TRUE(read.message().startsWith(path() + QStringLiteral(":%1:").arg(c.line)))
-            << c.name << ": " << read.message().toStdString();
-        const Status written =
-            registry.setString(LM, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("x"));
-        EXPECT_EQ(written.error(), FileError::BadFormat) << c.name;
-        EXPECT_EQ(registry.createKey(LM, QStringLiteral("B")).error(), FileError::BadFormat)
+        EXPECT_EQ(text(QStringLiteral("A"), QStringLiteral("a")),
+                  c.valueReads ? QStringLiteral("b")
+                               : QStringLiteral("<HKEY_LOCAL_MACHINE\\A: no value \"a\">"))
             << c.name;
-        EXPECT_EQ(contents(), c.text) << c.name << ": nothing is overwritten";
+        ASSERT_TRUE(registry.createKey(LM, QStringLiteral("B"))) << c.name;
+        ASSERT_TRUE(
+            registry.setString(LM, QStringLiteral("B"), QStringLiteral("n"), QStringLiteral("v")))
+            << c.name;
+        const QByteArray after = contents();
+        for (const QByteArray& line : c.kept)
+            EXPECT_TRUE(after.contains(line)) << c.name << ":\n" << after.toStdString();
+        EXPECT_TRUE(after.contains("[HKEY_LOCAL_MACHINE\\B]\n\"n\"=\"v\"\n")) << c.name;
     }
+}
+
+TEST_F(RegistryFile, AWindows1252FileKeepsItsEncodingThroughASave)
+{
+    // As the Registry Editor of a German Windows 98 exports it: ANSI text,
+    // CRLF, a hex(1) value holding ANSI bytes, and a line it would never
+    // write but a user might.
+    const QByteArray ansi =
+        "REGEDIT4\r\n\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
+        "Folders]\r\n"
+        "\"Startup\"=\"C:\\\\WINDOWS\\\\Startmen\xfc\\\\Programme\\\\Autostart\"\r\n"
+        "\"Name\"=hex(1):4d,fc,6c,6c,65,72,20,80,00\r\n"
+        "\"Expand\"=hex(2):25,77,69,6e,64,69,72,25,5c,c4,00\r\n"
+        "unverst\xe4ndlich\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillbrook\\Vistamond]\r\n"
+        "\"LogoPath\"=\"C:\\\\Logos\"\r\n"
+        "\r\n";
+    write(ansi);
+    const QString folders =
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    EXPECT_EQ(text(folders, QStringLiteral("Startup"), CU),
+              QStringLiteral("C:\\WINDOWS\\Startmen\u00fc\\Programme\\Autostart"));
+    EXPECT_EQ(text(folders, QStringLiteral("Name"), CU),
+              QString::fromUtf16(u"M\u00fcller \u20ac\0", 9));
+
+    ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("LogoPath"),
+                                   QStringLiteral("D:\\Bilder\\\u00c4pfel")));
+    QByteArray expected = ansi;
+    expected.replace("\"LogoPath\"=\"C:\\\\Logos\"", "\"LogoPath\"=\"D:\\\\Bilder\\\\\xc4pfel\"");
+    EXPECT_EQ(contents(), expected) << "every other byte stays as it was";
+
+    // A text the code page cannot hold is refused, not written in another
+    // encoding.
+    const Status refused = registry.setString(LM, settingsKey, QStringLiteral("LogoPath"),
+                                              QStringLiteral("C:\\\u65e5\u672c"));
+    EXPECT_EQ(refused.error(), FileError::BadFileName);
+    EXPECT_EQ(contents(), expected);
+}
+
+TEST_F(RegistryFile, AUtf8FileWithAByteOrderMarkKeepsIt)
+{
+    write("\xEF\xBB\xBFREGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"a\"=\"\xc3\xa9t\xc3\xa9\"\n\n");
+    EXPECT_EQ(text(QStringLiteral("A"), QStringLiteral("a")), QStringLiteral("\u00e9t\u00e9"));
+    ASSERT_TRUE(
+        registry.setString(LM, QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("\u65e5")));
+    EXPECT_EQ(contents(), QByteArray("\xEF\xBB\xBFREGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n"
+                                     "\"a\"=\"\xc3\xa9t\xc3\xa9\"\n\"b\"=\"\xe6\x97\xa5\"\n\n"));
 }
 
 namespace {

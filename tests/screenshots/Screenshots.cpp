@@ -5,11 +5,9 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/StartUp.h"
-#include "install/InstallContext.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
-#include "library/LibraryContext.h"
-#include "library/ListWindow.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "pictures/AnimatedLogo.h"
@@ -205,13 +203,11 @@ bool saveMainWindow(const QString& folder)
     window.initialize();
     window.show();
     QApplication::processEvents();
-    library::LibraryContext library = window.libraryContext();
-    library::selectSetByName(library, QStringLiteral("Aurora"));
-    install::InstallContext install = window.installContext();
-    install::installSelected(install);
+    window.library().selectByName(QStringLiteral("Aurora"));
+    window.installer().installSelected();
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
     window.applyViewMode(1);
-    library::selectSetByName(library, QStringLiteral("Desert Dawn"));
+    window.library().selectByName(QStringLiteral("Desert Dawn"));
     ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
 
     ui::PictureViewDialog view;
@@ -329,14 +325,12 @@ bool saveBrowser(const QString& folder)
         write(pictures + QStringLiteral("\\") + photo, source.readAll());
     }
 
-    library::SetListModel list;
-    list.setItems({{QStringLiteral("Autumn"), QStringLiteral("multilogo")},
-                   {QStringLiteral("Sunrise.sls"), QStringLiteral("singlelogo")}});
-    list.selectItem(0);
-    library::NoListWindow window;
     platform::Trash trash(dir.filePath(QStringLiteral("trash")));
     ui::MessageBoxPrompter prompter;
-    library::LibraryContext context{program, list, window, prompter, trash};
+    library::LogoLibrary context(program, prompter, trash);
+    context.model().setItems({{QStringLiteral("Autumn"), QStringLiteral("multilogo")},
+                              {QStringLiteral("Sunrise.sls"), QStringLiteral("singlelogo")}});
+    context.select(0);
     NoPictureActions actions;
     ui::LogoBrowserDialog browser(context, prompter, actions, nullptr);
     browser.activate();

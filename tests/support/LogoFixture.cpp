@@ -2,7 +2,6 @@
 #include "tests/support/LogoFixture.h"
 
 #include "core/StartUp.h"
-#include "library/SetListing.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -11,59 +10,37 @@
 
 namespace vistamond::testing {
 
-namespace {
-
-const char* eventName(library::Pointer pointer)
-{
-    return pointer == library::Pointer::Busy ? "busy" : "normal";
-}
-
-} // namespace
-
-RecordingMainWindow::RecordingMainWindow(const library::SetListModel& list) : m_list(list)
+RecordingMainWindow::RecordingMainWindow(library::LogoLibrary& library,
+                                         install::Installer& installer)
 {
     for (auto& box : boxes) {
         // The preview boxes of the main window are 112 x 89 pixels.
         box = std::make_unique<pictures::PictureBox>(QSize(112, 89));
     }
-}
-
-void RecordingMainWindow::showPreviews()
-{
-    const auto row = m_list.selectedRow();
-    events.append(QStringLiteral("showPreviews ") + (row ? m_list.text(*row) : QString()));
-}
-
-void RecordingMainWindow::emptyPreviews()
-{
-    events.append(QStringLiteral("emptyPreviews"));
-}
-
-void RecordingMainWindow::setPointer(library::Pointer pointer)
-{
-    busyDepth += pointer == library::Pointer::Busy ? 1 : -1;
-    events.append(QString::fromLatin1(eventName(pointer)));
-}
-
-void RecordingMainWindow::focusSetList()
-{
-    events.append(QStringLiteral("focus"));
-}
-
-pictures::PictureBox* RecordingMainWindow::previewBox(library::LogoSlot slot)
-{
-    return boxes.at(static_cast<int>(slot)).get();
-}
-
-void RecordingMainWindow::setCurrentSettingTools(install::ToolState state)
-{
-    toolsEnabled = state == install::ToolState::Enabled;
-    events.append(toolsEnabled ? QStringLiteral("tools Enabled")
-                               : QStringLiteral("tools Disabled"));
+    installer.setPreviewBoxes({boxes[0].get(), boxes[1].get(), boxes[2].get()});
+    QObject::connect(&library, &library::LogoLibrary::previewsChanged, [this, &library] {
+        events.append(QStringLiteral("showPreviews ") + library.selectedName().value_or(QString()));
+    });
+    QObject::connect(&library, &library::LogoLibrary::previewsCleared,
+                     [this] { events.append(QStringLiteral("emptyPreviews")); });
+    QObject::connect(&library, &library::LogoLibrary::busyChanged, [this](bool busy) {
+        busyDepth += busy ? 1 : -1;
+        events.append(busy ? QStringLiteral("busy") : QStringLiteral("normal"));
+    });
+    QObject::connect(&installer, &install::Installer::currentSettingToolsChanged,
+                     [this](install::ToolState state) {
+                         toolsEnabled = state == install::ToolState::Enabled;
+                         events.append(toolsEnabled ? QStringLiteral("tools Enabled")
+                                                    : QStringLiteral("tools Disabled"));
+                     });
+    QObject::connect(&installer, &install::Installer::setListFocusRequested,
+                     [this] { events.append(QStringLiteral("focus")); });
 }
 
 LogoFixture::LogoFixture()
-    : program(machine.machine()), window(list), trash(trashFolder.path() + QStringLiteral("/Trash"))
+    : program(machine.machine()), trash(trashFolder.path() + QStringLiteral("/Trash")),
+      m_library(program, prompter, trash), m_installer(m_library, settingsWindow),
+      list(m_library.model()), state(m_installer.state()), window(m_library, m_installer)
 {
     if (!machine.ok()) {
         return;
@@ -78,16 +55,6 @@ LogoFixture::LogoFixture()
     settings.confirmKindChange = true;
     settings.deleteInTheRecycleBin = false;
     state.bootConfigPath = QStringLiteral("C:\\msdos.sys");
-}
-
-library::LibraryContext LogoFixture::library()
-{
-    return {program, list, window, prompter, trash};
-}
-
-install::InstallContext LogoFixture::install()
-{
-    return {program, list, window, prompter, trash, state, settingsWindow};
 }
 
 QByteArray LogoFixture::memberBytes(const QString& setName, library::LogoSlot slot)
@@ -160,8 +127,7 @@ void LogoTest::SetUp()
 
 void LogoTest::list()
 {
-    library::LibraryContext context = f.library();
-    library::reloadSets(context);
+    f.library().reload();
 }
 
 } // namespace vistamond::testing

@@ -7,11 +7,10 @@
 
 #include "core/Program.h"
 #include "core/SettingsWindow.h"
-#include "install/InstallContext.h"
+#include "install/Installer.h"
 #include "install/MainState.h"
-#include "install/MainWindowPort.h"
-#include "library/LibraryContext.h"
 #include "library/LogoLayout.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "pictures/PictureBox.h"
 #include "platform/Trash.h"
@@ -29,27 +28,18 @@
 
 namespace vistamond::testing {
 
-// Keeps what the operations asked of the window, as lines such as
-// "showPreviews Summer" (with the selected item's text at that moment),
-// "emptyPreviews", "tools Disabled" and "focus".
-class RecordingMainWindow : public install::MainWindowPort {
+// Keeps what the library and the installer signalled to the window, as
+// lines such as "showPreviews Summer" (with the selected set's name at that
+// moment), "emptyPreviews", "busy", "normal", "tools Disabled" and "focus",
+// and gives the installer three preview boxes.
+class RecordingMainWindow {
 public:
-    explicit RecordingMainWindow(const library::SetListModel& list);
-
-    void showPreviews() override;
-    void emptyPreviews() override;
-    void setPointer(library::Pointer pointer) override;
-    void focusSetList() override;
-    pictures::PictureBox* previewBox(library::LogoSlot slot) override;
-    void setCurrentSettingTools(install::ToolState state) override;
+    RecordingMainWindow(library::LogoLibrary& library, install::Installer& installer);
 
     QStringList events;
     int busyDepth = 0;
     bool toolsEnabled = true;
     std::array<std::unique_ptr<pictures::PictureBox>, 3> boxes;
-
-private:
-    const library::SetListModel& m_list;
 };
 
 class LogoFixture {
@@ -61,8 +51,8 @@ public:
 
     bool ok() const { return machine.ok(); }
 
-    library::LibraryContext library();
-    install::InstallContext install();
+    library::LogoLibrary& library() { return m_library; }
+    install::Installer& install() { return m_installer; }
 
     // A logo file whose pixels name the set and the slot, so a test can tell
     // where a copied file came from.
@@ -81,13 +71,19 @@ public:
 
     test::TestMachine machine;
     core::Program program;
-    library::SetListModel list;
-    RecordingMainWindow window;
     ScriptedPrompter prompter;
     QTemporaryDir trashFolder;
     platform::Trash trash;
-    install::MainState state;
     core::RecordingSettingsWindow settingsWindow;
+
+private:
+    library::LogoLibrary m_library;
+    install::Installer m_installer;
+
+public:
+    library::SetListModel& list;
+    install::MainState& state;
+    RecordingMainWindow window;
 };
 
 // The base of the tests that run on a LogoFixture: each is skipped, saying

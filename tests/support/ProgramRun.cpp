@@ -17,6 +17,8 @@ QProcessEnvironment isolatedEnvironment(const QString& dataHome)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("VISTAMOND_MACHINE"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    // The machine the user chose last is remembered here.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataHome + QStringLiteral("/.config"));
     return environment;
 }
 

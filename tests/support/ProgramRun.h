@@ -23,7 +23,8 @@ struct ProgramRun {
 QString builtProgram();
 
 // The environment of a run on a test's own folders: no machine chosen by
-// the environment the tests run in, and the user's data in dataHome.
+// the environment the tests run in, and the user's data and configuration
+// in dataHome.
 QProcessEnvironment isolatedEnvironment(const QString& dataHome);
 
 // Runs the program with its standard input closed, so that nothing waits

@@ -7,7 +7,6 @@
 #include "core/Prompter.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
-#include "library/SetListing.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
@@ -69,18 +68,17 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
-                                     core::Prompter& prompter, PictureActions& actions,
-                                     HelpViewer* help, QWidget* parent)
+LogoBrowserDialog::LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
+                                     PictureActions& actions, HelpViewer* help, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
-      m_context{mainContext.program, mainContext.list, mainContext.window, prompter,
-                mainContext.trash},
+      m_context{library, library.program(), prompter}, m_ownerPrompter(library.prompter()),
       m_actions(actions)
 {
     setObjectName(QStringLiteral("SelPictureForm"));
-    m_model = std::make_unique<compose::ComposeModel>(m_context,
-                                                      static_cast<compose::ComposeView&>(*this));
+    library.setPrompter(prompter);
+    m_model =
+        std::make_unique<compose::ComposeModel>(library, static_cast<compose::ComposeView&>(*this));
     buildControls();
     m_model->setBoxSizes(compose::BoxSizes{m_pictureBox->drawingArea().size(),
                                            m_slotBoxes[0]->drawingArea().size()});
@@ -93,6 +91,7 @@ LogoBrowserDialog::LogoBrowserDialog(const library::LibraryContext& mainContext,
 
 LogoBrowserDialog::~LogoBrowserDialog()
 {
+    m_context.library.setPrompter(m_ownerPrompter);
     m_busy.reset();
     if (m_normalPointerPushed) {
         QGuiApplication::restoreOverrideCursor();
@@ -322,10 +321,10 @@ bool LogoBrowserDialog::shouldStayOpen()
         return true;
     }
     if (outcome.rebuildSetList) {
-        library::reloadSets(m_context);
+        m_context.library.reload();
     }
     if (!outcome.selectSet.isEmpty()) {
-        library::selectSetByName(m_context, outcome.selectSet);
+        m_context.library.selectByName(outcome.selectSet);
     }
     return false;
 }

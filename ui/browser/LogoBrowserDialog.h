@@ -9,7 +9,7 @@
 // user's actions to them.
 
 #include "compose/ComposeModel.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -55,11 +55,11 @@ class LogoBrowserDialog : public QDialog, private compose::ComposeView {
     Q_OBJECT
 
 public:
-    // mainContext is the main window's: its set list gives the names and the
-    // selected set, and is rebuilt when the browser closes. The browser asks
-    // its questions through prompter. help, when given, answers "What's
-    // This?" on the controls.
-    LogoBrowserDialog(const library::LibraryContext& mainContext, core::Prompter& prompter,
+    // library is the main window's: its set list gives the names and the
+    // selected set, and is rebuilt when the browser closes. While the
+    // browser is open, the library's questions and the browser's go through
+    // prompter. help, when given, answers "What's This?" on the controls.
+    LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
                       PictureActions& actions, HelpViewer* help, QWidget* parent = nullptr);
     ~LogoBrowserDialog() override;
 
@@ -120,7 +120,14 @@ private:
     void runPictureAction(const QString& path, Qt::MouseButton button);
     void startDrag(QWidget* source);
 
-    library::LibraryContext m_context;
+    // What the browser works on, all of it the library's.
+    struct Context {
+        library::LogoLibrary& library;
+        core::Program& program;
+        core::Prompter& prompter;
+    };
+    Context m_context;
+    core::Prompter& m_ownerPrompter;
     PictureActions& m_actions;
     std::unique_ptr<compose::ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;

@@ -43,7 +43,7 @@ public:
     // Sets the caption of the third picture action (m_openWithActions index 2).
     virtual void setCustomProgramCaption(const QString& caption) = 0;
 
-    // Rebuilds the set list from the logo folder (reloadSets), after the
+    // Rebuilds the set list from the logo folder (LogoLibrary::reload), after the
     // logo folder changed.
     virtual void rebuildSetList() = 0;
 };

@@ -4,11 +4,8 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/SettingsStore.h"
-#include "install/InstallContext.h"
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
-#include "library/LibraryContext.h"
-#include "library/SetListing.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
@@ -99,7 +96,8 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint),
-      m_program(program), m_starter(starter), m_trash(trash), m_prompter(this)
+      m_program(program), m_starter(starter), m_trash(trash), m_prompter(this),
+      m_library(program, m_prompter, trash), m_installer(m_library, *this)
 {
     setObjectName(QStringLiteral("Principale"));
     setWindowTitle(QStringLiteral("Vistamond"));
@@ -112,13 +110,14 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     m_pictureActionRunner = new PictureActionRunner(m_program, m_starter, m_prompter, this);
     m_endProgram = [] { QCoreApplication::exit(0); };
     setLogoBrowser([this](QWidget* owner) {
-        LogoBrowserDialog browser(libraryContext(), m_prompter, *this, m_helpViewer.get(), owner);
+        LogoBrowserDialog browser(m_library, m_prompter, *this, m_helpViewer.get(), owner);
         browser.m_skipActivate = false;
         browser.exec();
     });
     setPreferencesDialog([this](QWidget* owner) {
-        PreferencesDialog dialog(
-            PreferencesContext{m_program, m_state, m_prompter, *this, m_helpViewer.get()}, owner);
+        PreferencesDialog dialog(PreferencesContext{m_program, m_installer.state(), m_prompter,
+                                                    *this, m_helpViewer.get()},
+                                 owner);
         dialog.exec();
     });
 
@@ -131,8 +130,17 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     m_browserTimer->setSingleShot(true);
     connect(m_browserTimer, &QTimer::timeout, this, &MainWindow::onBrowserTimerTimeout);
 
-    connect(&m_list, &library::SetListModel::labelsChanged, this, &MainWindow::showLabels);
-    connect(&m_list, &library::SetListModel::labelEditRequested, this,
+    library::SetListModel& list = m_library.model();
+    connect(&list, &library::SetListModel::labelsChanged, this, &MainWindow::showLabels);
+    connect(&m_library, &library::LogoLibrary::previewsChanged, this, &MainWindow::showPreviews);
+    connect(&m_library, &library::LogoLibrary::previewsCleared, &m_installer,
+            &install::Installer::emptyPreviews);
+    connect(&m_library, &library::LogoLibrary::busyChanged, this, &MainWindow::setBusy);
+    connect(&m_installer, &install::Installer::currentSettingToolsChanged, this,
+            &MainWindow::setCurrentSettingTools);
+    connect(&m_installer, &install::Installer::setListFocusRequested, this,
+            [this] { m_setListView->focusList(); });
+    connect(&list, &library::SetListModel::labelEditRequested, this,
             [this](int row, const QString& newText) {
                 // The rename may ask a question; it waits until the editor has
                 // closed, so the box does not take the focus from an open
@@ -147,6 +155,9 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
 MainWindow::~MainWindow()
 {
     delete m_layout;
+    // The set list's views show the library's model and selection, which go
+    // with this window's members, before the child widgets would.
+    delete m_setListView;
 }
 
 void MainWindow::buildTools()
@@ -241,9 +252,8 @@ void MainWindow::buildControls()
     m_kindLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_countLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_setListView = new SetListView(m_list, client);
+    m_setListView = new SetListView(m_library, client);
     m_setListView->setObjectName(QStringLiteral("MyList"));
-    connect(m_setListView, &SetListView::itemClicked, this, &MainWindow::onSetClicked);
     connect(m_setListView, &SetListView::mousePressed, this, &MainWindow::onSetListPressed);
     connect(m_setListView, &SetListView::mouseReleased, this, &MainWindow::onSetListReleased);
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
@@ -280,6 +290,8 @@ void MainWindow::buildControls()
     m_layout->apply(5340, 5985);
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
+    m_installer.setPreviewBoxes(
+        {&m_previews[0]->box(), &m_previews[1]->box(), &m_previews[2]->box()});
     m_countLabel->clear();
     for (QLabel* label : m_previewTags)
         label->clear();
@@ -306,19 +318,10 @@ void MainWindow::showLabels()
         label->setVisible(model.visible);
         m_layout->fitToText(label);
     };
-    show(m_countLabel, m_list.countLabel());
-    show(m_defaultSetLabel, m_list.defaultSetLabel());
-    show(m_kindLabel, m_list.kindLabel());
-}
-
-library::LibraryContext MainWindow::libraryContext()
-{
-    return library::LibraryContext{m_program, m_list, *this, m_prompter, m_trash};
-}
-
-install::InstallContext MainWindow::installContext()
-{
-    return install::InstallContext{m_program, m_list, *this, m_prompter, m_trash, m_state, *this};
+    const library::SetListModel& list = m_library.model();
+    show(m_countLabel, list.countLabel());
+    show(m_defaultSetLabel, list.defaultSetLabel());
+    show(m_kindLabel, list.kindLabel());
 }
 
 void MainWindow::setPreferencesDialog(WindowOpener opener)
@@ -336,10 +339,9 @@ void MainWindow::initialize()
     // The path of MSDOS.SYS is formed and the boot-logo switch read from it
     // in one step; the column comes in between only on the screen.
     m_setListView->setColumnWidth(m_setListView->width() - m_layout->x(600));
-    install::loadBootLogoSwitch(m_program, m_state);
+    install::loadBootLogoSwitch(m_program, m_installer.state());
     core::loadSettings(m_program, *this);
-    library::LibraryContext context = libraryContext();
-    library::reloadSets(context);
+    m_library.reload();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -353,8 +355,7 @@ void MainWindow::endSession()
     if (m_ended)
         return;
     m_ended = true;
-    install::InstallContext context = installContext();
-    install::finishSession(context);
+    m_installer.finishSession();
     if (m_endProgram)
         m_endProgram();
 }
@@ -364,7 +365,7 @@ void MainWindow::onRenameTriggered()
     // F2 in the name's editor belongs to the editor.
     if (m_setListView->isEditing())
         return;
-    m_edit = library::beginRename(m_list);
+    m_edit = m_library.beginRename();
     if (m_edit)
         m_setListView->editRow(m_edit->row);
 }
@@ -375,20 +376,17 @@ void MainWindow::startPendingRename(int row, const QString& newText)
         return;
     const library::LabelEdit edit = *m_edit;
     m_edit.reset();
-    library::LibraryContext context = libraryContext();
-    library::finishRename(context, edit, newText);
+    m_library.finishRename(edit, newText);
 }
 
 void MainWindow::onDeleteTriggered()
 {
-    library::LibraryContext context = libraryContext();
-    library::deleteSelectedSet(context);
+    m_library.deleteSelected();
 }
 
 void MainWindow::onSetDefaultTriggered()
 {
-    install::InstallContext context = installContext();
-    install::installSelected(context);
+    m_installer.installSelected();
 }
 
 void MainWindow::onLogoManagerTriggered()
@@ -410,9 +408,9 @@ void MainWindow::onBrowserTimerTimeout()
 void MainWindow::onExploreTriggered()
 {
     QString folder = m_program.settings.logoPath;
-    const std::optional<int> row = m_list.selectedRow();
-    if (tool(QStringLiteral("ToolDelete"))->isEnabled() && row)
-        folder += m_list.text(*row);
+    const std::optional<QString> name = m_library.selectedName();
+    if (tool(QStringLiteral("ToolDelete"))->isEnabled() && name)
+        folder += *name;
     (void)platform::openFolder(m_program.machine, m_starter, folder);
 }
 
@@ -422,22 +420,19 @@ void MainWindow::onRefreshTriggered()
     // close under it.
     if (m_setListView->isEditing())
         return;
-    library::LibraryContext context = libraryContext();
-    library::reloadSets(context);
+    m_library.reload();
 }
 
 void MainWindow::onCurrentSettingToggled()
 {
-    install::InstallContext context = installContext();
     const bool pressed = tool(QStringLiteral("ToolShowCurrent"))->isChecked();
-    install::toggleCurrentSettingView(context, pressed ? install::Toggle::Pressed
-                                                       : install::Toggle::Released);
+    m_installer.toggleCurrentSettingView(pressed ? install::Toggle::Pressed
+                                                 : install::Toggle::Released);
 }
 
 void MainWindow::onRandomTriggered()
 {
-    install::InstallContext context = installContext();
-    install::installRandom(context);
+    m_installer.installRandom();
 }
 
 void MainWindow::onPreferencesTriggered()
@@ -522,15 +517,9 @@ void MainWindow::showOpenWith(QWidget* window)
 
 void MainWindow::applySetCommandRule()
 {
-    const bool enabled = m_list.setCommandsEnabled();
+    const bool enabled = m_library.setCommandsEnabled();
     for (const char* name : {"ToolRename", "ToolDelete", "ToolSetDefault"})
         tool(QString::fromLatin1(name))->setEnabled(enabled);
-}
-
-void MainWindow::onSetClicked(int row)
-{
-    (void)row;
-    showPreviews();
 }
 
 void MainWindow::onSetListPressed(Qt::MouseButton button, QPoint position)
@@ -563,8 +552,7 @@ void MainWindow::onFilesDropped(const QStringList& hostPaths)
         if (const std::optional<QString> drivePath = m_program.machine.drivePath(hostPath))
             drivePaths << *drivePath;
     }
-    library::LibraryContext context = libraryContext();
-    library::importFolders(context, drivePaths);
+    m_library.importFolders(drivePaths);
 }
 
 void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld)
@@ -585,31 +573,15 @@ void MainWindow::showPreviews()
     PaintingHeldBack first(m_previews[0]);
     PaintingHeldBack second(m_previews[1]);
     PaintingHeldBack third(m_previews[2]);
-    install::InstallContext context = installContext();
-    install::drawSetPreviews(context);
+    m_installer.drawSetPreviews();
 }
 
-void MainWindow::emptyPreviews()
+void MainWindow::setBusy(bool busy)
 {
-    install::emptyPreviewBoxes(*this);
-}
-
-void MainWindow::setPointer(library::Pointer pointer)
-{
-    if (pointer == library::Pointer::Busy)
+    if (busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
-}
-
-void MainWindow::focusSetList()
-{
-    m_setListView->focusList();
-}
-
-pictures::PictureBox* MainWindow::previewBox(library::LogoSlot slot)
-{
-    return &m_previews[static_cast<int>(slot)]->box();
 }
 
 void MainWindow::setCurrentSettingTools(install::ToolState state)

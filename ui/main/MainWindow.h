@@ -2,10 +2,8 @@
 #pragma once
 
 #include "core/SettingsWindow.h"
-#include "install/MainState.h"
-#include "install/MainWindowPort.h"
-#include "library/Maintenance.h"
-#include "library/SetListModel.h"
+#include "install/Installer.h"
+#include "library/LogoLibrary.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/dialogs/PreferencesDialog.h"
@@ -36,14 +34,6 @@ class ProgramStarter;
 class Trash;
 } // namespace vistamond::platform
 
-namespace vistamond::install {
-struct InstallContext;
-}
-
-namespace vistamond::library {
-struct LibraryContext;
-}
-
 namespace vistamond::ui {
 
 class FormLayout;
@@ -59,10 +49,10 @@ QStringList toolNames();
 // The main window: the set list with the count, the default set and the
 // kind of the set shown, the three previews of the selected set, and the
 // menu bar and tool bar that reach every command. It is a view: the set
-// list, installing, the maintenance of sets and the end sequence are the
-// library's and the installation's operations, which it calls.
+// list and the maintenance of sets are its LogoLibrary's, installing, the
+// previews and the end sequence its Installer's; it calls them and follows
+// their signals.
 class MainWindow : public QMainWindow,
-                   public install::MainWindowPort,
                    public core::SettingsWindow,
                    public PreferencesOwner,
                    public PictureActions {
@@ -96,13 +86,8 @@ public:
     void initialize();
     void endSession();
 
-    // What the library and the installation ask of the window.
-    void showPreviews() override;
-    void emptyPreviews() override;
-    void setPointer(library::Pointer pointer) override;
-    void focusSetList() override;
-    pictures::PictureBox* previewBox(library::LogoSlot slot) override;
-    void setCurrentSettingTools(install::ToolState state) override;
+    // The previews of the selected set, drawn in one repaint.
+    void showPreviews();
 
     // What loading and saving the settings, and the Preferences dialog,
     // ask of the window.
@@ -116,16 +101,16 @@ public:
     void showOpenWith(QWidget* window) override;
 
     // The parts of the window that other windows share.
-    library::SetListModel& setList() { return m_list; }
-    install::MainState& state() { return m_state; }
+    library::LogoLibrary& library() { return m_library; }
+    install::Installer& installer() { return m_installer; }
+    library::SetListModel& setList() { return m_library.model(); }
+    install::MainState& state() { return m_installer.state(); }
     MessageBoxPrompter& prompter() { return m_prompter; }
     PictureActionRunner& pictureActionRunner() { return *m_pictureActionRunner; }
     HelpViewer& helpViewer() { return *m_helpViewer; }
     core::Program& program() { return m_program; }
     platform::ProgramStarter& starter() { return m_starter; }
     const platform::Trash& trash() const { return m_trash; }
-    library::LibraryContext libraryContext();
-    install::InstallContext installContext();
 
     // Who opens the logo browser and the Preferences dialog (by default the
     // program's own windows).
@@ -167,7 +152,6 @@ private Q_SLOTS:
     void onBrowserTimerTimeout();
 
     // The set list's and the previews' reactions.
-    void onSetClicked(int row);
     void onSetListPressed(Qt::MouseButton button, QPoint position);
     void onSetListReleased(Qt::MouseButton button, QPoint position);
     void onSetListDoubleClicked();
@@ -181,6 +165,8 @@ private:
     void applySetCommandRule();
     void setCurrentView(ListViewMode mode);
     void startPendingRename(int row, const QString& newText);
+    void setBusy(bool busy);
+    void setCurrentSettingTools(install::ToolState state);
 
     QLabel* m_countLabel;
     QLabel* m_defaultSetLabel;
@@ -198,9 +184,9 @@ private:
     core::Program& m_program;
     platform::ProgramStarter& m_starter;
     const platform::Trash& m_trash;
-    library::SetListModel m_list;
-    install::MainState m_state;
     MessageBoxPrompter m_prompter;
+    library::LogoLibrary m_library;
+    install::Installer m_installer;
     std::unique_ptr<HelpViewer> m_helpViewer;
     PictureActionRunner* m_pictureActionRunner;
     FormLayout* m_layout;

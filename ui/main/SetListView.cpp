@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SetListView.h"
 
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "ui/common/Icons.h"
 
@@ -20,22 +21,22 @@
 
 namespace vistamond::ui {
 
-QVariant ImageListProxy::data(const QModelIndex& index, int role) const
+void ImageListDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const
 {
-    if (role == Qt::DecorationRole) {
-        const QString key =
-            QIdentityProxyModel::data(index, library::SetListModel::IconKeyRole).toString();
-        return imageListIcon(key);
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QIcon icon = imageListIcon(index.data(library::SetListModel::IconKeyRole).toString());
+    if (!icon.isNull()) {
+        option->icon = icon;
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = option->decorationSize.isValid() ? option->decorationSize
+                                                                  : icon.actualSize(QSize(16, 16));
     }
-    return QIdentityProxyModel::data(index, role);
 }
 
-SetListView::SetListView(library::SetListModel& list, QWidget* parent)
-    : QWidget(parent), m_list(list)
+SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
+    : QWidget(parent), m_library(library), m_selection(library.selectionModel())
 {
-    m_proxy = new ImageListProxy(this);
-    m_proxy->setSourceModel(&m_list);
-    m_selection = new QItemSelectionModel(m_proxy, this);
 
     m_listView = new QListView(this);
     m_listView->setObjectName(QStringLiteral("MyListListMode"));
@@ -55,8 +56,9 @@ SetListView::SetListView(library::SetListModel& list, QWidget* parent)
 
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_listView),
                                     static_cast<QAbstractItemView*>(m_reportView)}) {
-        view->setModel(m_proxy);
+        view->setModel(&m_library.model());
         view->setSelectionModel(m_selection);
+        view->setItemDelegate(new ImageListDelegate(view));
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setIconSize(QSize(16, 16));
         // Editing starts only from the Rename command.
@@ -68,8 +70,6 @@ SetListView::SetListView(library::SetListModel& list, QWidget* parent)
         view->viewport()->installEventFilter(this);
         connect(view->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
                 [this] { m_editing = false; });
-        connect(view, &QAbstractItemView::clicked, this,
-                [this](const QModelIndex& index) { Q_EMIT itemClicked(index.row()); });
     }
     setAcceptDrops(true);
 
@@ -79,17 +79,12 @@ SetListView::SetListView(library::SetListModel& list, QWidget* parent)
     m_stack->addWidget(m_reportView);
     setFocusProxy(m_listView);
 
+    // The item an operation selects is brought into view, in the mode shown.
     connect(m_selection, &QItemSelectionModel::currentChanged, this,
-            &SetListView::reportViewSelection);
-    connect(m_selection, &QItemSelectionModel::selectionChanged, this,
-            &SetListView::reportViewSelection);
-    connect(&m_list, &library::SetListModel::selectionChanged, this,
-            &SetListView::followModelSelection);
-    connect(&m_list, &library::SetListModel::modelReset, this, &SetListView::followModelSelection);
-    connect(&m_list, &library::SetListModel::rowsInserted, this,
-            &SetListView::followModelSelection);
-    connect(&m_list, &library::SetListModel::scrollToRequested, this,
-            [this](int row) { currentView()->scrollTo(m_proxy->index(row, 0)); });
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    currentView()->scrollTo(current);
+            });
 }
 
 void SetListView::setMode(ListViewMode mode)
@@ -131,7 +126,7 @@ std::optional<int> SetListView::rowAt(QPoint position) const
 
 void SetListView::editRow(int row)
 {
-    const QModelIndex index = m_proxy->index(row, 0);
+    const QModelIndex index = m_library.model().index(row, 0);
     if (!index.isValid())
         return;
     QAbstractItemView* view = currentView();
@@ -150,38 +145,6 @@ bool SetListView::isEditing() const
 void SetListView::focusList()
 {
     currentView()->setFocus();
-}
-
-void SetListView::reportViewSelection()
-{
-    if (m_syncing)
-        return;
-    const QModelIndex current = m_selection->currentIndex();
-    std::optional<int> row;
-    if (current.isValid())
-        row = current.row();
-    const bool marked = current.isValid() && m_selection->isSelected(current);
-    m_syncing = true;
-    m_list.setSelection(row, marked ? library::Mark::Selected : library::Mark::NotSelected);
-    m_syncing = false;
-}
-
-void SetListView::followModelSelection()
-{
-    if (m_syncing)
-        return;
-    m_syncing = true;
-    const std::optional<int> row = m_list.selectedRow();
-    if (!row) {
-        m_selection->clear();
-    } else {
-        const QModelIndex index = m_proxy->index(*row, 0);
-        const QItemSelectionModel::SelectionFlags flags = m_list.isSelectedMarked()
-                                                              ? QItemSelectionModel::ClearAndSelect
-                                                              : QItemSelectionModel::Clear;
-        m_selection->setCurrentIndex(index, flags | QItemSelectionModel::Current);
-    }
-    m_syncing = false;
 }
 
 bool SetListView::eventFilter(QObject* watched, QEvent* event)
@@ -220,25 +183,6 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             QCoreApplication::sendEvent(view->viewport(), event);
             view->viewport()->installEventFilter(this);
             Q_EMIT mouseReleased(mouse->button(), position);
-            return true;
-        }
-        break;
-    case QEvent::KeyPress:
-        if (watched == view && !isEditing()) {
-            // A key that moves the selection to another item (arrows, Home,
-            // End, Page keys, typing a name) reports that item as clicked,
-            // as a mouse click on it would; the list handles the key first.
-            const std::optional<int> before = m_list.selectedRow();
-            const bool markedBefore = m_list.isSelectedMarked();
-            view->removeEventFilter(this);
-            QCoreApplication::sendEvent(view, event);
-            view->installEventFilter(this);
-            // The delivery above already passed a key the list left to its
-            // parents; accepting it here keeps it from going round again.
-            event->accept();
-            const std::optional<int> after = m_list.selectedRow();
-            if (after && m_list.isSelectedMarked() && (after != before || !markedBefore))
-                Q_EMIT itemClicked(*after);
             return true;
         }
         break;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QIdentityProxyModel>
 #include <QPoint>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <optional>
@@ -15,33 +15,34 @@ class QTreeView;
 class QAbstractItemView;
 
 namespace vistamond::library {
-class SetListModel;
+class LogoLibrary;
 }
 
 namespace vistamond::ui {
 
-// Shows the small icon of each set from the image list, by the item's icon
-// key.
-class ImageListProxy : public QIdentityProxyModel {
+// Draws each set with the small icon of the image list that its icon key
+// names.
+class ImageListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QVariant data(const QModelIndex& index, int role) const override;
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 enum class ListViewMode { List, Report };
 
 // The set list on the screen: one list in two modes, list (names in columns)
 // and report (one column headed "Logoset name"), with the same items and the
-// same selection in both. The selection is the set list model's own: the
-// view reports the user's changes to it and follows the model's. Its mouse
+// same selection in both: the library's selection model. Its mouse
 // and key events are reported as the window's handlers need them; editing a
 // name starts only when the window asks; folders dropped on it arrive as
 // host paths.
 class SetListView : public QWidget {
     Q_OBJECT
 public:
-    SetListView(library::SetListModel& list, QWidget* parent = nullptr);
+    explicit SetListView(library::LogoLibrary& library, QWidget* parent = nullptr);
 
     void setMode(ListViewMode mode);
     ListViewMode mode() const { return m_mode; }
@@ -65,8 +66,6 @@ public:
     void focusList();
 
 Q_SIGNALS:
-    // An item clicked, or the item a key moved the selection to.
-    void itemClicked(int row);
     void mousePressed(Qt::MouseButton button, QPoint position);
     void mouseReleased(Qt::MouseButton button, QPoint position);
     void doubleClicked();
@@ -80,17 +79,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void followModelSelection();
-    void reportViewSelection();
-
-    library::SetListModel& m_list;
-    ImageListProxy* m_proxy;
+    library::LogoLibrary& m_library;
     QItemSelectionModel* m_selection;
     QListView* m_listView;
     QTreeView* m_reportView;
     QStackedLayout* m_stack;
     ListViewMode m_mode = ListViewMode::List;
-    bool m_syncing = false;
     bool m_editing = false;
 };
 

@@ -469,7 +469,7 @@ TEST_F(LogoBrowserDialogTest, ADriveThatCannotBeReadIsReportedAndTheProgramDrive
     QDir(twoDrives.host(QStringLiteral("A:\\"))).removeRecursively();
     core::Program other(twoDrives.machine());
     other.programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
-    library::LibraryContext otherContext{other, list, window, prompter, trash};
+    library::LogoLibrary otherContext(other, prompter, trash);
     LogoBrowserDialog browser(otherContext, prompter, actions, nullptr);
     auto* drives = browser.findChild<QComboBox*>(QStringLiteral("Drive1"));
     ASSERT_EQ(drives->count(), 2);

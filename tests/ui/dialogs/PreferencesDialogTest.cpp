@@ -5,12 +5,11 @@
 #include "core/Registry.h"
 #include "core/SettingsWindow.h"
 #include "core/StartUp.h"
-#include "install/InstallContext.h"
+#include "install/Installer.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
-#include "install/MainWindowPort.h"
 #include "install/StartUpActions.h"
-#include "library/LibraryContext.h"
+#include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/SetListing.h"
 #include "platform/Attributes.h"
@@ -78,7 +77,8 @@ struct Fixture {
 
     explicit Fixture(QList<TestDrive> drives)
         : machine(std::move(drives)), program(machine.machine()),
-          trash(trashFolder.path() + QStringLiteral("/Trash"))
+          trash(trashFolder.path() + QStringLiteral("/Trash")), library(program, prompter, trash),
+          installer(library, settingsWindow), list(library.model()), state(installer.state())
     {
         if (!machine.ok())
             return;
@@ -91,11 +91,6 @@ struct Fixture {
     }
 
     bool ok() const { return machine.ok(); }
-    library::LibraryContext library() { return {program, list, window, prompter, trash}; }
-    install::InstallContext install()
-    {
-        return {program, list, window, prompter, trash, state, settingsWindow};
-    }
     QByteArray read(const QString& drivePath) const
     {
         QFile file(machine.host(drivePath));
@@ -104,13 +99,14 @@ struct Fixture {
 
     test::TestMachine machine;
     core::Program program;
-    library::SetListModel list;
-    install::NoMainWindow window;
     vistamond::testing::ScriptedPrompter prompter;
     QTemporaryDir trashFolder;
     platform::Trash trash;
-    install::MainState state;
     core::RecordingSettingsWindow settingsWindow;
+    library::LogoLibrary library;
+    install::Installer installer;
+    library::SetListModel& list;
+    install::MainState& state;
 };
 
 const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
@@ -337,17 +333,14 @@ TEST_F(PreferencesDialogTest, TheDriveMenuOffersTheFixedDrivesInOrder)
     const QByteArray summer = vistamond::testing::LogoFixture::memberBytes(
         QStringLiteral("Summer"), vistamond::library::LogoSlot::Startup);
     fixture.machine.writeFile(Fixture::logoPath + QStringLiteral("Summer\\LOGO.SYS"), summer);
-    auto library = fixture.library();
-    library::reloadSets(library);
-    fixture.list.selectItem(*fixture.list.findText(QStringLiteral("Summer")));
-    auto install = fixture.install();
-    install::installSelected(install);
+    fixture.library.reload();
+    fixture.library.selectByName(QStringLiteral("Summer"));
+    fixture.installer.installSelected();
     EXPECT_EQ(fixture.read(QStringLiteral("D:\\LOGO.SYS")), summer);
     EXPECT_FALSE(fixture.machine.exists(QStringLiteral("C:\\LOGO.SYS")));
 
     // At program end the settings key keeps the drive letter alone.
-    auto end = fixture.install();
-    install::finishSession(end);
+    fixture.installer.finishSession();
     EXPECT_EQ(core::readRegistryValue(fixture.program, core::RegRoot::LocalMachine,
                                       core::settingsKeyPath, QStringLiteral("StartUpDrive")),
               QStringLiteral("D"));
@@ -439,8 +432,7 @@ TEST_F(PreferencesDialogTest, TheBootLogoSwitchReachesMsdosSysAtProgramEnd)
     EXPECT_EQ(fixture.state.bootLogoSwitch, 0);
     EXPECT_TRUE(fixture.state.bootLogoChanged);
 
-    auto install = fixture.install();
-    install::finishSession(install);
+    fixture.installer.finishSession();
     const platform::IniFile written(fixture.read(QStringLiteral("C:\\MSDOS.SYS")));
     EXPECT_EQ(written.value(QStringLiteral("Options"), QStringLiteral("Logo")),
               QStringLiteral("0"));

@@ -395,3 +395,46 @@ TEST_F(CommandsTest, ClosingWarnsWhenTheSettingsCannotBeSaved)
 }
 
 } // namespace
+
+TEST_F(CommandsTest, WithNoDefaultSetFoundSetAsDefaultChangesNoFile)
+{
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Gone"));
+    const auto systemFiles = [this] {
+        QList<QByteArray> contents;
+        for (const char* path :
+             {"C:\\LOGO.SYS", "C:\\WINDOWS\\LOGOW.SYS", "C:\\WINDOWS\\LOGOS.SYS"}) {
+            QFile file(machine.host(QString::fromLatin1(path)));
+            contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return contents;
+    };
+    const QList<QByteArray> before = systemFiles();
+    ui::MainWindow& w = open();
+    ASSERT_EQ(w.defaultSetLabel()->text(), QStringLiteral("<Don't know>"));
+
+    // The list takes the focus, and with it Qt's current item, which is no
+    // selection the user can see.
+    w.activateWindow();
+    view()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(view()->currentIndex().isValid());
+    EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(selectedText(), std::nullopt);
+    EXPECT_TRUE(w.previews()[0]->isEmpty());
+
+    click("ToolSetDefault");
+    EXPECT_EQ(systemFiles(), before);
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("<Don't know>"));
+    EXPECT_EQ(program->defaultSetName(), QStringLiteral("<Don't know>"));
+    EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(CommandsTest, TheListViewsShareTheLibrarysSelection)
+{
+    ui::MainWindow& w = open();
+    EXPECT_EQ(w.setListView()->listView()->selectionModel(), w.library().selectionModel());
+    EXPECT_EQ(w.setListView()->reportView()->selectionModel(), w.library().selectionModel());
+    clickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
+    EXPECT_EQ(w.library().selectedName(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+}

@@ -132,7 +132,7 @@ protected:
             texts << item.text;
         return texts;
     }
-    std::optional<QString> selectedText() const { return window->setList().selectedText(); }
+    std::optional<QString> selectedText() const { return window->library().selectedName(); }
     // Where the row's item lies, in the viewport of the list's current view.
     QPoint itemCentre(int row) const
     {

@@ -140,15 +140,12 @@ TEST_F(SetListTest, MovingTheSelectionByKeyShowsThatSetButLeavesTheSetCommands)
     ui::MainWindow& w = open();
     ASSERT_EQ(rowOf(QStringLiteral("Beach.SLS")), 1)
         << "the test machine lists the sets out of order";
-    QSignalSpy clicks(w.setListView(), &ui::SetListView::itemClicked);
-
-    // A mouse click reports its item once.
     clickItem(0);
-    EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(setCommandsEnabled());
     clickAt(emptySpot());
     ASSERT_TRUE(setCommandsDisabled());
-    clicks.clear();
+    // Each redraw of the previews for the selection the keys made.
+    QSignalSpy clicks(&w.library(), &library::LogoLibrary::previewsChanged);
 
     const auto expectPreviewsOf = [&](const QString& name, const QString& kind) {
         EXPECT_EQ(selectedText(), name);

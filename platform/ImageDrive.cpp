@@ -1,0 +1,1172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ImageDrive.h"
+
+#include "platform/Attributes.h"
+#include "platform/DiskImage.h"
+#include "platform/HostFiles.h"
+#include "platform/Machine.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vistamond::platform::image {
+
+namespace {
+
+// The long-name prefixes of the program's own temporary entries: the new
+// content before it is renamed into place, and the old one while it is
+// moved aside.
+const QString newPrefix = QStringLiteral(".vistamond-new.");
+const QString oldPrefix = QStringLiteral(".vistamond-old.");
+
+bool isLeftover(const QString& name)
+{
+    return name.startsWith(newPrefix, Qt::CaseInsensitive) ||
+           name.startsWith(oldPrefix, Qt::CaseInsensitive);
+}
+
+Status failure(FileError error, const QString& path, const QString& why = {})
+{
+    return Status::failure(
+        error, QStringLiteral("%1: %2").arg(path, why.isEmpty() ? describe(error) : why));
+}
+
+// The file system of an image drive: the image file and the byte offset.
+struct Volume {
+    QChar letter;
+    QString image;
+    qint64 offset = 0;
+
+    QString spec() const { return image + QStringLiteral("@@") + QString::number(offset); }
+};
+
+std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath)
+{
+    const auto parts = splitDrivePath(drivePath);
+    if (!parts)
+        return std::nullopt;
+    auto drive = machine.drive(parts->letter);
+    if (!drive || !drive->onImage())
+        return std::nullopt;
+    return drive;
+}
+
+Result<Volume> volumeOf(const Drive& drive)
+{
+    Volume volume{drive.letter, drive.image, drive.imageOffset};
+    const auto info = host::statPath(drive.image);
+    if (!info)
+        return Status::failure(FileError::PathNotFound,
+                               QStringLiteral("drive %1: the disk image %2 is not there")
+                                   .arg(drive.letter)
+                                   .arg(drive.image));
+    if (!S_ISREG(info->st_mode))
+        return Status::failure(FileError::PathNotFound,
+                               QStringLiteral("drive %1: %2 is not a disk image file")
+                                   .arg(drive.letter)
+                                   .arg(drive.image));
+    if (volume.offset < 0) {
+        const auto inspected = inspectDiskImage(drive.image);
+        if (!inspected)
+            return Status::failure(
+                FileError::PathNotFound,
+                QStringLiteral("drive %1: %2").arg(drive.letter).arg(inspected.message()));
+        volume.offset = inspected->fatOffset;
+    }
+    return volume;
+}
+
+// A drive path taken apart: its volume and its components with "." and
+// ".." resolved and the names checked.
+struct Place {
+    Volume volume;
+    QStringList components;
+    QString drivePath;
+
+    bool isRoot() const { return components.isEmpty(); }
+    QString name() const { return components.isEmpty() ? QString() : components.last(); }
+    QStringList folderComponents() const { return components.mid(0, components.size() - 1); }
+};
+
+Result<Place> placeOf(const Machine& machine, const QString& drivePath)
+{
+    const auto parts = splitDrivePath(drivePath);
+    const auto drive = driveOf(machine, drivePath);
+    if (!parts || !drive)
+        return failure(FileError::PathNotFound, drivePath);
+    const auto volume = volumeOf(*drive);
+    if (!volume)
+        return volume.status();
+    Place place{volume.value(), {}, drivePath};
+    for (const QString& component : parts->components) {
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..")) {
+            if (!place.components.isEmpty())
+                place.components.removeLast();
+            continue;
+        }
+        const auto name = checkComponentName(component);
+        if (!name)
+            return name.status();
+        place.components.append(name.value());
+    }
+    return place;
+}
+
+// --- Running the tools ---------------------------------------------------
+
+struct ToolOutput {
+    int exitCode = -1;
+    QByteArray out;
+    QString err; // what the tool said on both channels, for messages
+};
+
+QProcessEnvironment toolEnvironment()
+{
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"),
+                       qEnvironmentVariable("PATH", QStringLiteral("/usr/bin:/bin")));
+    // The output is parsed: a fixed locale (with UTF-8 for long names), no
+    // user configuration, and the image is not checked against a drive
+    // geometry it does not have.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("MTOOLSRC"), QStringLiteral("/dev/null"));
+    environment.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("MTOOLS_TWENTY_FOUR_HOUR_CLOCK"), QStringLiteral("1"));
+    return environment;
+}
+
+Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> programs;
+    QString program;
+    {
+        QMutexLocker locker(&mutex);
+        program = programs.value(tool);
+        if (program.isEmpty()) {
+            program = QStandardPaths::findExecutable(tool);
+            programs.insert(tool, program);
+        }
+    }
+    if (program.isEmpty())
+        return Status::failure(
+            FileError::Other, QStringLiteral("%1 is not installed: disk images are reached through "
+                                             "mtools (Debian package mtools)")
+                                  .arg(tool));
+    QProcess process;
+    process.setProcessEnvironment(toolEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(10000))
+        return Status::failure(
+            FileError::Other,
+            QStringLiteral("%1 could not be started: %2").arg(tool, process.errorString()));
+    QByteArray out;
+    QByteArray err;
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(100);
+        out += process.readAllStandardOutput();
+        err += process.readAllStandardError();
+        if (timer.elapsed() > 120000) {
+            process.kill();
+            process.waitForFinished(5000);
+            return Status::failure(FileError::Other, QStringLiteral("%1 did not finish").arg(tool));
+        }
+    }
+    out += process.readAllStandardOutput();
+    err += process.readAllStandardError();
+    ToolOutput result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = out;
+    result.err = QString::fromUtf8(err).trimmed();
+    return result;
+}
+
+// The kind of failure a tool's message tells of.
+Status toolFailure(const ToolOutput& output, const QString& drivePath)
+{
+    const QString text = output.err + QLatin1Char(' ') + QString::fromUtf8(output.out);
+    FileError error = FileError::Other;
+    if (text.contains(QLatin1String("Disk full"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("No space"), Qt::CaseInsensitive))
+        error = FileError::DiskFull;
+    else if (text.contains(QLatin1String("not found"), Qt::CaseInsensitive))
+        error = FileError::FileNotFound;
+    else if (text.contains(QLatin1String("ermission denied"), Qt::CaseInsensitive) ||
+             text.contains(QLatin1String("Read-only"), Qt::CaseInsensitive))
+        error = FileError::PermissionDenied;
+    const QString said =
+        output.err.isEmpty() ? QString::fromUtf8(output.out).trimmed() : output.err;
+    return failure(error, drivePath,
+                   error == FileError::DiskFull
+                       ? QStringLiteral("the disk image is full")
+                       : QStringLiteral("%1 (%2)").arg(describe(error), said.left(300)));
+}
+
+Result<ToolOutput> runOn(const Volume& volume, const QString& tool, QStringList arguments,
+                         const QString& drivePath)
+{
+    arguments.prepend(volume.spec());
+    arguments.prepend(QStringLiteral("-i"));
+    auto output = runTool(tool, arguments);
+    if (!output)
+        return output.status();
+    if (output->exitCode != 0)
+        return toolFailure(output.value(), drivePath);
+    return output;
+}
+
+// --- Writing: the image must be free ---------------------------------------
+
+// A write lock on the whole image file, held while the image is changed.
+// An emulator holds such locks on the images it runs (QEMU does), so a lock
+// that cannot be had means another program has the disk open, and nothing
+// is written. The descriptor is handed down to the mtools processes
+// (no close-on-exec), so a write that goes on after this process was killed
+// still keeps the next one out. Taken again in the same process, the lock
+// is shared by counting.
+class WriteLock {
+public:
+    static Result<std::shared_ptr<WriteLock>> take(const Volume& volume)
+    {
+        static QMutex mutex;
+        static QHash<QString, std::weak_ptr<WriteLock>> held;
+        QMutexLocker locker(&mutex);
+        if (auto existing = held.value(volume.image).lock())
+            return existing;
+        const QByteArray name = host::encodeName(volume.image);
+        struct stat info {};
+        if (::stat(name.constData(), &info) != 0)
+            return Status::fromErrno(errno, volume.image);
+        auto readOnly = [&] {
+            return Status::failure(FileError::PermissionDenied,
+                                   QStringLiteral("%1: the disk image file is read-only; nothing "
+                                                  "was changed")
+                                       .arg(volume.image));
+        };
+        // A file without any write permission is read-only by its owner's
+        // choice, even for a user whom the host would let write it.
+        if ((info.st_mode & 0222) == 0)
+            return readOnly();
+        const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY);
+        if (fd < 0) {
+            if (errno == EACCES || errno == EROFS || errno == EPERM)
+                return readOnly();
+            return Status::fromErrno(errno, volume.image);
+        }
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        // A write that a killed run of this program left to its tools
+        // finishes within moments: it is waited for a little.
+        QElapsedTimer timer;
+        timer.start();
+        while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            if ((errno != EAGAIN && errno != EACCES) || timer.elapsed() > 1500) {
+                ::close(fd);
+                return Status::failure(
+                    FileError::PathFileAccess,
+                    QStringLiteral("%1: the disk image is in use by another program, such as a "
+                                   "running emulator; shut the emulator down first (nothing was "
+                                   "changed)")
+                        .arg(volume.image));
+            }
+            QThread::msleep(20);
+        }
+        auto taken = std::shared_ptr<WriteLock>(new WriteLock(fd));
+        held.insert(volume.image, taken);
+        return taken;
+    }
+    ~WriteLock() { ::close(m_fd); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    explicit WriteLock(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
+// --- Reading folders ---------------------------------------------------------
+
+struct Entry {
+    QString name;      // the long name, or the short one when there is none
+    QString shortName; // as the tool shows it ("LOGO.SYS", or "h.txt" with case bits)
+    bool isFolder = false;
+    qint64 size = 0;
+    quint32 attributes = 0;
+    QDateTime modified;
+
+    bool matches(const QString& wanted) const
+    {
+        return name.compare(wanted, Qt::CaseInsensitive) == 0 ||
+               shortName.compare(wanted, Qt::CaseInsensitive) == 0;
+    }
+};
+
+// The tool path of a folder from its components: "::/" for the root.
+QString toolFolder(const QStringList& shortComponents)
+{
+    return QStringLiteral("::/") + shortComponents.join(QLatin1Char('/'));
+}
+
+QString inFolder(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// One line of mdir's listing: the 8.3 name in its columns, the size or
+// <DIR>, date and time, and the long name when the entry has one.
+const QRegularExpression& mdirLine()
+{
+    static const QRegularExpression line(QStringLiteral(
+        R"(^(.{8}) (.{3}) +(<DIR>|\d+) +(\d{4})-(\d\d)-(\d\d) +(\d{1,2}):(\d\d)(?::(\d\d))?(?:  (.*))?\s*$)"));
+    return line;
+}
+
+Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
+                                const QString& drivePath)
+{
+    QString listed = folder;
+    if (!listed.endsWith(QLatin1Char('/')))
+        listed += QLatin1Char('/');
+    const auto directory =
+        runOn(volume, QStringLiteral("mdir"), {QStringLiteral("-a"), listed}, drivePath);
+    if (!directory) {
+        if (directory.error() == FileError::FileNotFound)
+            return failure(FileError::PathNotFound, drivePath);
+        return directory.status();
+    }
+    QList<Entry> entries;
+    bool sawDot = false;
+    for (const QByteArray& raw : directory->out.split('\n')) {
+        const QString text = QString::fromUtf8(raw);
+        const auto match = mdirLine().match(text);
+        if (!match.hasMatch())
+            continue;
+        const QString base = match.captured(1).trimmed();
+        const QString extension = match.captured(2).trimmed();
+        if (base.isEmpty())
+            continue;
+        Entry entry;
+        entry.shortName = extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+        if (entry.shortName == QLatin1String(".") || entry.shortName == QLatin1String("..")) {
+            sawDot = true;
+            continue;
+        }
+        entry.isFolder = match.captured(3) == QLatin1String("<DIR>");
+        entry.size = entry.isFolder ? 0 : match.captured(3).toLongLong();
+        const QString longName = match.captured(10);
+        entry.name = longName.isEmpty() ? entry.shortName : longName;
+        entry.modified = QDateTime(
+            QDate(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt()),
+            QTime(match.captured(7).toInt(), match.captured(8).toInt(), match.captured(9).toInt()));
+        entry.attributes = entry.isFolder ? Attribute::Directory : 0;
+        entries.append(entry);
+    }
+    // Only a folder other than the root lists "." and "..": a file given as
+    // a folder is not one.
+    if (folder != QLatin1String("::/") && !sawDot)
+        return failure(FileError::PathNotFound, drivePath);
+    if (entries.isEmpty())
+        return entries;
+
+    const auto attributes = runOn(volume, QStringLiteral("mattrib"),
+                                  {inFolder(folder, QStringLiteral("*"))}, drivePath);
+    if (!attributes)
+        return attributes.status();
+    // mattrib shows the attribute letters, then the path as "::/..." with
+    // the long name (or the short one).
+    QHash<QString, quint32> byName;
+    const QString prefix = inFolder(folder, QString());
+    for (const QByteArray& raw : attributes->out.split('\n')) {
+        const QString text = QString::fromUtf8(raw);
+        const qsizetype at = text.indexOf(QLatin1String("::/"));
+        if (at < 0)
+            continue;
+        const QString flags = text.left(at);
+        QString path = text.mid(at);
+        if (!path.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        path = path.mid(prefix.size());
+        quint32 bits = 0;
+        if (flags.contains(QLatin1Char('A')))
+            bits |= Attribute::Archive;
+        if (flags.contains(QLatin1Char('S')))
+            bits |= Attribute::System;
+        if (flags.contains(QLatin1Char('H')))
+            bits |= Attribute::Hidden;
+        if (flags.contains(QLatin1Char('R')))
+            bits |= Attribute::ReadOnly;
+        byName.insert(path, bits);
+    }
+    for (Entry& entry : entries) {
+        const auto found = byName.constFind(entry.name);
+        if (found != byName.constEnd())
+            entry.attributes |= found.value();
+        else if (const auto byShort = byName.constFind(entry.shortName);
+                 byShort != byName.constEnd())
+            entry.attributes |= byShort.value();
+    }
+    return entries;
+}
+
+std::optional<Entry> findIn(const QList<Entry>& entries, const QString& name)
+{
+    // The exact spelling first, then any spelling, as FAT does.
+    for (const Entry& entry : entries) {
+        if (entry.name == name)
+            return entry;
+    }
+    for (const Entry& entry : entries) {
+        if (entry.matches(name))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+// Whether a name can be handed to the tools as it is: they take * ? [ ]
+// as wildcards, so a name holding them is given by its short name.
+bool isPlain(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 32 || c.unicode() > 126 || c == QLatin1Char('[') ||
+            c == QLatin1Char(']') || c == QLatin1Char('*') || c == QLatin1Char('?'))
+            return false;
+    }
+    return true;
+}
+
+// A located path: the folder that holds it, read, and the entry itself
+// when it exists.
+struct Located {
+    QString folder; // tool path of the folder that holds the entry
+    QList<Entry> siblings;
+    std::optional<Entry> entry;
+
+    QString pathOf(const Entry& of) const { return inFolder(folder, of.shortName); }
+};
+
+// Finds the folder of the components, each one by its short name; plain
+// names are handed over as they are, which saves reading every folder on
+// the way.
+Result<QString> folderPath(const Place& place, const QStringList& components, bool exact = false)
+{
+    QStringList shortNames;
+    for (const QString& component : components) {
+        if (!exact && isPlain(component)) {
+            shortNames.append(component);
+            continue;
+        }
+        const auto entries = readFolder(place.volume, toolFolder(shortNames), place.drivePath);
+        if (!entries)
+            return entries.status();
+        const auto found = findIn(entries.value(), component);
+        if (!found || !found->isFolder)
+            return failure(FileError::PathNotFound, place.drivePath);
+        shortNames.append(found->shortName);
+    }
+    return toolFolder(shortNames);
+}
+
+Result<Located> locate(const Place& place)
+{
+    const auto folder = folderPath(place, place.folderComponents());
+    if (!folder)
+        return folder.status();
+    const auto entries = readFolder(place.volume, folder.value(), place.drivePath);
+    if (!entries)
+        return entries.status();
+    Located located{folder.value(), entries.value(), std::nullopt};
+    if (!place.isRoot())
+        located.entry = findIn(located.siblings, place.name());
+    return located;
+}
+
+QStringList attributeArguments(quint32 attributes)
+{
+    auto flag = [&](quint32 bit, char letter) {
+        return QString(QLatin1Char((attributes & bit) ? '+' : '-')) + QLatin1Char(letter);
+    };
+    return {flag(Attribute::ReadOnly, 'r'), flag(Attribute::Hidden, 'h'),
+            flag(Attribute::System, 's'), flag(Attribute::Archive, 'a')};
+}
+
+// Puts right what an interrupted write left in a folder: a moved-aside old
+// file goes back when the new one did not take its place, and is deleted
+// when it did; an unfinished new file is deleted. Gives whether anything
+// was found. The lock must be held.
+Result<bool> recoverFolder(const Volume& volume, const QString& folder, const QList<Entry>& entries,
+                           const QString& drivePath)
+{
+    bool found = false;
+    for (const Entry& entry : entries) {
+        if (!entry.name.startsWith(oldPrefix, Qt::CaseInsensitive))
+            continue;
+        found = true;
+        const QString original = entry.name.mid(oldPrefix.size());
+        const QString path = inFolder(folder, entry.shortName);
+        if (findIn(entries, original)) {
+            const auto removed = runOn(volume, QStringLiteral("mdel"), {path}, drivePath);
+            if (!removed)
+                return removed.status();
+        } else {
+            const auto renamed = runOn(volume, QStringLiteral("mren"),
+                                       {path, inFolder(folder, original)}, drivePath);
+            if (!renamed)
+                return renamed.status();
+        }
+    }
+    for (const Entry& entry : entries) {
+        if (!entry.name.startsWith(newPrefix, Qt::CaseInsensitive) || entry.isFolder)
+            continue;
+        found = true;
+        const auto removed =
+            runOn(volume, QStringLiteral("mdel"), {inFolder(folder, entry.shortName)}, drivePath);
+        if (!removed)
+            return removed.status();
+    }
+    return found;
+}
+
+// Locates a path for a change: the lock is taken, the folder's leftovers
+// are put right first.
+Result<Located> locateForChange(const Place& place)
+{
+    auto located = locate(place);
+    if (!located)
+        return located;
+    bool any = false;
+    for (const Entry& entry : located->siblings)
+        any = any || isLeftover(entry.name);
+    if (!any)
+        return located;
+    const auto recovered =
+        recoverFolder(place.volume, located->folder, located->siblings, place.drivePath);
+    if (!recovered)
+        return recovered.status();
+    return locate(place);
+}
+
+Status missing(const Place& place)
+{
+    return failure(FileError::FileNotFound, place.drivePath);
+}
+
+// A host file holding data, for mcopy to copy onto the image.
+Result<std::unique_ptr<QTemporaryFile>>
+hostCopyOf(const QByteArray& data, const QDateTime& modified, const QString& drivePath)
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                 QStringLiteral("/vistamond-image-XXXXXX"));
+    if (!file->open())
+        return failure(FileError::PathFileAccess, drivePath,
+                       QStringLiteral("no temporary file: %1").arg(file->errorString()));
+    if (file->write(data) != data.size() || !file->flush())
+        return failure(file->error() == QFileDevice::ResourceError ? FileError::DiskFull
+                                                                   : FileError::PathFileAccess,
+                       drivePath,
+                       QStringLiteral("the temporary copy failed: %1").arg(file->errorString()));
+    if (modified.isValid()) {
+        const qint64 seconds = modified.toSecsSinceEpoch();
+        const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        ::futimens(file->handle(), times);
+    }
+    return file;
+}
+
+// The tool path of an entry just made under a name: the name itself when it
+// is plain, else its short name from the folder read again.
+Result<QString> madePath(const Place& place, const QString& folder, const QString& name)
+{
+    if (isPlain(name))
+        return inFolder(folder, name);
+    const auto entries = readFolder(place.volume, folder, place.drivePath);
+    if (!entries)
+        return entries.status();
+    const auto found = findIn(entries.value(), name);
+    if (!found)
+        return failure(FileError::FileNotFound, place.drivePath);
+    return inFolder(folder, found->shortName);
+}
+
+} // namespace
+
+bool isOnImage(const Machine& machine, const QString& drivePath)
+{
+    return driveOf(machine, drivePath).has_value();
+}
+
+Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot()) {
+        EntryInfo info;
+        info.isFolder = true;
+        info.attributes = Attribute::Directory;
+        return info;
+    }
+    const auto located = locate(place.value());
+    if (!located)
+        return located.status();
+    if (!located->entry)
+        return missing(place.value());
+    EntryInfo info;
+    info.isFolder = located->entry->isFolder;
+    info.size = located->entry->size;
+    info.attributes = located->entry->attributes;
+    info.modified = located->entry->modified;
+    return info;
+}
+
+Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, quint32 mask)
+{
+    const auto parts = splitDrivePath(pattern);
+    if (!parts)
+        return failure(FileError::PathNotFound, pattern);
+    const bool ownEntries = pattern.endsWith(QLatin1Char('\\')) ||
+                            pattern.endsWith(QLatin1Char('/')) || parts->components.isEmpty();
+    QString namePattern = QStringLiteral("*");
+    QString folderPathText = pattern;
+    if (!ownEntries) {
+        namePattern = parts->components.last();
+        folderPathText = parts->folder();
+        for (const QChar c : namePattern) {
+            if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c))
+                return failure(FileError::BadFileName, namePattern,
+                               QStringLiteral("the name holds a character Windows does not allow"));
+        }
+    }
+    const auto place = placeOf(machine, folderPathText);
+    if (!place)
+        return place.status();
+    const auto folder = folderPath(place.value(), place->components);
+    if (!folder)
+        return folder.status();
+    const auto entries = readFolder(place->volume, folder.value(), folderPathText);
+    if (!entries)
+        return entries.status();
+
+    const bool wantFolders = mask & Attribute::Directory;
+    const bool wildcard = host::hasWildcards(namePattern);
+    QString exactName;
+    if (!wildcard && namePattern != QLatin1String(".") && namePattern != QLatin1String("..")) {
+        const auto name = checkComponentName(namePattern);
+        if (!name)
+            return name.status();
+        exactName = name.value();
+    }
+    QList<ListEntry> result;
+    if (!place->isRoot() && wantFolders) {
+        for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
+            if (matchesWildcard(namePattern, dots))
+                result.append({dots, Attribute::Directory});
+        }
+    }
+    std::optional<Entry> exact;
+    if (!wildcard && !exactName.isEmpty())
+        exact = findIn(entries.value(), exactName);
+    for (const Entry& entry : entries.value()) {
+        if (isLeftover(entry.name))
+            continue;
+        if (wildcard) {
+            if (!matchesWildcard(namePattern, entry.name) &&
+                !matchesWildcard(namePattern, entry.shortName))
+                continue;
+        } else if (!exact || exact->shortName != entry.shortName) {
+            continue;
+        }
+        const auto spelled = checkComponentName(entry.name);
+        if (!spelled || spelled.value() != entry.name)
+            continue;
+        if (entry.attributes & (Attribute::Hidden | Attribute::System))
+            continue;
+        if (entry.isFolder && !wantFolders)
+            continue;
+        result.append({entry.name, entry.attributes});
+    }
+    return result;
+}
+
+Result<QString> shortPath(const Machine& machine, const QString& drivePath)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    QStringList shortNames;
+    for (qsizetype at = 0; at < place->components.size(); ++at) {
+        const auto entries = readFolder(place->volume, toolFolder(shortNames), drivePath);
+        if (!entries)
+            return entries.status();
+        const auto found = findIn(entries.value(), place->components[at]);
+        if (!found || (at + 1 < place->components.size() && !found->isFolder))
+            return failure(at + 1 == place->components.size() ? FileError::FileNotFound
+                                                              : FileError::PathNotFound,
+                           drivePath);
+        shortNames.append(found->shortName.toUpper());
+    }
+    QString result =
+        QString(place->volume.letter) + QStringLiteral(":\\") + shortNames.join(QLatin1Char('\\'));
+    if ((drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/'))) &&
+        !result.endsWith(QLatin1Char('\\')))
+        result += QLatin1Char('\\');
+    return result;
+}
+
+Result<QString> canonicalPath(const Machine& machine, const QString& drivePath)
+{
+    return image::shortPath(machine, drivePath);
+}
+
+Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    const auto located = locate(place.value());
+    if (!located)
+        return located.status();
+    if (!located->entry)
+        return missing(place.value());
+    if (located->entry->isFolder)
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    const auto copied = runOn(place->volume, QStringLiteral("mcopy"),
+                              {located->pathOf(*located->entry), QStringLiteral("-")}, drivePath);
+    if (!copied)
+        return copied.status();
+    if (copied->out.size() != located->entry->size)
+        return failure(FileError::PathFileAccess, drivePath,
+                       QStringLiteral("the file on the disk image could not be read whole"));
+    return copied->out;
+}
+
+Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data,
+                 std::optional<quint32> attributes, const QDateTime& modified)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    const std::optional<Entry>& old = located->entry;
+    if (old && old->isFolder)
+        return failure(FileError::PermissionDenied, drivePath,
+                       QStringLiteral("is a folder; it is not replaced"));
+    if (old && (old->attributes & Attribute::ReadOnly))
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    const QString name = old ? old->name : place->name();
+    if (name.size() + newPrefix.size() > 255)
+        return failure(FileError::BadFileName, drivePath, QStringLiteral("the name is too long"));
+
+    const auto hostCopy = hostCopyOf(data, modified, drivePath);
+    if (!hostCopy)
+        return hostCopy.status();
+    const Volume& volume = place->volume;
+    const QString folder = located->folder;
+    const QString temporaryName = newPrefix + name;
+    QStringList copyArguments;
+    if (modified.isValid())
+        copyArguments.append(QStringLiteral("-m"));
+    copyArguments << hostCopy.value()->fileName() << inFolder(folder, temporaryName);
+    auto dropTemporary = [&] {
+        if (const auto path = madePath(place.value(), folder, temporaryName))
+            runOn(volume, QStringLiteral("mdel"), {path.value()}, drivePath);
+    };
+    if (const auto copied = runOn(volume, QStringLiteral("mcopy"), copyArguments, drivePath);
+        !copied) {
+        dropTemporary();
+        return copied.status();
+    }
+    const auto temporary = madePath(place.value(), folder, temporaryName);
+    if (!temporary)
+        return temporary.status();
+    // The new file takes its attributes before it takes the name, so that
+    // what is in place at any moment carries them.
+    const quint32 wanted = attributes ? *attributes : old ? old->attributes : Attribute::Archive;
+    if ((wanted & ~Attribute::Directory) != Attribute::Archive) {
+        if (const auto set = runOn(volume, QStringLiteral("mattrib"),
+                                   attributeArguments(wanted) << temporary.value(), drivePath);
+            !set) {
+            dropTemporary();
+            return set.status();
+        }
+    }
+    if (!old) {
+        if (const auto renamed = runOn(volume, QStringLiteral("mren"),
+                                       {temporary.value(), inFolder(folder, name)}, drivePath);
+            !renamed) {
+            dropTemporary();
+            return renamed.status();
+        }
+        return Status::success();
+    }
+    // The old file is moved aside, the new one takes its name, the old one
+    // goes: a kill at any point leaves the old or the new file under the
+    // name, or the old one aside, which the next write puts back.
+    const QString backupName = oldPrefix + name;
+    if (const auto aside = runOn(volume, QStringLiteral("mren"),
+                                 {located->pathOf(*old), inFolder(folder, backupName)}, drivePath);
+        !aside) {
+        dropTemporary();
+        return aside.status();
+    }
+    const auto backup = madePath(place.value(), folder, backupName);
+    if (const auto renamed = runOn(volume, QStringLiteral("mren"),
+                                   {temporary.value(), inFolder(folder, name)}, drivePath);
+        !renamed) {
+        if (backup)
+            runOn(volume, QStringLiteral("mren"), {backup.value(), inFolder(folder, name)},
+                  drivePath);
+        dropTemporary();
+        return renamed.status();
+    }
+    if (backup)
+        runOn(volume, QStringLiteral("mdel"), {backup.value()}, drivePath);
+    return Status::success();
+}
+
+namespace {
+
+Status deleteOne(const Place& place, const Located& located, const Entry& entry,
+                 const QString& shown)
+{
+    if (entry.isFolder)
+        return failure(FileError::PermissionDenied, shown, QStringLiteral("is a folder"));
+    if (entry.attributes & Attribute::ReadOnly)
+        return failure(FileError::PermissionDenied, shown, QStringLiteral("is read-only"));
+    const auto removed =
+        runOn(place.volume, QStringLiteral("mdel"), {located.pathOf(entry)}, shown);
+    return removed ? Status::success() : removed.status();
+}
+
+} // namespace
+
+Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
+{
+    const auto parts = splitDrivePath(pathOrPattern);
+    const bool wildcard =
+        parts && !parts->components.isEmpty() && host::hasWildcards(parts->components.last());
+    // A pattern is not a name: only the folder above it is checked.
+    const auto place =
+        placeOf(machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder"));
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    if (!wildcard) {
+        if (!located->entry)
+            return missing(place.value());
+        return deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
+    }
+    const auto matches = image::list(machine, pathOrPattern, 0);
+    if (!matches)
+        return matches.status();
+    if (matches->isEmpty())
+        return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
+    Status first;
+    for (const ListEntry& match : matches.value()) {
+        const auto entry = findIn(located->siblings, match.name);
+        if (!entry)
+            continue;
+        const Status deleted = deleteOne(place.value(), located.value(), *entry, match.name);
+        if (!deleted && first.ok())
+            first = deleted;
+    }
+    return first;
+}
+
+Status moveEntry(const Machine& machine, const QString& source, const QString& target)
+{
+    const auto from = placeOf(machine, source);
+    if (!from)
+        return from.status();
+    const auto to = placeOf(machine, target);
+    if (!to)
+        return to.status();
+    if (from->isRoot() || to->isRoot())
+        return failure(FileError::PathNotFound, target);
+    if (from->volume.image != to->volume.image || from->volume.offset != to->volume.offset)
+        return failure(FileError::PathFileAccess, target,
+                       QStringLiteral("cannot be moved to another disk image directly"));
+    const auto lock = WriteLock::take(from->volume);
+    if (!lock)
+        return lock.status();
+    const auto source_ = locateForChange(from.value());
+    if (!source_)
+        return source_.status();
+    if (!source_->entry)
+        return missing(from.value());
+    const auto target_ = locateForChange(to.value());
+    if (!target_)
+        return target_.status();
+    const QString fromPath = source_->pathOf(*source_->entry);
+    if (target_->entry) {
+        const bool same = target_->folder.compare(source_->folder, Qt::CaseInsensitive) == 0 &&
+                          target_->entry->shortName == source_->entry->shortName;
+        if (!same)
+            return failure(FileError::AlreadyExists, target);
+        if (target_->entry->name == to->name())
+            return Status::success();
+        // A change of case only: the tools see the same name, so it goes
+        // by way of another one.
+        const QString between = inFolder(source_->folder, newPrefix + QStringLiteral("case"));
+        if (const auto step =
+                runOn(from->volume, QStringLiteral("mren"), {fromPath, between}, target);
+            !step)
+            return step.status();
+        const auto done = runOn(from->volume, QStringLiteral("mren"),
+                                {between, inFolder(target_->folder, to->name())}, target);
+        return done ? Status::success() : done.status();
+    }
+    if (source_->entry->isFolder &&
+        (to->components.mid(0, from->components.size())
+             .join(QLatin1Char('/'))
+             .compare(from->components.join(QLatin1Char('/')), Qt::CaseInsensitive) == 0))
+        return failure(FileError::PathFileAccess, target,
+                       QStringLiteral("a folder cannot be moved into itself"));
+    const auto moved = runOn(from->volume, QStringLiteral("mren"),
+                             {fromPath, inFolder(target_->folder, to->name())}, target);
+    return moved ? Status::success() : moved.status();
+}
+
+Status createFolder(const Machine& machine, const QString& drivePath)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::AlreadyExists, drivePath);
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    if (located->entry)
+        return failure(FileError::AlreadyExists, drivePath);
+    const auto made = runOn(place->volume, QStringLiteral("mmd"),
+                            {inFolder(located->folder, place->name())}, drivePath);
+    return made ? Status::success() : made.status();
+}
+
+Status removeFolder(const Machine& machine, const QString& drivePath)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root"));
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    if (!located->entry)
+        return missing(place.value());
+    if (!located->entry->isFolder)
+        return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not a folder"));
+    if (located->entry->attributes & Attribute::ReadOnly)
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    const QString path = located->pathOf(*located->entry);
+    const auto inside = readFolder(place->volume, path, drivePath);
+    if (!inside)
+        return inside.status();
+    if (!inside->isEmpty())
+        return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
+    const auto removed = runOn(place->volume, QStringLiteral("mrd"), {path}, drivePath);
+    return removed ? Status::success() : removed.status();
+}
+
+Result<quint32> attributes(const Machine& machine, const QString& drivePath)
+{
+    const auto info = image::entryInfo(machine, drivePath);
+    if (!info)
+        return info.status();
+    return info->attributes;
+}
+
+Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
+{
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return failure(FileError::PermissionDenied, drivePath,
+                       QStringLiteral("a drive's root has no attributes to change"));
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    if (!located->entry)
+        return missing(place.value());
+    const auto set =
+        runOn(place->volume, QStringLiteral("mattrib"),
+              attributeArguments(attributes) << located->pathOf(*located->entry), drivePath);
+    return set ? Status::success() : set.status();
+}
+
+Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
+{
+    const QString head = prefix.left(3);
+    for (const QChar c : head) {
+        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|[]").contains(c))
+            return Result<QString>::failure(
+                FileError::BadFileName,
+                QStringLiteral("\"%1\" cannot start a file name").arg(prefix));
+    }
+    QString drivePath = folder;
+    while (drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/')))
+        drivePath.chop(1);
+    auto place = placeOf(machine, drivePath + QStringLiteral("\\x"));
+    if (!place)
+        return place.status();
+    const auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    const auto located = locateForChange(place.value());
+    if (!located)
+        return located.status();
+    const auto empty = hostCopyOf({}, {}, folder);
+    if (!empty)
+        return empty.status();
+    const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);
+    for (quint32 step = 0; step < 0xffff; ++step) {
+        const quint32 number = (start + step - 1) % 0xffff + 1;
+        const QString name = head + QString::number(number, 16) + QStringLiteral(".tmp");
+        if (findIn(located->siblings, name))
+            continue;
+        const auto made =
+            runOn(place->volume, QStringLiteral("mcopy"),
+                  {empty.value()->fileName(), inFolder(located->folder, name)}, folder);
+        if (!made)
+            return made.status();
+        return drivePath + QLatin1Char('\\') + name;
+    }
+    return Result<QString>::failure(FileError::AlreadyExists,
+                                    QStringLiteral("%1: no free temporary name").arg(folder));
+}
+
+Status copyOut(const Machine& machine, const QString& drivePath, const QString& hostTarget)
+{
+    const auto info = image::entryInfo(machine, drivePath);
+    if (!info)
+        return info.status();
+    if (!info->isFolder) {
+        const auto data = image::readFile(machine, drivePath);
+        if (!data)
+            return data.status();
+        QFile file(hostTarget);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(data.value()) != data->size() || !file.flush())
+            return Status::failure(FileError::PathFileAccess,
+                                   QStringLiteral("%1: %2").arg(hostTarget, file.errorString()));
+        return Status::success();
+    }
+    if (::mkdir(host::encodeName(hostTarget).constData(), 0700) != 0)
+        return host::lastError(hostTarget);
+    QString folder = drivePath;
+    while (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    if (!entries)
+        return entries.status();
+    for (const ListEntry& entry : entries.value()) {
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+            continue;
+        const Status copied = image::copyOut(machine, folder + QLatin1Char('\\') + entry.name,
+                                             host::join(hostTarget, entry.name));
+        if (!copied)
+            return copied;
+    }
+    return Status::success();
+}
+
+Status removeTree(const Machine& machine, const QString& drivePath)
+{
+    const auto info = image::entryInfo(machine, drivePath);
+    if (!info)
+        return info.status();
+    if (!info->isFolder)
+        return image::deleteFiles(machine, drivePath);
+    QString folder = drivePath;
+    while (folder.endsWith(QLatin1Char('\\')))
+        folder.chop(1);
+    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    if (!entries)
+        return entries.status();
+    for (const ListEntry& entry : entries.value()) {
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+            continue;
+        const Status removed = image::removeTree(machine, folder + QLatin1Char('\\') + entry.name);
+        if (!removed)
+            return removed;
+    }
+    return image::removeFolder(machine, folder);
+}
+
+void recoverLeftovers(const Machine& machine)
+{
+    for (const Drive& drive : machine.drives()) {
+        if (!drive.onImage())
+            continue;
+        QStringList folders{QString(drive.letter) + QStringLiteral(":\\x")};
+        if (const auto windows = splitDrivePath(machine.windowsFolder());
+            windows && windows->letter == drive.letter)
+            folders.append(machine.windowsFolder() + QStringLiteral("\\x"));
+        for (const QString& folder : folders) {
+            const auto place = placeOf(machine, folder);
+            if (!place)
+                break;
+            const auto located = locate(place.value());
+            if (!located)
+                continue;
+            bool any = false;
+            for (const Entry& entry : located->siblings)
+                any = any || isLeftover(entry.name);
+            if (!any)
+                continue;
+            const auto lock = WriteLock::take(place->volume);
+            if (!lock)
+                break;
+            recoverFolder(place->volume, located->folder, located->siblings, folder);
+        }
+    }
+}
+
+} // namespace vistamond::platform::image

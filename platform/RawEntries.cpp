@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/RawEntries.h"
+
+#include "platform/Machine.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vistamond::platform {
+
+namespace {
+
+bool lstatOf(const QByteArray& path, struct stat& info)
+{
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+EntryKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return EntryKind::File;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::Folder;
+    }
+    if (S_ISLNK(mode)) {
+        return EntryKind::SymbolicLink;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return EntryKind::Device;
+    }
+    if (S_ISFIFO(mode)) {
+        return EntryKind::Pipe;
+    }
+    if (S_ISSOCK(mode)) {
+        return EntryKind::Socket;
+    }
+    return EntryKind::Other;
+}
+
+// The raw names of a host folder, "." and ".." left out; names are kept as
+// bytes so that one that is not valid text is still seen.
+bool rawNames(const QByteArray& folder, QList<QByteArray>& names)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            names.append(name);
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool removeHostTree(const QByteArray& path)
+{
+    struct stat info {};
+    if (!lstatOf(path, info)) {
+        return errno == ENOENT;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        return ::unlink(path.constData()) == 0;
+    }
+    ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
+    QList<QByteArray> names;
+    bool ok = rawNames(path, names);
+    for (const QByteArray& name : names) {
+        ok = removeHostTree(path + '/' + name) && ok;
+    }
+    return ::rmdir(path.constData()) == 0 && ok;
+}
+
+} // namespace
+
+EntryKind entryKind(const Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    if (!host) {
+        return EntryKind::Missing;
+    }
+    struct stat info {};
+    if (!lstatOf(QFile::encodeName(host.value()), info)) {
+        return EntryKind::Missing;
+    }
+    return kindOf(info.st_mode);
+}
+
+QString specialKindReason(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::Missing:
+    case EntryKind::File:
+    case EntryKind::Folder:
+        return {};
+    case EntryKind::SymbolicLink:
+        return QStringLiteral("It is a symbolic link");
+    case EntryKind::Device:
+        return QStringLiteral("It is a device");
+    case EntryKind::Pipe:
+        return QStringLiteral("It is a named pipe");
+    case EntryKind::Socket:
+        return QStringLiteral("It is a socket");
+    case EntryKind::Other:
+        break;
+    }
+    return QStringLiteral("It is not a plain file");
+}
+
+Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    if (!host) {
+        return host.status();
+    }
+    const QByteArray folder = QFile::encodeName(host.value());
+    QList<QByteArray> names;
+    if (!rawNames(folder, names)) {
+        return Status::fromErrno(errno, drivePath);
+    }
+    QList<RawEntry> entries;
+    entries.reserve(names.size());
+    for (const QByteArray& raw : names) {
+        RawEntry entry;
+        entry.name = QFile::decodeName(raw);
+        entry.nameIsText = QFile::encodeName(entry.name) == raw;
+        struct stat info {};
+        if (!lstatOf(folder + '/' + raw, info)) {
+            return Status::fromErrno(errno, drivePath + QLatin1Char('\\') + entry.name);
+        }
+        entry.kind = kindOf(info.st_mode);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+Status removeTree(const Machine& machine, const QString& drivePath)
+{
+    const auto host = machine.hostPath(drivePath);
+    if (!host) {
+        return host.status();
+    }
+    if (!removeHostTree(QFile::encodeName(host.value()))) {
+        return Status::fromErrno(errno, drivePath);
+    }
+    return Status::success();
+}
+
+qint64 currentProcessId()
+{
+    return ::getpid();
+}
+
+bool processIsRunning(qint64 pid)
+{
+    if (pid <= 0) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace vistamond::platform
