@@ -40,7 +40,7 @@ class PreferencesOwner {
 public:
     virtual ~PreferencesOwner() = default;
 
-    // Sets the caption of the third picture action (m_openWithActions index 2).
+    // Sets the caption of the third picture action (the pop-up menu's item 2).
     virtual void setCustomProgramCaption(const QString& caption) = 0;
 
     // Rebuilds the set list from the logo folder (LogoLibrary::reload), after the

@@ -112,12 +112,15 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     setLogoBrowser([this](QWidget* owner) {
         LogoBrowserDialog browser(m_library, m_prompter, *this, m_helpViewer.get(), owner);
         browser.m_skipActivate = false;
+        // What the browser's commands ask is asked over the browser.
+        core::Prompter::ParentWindowScope overBrowser(m_prompter, &browser);
         browser.exec();
     });
     setPreferencesDialog([this](QWidget* owner) {
         PreferencesDialog dialog(PreferencesContext{m_program, m_installer.state(), m_prompter,
                                                     *this, m_helpViewer.get()},
                                  owner);
+        core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
     });
 

@@ -192,27 +192,38 @@ TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
     open(Windows::Real);
     clickItem(rowOf(QStringLiteral("Summer")));
 
+    // While each is open, its questions are asked over it, and over the
+    // main window again once it has closed.
+    core::Prompter& prompter = window->prompter();
     test::DialogWatcher<ui::LogoBrowserDialog> browsers;
     QString loaded;
-    browsers.then([&loaded](ui::LogoBrowserDialog* browser) {
-        QTimer::singleShot(0, browser, [browser, &loaded] {
+    bool askedOverBrowser = false;
+    browsers.then([&](ui::LogoBrowserDialog* browser) {
+        QTimer::singleShot(0, browser, [&, browser] {
             loaded = browser->model().loadedSetName();
+            askedOverBrowser = prompter.parentWindow() == browser;
             browser->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
         });
     });
     click("ToolBrowser");
     ASSERT_TRUE(test::waitUntil([&] { return browsers.count() == 1 && !browsers.last(); }));
     EXPECT_EQ(loaded, QStringLiteral("Summer"));
+    EXPECT_TRUE(askedOverBrowser);
+    EXPECT_EQ(prompter.parentWindow(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     test::DialogWatcher<ui::PreferencesDialog> preferences;
-    preferences.then([](ui::PreferencesDialog* dialog) {
-        QTimer::singleShot(0, dialog, [dialog] {
+    bool askedOverPreferences = false;
+    preferences.then([&](ui::PreferencesDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            askedOverPreferences = prompter.parentWindow() == dialog;
             dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
         });
     });
     click("ToolPrefer");
     EXPECT_EQ(preferences.count(), 1);
+    EXPECT_TRUE(askedOverPreferences);
+    EXPECT_EQ(prompter.parentWindow(), nullptr);
 }
 
 TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
