@@ -529,10 +529,19 @@ void MainWindow::onSetListPressed(Qt::MouseButton button, QPoint position)
 {
     (void)button;
     m_lastMouseDown = position;
+    m_previewsDrawnSincePress = false;
 }
 
 void MainWindow::onSetListReleased(Qt::MouseButton button, QPoint position)
 {
+    // A click on a set shows it, even the set already selected: its pictures
+    // may have changed on disk since. A click that selected it has drawn
+    // them already.
+    if (button == Qt::LeftButton && !m_previewsDrawnSincePress) {
+        const std::optional<int> row = m_setListView->rowAt(position);
+        if (row && row == m_library.selectedRow())
+            showPreviews();
+    }
     applySetCommandRule();
     if (button == Qt::RightButton)
         m_logoMenu->popup(m_setListView->mapToGlobal(position));
@@ -577,6 +586,7 @@ void MainWindow::showPreviews()
     PaintingHeldBack second(m_previews[1]);
     PaintingHeldBack third(m_previews[2]);
     m_installer.drawSetPreviews();
+    m_previewsDrawnSincePress = true;
 }
 
 void MainWindow::setBusy(bool busy)

@@ -193,6 +193,7 @@ private:
     QHash<QString, QAction*> m_tools;
     ListViewMode m_view = ListViewMode::List;
     QPoint m_lastMouseDown;
+    bool m_previewsDrawnSincePress = false;
     std::optional<library::LabelEdit> m_edit;
     WindowOpener m_openBrowser;
     WindowOpener m_openPreferences;
