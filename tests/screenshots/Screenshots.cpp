@@ -211,7 +211,7 @@ bool saveMainWindow(const QString& folder)
     ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
 
     ui::PictureViewDialog view;
-    pictures::loadFullSize(*sample.machine, window.m_previews[0]->tag(), view.m_picture->box());
+    pictures::loadFullSize(*sample.machine, window.previews()[0]->tag(), view.picture()->box());
     view.fitToPreview();
     ok &= save(&view, folder, QStringLiteral("full-size-view.png"));
     return ok;
