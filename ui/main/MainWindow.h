@@ -173,6 +173,7 @@ private:
     QLabel* m_kindLabel;
     SetListView* m_setListView;
     std::array<PictureBox*, 3> m_previews;
+    QAction* m_bootPreviewAction = nullptr;
     std::array<QLabel*, 3> m_previewTags;
     QTimer* m_browserTimer;
     QMenuBar* m_menuBar;
