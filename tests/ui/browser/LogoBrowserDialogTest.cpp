@@ -534,11 +534,11 @@ TEST_F(LogoBrowserDialogTest, EveryControlHasItsWhatsThisTopic)
     HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), nullptr});
     LogoBrowserDialog form(context, prompter, actions, &help);
     const QList<std::pair<const char*, int>> expected{
-        {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},  {"ImgPreview2", 46},
-        {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},     {"Drive1", 48},
-        {"AddButton0", 49},    {"AddButton1", 49},    {"AddButton2", 49},   {"DeleteButton0", 50},
-        {"DeleteButton1", 50}, {"DeleteButton2", 50}, {"OptOnlyStart", 53}, {"OptCompSet", 53},
-        {"OptDefShut", 53},    {"ActButton", 19},
+        {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},    {"ImgPreview2", 46},
+        {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},       {"Drive1", 48},
+        {"AddButton0", 49},    {"AddButton1", 49},    {"AddButton2", 49},     {"DeleteButton0", 50},
+        {"DeleteButton1", 50}, {"DeleteButton2", 50}, {"OptOnlyStart", 53},   {"OptCompSet", 53},
+        {"OptDefShut", 53},    {"ActButton", 19},     {"ChkAnimatedBar", 46},
     };
     for (const auto& [name, number] : expected) {
         auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
