@@ -11,7 +11,6 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -184,13 +183,6 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             view->viewport()->installEventFilter(this);
             Q_EMIT mouseReleased(mouse->button(), position);
             return true;
-        }
-        break;
-    case QEvent::KeyRelease:
-        if (watched == view) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && !isEditing())
-                Q_EMIT keyReleased(key->key());
         }
         break;
     case QEvent::DragEnter:
