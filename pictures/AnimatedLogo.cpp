@@ -172,7 +172,7 @@ LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& ki
 void convertToLogoWithMotion(const platform::Machine& machine, const QString& source,
                              const QString& destination, LogoMotion motion)
 {
-    const platform::Result<QString> host = machine.hostPath(source);
+    const platform::Result<QString> host = platform::readableHostPath(machine, source);
     if (!host)
         return;
     const LogoFile logo = makeLogoFileWithMotion(host.value(), source, motion);

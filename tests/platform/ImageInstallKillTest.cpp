@@ -210,6 +210,13 @@ TEST(ImageInstallKill, KilledInstallsLeaveTheImageCleanAndTheNextRunTidies)
                 << folder << " keeps " << name.toStdString();
     }
     EXPECT_EQ(attributeLetters(spec, "::/").value("MSDOS.SYS"), "AHRS");
+    // The logo files on the image are read as pictures, as the previews and
+    // the current setting read them.
+    const auto current =
+        vistamond::test::runProgram(binary, {"--machine", machine, "current"}, environment);
+    ASSERT_EQ(current.exitCode, 0) << current.err.toStdString();
+    EXPECT_EQ(current.out.count(QStringLiteral("present\t320 x 400 x 256")), 3)
+        << current.out.toStdString();
     const FsckResult checked = fsckImage(image, offset, temp.path() + "/partition");
     const int lost = checked.clean ? 0 : lostClusters(checked.report);
     EXPECT_TRUE(lost >= 0 && lost <= oneFile) << checked.report.toStdString();

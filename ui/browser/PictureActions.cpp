@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/browser/PictureActions.h"
 
+#include "platform/FileOps.h"
 #include "platform/Machine.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 
@@ -44,7 +45,7 @@ void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands)
 void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner,
                      const QString& title)
 {
-    const platform::Result<QString> host = machine.hostPath(path);
+    const platform::Result<QString> host = platform::readableHostPath(machine, path);
     BootPreviewDialog dialog(pictures::BootScreen::fromFile(host ? host.value() : QString()),
                              title.isEmpty() ? path.section(QLatin1Char('\\'), -1) : title, owner);
     dialog.exec();
