@@ -10,7 +10,8 @@ namespace vistamond::app {
 // Asks the command line's questions on the terminal: the question goes to
 // standard error and the answer is read from standard input ("y" or "n");
 // an empty answer or the end of the input takes the default button.
-// Messages go to standard error with their title.
+// Messages go to standard error with their title. The terminal has no
+// windows, so a parent window passed is ignored.
 class TerminalPrompter final : public core::Prompter {
 public:
     TerminalPrompter(QTextStream& input, QTextStream& messages);

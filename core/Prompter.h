@@ -3,6 +3,10 @@
 
 #include <QString>
 
+// The windows' widget type. Below the windows a parent window is only
+// passed along to the prompter, never used, so no layer here needs Widgets.
+class QWidget;
+
 namespace vistamond::core {
 
 // The title a message box carries when the caller gives none.
@@ -15,10 +19,33 @@ enum class MessageIcon { Exclamation, Information, Critical };
 // Every question and warning the program asks goes through this seam: the
 // windows answer it with message boxes, the tests with scripted answers and
 // the command line on the terminal. Texts and titles are passed exactly as
-// the user is to see them.
+// the user is to see them. The window whose command asks gives itself as the
+// parent window, through ParentWindowScope, for as long as it asks.
 class Prompter {
 public:
     virtual ~Prompter() = default;
+
+    // The window the questions and messages are shown over, or null for the
+    // prompter's own choice. A prompter with no windows ignores it.
+    QWidget* parentWindow() const { return m_parentWindow; }
+
+    // Makes window the parent window of every question and message while
+    // the scope lives, then gives back the one before.
+    class ParentWindowScope {
+    public:
+        ParentWindowScope(Prompter& prompter, QWidget* window)
+            : m_prompter(prompter), m_previous(prompter.m_parentWindow)
+        {
+            m_prompter.m_parentWindow = window;
+        }
+        ~ParentWindowScope() { m_prompter.m_parentWindow = m_previous; }
+        ParentWindowScope(const ParentWindowScope&) = delete;
+        ParentWindowScope& operator=(const ParentWindowScope&) = delete;
+
+    private:
+        Prompter& m_prompter;
+        QWidget* m_previous;
+    };
 
     // A Yes/No question with the question icon.
     virtual Answer ask(const QString& text, const QString& title, DefaultButton defaultButton) = 0;
@@ -39,6 +66,9 @@ public:
         (void)done;
         (void)total;
     }
+
+private:
+    QWidget* m_parentWindow = nullptr;
 };
 
 } // namespace vistamond::core

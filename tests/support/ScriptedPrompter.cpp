@@ -6,7 +6,7 @@ namespace vistamond::testing {
 core::Answer ScriptedPrompter::ask(const QString& text, const QString& title,
                                    core::DefaultButton defaultButton)
 {
-    questions.append({text, title, defaultButton});
+    questions.append({text, title, defaultButton, parentWindow()});
     if (!answers.isEmpty()) {
         return answers.takeFirst();
     }
@@ -17,7 +17,7 @@ core::Answer ScriptedPrompter::ask(const QString& text, const QString& title,
 
 void ScriptedPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
 {
-    messages.append({text, title, icon});
+    messages.append({text, title, icon, parentWindow()});
 }
 
 void ScriptedPrompter::progress(const QString& text, int done, int total)

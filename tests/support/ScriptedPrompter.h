@@ -17,11 +17,14 @@ public:
         QString text;
         QString title;
         core::DefaultButton defaultButton;
+        // The parent window passed for it, or null.
+        QWidget* parentWindow;
     };
     struct Message {
         QString text;
         QString title;
         core::MessageIcon icon;
+        QWidget* parentWindow;
     };
 
     // How a question is answered once the script is used up.

@@ -14,15 +14,6 @@ QString titleOrProgram(const QString& title)
     return title.isEmpty() ? core::programTitle : title;
 }
 
-// A box opens over the modal window that is up (a dialog that asks while it
-// is open), else over the owner.
-QWidget* parentFor(QWidget* owner)
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return owner;
-}
-
 QMessageBox::Icon boxIcon(core::MessageIcon icon)
 {
     switch (icon) {
@@ -40,6 +31,13 @@ QMessageBox::Icon boxIcon(core::MessageIcon icon)
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget* owner) : m_owner(owner) {}
 
+QWidget* MessageBoxPrompter::boxParent() const
+{
+    if (QWidget* window = parentWindow())
+        return window;
+    return m_owner;
+}
+
 MessageBoxPrompter::~MessageBoxPrompter()
 {
     delete m_progress;
@@ -49,7 +47,7 @@ core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
                                      core::DefaultButton defaultButton)
 {
     QMessageBox box(QMessageBox::Question, titleOrProgram(title), text,
-                    QMessageBox::Yes | QMessageBox::No, parentFor(m_owner));
+                    QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.setDefaultButton(defaultButton == core::DefaultButton::Yes ? QMessageBox::Yes
                                                                    : QMessageBox::No);
@@ -60,8 +58,7 @@ core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
 
 void MessageBoxPrompter::tell(const QString& text, const QString& title, core::MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok,
-                    parentFor(m_owner));
+    QMessageBox box(boxIcon(icon), titleOrProgram(title), text, QMessageBox::Ok, boxParent());
     box.setObjectName(QString::fromLatin1(boxObjectName));
     box.exec();
 }
@@ -74,7 +71,7 @@ void MessageBoxPrompter::progress(const QString& text, int done, int total)
         return;
     }
     if (!m_progress) {
-        m_progress = new QProgressDialog(m_owner);
+        m_progress = new QProgressDialog(boxParent());
         m_progress->setWindowTitle(core::programTitle);
         m_progress->setCancelButton(nullptr);
         m_progress->setWindowModality(Qt::WindowModal);

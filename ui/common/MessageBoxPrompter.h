@@ -11,17 +11,15 @@ class QProgressDialog;
 namespace vistamond::ui {
 
 // The windows' answer to the prompter seam: every question and warning is a
-// modal message box over the owner window, with the exact text, icon, buttons
-// and default button the caller gives, and the program's title when the
-// caller gives none.
+// modal message box over the parent window the asking window passed (else
+// over the owner), with the exact text, icon, buttons and default button the
+// caller gives, and the program's title when the caller gives none.
 class MessageBoxPrompter : public core::Prompter {
 public:
     explicit MessageBoxPrompter(QWidget* owner = nullptr);
     ~MessageBoxPrompter() override;
 
-    // The window the boxes are modal to; it may change while the prompter
-    // lives (a dialog opened over the main window asks over itself).
-    void setOwner(QWidget* owner) { m_owner = owner; }
+    // The window the boxes open over when no parent window is passed.
     QWidget* owner() const { return m_owner; }
 
     core::Answer ask(const QString& text, const QString& title,
@@ -34,6 +32,8 @@ public:
     static constexpr const char* boxObjectName = "VistamondMessageBox";
 
 private:
+    QWidget* boxParent() const;
+
     QPointer<QWidget> m_owner;
     QProgressDialog* m_progress = nullptr;
 };

@@ -40,6 +40,24 @@ public:
     AboutDialog(platform::ProgramStarter& starter, QWidget* parent = nullptr);
     ~AboutDialog() override;
 
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* versionLabel() const { return m_versionLabel; }
+    QLabel* mailCaption() const { return m_mailCaption; }
+    QLabel* homepageCaption() const { return m_homepageCaption; }
+    // The links: the first mail address, the first web page, the second
+    // mail address, the second web page.
+    const std::array<LinkLabel*, 4>& links() const { return m_links; }
+    QPushButton* okButton() const { return m_okButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private Q_SLOTS:
+    void onLinkClicked(int index);
+
+private:
+    void initialize();
+
     QLabel* m_iconLabel;
     QLabel* m_titleLabel;
     QLabel* m_versionLabel;
@@ -50,14 +68,6 @@ public:
     QFrame* m_separator;
     QLabel* m_commentsLabel;
     QPushButton* m_okButton;
-
-    void onLinkClicked(int index);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void initialize();
 
     platform::ProgramStarter& m_starter;
     FormLayout* m_layout;

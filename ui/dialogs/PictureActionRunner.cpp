@@ -84,11 +84,12 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
 {
     core::Program& program = m_program;
     const QString& picture = program.currentPicturePath;
+    core::Prompter::ParentWindowScope overOwner(m_prompter, owner);
     switch (action) {
     case core::PictureAction::ActualSize: {
         PictureViewDialog view(owner);
         m_view = &view;
-        pictures::loadFullSize(program.machine, picture, view.m_picture->box());
+        pictures::loadFullSize(program.machine, picture, view.picture()->box());
         view.fitToPreview();
         view.exec();
         return;

@@ -43,7 +43,7 @@ QString customProgramCommandLine(const QString& customProgPath, const QString& s
 
 // The picture actions on the current picture path: view at actual size
 // (0), open in Paint (1), open in the custom program (2), and the pop-up
-// m_openWithMenu that offers all three with the default one in bold. One
+// menu that offers all three with the default one in bold. One
 // instance serves every window that shows pictures.
 class PictureActionRunner : public QObject {
     Q_OBJECT
@@ -57,9 +57,9 @@ public:
 
     void setPreferencesOpener(PreferencesOpener opener) { m_openPreferences = std::move(opener); }
 
-    // The pop-up menu and its three items m_openWithActions 0, 1, 2.
-    QMenu* m_openWithMenu;
-    std::array<QAction*, 3> m_openWithActions;
+    // The pop-up menu and its three items 0, 1, 2.
+    QMenu* openWithMenu() const { return m_openWithMenu; }
+    const std::array<QAction*, 3>& openWithActions() const { return m_openWithActions; }
 
     // Runs the action on the current picture path; a number outside the
     // three actions does nothing. owner is the window that asked: the
@@ -69,14 +69,12 @@ public:
     // The action of a left click: runAction with defaultAction.
     void runDefaultAction(QWidget* owner);
 
-    // Shows m_openWithMenu at the mouse pointer over window, with the item of
+    // Shows the pop-up menu at the mouse pointer over window, with the item of
     // defaultAction as the default item; the chosen item runs its action
     // once the menu has closed.
     void popup(QWidget* window);
 
-    void onOpenWithTriggered(int index);
-
-    // The caption of m_openWithActions 2: the custom program's name, or "Custom
+    // The caption of the item 2: the custom program's name, or "Custom
     // Program" when it is empty.
     void setCustomProgramCaption(const QString& caption);
 
@@ -84,7 +82,12 @@ public:
     // screenshots), else null.
     PictureViewDialog* openView() const { return m_view; }
 
+private Q_SLOTS:
+    void onOpenWithTriggered(int index);
+
 private:
+    QMenu* m_openWithMenu;
+    std::array<QAction*, 3> m_openWithActions;
     core::Program& m_program;
     platform::ProgramStarter& m_starter;
     core::Prompter& m_prompter;

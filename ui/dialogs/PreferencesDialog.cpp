@@ -9,7 +9,6 @@
 #include "platform/Machine.h"
 #include "ui/common/Controls.h"
 #include "ui/common/FormLayout.h"
-#include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/Pickers.h"
 #include "ui/dialogs/HelpViewer.h"
 
@@ -84,7 +83,7 @@ void ClickLabel::keyPressEvent(QKeyEvent* event)
 PreferencesDialog::PreferencesDialog(PreferencesContext context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
-      context(context)
+      m_context(context)
 {
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -96,18 +95,18 @@ PreferencesDialog::~PreferencesDialog() = default;
 
 void PreferencesDialog::buildControls()
 {
-    layout = std::make_unique<FormLayout>(this);
+    m_layout = std::make_unique<FormLayout>(this);
     using Sizing = FormLayout::Sizing;
 
     m_tabs = named(new QTabWidget(this), QStringLiteral("TabStrip1"));
     for (const char* tab : {"General", "Confirmations", "Images", "StartUp settings"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromLatin1(tab));
-    layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);
+    m_layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);
     // The tab strip only chooses the page; the pages lie on the window
     // above it, so the tab keys move through the tabs alone.
     for (int page = 0; page < 4; ++page) {
         auto* frame = named(new QWidget(this), indexed("Myframe", page));
-        layout->place(frame, 240, 480, page == 0 || page == 3 ? 4305 : 4185, 2055, Sizing::Free);
+        m_layout->place(frame, 240, 480, page == 0 || page == 3 ? 4305 : 4185, 2055, Sizing::Free);
         m_pages.push_back(frame);
     }
 
@@ -115,18 +114,18 @@ void PreferencesDialog::buildControls()
     QWidget* general = m_pages[0];
     m_showSplashBox = named(new QCheckBox(QStringLiteral("Show splash screen at startup"), general),
                             QStringLiteral("ChkShowSplash"));
-    layout->place(m_showSplashBox, 0, 80, 2535, 255);
+    m_layout->place(m_showSplashBox, 0, 80, 2535, 255);
     m_startUpLogoBox = named(new QCheckBox(QStringLiteral("Show startup logo"), general),
                              QStringLiteral("ActiveStart"));
-    layout->place(m_startUpLogoBox, 0, 365, 1695, 255);
+    m_layout->place(m_startUpLogoBox, 0, 365, 1695, 255);
     m_synchronizeBox =
         named(new QCheckBox(QStringLiteral("Synchronize logos (delay wait and shutdown logo copy)"),
                             general),
               QStringLiteral("ChkSyncronize"));
-    layout->place(m_synchronizeBox, 0, 600, 4215, 375);
+    m_layout->place(m_synchronizeBox, 0, 600, 4215, 375);
     m_startUpDriveLabel = named(new QLabel(QStringLiteral("Put the startup logo in:"), general),
                                 QStringLiteral("Label5"));
-    layout->place(m_startUpDriveLabel, 0, 990, 1695, 255);
+    m_layout->place(m_startUpDriveLabel, 0, 990, 1695, 255);
     m_driveLabel = named(new ClickLabel(general), QStringLiteral("DriveHost"));
     m_driveLabel->setAutoFillBackground(true);
     QPalette white = m_driveLabel->palette();
@@ -136,43 +135,43 @@ void PreferencesDialog::buildControls()
     m_driveLabel->setFrameShape(QFrame::Box);
     m_driveLabel->setAlignment(Qt::AlignCenter);
     m_driveLabel->setCursor(Qt::PointingHandCursor);
-    layout->place(m_driveLabel, 1680, 980, 285, 255, Sizing::Free);
+    m_layout->place(m_driveLabel, 1680, 980, 285, 255, Sizing::Free);
     m_logoFolderLabel =
         named(new QLabel(QStringLiteral("Logo &folder:"), general), QStringLiteral("Label1"));
-    layout->place(m_logoFolderLabel, 0, 1320, 975, 255);
+    m_layout->place(m_logoFolderLabel, 0, 1320, 975, 255);
     m_logoFolderEdit = named(new QLineEdit(general), QStringLiteral("TxtLogoPath"));
     m_logoFolderLabel->setBuddy(m_logoFolderEdit);
-    layout->place(m_logoFolderEdit, 960, 1290, 2775, 285, Sizing::Free);
+    m_layout->place(m_logoFolderEdit, 960, 1290, 2775, 285, Sizing::Free);
     m_browseFolderButton =
         named(new QPushButton(QStringLiteral(".&.."), general), QStringLiteral("btnBrwFolder"));
-    layout->place(m_browseFolderButton, 3840, 1320, 375, 255, Sizing::Free);
+    m_layout->place(m_browseFolderButton, 3840, 1320, 375, 255, Sizing::Free);
     m_doubleClickLabel = named(new QLabel(QStringLiteral("Double click on logo set:"), general),
                                QStringLiteral("Label2"));
-    layout->place(m_doubleClickLabel, 0, 1725, 1755, 195);
+    m_layout->place(m_doubleClickLabel, 0, 1725, 1755, 195);
     m_doubleClickCombo = named(new QComboBox(general), QStringLiteral("DblAction"));
     m_doubleClickCombo->addItem(QStringLiteral("Sets the logo set as default"));
     m_doubleClickCombo->addItem(QStringLiteral("Opens the logo browser!"));
-    layout->place(m_doubleClickCombo, 1920, 1680, 2295, 315, Sizing::Free);
+    m_layout->place(m_doubleClickCombo, 1920, 1680, 2295, 315, Sizing::Free);
 
     // Page 1, "Confirmations".
     QWidget* confirmations = m_pages[1];
     m_recycleBox =
         named(new QCheckBox(QStringLiteral("Delete logosets in the Recycle Bin"), confirmations),
               QStringLiteral("ChkDeleteRecycle"));
-    layout->place(m_recycleBox, 0, 120, 2775, 375);
+    m_layout->place(m_recycleBox, 0, 120, 2775, 375);
     m_confirmDeleteBox =
         named(new QCheckBox(QStringLiteral("Confirm logo sets deletion"), confirmations),
               QStringLiteral("ChkDelConfirm"));
-    layout->place(m_confirmDeleteBox, 0, 420, 2535, 375);
+    m_layout->place(m_confirmDeleteBox, 0, 420, 2535, 375);
     m_confirmKindChangeBox = named(
         new QCheckBox(QStringLiteral("Confirm logo type (single/multi) change"), confirmations),
         QStringLiteral("ChkConfirmChange"));
-    layout->place(m_confirmKindChangeBox, 0, 720, 3255, 375);
+    m_layout->place(m_confirmKindChangeBox, 0, 720, 3255, 375);
 
     // Page 2, "Images".
     m_clickGroup = named(new QGroupBox(QStringLiteral("When I click on image"), m_pages[2]),
                          QStringLiteral("Frame1"));
-    layout->place(m_clickGroup, 0, 0, 3975, 1575, Sizing::Free);
+    m_layout->place(m_clickGroup, 0, 0, 3975, 1575, Sizing::Free);
     const struct {
         const char* text;
         QRect design;
@@ -186,23 +185,23 @@ void PreferencesDialog::buildControls()
             named(new QRadioButton(QString::fromLatin1(options[index].text), m_clickGroup),
                   indexed("OptOpen", index));
         const QRect& d = options[index].design;
-        layout->place(option, d.x(), d.y(), d.width(), d.height());
+        m_layout->place(option, d.x(), d.y(), d.width(), d.height());
         m_clickOptions.push_back(option);
     }
     m_customNameEdit = named(new QLineEdit(m_clickGroup), QStringLiteral("CustomName"));
-    layout->place(m_customNameEdit, 1560, 720, 2295, 285, Sizing::Free);
+    m_layout->place(m_customNameEdit, 1560, 720, 2295, 285, Sizing::Free);
     m_customProgramEdit = named(new QLineEdit(m_clickGroup), QStringLiteral("CustProg"));
-    layout->place(m_customProgramEdit, 400, 1095, 3015, 285, Sizing::Free);
+    m_layout->place(m_customProgramEdit, 400, 1095, 3015, 285, Sizing::Free);
     m_browseProgramButton =
         named(new QPushButton(QStringLiteral("..."), m_clickGroup), QStringLiteral("BtnBrowse"));
-    layout->place(m_browseProgramButton, 3480, 1120, 375, 255, Sizing::Free);
+    m_layout->place(m_browseProgramButton, 3480, 1120, 375, 255, Sizing::Free);
 
     // Page 3, "StartUp settings".
     QWidget* startUp = m_pages[3];
     m_startUpRunLabel =
         named(new QLabel(QStringLiteral("Every time Windows is started run:"), startUp),
               QStringLiteral("Label3"));
-    layout->place(m_startUpRunLabel, 0, 120, 2535, 255);
+    m_layout->place(m_startUpRunLabel, 0, 120, 2535, 255);
     const struct {
         const char* text;
         QRect design;
@@ -216,17 +215,17 @@ void PreferencesDialog::buildControls()
                              indexed("StartUpAction", index));
         option->setProperty("tag", install::startUpActionTags[size_t(index)]);
         const QRect& d = actions[index].design;
-        layout->place(option, d.x(), d.y(), d.width(), d.height());
+        m_layout->place(option, d.x(), d.y(), d.width(), d.height());
         m_startUpActionOptions.push_back(option);
     }
 
     m_okButton = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("BtnOK"));
     m_okButton->setDefault(true);
     m_okButton->setAutoDefault(true);
-    layout->place(m_okButton, 2280, 2760, 1095, 375);
+    m_layout->place(m_okButton, 2280, 2760, 1095, 375);
     m_cancelButton =
         named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("BtnCancel"));
-    layout->place(m_cancelButton, 3480, 2760, 1095, 375);
+    m_layout->place(m_cancelButton, 3480, 2760, 1095, 375);
 
     // The drive menu: item 0 is there from the start and hidden on
     // activation; the fixed drives are added after it.
@@ -237,7 +236,7 @@ void PreferencesDialog::buildControls()
     connect(first, &QAction::triggered, this, [this] { onDriveTriggered(0); });
     m_driveActions.push_back(first);
 
-    layout->apply(4635, 3225);
+    m_layout->apply(4635, 3225);
     for (QWidget* frame : m_pages)
         frame->raise();
 
@@ -246,7 +245,7 @@ void PreferencesDialog::buildControls()
     auto* whatsThis = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
     connect(whatsThis, &QShortcut::activated, this, [] { QWhatsThis::enterWhatsThisMode(); });
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { onTabChanged(); });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PreferencesDialog::onTabChanged);
     connect(m_driveLabel, &ClickLabel::clicked, this, &PreferencesDialog::onDriveLabelClicked);
     connect(m_customNameEdit, &QLineEdit::textChanged, this,
             &PreferencesDialog::onCustomNameEdited);
@@ -273,7 +272,7 @@ void PreferencesDialog::buildControls()
 
 void PreferencesDialog::initialize()
 {
-    if (!context.help)
+    if (!m_context.help)
         return;
     const QList<std::pair<QWidget*, int>> topics = {
         {m_showSplashBox, 33},           {m_startUpLogoBox, 32},
@@ -287,29 +286,29 @@ void PreferencesDialog::initialize()
         {m_startUpActionOptions[0], 54}, {m_startUpActionOptions[1], 55},
     };
     for (const auto& [control, number] : topics)
-        setHelpContext(control, number, *context.help);
+        setHelpContext(control, number, *m_context.help);
 }
 
 void PreferencesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!activated) {
-        activated = true;
+    if (!m_activated) {
+        m_activated = true;
         activate();
     }
 }
 
 void PreferencesDialog::activate()
 {
-    const core::Settings& settings = context.program.settings;
-    filling = true;
+    const core::Settings& settings = m_context.program.settings;
+    m_filling = true;
     // A stored value other than 0 opens the logo browser, which is what the
     // second item says.
-    shownDoubleClickIndex =
+    m_shownDoubleClickIndex =
         settings.actionOnDoubleClick == core::DoubleClickAction::Install ? 0 : 1;
-    m_doubleClickCombo->setCurrentIndex(shownDoubleClickIndex);
+    m_doubleClickCombo->setCurrentIndex(m_shownDoubleClickIndex);
     m_driveLabel->setText(settings.startUpDrive.left(1));
-    m_startUpLogoBox->setChecked(context.state.bootLogoSwitch == 1);
+    m_startUpLogoBox->setChecked(m_context.state.bootLogoSwitch == 1);
     if (const int action = int(settings.defaultAction);
         action >= 0 && action < m_clickOptions.size())
         m_clickOptions[action]->setChecked(true);
@@ -320,14 +319,14 @@ void PreferencesDialog::activate()
     m_confirmDeleteBox->setChecked(settings.confirmSetDelete);
     m_confirmKindChangeBox->setChecked(settings.confirmKindChange);
     m_showSplashBox->setChecked(settings.showSplashScreen);
-    install::initialStartUpAction(context.program, startUpChoice);
-    if (startUpChoice.selectedOption && *startUpChoice.selectedOption >= 0 &&
-        *startUpChoice.selectedOption < m_startUpActionOptions.size())
-        m_startUpActionOptions[*startUpChoice.selectedOption]->setChecked(true);
+    install::initialStartUpAction(m_context.program, m_startUpChoice);
+    if (m_startUpChoice.selectedOption && *m_startUpChoice.selectedOption >= 0 &&
+        *m_startUpChoice.selectedOption < m_startUpActionOptions.size())
+        m_startUpActionOptions[*m_startUpChoice.selectedOption]->setChecked(true);
     m_logoFolderEdit->setText(settings.logoPath);
     m_synchronizeBox->setChecked(settings.synchronizeLogos);
     showSelectedPage();
-    filling = false;
+    m_filling = false;
 }
 
 void PreferencesDialog::showSelectedPage()
@@ -340,7 +339,7 @@ void PreferencesDialog::showSelectedPage()
 void PreferencesDialog::fillDriveMenu()
 {
     int count = 0;
-    for (const platform::Drive& drive : context.program.machine.drives()) {
+    for (const platform::Drive& drive : m_context.program.machine.drives()) {
         if (drive.type != platform::DriveType::Fixed)
             continue;
         ++count;
@@ -374,13 +373,13 @@ void PreferencesDialog::onDriveTriggered(int index)
 
 void PreferencesDialog::onCustomNameEdited()
 {
-    if (!filling)
+    if (!m_filling)
         m_clickOptions[2]->setChecked(true);
 }
 
 void PreferencesDialog::onCustomProgramEdited()
 {
-    if (!filling)
+    if (!m_filling)
         m_clickOptions[2]->setChecked(true);
 }
 
@@ -410,8 +409,8 @@ QString PreferencesDialog::programNameFromTitle(const QString& fileTitle)
 
 void PreferencesDialog::onBrowseProgramClicked()
 {
-    const OpenDialogChoice choice =
-        showOpenDialog(this, context.program.machine, programFilter, programPickerTitle, QString());
+    const OpenDialogChoice choice = showOpenDialog(this, m_context.program.machine, programFilter,
+                                                   programPickerTitle, QString());
     if (choice.path.isEmpty())
         return;
     m_customProgramEdit->setText(choice.path);
@@ -420,19 +419,19 @@ void PreferencesDialog::onBrowseProgramClicked()
 
 void PreferencesDialog::onBrowseFolderClicked()
 {
-    const QString folder = browseForFolder(this, folderPickerTitle, context.program.machine);
+    const QString folder = browseForFolder(this, folderPickerTitle, m_context.program.machine);
     if (!folder.isEmpty())
         m_logoFolderEdit->setText(folder);
 }
 
 void PreferencesDialog::onStartUpActionClicked(int index)
 {
-    install::chooseStartUpAction(startUpChoice, index);
+    install::chooseStartUpAction(m_startUpChoice, index);
 }
 
 void PreferencesDialog::onStartUpLogoToggled()
 {
-    install::noteStartUpLogoToggled(context.state);
+    install::noteStartUpLogoToggled(m_context.state);
 }
 
 void PreferencesDialog::onCancelClicked()
@@ -442,23 +441,18 @@ void PreferencesDialog::onCancelClicked()
 
 void PreferencesDialog::onOkClicked()
 {
-    core::Settings& settings = context.program.settings;
+    core::Settings& settings = m_context.program.settings;
     // The shortcut update reports its own failure, over this dialog, and the
     // rest still runs.
-    if (startUpChoice.changed) {
-        auto* boxes = dynamic_cast<MessageBoxPrompter*>(&context.prompter);
-        QPointer<QWidget> previousOwner = boxes ? boxes->owner() : nullptr;
-        if (boxes)
-            boxes->setOwner(this);
-        install::updateStartUpShortcut(context.program, context.prompter, startUpChoice);
-        if (boxes)
-            boxes->setOwner(previousOwner);
+    if (m_startUpChoice.changed) {
+        core::Prompter::ParentWindowScope overThisDialog(m_context.prompter, this);
+        install::updateStartUpShortcut(m_context.program, m_context.prompter, m_startUpChoice);
     }
     settings.customProgramName = m_customNameEdit->text();
     settings.customProgramPath = m_customProgramEdit->text();
-    context.owner.setCustomProgramCaption(settings.customProgramName.isEmpty()
-                                              ? core::customProgramCaption
-                                              : settings.customProgramName);
+    m_context.owner.setCustomProgramCaption(settings.customProgramName.isEmpty()
+                                                ? core::customProgramCaption
+                                                : settings.customProgramName);
     for (int index = 0; index < m_clickOptions.size(); ++index) {
         if (m_clickOptions[index]->isChecked()) {
             settings.defaultAction = core::PictureAction(index);
@@ -468,15 +462,15 @@ void PreferencesDialog::onOkClicked()
     settings.deleteInTheRecycleBin = m_recycleBox->isChecked();
     settings.confirmSetDelete = m_confirmDeleteBox->isChecked();
     settings.confirmKindChange = m_confirmKindChangeBox->isChecked();
-    if (m_doubleClickCombo->currentIndex() != shownDoubleClickIndex)
+    if (m_doubleClickCombo->currentIndex() != m_shownDoubleClickIndex)
         settings.actionOnDoubleClick = core::DoubleClickAction(m_doubleClickCombo->currentIndex());
     settings.showSplashScreen = m_showSplashBox->isChecked();
     settings.synchronizeLogos = m_synchronizeBox->isChecked();
     settings.startUpDrive = m_driveLabel->text() + QStringLiteral(":\\");
-    context.state.bootLogoSwitch = checkValue(m_startUpLogoBox);
+    m_context.state.bootLogoSwitch = checkValue(m_startUpLogoBox);
     if (m_logoFolderEdit->text() != settings.logoPath) {
         settings.logoPath = core::withTrailingBackslash(m_logoFolderEdit->text());
-        context.owner.rebuildSetList();
+        m_context.owner.rebuildSetList();
     }
     accept();
 }

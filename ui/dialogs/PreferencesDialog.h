@@ -40,7 +40,7 @@ class PreferencesOwner {
 public:
     virtual ~PreferencesOwner() = default;
 
-    // Sets the caption of the third picture action (m_openWithActions index 2).
+    // Sets the caption of the third picture action (the pop-up menu's item 2).
     virtual void setCustomProgramCaption(const QString& caption) = 0;
 
     // Rebuilds the set list from the logo folder (LogoLibrary::reload), after the
@@ -88,16 +88,19 @@ public:
     explicit PreferencesDialog(PreferencesContext context, QWidget* parent = nullptr);
     ~PreferencesDialog() override;
 
-    // The help topic numbers of the controls.
-    void initialize();
-    // Fills the controls from the settings, once, when the dialog is first
-    // shown.
-    void activate();
-    // Shows the page of the selected tab and hides the others.
-    void showSelectedPage();
-    // Fills the drive menu with one item per fixed drive, in drive order.
-    void fillDriveMenu();
+    // The drive menu, which m_driveLabel pops up.
+    QMenu* driveMenu() const { return m_driveMenu; }
 
+    // The display name for a program file chosen with "...": the file title
+    // without its extension when it ends in one of three characters with its
+    // dot ("PSP.EXE" gives "PSP"), else the whole title, since a program
+    // here needs no extension ("gimp" stays "gimp").
+    static QString programNameFromTitle(const QString& fileTitle);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private Q_SLOTS:
     void onTabChanged();
     void onDriveLabelClicked();
     void onDriveTriggered(int index);
@@ -113,29 +116,26 @@ public:
     void onCancelClicked();
     void onOkClicked();
 
-    // The drive menu, which m_driveLabel pops up.
-    QMenu* driveMenu() const { return m_driveMenu; }
-
-    // The display name for a program file chosen with "...": the file title
-    // without its extension when it ends in one of three characters with its
-    // dot ("PSP.EXE" gives "PSP"), else the whole title, since a program
-    // here needs no extension ("gimp" stays "gimp").
-    static QString programNameFromTitle(const QString& fileTitle);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
+    // The help topic numbers of the controls.
+    void initialize();
+    // Fills the controls from the settings, once, when the dialog is first
+    // shown.
+    void activate();
+    // Shows the page of the selected tab and hides the others.
+    void showSelectedPage();
+    // Fills the drive menu with one item per fixed drive, in drive order.
+    void fillDriveMenu();
 
-    PreferencesContext context;
-    install::StartUpActionChoice startUpChoice;
-    bool filling = false;
-    bool activated = false;
+    PreferencesContext m_context;
+    install::StartUpActionChoice m_startUpChoice;
+    bool m_filling = false;
+    bool m_activated = false;
     // The index m_doubleClickCombo shows for the setting when the dialog opens; a
     // setting out of the list's range is kept unless the user picks again.
-    int shownDoubleClickIndex = 0;
-    std::unique_ptr<FormLayout> layout;
+    int m_shownDoubleClickIndex = 0;
+    std::unique_ptr<FormLayout> m_layout;
 
     QTabWidget* m_tabs = nullptr;
     QPushButton* m_okButton = nullptr;

@@ -21,7 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -38,27 +38,31 @@ struct ToolSpec {
     const char* caption;
     const char* toolTip; // null: the tool has none
     bool toggle;
+    // The key that runs the tool while the window has the focus, shown
+    // beside its caption in the menus; 0 for none.
+    int key;
 };
 
 // Every tool of the menu and tool bar. A tool on several bands is one
-// action, so its enabled and pressed states are the same everywhere.
+// action, so its enabled and pressed states are the same everywhere. A
+// disabled tool's key does nothing, as its click does.
 constexpr ToolSpec toolSpecs[] = {
-    {"ToolRename", "&Rename", "Rename selected logo set", false},
-    {"ToolDelete", "D&elete", "Delete selected logo set", false},
-    {"ToolSetDefault", "Set as default", "Set as default", false},
-    {"ToolBrowser", "Logo &browser...", "Logo browser", false},
-    {"ToolExplore", "&Explore", "Opens the folder in Explorer", false},
-    {"ToolRefresh", "&Refresh", "Refreshed the logo sets list", false},
-    {"ToolListView", "View as &list", nullptr, true},
-    {"ToolReportView", "View as &report", nullptr, true},
-    {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true},
-    {"ToolRandom", "Rando&m Change", "Random change", false},
-    {"ToolPrefer", "&Preferences...", nullptr, false},
-    {"ToolContents", "Contents", "Contents", false},
-    {"ToolTutorial", "Tutorial", nullptr, false},
-    {"ToolBug", "&Bug report", nullptr, false},
-    {"ToolAbout", "About...", "About...", false},
-    {"MnuExit", "E&xit", nullptr, false},
+    {"ToolRename", "&Rename", "Rename selected logo set", false, Qt::Key_F2},
+    {"ToolDelete", "D&elete", "Delete selected logo set", false, Qt::Key_Delete},
+    {"ToolSetDefault", "Set as default", "Set as default", false, 0},
+    {"ToolBrowser", "Logo &browser...", "Logo browser", false, 0},
+    {"ToolExplore", "&Explore", "Opens the folder in Explorer", false, 0},
+    {"ToolRefresh", "&Refresh", "Refreshed the logo sets list", false, Qt::Key_F5},
+    {"ToolListView", "View as &list", nullptr, true, 0},
+    {"ToolReportView", "View as &report", nullptr, true, 0},
+    {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true, 0},
+    {"ToolRandom", "Rando&m Change", "Random change", false, 0},
+    {"ToolPrefer", "&Preferences...", nullptr, false, 0},
+    {"ToolContents", "Contents", "Contents", false, Qt::Key_F1},
+    {"ToolTutorial", "Tutorial", nullptr, false, 0},
+    {"ToolBug", "&Bug report", nullptr, false, 0},
+    {"ToolAbout", "About...", "About...", false, 0},
+    {"MnuExit", "E&xit", nullptr, false, 0},
 };
 
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
@@ -69,28 +73,6 @@ const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", 
 const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
                                     "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
                                     "ToolRandom",  "ToolContents", "ToolAbout"};
-
-// The virtual key codes the handlers test.
-constexpr int keyF1 = 112;
-constexpr int keyF2 = 113;
-constexpr int keyF5 = 116;
-constexpr int keyDelete = 46;
-
-int windowsKeyCode(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_F1:
-        return keyF1;
-    case Qt::Key_F2:
-        return keyF2;
-    case Qt::Key_F5:
-        return keyF5;
-    case Qt::Key_Delete:
-        return keyDelete;
-    default:
-        return 0;
-    }
-}
 
 void setLabelColour(QLabel* label, const library::TextColour& colour)
 {
@@ -130,12 +112,15 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     setLogoBrowser([this](QWidget* owner) {
         LogoBrowserDialog browser(m_library, m_prompter, *this, m_helpViewer.get(), owner);
         browser.m_skipActivate = false;
+        // What the browser's commands ask is asked over the browser.
+        core::Prompter::ParentWindowScope overBrowser(m_prompter, &browser);
         browser.exec();
     });
     setPreferencesDialog([this](QWidget* owner) {
         PreferencesDialog dialog(PreferencesContext{m_program, m_installer.state(), m_prompter,
                                                     *this, m_helpViewer.get()},
                                  owner);
+        core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
     });
 
@@ -168,12 +153,10 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
                     Qt::QueuedConnection);
             });
     showLabels();
-    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow()
 {
-    qApp->removeEventFilter(this);
     delete m_layout;
     // The set list's views show the library's model and selection, which go
     // with this window's members, before the child widgets would.
@@ -182,7 +165,29 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildTools()
 {
-    for (const ToolSpec& spec : toolSpecs) {
+    using Command = void (MainWindow::*)();
+    const std::pair<const char*, Command> commands[] = {
+        {"ToolRename", &MainWindow::onRenameTriggered},
+        {"ToolDelete", &MainWindow::onDeleteTriggered},
+        {"ToolSetDefault", &MainWindow::onSetDefaultTriggered},
+        {"ToolBrowser", &MainWindow::onLogoManagerTriggered},
+        {"ToolExplore", &MainWindow::onExploreTriggered},
+        {"ToolRefresh", &MainWindow::onRefreshTriggered},
+        {"ToolListView", &MainWindow::onListViewTriggered},
+        {"ToolReportView", &MainWindow::onReportViewTriggered},
+        {"ToolShowCurrent", &MainWindow::onCurrentSettingToggled},
+        {"ToolRandom", &MainWindow::onRandomTriggered},
+        {"ToolPrefer", &MainWindow::onPreferencesTriggered},
+        {"ToolContents", &MainWindow::onContentsTriggered},
+        {"ToolTutorial", &MainWindow::onTutorialTriggered},
+        {"ToolBug", &MainWindow::onBugReportTriggered},
+        {"ToolAbout", &MainWindow::onAboutTriggered},
+        {"MnuExit", &MainWindow::onExitTriggered},
+    };
+    static_assert(std::size(commands) == std::size(toolSpecs));
+    for (size_t i = 0; i < std::size(toolSpecs); ++i) {
+        const ToolSpec& spec = toolSpecs[i];
+        Q_ASSERT(qstrcmp(spec.name, commands[i].first) == 0);
         const QString name = QString::fromLatin1(spec.name);
         auto* action = new QAction(QString::fromLatin1(spec.caption), this);
         action->setObjectName(name);
@@ -190,14 +195,12 @@ void MainWindow::buildTools()
         action->setCheckable(spec.toggle);
         action->setIcon(toolIcon(name));
         action->setIconVisibleInMenu(false);
-        // Qt presses and releases a toggle before it reports the click; the
-        // commands decide a toggle's state themselves, so it is set back to
-        // what it was when clicked.
-        connect(action, &QAction::triggered, this, [this, action] {
-            if (action->isCheckable())
-                action->setChecked(!action->isChecked());
-            runTool(action->objectName());
-        });
+        if (spec.key != 0)
+            action->setShortcut(QKeySequence(spec.key));
+        // A toggle's new state is Qt's when the command runs: Show current
+        // logo setting reads it, the two views set both marks themselves.
+        connect(action, &QAction::triggered, this, commands[i].second);
+        addAction(action);
         m_tools.insert(name, action);
     }
 
@@ -257,8 +260,16 @@ void MainWindow::buildControls()
     connect(m_setListView, &SetListView::mousePressed, this, &MainWindow::onSetListPressed);
     connect(m_setListView, &SetListView::mouseReleased, this, &MainWindow::onSetListReleased);
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
-    connect(m_setListView, &SetListView::keyReleased, this, &MainWindow::onSetListKeyReleased);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
+
+    // Beside the picture actions in the previews' pop-up: the picture as the
+    // PC shows it. It opens once the pop-up has closed, as they do.
+    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
+    connect(
+        m_bootPreviewAction, &QAction::triggered, this,
+        [this] { showBootPreview(m_program.machine, m_program.currentPicturePath, this); },
+        Qt::QueuedConnection);
 
     const int imagLeft[3] = {30, 1800, 3600};
     const int imagWidth[3] = {1680, 1695, 1695};
@@ -361,47 +372,11 @@ void MainWindow::endSession()
         m_endProgram();
 }
 
-void MainWindow::runTool(const QString& toolName)
-{
-    if (toolName == QLatin1String("ToolRename")) {
-        onRenameTriggered();
-    } else if (toolName == QLatin1String("ToolDelete")) {
-        onDeleteTriggered();
-    } else if (toolName == QLatin1String("ToolSetDefault")) {
-        onSetDefaultTriggered();
-    } else if (toolName == QLatin1String("ToolBrowser")) {
-        onLogoManagerTriggered();
-    } else if (toolName == QLatin1String("ToolExplore")) {
-        onExploreTriggered();
-    } else if (toolName == QLatin1String("ToolRefresh")) {
-        onRefreshTriggered();
-    } else if (toolName == QLatin1String("ToolListView")) {
-        setCurrentView(ListViewMode::List);
-    } else if (toolName == QLatin1String("ToolReportView")) {
-        setCurrentView(ListViewMode::Report);
-    } else if (toolName == QLatin1String("ToolShowCurrent")) {
-        QAction* showCurrent = tool(QStringLiteral("ToolShowCurrent"));
-        showCurrent->setChecked(!showCurrent->isChecked());
-        onCurrentSettingToggled();
-    } else if (toolName == QLatin1String("ToolRandom")) {
-        onRandomTriggered();
-    } else if (toolName == QLatin1String("ToolPrefer")) {
-        onPreferencesTriggered();
-    } else if (toolName == QLatin1String("ToolContents")) {
-        onContentsTriggered();
-    } else if (toolName == QLatin1String("ToolTutorial")) {
-        onTutorialTriggered();
-    } else if (toolName == QLatin1String("ToolBug")) {
-        onBugReportTriggered();
-    } else if (toolName == QLatin1String("ToolAbout")) {
-        onAboutTriggered();
-    } else if (toolName == QLatin1String("MnuExit")) {
-        onExitTriggered();
-    }
-}
-
 void MainWindow::onRenameTriggered()
 {
+    // F2 in the name's editor belongs to the editor.
+    if (m_setListView->isEditing())
+        return;
     m_edit = m_library.beginRename();
     if (m_edit)
         m_setListView->editRow(m_edit->row);
@@ -453,6 +428,10 @@ void MainWindow::onExploreTriggered()
 
 void MainWindow::onRefreshTriggered()
 {
+    // F5 in the name's editor belongs to the editor, which a reload would
+    // close under it.
+    if (m_setListView->isEditing())
+        return;
     m_library.reload();
 }
 
@@ -500,6 +479,16 @@ void MainWindow::onExitTriggered()
     close();
 }
 
+void MainWindow::onListViewTriggered()
+{
+    setCurrentView(ListViewMode::List);
+}
+
+void MainWindow::onReportViewTriggered()
+{
+    setCurrentView(ListViewMode::Report);
+}
+
 void MainWindow::setCurrentView(ListViewMode mode)
 {
     m_view = mode;
@@ -533,8 +522,9 @@ void MainWindow::runDefaultAction(QWidget* window)
     m_pictureActionRunner->runDefaultAction(window);
 }
 
-void MainWindow::showOpenWith(QWidget* window)
+void MainWindow::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
 {
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), windowCommands);
     m_pictureActionRunner->popup(window);
 }
 
@@ -577,25 +567,6 @@ void MainWindow::onSetListDoubleClicked()
         onLogoManagerTriggered();
 }
 
-void MainWindow::onSetListKeyReleased(int keyCode)
-{
-    switch (windowsKeyCode(keyCode)) {
-    case keyDelete:
-        if (tool(QStringLiteral("ToolDelete"))->isEnabled())
-            onDeleteTriggered();
-        break;
-    case keyF2:
-        if (tool(QStringLiteral("ToolRename"))->isEnabled())
-            onRenameTriggered();
-        break;
-    case keyF5:
-        onRefreshTriggered();
-        break;
-    default:
-        break;
-    }
-}
-
 void MainWindow::onFilesDropped(const QStringList& hostPaths)
 {
     QStringList drivePaths;
@@ -614,31 +585,9 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
     if (stillHeld != Qt::NoButton)
         return;
     if (button == Qt::RightButton)
-        m_pictureActionRunner->popup(this);
+        showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
-}
-
-void MainWindow::onKeyReleased(int keyCode)
-{
-    if (windowsKeyCode(keyCode) == keyF1)
-        onContentsTriggered();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The window sees the keys of its controls before they do; a key
-    // travels up from the focus widget, so it is taken at the focus widget
-    // alone.
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focus = QApplication::focusWidget();
-        if (widget && !key->isAutoRepeat() && widget->window() == this &&
-            (widget == focus || (!focus && widget == this)))
-            onKeyReleased(key->key());
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showPreviews()

@@ -66,19 +66,18 @@ public:
                const platform::Trash& trash, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The controls, under their names.
-    QLabel* m_countLabel;
-    QLabel* m_defaultSetLabel;
-    QLabel* m_kindLabel;
-    SetListView* m_setListView;
-    std::array<PictureBox*, 3> m_previews;
-    std::array<QLabel*, 3> m_previewTags;
-    QTimer* m_browserTimer;
-    QMenuBar* m_menuBar;
-    QMenu* m_logoMenu;
-    QMenu* m_optionsMenu;
-    QMenu* m_helpMenu;
-    QToolBar* m_toolBar;
+    // The controls.
+    QLabel* countLabel() const { return m_countLabel; }
+    QLabel* defaultSetLabel() const { return m_defaultSetLabel; }
+    QLabel* kindLabel() const { return m_kindLabel; }
+    SetListView* setListView() const { return m_setListView; }
+    const std::array<PictureBox*, 3>& previews() const { return m_previews; }
+    const std::array<QLabel*, 3>& previewTags() const { return m_previewTags; }
+    QTimer* browserTimer() const { return m_browserTimer; }
+    QMenu* logoMenu() const { return m_logoMenu; }
+    QMenu* optionsMenu() const { return m_optionsMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
+    QToolBar* toolBar() const { return m_toolBar; }
 
     // A tool by its name (ToolRename, MnuLogo, ...), or null.
     QAction* tool(const QString& name) const;
@@ -86,36 +85,6 @@ public:
     // Loading and closing.
     void initialize();
     void endSession();
-
-    // The one handler of every tool: runs the command of the tool by its
-    // name; a name not in the table does nothing.
-    void runTool(const QString& toolName);
-
-    // The commands.
-    void onRenameTriggered();
-    void onDeleteTriggered();
-    void onSetDefaultTriggered();
-    void onLogoManagerTriggered();
-    void onExploreTriggered();
-    void onRefreshTriggered();
-    void onCurrentSettingToggled();
-    void onRandomTriggered();
-    void onPreferencesTriggered();
-    void onContentsTriggered();
-    void onTutorialTriggered();
-    void onBugReportTriggered();
-    void onAboutTriggered();
-    void onExitTriggered();
-    void onBrowserTimerTimeout();
-
-    // The set list's and the previews' reactions.
-    void onSetListPressed(Qt::MouseButton button, QPoint position);
-    void onSetListReleased(Qt::MouseButton button, QPoint position);
-    void onSetListDoubleClicked();
-    void onSetListKeyReleased(int keyCode);
-    void onFilesDropped(const QStringList& hostPaths);
-    void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
-    void onKeyReleased(int keyCode);
 
     // The previews of the selected set, drawn in one repaint.
     void showPreviews();
@@ -129,7 +98,7 @@ public:
 
     // The picture actions, for the logo browser.
     void runDefaultAction(QWidget* window) override;
-    void showOpenWith(QWidget* window) override;
+    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands) override;
 
     // The parts of the window that other windows share.
     library::LogoLibrary& library() { return m_library; }
@@ -160,8 +129,34 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override;
+
+private Q_SLOTS:
+    // The commands, one for each tool.
+    void onRenameTriggered();
+    void onDeleteTriggered();
+    void onSetDefaultTriggered();
+    void onLogoManagerTriggered();
+    void onExploreTriggered();
+    void onRefreshTriggered();
+    void onListViewTriggered();
+    void onReportViewTriggered();
+    void onCurrentSettingToggled();
+    void onRandomTriggered();
+    void onPreferencesTriggered();
+    void onContentsTriggered();
+    void onTutorialTriggered();
+    void onBugReportTriggered();
+    void onAboutTriggered();
+    void onExitTriggered();
+    void onBrowserTimerTimeout();
+
+    // The set list's and the previews' reactions.
+    void onSetListPressed(Qt::MouseButton button, QPoint position);
+    void onSetListReleased(Qt::MouseButton button, QPoint position);
+    void onSetListDoubleClicked();
+    void onFilesDropped(const QStringList& hostPaths);
+    void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
 
 private:
     void buildTools();
@@ -172,6 +167,20 @@ private:
     void startPendingRename(int row, const QString& newText);
     void setBusy(bool busy);
     void setCurrentSettingTools(install::ToolState state);
+
+    QLabel* m_countLabel;
+    QLabel* m_defaultSetLabel;
+    QLabel* m_kindLabel;
+    SetListView* m_setListView;
+    std::array<PictureBox*, 3> m_previews;
+    QAction* m_bootPreviewAction = nullptr;
+    std::array<QLabel*, 3> m_previewTags;
+    QTimer* m_browserTimer;
+    QMenuBar* m_menuBar;
+    QMenu* m_logoMenu;
+    QMenu* m_optionsMenu;
+    QMenu* m_helpMenu;
+    QToolBar* m_toolBar;
 
     core::Program& m_program;
     platform::ProgramStarter& m_starter;

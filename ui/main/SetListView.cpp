@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -237,13 +236,6 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             view->viewport()->installEventFilter(this);
             Q_EMIT mouseReleased(mouse->button(), position);
             return true;
-        }
-        break;
-    case QEvent::KeyRelease:
-        if (watched == view) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && !isEditing())
-                Q_EMIT keyReleased(key->key());
         }
         break;
     case QEvent::DragEnter:

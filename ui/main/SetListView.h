@@ -47,7 +47,8 @@ enum class ListViewMode { List, Report };
 // The set list on the screen: one list in two modes, list (names in columns)
 // and report (one column headed "Logoset name"), with the same items and the
 // same selection in both: the library's selection model. Its mouse
-// and key events are reported as the window's handlers need them; editing a
+// events are reported as the window's handlers need them (its keys are the
+// window's tool shortcuts); editing a
 // name starts only when the window asks; folders dropped on it arrive as
 // host paths.
 class SetListView : public QWidget {
@@ -80,7 +81,6 @@ Q_SIGNALS:
     void mousePressed(Qt::MouseButton button, QPoint position);
     void mouseReleased(Qt::MouseButton button, QPoint position);
     void doubleClicked();
-    void keyReleased(int key);
     // The local files and folders of a drop that carried a URL list, as host
     // paths in the drop's order.
     void filesDropped(const QStringList& hostPaths);

@@ -4,10 +4,12 @@
 #include "ui/common/Twips.h"
 #include "ui/main/SplashArt.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace vistamond::ui {
 
@@ -43,6 +45,15 @@ void SplashScreen::repaintNow()
 {
     repaint();
     QGuiApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SplashScreen::holdFor(qint64 milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop wait;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*)

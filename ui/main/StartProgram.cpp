@@ -5,8 +5,6 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SplashScreen.h"
 
-#include <QThread>
-
 namespace vistamond::ui {
 
 std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::ProgramStarter& starter,
@@ -34,7 +32,7 @@ std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::Progr
             if (options.wait)
                 options.wait(remaining);
             else
-                QThread::msleep(static_cast<unsigned long>(remaining));
+                splash->holdFor(remaining);
         }
         splash->close();
         splash.reset();

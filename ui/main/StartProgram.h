@@ -25,8 +25,8 @@ class SplashScreen;
 struct StartOptions {
     // Milliseconds from any fixed point; the monotonic clock when empty.
     core::SplashTiming::Clock clock;
-    // Blocks the thread for the milliseconds given (the splash screen is not
-    // repainted meanwhile); a sleep when empty.
+    // Waits the milliseconds given before the splash screen closes; when
+    // empty, the splash screen holds itself up that long and keeps painting.
     std::function<void(qint64)> wait;
     // Told when the splash screen has been drawn, before the main window
     // loads.
@@ -35,8 +35,8 @@ struct StartOptions {
 
 // The second half of the start-up, with windows: the splash decision, the
 // splash screen when it is 1 (drawn whole before the main window's loading,
-// kept up for at least 700 ms of it), the main window loaded and then shown.
-// The program folders must be established. Returns the main window, shown.
+// kept up for at least 700 ms of it, painting while it waits), the main window loaded and then
+// shown. The program folders must be established. Returns the main window, shown.
 std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::ProgramStarter& starter,
                                          const platform::Trash& trash,
                                          const StartOptions& options = {});

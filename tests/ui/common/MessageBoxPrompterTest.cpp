@@ -101,4 +101,22 @@ TEST(MessageBoxPrompter, WarningWithoutTitleCarriesTheProgramTitle)
     EXPECT_EQ(boxes.seen()[0].icon, QMessageBox::Warning);
 }
 
+TEST(MessageBoxPrompter, ABoxOpensOverTheWindowPassedThenOverTheOwnerAgain)
+{
+    QWidget owner;
+    QWidget dialog;
+    ui::MessageBoxPrompter prompter(&owner);
+    const auto parentOfWarning = [&prompter] {
+        MessageBoxWatcher boxes;
+        boxes.press(QMessageBox::Ok);
+        prompter.warn(QStringLiteral("Cannot find Paint!"));
+        return boxes.count() == 1 ? boxes.seen()[0].owner : nullptr;
+    };
+    {
+        core::Prompter::ParentWindowScope overDialog(prompter, &dialog);
+        EXPECT_EQ(parentOfWarning(), &dialog);
+    }
+    EXPECT_EQ(parentOfWarning(), &owner);
+}
+
 } // namespace

@@ -27,23 +27,23 @@ TEST(AboutDialog, ShowsItsTextsAndLinks)
     RecordingStarter starter;
     ui::AboutDialog box(starter);
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About Vistamond"));
-    EXPECT_EQ(box.m_titleLabel->text(), QStringLiteral("Vistamond"));
-    EXPECT_EQ(box.m_versionLabel->text(), QStringLiteral("Version: 4.00b2 - Beta 2"));
-    EXPECT_EQ(box.m_mailCaption->text(), QStringLiteral("Send suggestions and comments to:"));
-    EXPECT_EQ(box.m_homepageCaption->text(),
+    EXPECT_EQ(box.titleLabel()->text(), QStringLiteral("Vistamond"));
+    EXPECT_EQ(box.versionLabel()->text(), QStringLiteral("Version: 4.00b2 - Beta 2"));
+    EXPECT_EQ(box.mailCaption()->text(), QStringLiteral("Send suggestions and comments to:"));
+    EXPECT_EQ(box.homepageCaption()->text(),
               QStringLiteral("Look for logos and updates at my homepage:"));
-    EXPECT_EQ(box.m_okButton->text(), QStringLiteral("&OK"));
-    EXPECT_TRUE(box.m_okButton->isDefault());
-    for (ui::LinkLabel* link : box.m_links) {
+    EXPECT_EQ(box.okButton()->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(box.okButton()->isDefault());
+    for (ui::LinkLabel* link : box.links()) {
         EXPECT_FALSE(link->text().isEmpty());
         EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_TRUE(box.m_links[0]->text().contains(QLatin1Char('@')));
-    EXPECT_TRUE(box.m_links[2]->text().contains(QLatin1Char('@')));
-    EXPECT_TRUE(box.m_links[1]->text().startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(box.m_links[3]->text().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(box.links()[0]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.links()[2]->text().contains(QLatin1Char('@')));
+    EXPECT_TRUE(box.links()[1]->text().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(box.links()[3]->text().startsWith(QStringLiteral("https://")));
 }
 
 TEST(AboutDialog, NoTextIsClippedAndNoControlsOverlap)
@@ -75,16 +75,16 @@ TEST(PictureViewDialog, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
     enum class Close { Click, Key, Escape, Space };
     for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
         ui::PictureViewDialog view;
-        view.m_picture->box().setDrawingSize(logo.size());
-        view.m_picture->box().setPicture(logo);
+        view.picture()->box().setDrawingSize(logo.size());
+        view.picture()->box().setPicture(logo);
         EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
-        EXPECT_EQ(view.m_picture->pos(), QPoint(0, 0));
-        EXPECT_EQ(view.m_picture->toolTip(), QStringLiteral("Click or press a key to close"));
+        EXPECT_EQ(view.picture()->pos(), QPoint(0, 0));
+        EXPECT_EQ(view.picture()->toolTip(), QStringLiteral("Click or press a key to close"));
         QTimer::singleShot(0, &view, [&view, how] {
             EXPECT_EQ(view.size(), QSize(200, 150));
             switch (how) {
             case Close::Click:
-                QTest::mouseClick(view.m_picture, Qt::LeftButton, {}, QPoint(100, 100));
+                QTest::mouseClick(view.picture(), Qt::LeftButton, {}, QPoint(100, 100));
                 break;
             case Close::Key:
                 QTest::keyClick(&view, Qt::Key_A);
@@ -93,7 +93,7 @@ TEST(PictureViewDialog, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
                 QTest::keyClick(&view, Qt::Key_Escape);
                 break;
             case Close::Space:
-                QTest::keyClick(view.m_picture, Qt::Key_Space);
+                QTest::keyClick(view.picture(), Qt::Key_Space);
                 break;
             }
         });
@@ -112,7 +112,7 @@ TEST(AboutDialog, TheLinksOpenThePagesAndNewMailsWithTheSubject)
     ui::AboutDialog box(starter);
     box.show();
     for (int i : {0, 1, 2, 3})
-        QTest::mouseClick(box.m_links[i], Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(box.links()[i], Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(starter.started.size(), 4);
     EXPECT_EQ(
         starter.started[0],
@@ -128,7 +128,7 @@ TEST(AboutDialog, TheLinksOpenThePagesAndNewMailsWithTheSubject)
               (QStringList{QStringLiteral("xdg-open"),
                            QStringLiteral("https://quillbrook.example/logos/")}));
     // A right-click opens nothing.
-    QTest::mouseClick(box.m_links[1], Qt::RightButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.links()[1], Qt::RightButton, {}, QPoint(2, 2));
     EXPECT_EQ(starter.started.size(), 4);
 }
 

@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -52,31 +55,31 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
             list << action->objectName();
         return list;
     };
-    EXPECT_EQ(names(w.m_menuBar->actions()),
+    EXPECT_EQ(names(w.menuBar()->actions()),
               (QStringList{"MnuLogo", "MnuOptions", "MnuHelp", "MnuExit"}));
-    EXPECT_EQ(names(w.m_logoMenu->actions()),
+    EXPECT_EQ(names(w.logoMenu()->actions()),
               (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser",
                            "ToolExplore", "ToolRefresh"}));
-    EXPECT_EQ(names(w.m_optionsMenu->actions()),
+    EXPECT_EQ(names(w.optionsMenu()->actions()),
               (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
                            "ToolPrefer"}));
-    EXPECT_EQ(names(w.m_helpMenu->actions()),
+    EXPECT_EQ(names(w.helpMenu()->actions()),
               (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
     EXPECT_EQ(
-        names(w.m_toolBar->actions()),
+        names(w.toolBar()->actions()),
         (QStringList{"ToolRename", "ToolDelete", "ToolSetDefault", "ToolBrowser", "ToolRefresh",
                      "ToolShowCurrent", "ToolRandom", "ToolContents", "ToolAbout"}));
-    EXPECT_EQ(w.m_logoMenu->actions().first(), w.m_toolBar->actions().first());
+    EXPECT_EQ(w.logoMenu()->actions().first(), w.toolBar()->actions().first());
     EXPECT_EQ(w.tool(QStringLiteral("MnuLogo"))->text(), QStringLiteral("&Logo"));
     EXPECT_EQ(w.tool(QStringLiteral("ToolRefresh"))->toolTip(),
               QStringLiteral("Refreshed the logo sets list"));
     EXPECT_EQ(w.tool(QStringLiteral("ToolExplore"))->toolTip(),
               QStringLiteral("Opens the folder in Explorer"));
-    for (QAction* action : w.m_toolBar->actions())
+    for (QAction* action : w.toolBar()->actions())
         EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
     // No customisation menu on the bars.
-    EXPECT_EQ(w.m_toolBar->contextMenuPolicy(), Qt::PreventContextMenu);
-    EXPECT_FALSE(w.m_toolBar->isMovable());
+    EXPECT_EQ(w.toolBar()->contextMenuPolicy(), Qt::PreventContextMenu);
+    EXPECT_FALSE(w.toolBar()->isMovable());
 }
 
 TEST_F(CommandsTest, AToolNotInTheTableDoesNothing)
@@ -85,16 +88,18 @@ TEST_F(CommandsTest, AToolNotInTheTableDoesNothing)
     clickItem(rowOf(QStringLiteral("Summer")));
     const QStringList before = listTexts();
     test::MessageBoxWatcher boxes;
-    for (const char* name : {"ToolCustomize", "toolrename", "", "MnuLogo", "ItmRename"})
-        w.runTool(QString::fromLatin1(name));
+    // A tool added to the bar later, with no command of its own.
+    QAction* added = w.toolBar()->addAction(QStringLiteral("Customize"));
+    added->setObjectName(QStringLiteral("ToolCustomize"));
+    added->trigger();
     QTest::qWait(30);
     EXPECT_EQ(listTexts(), before);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(browserOpenings, 0);
     EXPECT_EQ(preferencesOpenings, 0);
-    EXPECT_FALSE(w.m_setListView->isEditing());
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
+    EXPECT_FALSE(w.setListView()->isEditing());
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -104,10 +109,10 @@ TEST_F(CommandsTest, EachToolRunsItsCommand)
 
     clickItem(rowOf(QStringLiteral("Summer")));
     click("ToolSetDefault");
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Summer"));
 
     click("ToolRename");
-    EXPECT_TRUE(w.m_setListView->isEditing());
+    EXPECT_TRUE(w.setListView()->isEditing());
     QTest::keyClick(view()->findChild<QLineEdit*>(), Qt::Key_Escape);
     QApplication::processEvents();
 
@@ -124,8 +129,8 @@ TEST_F(CommandsTest, EachToolRunsItsCommand)
     click("ToolRefresh");
     clickItem(rowOf(QStringLiteral("Winter")));
     click("ToolRandom");
-    EXPECT_NE(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
-    EXPECT_EQ(selectedText(), w.m_defaultSetLabel->text());
+    EXPECT_NE(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(selectedText(), w.defaultSetLabel()->text());
 
     click("ToolContents");
     ASSERT_NE(w.helpViewer().window(), nullptr);
@@ -173,10 +178,10 @@ TEST_F(CommandsTest, TheLogoBrowserOpensOnceAfterTheClickThroughTheTimer)
     click("ToolBrowser");
     click("ToolBrowser");
     EXPECT_EQ(browserOpenings, 0) << "the browser opened inside the click";
-    EXPECT_TRUE(window->m_browserTimer->isActive());
+    EXPECT_TRUE(window->browserTimer()->isActive());
     QTest::qWait(60);
     EXPECT_EQ(browserOpenings, 1);
-    EXPECT_FALSE(window->m_browserTimer->isActive());
+    EXPECT_FALSE(window->browserTimer()->isActive());
     click("ToolBrowser");
     QTest::qWait(60);
     EXPECT_EQ(browserOpenings, 2);
@@ -187,43 +192,54 @@ TEST_F(CommandsTest, TheLogoBrowserAndThePreferencesAreTheProgramsOwnWindows)
     open(Windows::Real);
     clickItem(rowOf(QStringLiteral("Summer")));
 
+    // While each is open, its questions are asked over it, and over the
+    // main window again once it has closed.
+    core::Prompter& prompter = window->prompter();
     test::DialogWatcher<ui::LogoBrowserDialog> browsers;
     QString loaded;
-    browsers.then([&loaded](ui::LogoBrowserDialog* browser) {
-        QTimer::singleShot(0, browser, [browser, &loaded] {
+    bool askedOverBrowser = false;
+    browsers.then([&](ui::LogoBrowserDialog* browser) {
+        QTimer::singleShot(0, browser, [&, browser] {
             loaded = browser->model().loadedSetName();
+            askedOverBrowser = prompter.parentWindow() == browser;
             browser->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
         });
     });
     click("ToolBrowser");
     ASSERT_TRUE(test::waitUntil([&] { return browsers.count() == 1 && !browsers.last(); }));
     EXPECT_EQ(loaded, QStringLiteral("Summer"));
+    EXPECT_TRUE(askedOverBrowser);
+    EXPECT_EQ(prompter.parentWindow(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     test::DialogWatcher<ui::PreferencesDialog> preferences;
-    preferences.then([](ui::PreferencesDialog* dialog) {
-        QTimer::singleShot(0, dialog, [dialog] {
+    bool askedOverPreferences = false;
+    preferences.then([&](ui::PreferencesDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            askedOverPreferences = prompter.parentWindow() == dialog;
             dialog->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
         });
     });
     click("ToolPrefer");
     EXPECT_EQ(preferences.count(), 1);
+    EXPECT_TRUE(askedOverPreferences);
+    EXPECT_EQ(prompter.parentWindow(), nullptr);
 }
 
 TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
 {
     ui::MainWindow& first = open();
-    EXPECT_EQ(first.m_setListView->mode(), ui::ListViewMode::List);
+    EXPECT_EQ(first.setListView()->mode(), ui::ListViewMode::List);
     EXPECT_TRUE(pressed("ToolListView"));
     EXPECT_FALSE(pressed("ToolReportView"));
     clickItem(rowOf(QStringLiteral("Summer")));
 
     click("ToolReportView");
-    EXPECT_EQ(first.m_setListView->mode(), ui::ListViewMode::Report);
+    EXPECT_EQ(first.setListView()->mode(), ui::ListViewMode::Report);
     EXPECT_TRUE(pressed("ToolReportView"));
     EXPECT_FALSE(pressed("ToolListView"));
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(first.m_setListView->reportView()->model()->rowCount(), listTexts().size());
+    EXPECT_EQ(first.setListView()->reportView()->model()->rowCount(), listTexts().size());
 
     // Choosing the view that is already on keeps it on.
     click("ToolReportView");
@@ -234,12 +250,12 @@ TEST_F(CommandsTest, TheViewModeIsKeptAcrossARestart)
     EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("1"));
 
     ui::MainWindow& second = open();
-    EXPECT_EQ(second.m_setListView->mode(), ui::ListViewMode::Report);
+    EXPECT_EQ(second.setListView()->mode(), ui::ListViewMode::Report);
     EXPECT_TRUE(pressed("ToolReportView"));
     EXPECT_FALSE(pressed("ToolListView"));
 
     click("ToolListView");
-    EXPECT_EQ(second.m_setListView->mode(), ui::ListViewMode::List);
+    EXPECT_EQ(second.setListView()->mode(), ui::ListViewMode::List);
     closeWindow();
     EXPECT_EQ(stored(QStringLiteral("View")), QStringLiteral("0"));
 }
@@ -251,30 +267,30 @@ TEST_F(CommandsTest, TheCurrentSettingViewShowsTheSystemFilesAndGivesBackTheSet)
 
     click("ToolShowCurrent");
     EXPECT_TRUE(pressed("ToolShowCurrent"));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Current logo setting"));
-    EXPECT_EQ(w.m_defaultSetLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(w.m_defaultSetLabel->toolTip(), QStringLiteral("Showing current logo setting"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Current logo setting"));
+    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.defaultSetLabel()->toolTip(), QStringLiteral("Showing current logo setting"));
     EXPECT_FALSE(enabled("MnuLogo"));
     EXPECT_FALSE(enabled("ToolRandom"));
     EXPECT_TRUE(enabled("ToolBrowser"));
-    EXPECT_TRUE(w.m_kindLabel->isHidden());
-    EXPECT_EQ(w.m_previews[0]->tag(), QStringLiteral("C:\\LOGO.SYS"));
-    EXPECT_EQ(w.m_previews[1]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOW.SYS"));
-    EXPECT_EQ(w.m_previews[2]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOS.SYS"));
-    EXPECT_FALSE(w.m_previews[0]->isEmpty());
+    EXPECT_TRUE(w.kindLabel()->isHidden());
+    EXPECT_EQ(w.previews()[0]->tag(), QStringLiteral("C:\\LOGO.SYS"));
+    EXPECT_EQ(w.previews()[1]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOW.SYS"));
+    EXPECT_EQ(w.previews()[2]->tag(), QStringLiteral("C:\\WINDOWS\\LOGOS.SYS"));
+    EXPECT_FALSE(w.previews()[0]->isEmpty());
 
     clickItem(rowOf(QStringLiteral("Winter")));
 
     click("ToolShowCurrent");
     EXPECT_FALSE(pressed("ToolShowCurrent"));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
-    EXPECT_EQ(w.m_defaultSetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(w.m_defaultSetLabel->toolTip(), QStringLiteral("Default logo set"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w.defaultSetLabel()->toolTip(), QStringLiteral("Default logo set"));
     EXPECT_TRUE(enabled("MnuLogo"));
     EXPECT_TRUE(enabled("ToolRandom"));
-    EXPECT_FALSE(w.m_kindLabel->isHidden());
+    EXPECT_FALSE(w.kindLabel()->isHidden());
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.m_previews[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+    EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
 }
 
 TEST_F(CommandsTest, F1OpensTheHelpContents)
@@ -283,6 +299,55 @@ TEST_F(CommandsTest, F1OpensTheHelpContents)
     key(Qt::Key_F1);
     ASSERT_NE(w.helpViewer().window(), nullptr);
     EXPECT_EQ(w.helpViewer().window()->currentTopic(), 1);
+}
+
+TEST_F(CommandsTest, TheHelpAndSetListKeysAreShownInTheMenus)
+{
+    ui::MainWindow& w = open();
+    const struct {
+        const char* tool;
+        Qt::Key key;
+    } keys[] = {{"ToolRename", Qt::Key_F2},
+                {"ToolDelete", Qt::Key_Delete},
+                {"ToolRefresh", Qt::Key_F5},
+                {"ToolContents", Qt::Key_F1}};
+    for (const auto& k : keys)
+        EXPECT_EQ(w.tool(QString::fromLatin1(k.tool))->shortcut(), QKeySequence(k.key)) << k.tool;
+}
+
+// Presses OK on every message box that appears, however many there are,
+// and counts them.
+class EveryBoxAnswered : public QObject {
+public:
+    EveryBoxAnswered() { qApp->installEventFilter(this); }
+    ~EveryBoxAnswered() override { qApp->removeEventFilter(this); }
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            titles << box->windowTitle();
+            QPointer<QMessageBox> guard(box);
+            QTimer::singleShot(0, box, [guard] {
+                if (guard && guard->button(QMessageBox::Ok))
+                    guard->button(QMessageBox::Ok)->click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(CommandsTest, OneF1WithTheHelpFileMissingShowsOneMessage)
+{
+    ASSERT_TRUE(QFile::remove(machine.host(program->helpFile)));
+    ui::MainWindow& w = open();
+    EveryBoxAnswered boxes;
+    key(Qt::Key_F1);
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.titles, QStringList{QStringLiteral("Vistamond Help")});
+    EXPECT_EQ(w.helpViewer().window(), nullptr);
 }
 
 TEST_F(CommandsTest, AMissingHelpFileIsReportedByTheHelpViewer)
@@ -303,7 +368,7 @@ TEST_F(CommandsTest, AboutOpensTheAboutBoxModally)
     open();
     test::DialogWatcher<ui::AboutDialog> about;
     about.then([](ui::AboutDialog* box) {
-        QTimer::singleShot(0, box, [box] { box->m_okButton->click(); });
+        QTimer::singleShot(0, box, [box] { box->okButton()->click(); });
     });
     click("ToolAbout");
     EXPECT_EQ(about.count(), 1);
@@ -356,7 +421,7 @@ TEST_F(CommandsTest, WithNoDefaultSetFoundSetAsDefaultChangesNoFile)
     };
     const QList<QByteArray> before = systemFiles();
     ui::MainWindow& w = open();
-    ASSERT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("<Don't know>"));
+    ASSERT_EQ(w.defaultSetLabel()->text(), QStringLiteral("<Don't know>"));
 
     // The list takes the focus, and with it Qt's current item, which is no
     // selection the user can see.
@@ -366,11 +431,11 @@ TEST_F(CommandsTest, WithNoDefaultSetFoundSetAsDefaultChangesNoFile)
     EXPECT_TRUE(view()->currentIndex().isValid());
     EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(selectedText(), std::nullopt);
-    EXPECT_TRUE(w.m_previews[0]->isEmpty());
+    EXPECT_TRUE(w.previews()[0]->isEmpty());
 
     click("ToolSetDefault");
     EXPECT_EQ(systemFiles(), before);
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("<Don't know>"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("<Don't know>"));
     EXPECT_EQ(program->defaultSetName(), QStringLiteral("<Don't know>"));
     EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
 }
@@ -378,9 +443,9 @@ TEST_F(CommandsTest, WithNoDefaultSetFoundSetAsDefaultChangesNoFile)
 TEST_F(CommandsTest, TheListViewsShareTheLibrarysSelection)
 {
     ui::MainWindow& w = open();
-    EXPECT_EQ(w.m_setListView->listView()->selectionModel(), w.library().selectionModel());
-    EXPECT_EQ(w.m_setListView->reportView()->selectionModel(), w.library().selectionModel());
+    EXPECT_EQ(w.setListView()->listView()->selectionModel(), w.library().selectionModel());
+    EXPECT_EQ(w.setListView()->reportView()->selectionModel(), w.library().selectionModel());
     clickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
     EXPECT_EQ(w.library().selectedName(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.m_previews[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+    EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
 }

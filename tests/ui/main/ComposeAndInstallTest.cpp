@@ -114,7 +114,7 @@ TEST_F(ComposeAndInstallTest, APhotoBecomesANewSetThatIsInstalled)
               read(set + QStringLiteral("LOGOW.SYS")));
     EXPECT_EQ(read(QStringLiteral("C:\\WINDOWS\\LOGOS.SYS")),
               read(set + QStringLiteral("LOGOS.SYS")));
-    EXPECT_EQ(window->m_defaultSetLabel->text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(window->defaultSetLabel()->text(), QStringLiteral("Harbour"));
     EXPECT_EQ(program->settings.defaultLogoSet, QStringLiteral("Harbour"));
 }
 

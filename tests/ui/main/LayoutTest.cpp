@@ -25,17 +25,17 @@ TEST_F(LayoutTest, TheMainWindowsTextsFitInBothViews)
     test::expectTextsFitWithoutOverlap(client);
 
     // The top line: the count, the default set and the kind, left to right.
-    EXPECT_LT(w.m_countLabel->geometry().right(), test::contentRect(w.m_defaultSetLabel).left());
-    EXPECT_LT(test::contentRect(w.m_defaultSetLabel).right(),
-              test::contentRect(w.m_kindLabel).left());
+    EXPECT_LT(w.countLabel()->geometry().right(), test::contentRect(w.defaultSetLabel()).left());
+    EXPECT_LT(test::contentRect(w.defaultSetLabel()).right(),
+              test::contentRect(w.kindLabel()).left());
     // The list under them, the previews in a row under the list, each with
     // its caption beneath.
-    EXPECT_LT(test::contentRect(w.m_countLabel).bottom(), w.m_setListView->geometry().top());
+    EXPECT_LT(test::contentRect(w.countLabel()).bottom(), w.setListView()->geometry().top());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_LT(w.m_setListView->geometry().bottom(), w.m_previews[i]->geometry().top());
-        EXPECT_LT(w.m_previews[i]->geometry().bottom(), w.m_previewTags[i]->geometry().top());
+        EXPECT_LT(w.setListView()->geometry().bottom(), w.previews()[i]->geometry().top());
+        EXPECT_LT(w.previews()[i]->geometry().bottom(), w.previewTags()[i]->geometry().top());
         if (i > 0) {
-            EXPECT_LT(w.m_previews[i - 1]->geometry().right(), w.m_previews[i]->geometry().left());
+            EXPECT_LT(w.previews()[i - 1]->geometry().right(), w.previews()[i]->geometry().left());
         }
     }
 
@@ -50,11 +50,11 @@ TEST_F(LayoutTest, TheSplashScreenIsThePicturesSizeWithTheVersionOverIt)
     ui::SplashScreen splash;
     EXPECT_EQ(splash.picture().size(), QSize(580, 370));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(splash.m_versionLabel->geometry(), QRect(398, 173, 161, 49));
-    EXPECT_EQ(splash.m_versionLabel->palette().color(QPalette::WindowText), QColor(255, 255, 128));
-    EXPECT_TRUE(splash.m_versionLabel->font().bold());
-    EXPECT_GE(splash.m_versionLabel->width(), splash.m_versionLabel->sizeHint().width());
-    EXPECT_GE(splash.m_versionLabel->height(), splash.m_versionLabel->sizeHint().height());
+    EXPECT_EQ(splash.versionLabel()->geometry(), QRect(398, 173, 161, 49));
+    EXPECT_EQ(splash.versionLabel()->palette().color(QPalette::WindowText), QColor(255, 255, 128));
+    EXPECT_TRUE(splash.versionLabel()->font().bold());
+    EXPECT_GE(splash.versionLabel()->width(), splash.versionLabel()->sizeHint().width());
+    EXPECT_GE(splash.versionLabel()->height(), splash.versionLabel()->sizeHint().height());
 }
 
 } // namespace

@@ -124,7 +124,7 @@ protected:
         window.reset();
     }
 
-    QAbstractItemView* view() const { return window->m_setListView->currentView(); }
+    QAbstractItemView* view() const { return window->setListView()->currentView(); }
     QStringList listTexts() const
     {
         QStringList texts;
@@ -175,9 +175,14 @@ protected:
     {
         return !enabled("ToolRename") && !enabled("ToolDelete") && !enabled("ToolSetDefault");
     }
-    // A key pressed and released in the set list.
+    // A key pressed and released in the set list. Keys reach the active
+    // window only, and the window's keys are its tools' shortcuts, so the
+    // window is made active first (a message box that closed may have left
+    // no window active).
     void key(Qt::Key key)
     {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(view(), key);
         QApplication::processEvents();
     }

@@ -3,6 +3,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
@@ -23,16 +24,16 @@ protected:
     }
     void release(int box, Qt::MouseButton button)
     {
-        QTest::mouseClick(window->m_previews[box], button, {}, QPoint(20, 20));
+        QTest::mouseClick(window->previews()[box], button, {}, QPoint(20, 20));
         QApplication::processEvents();
     }
-    QMenu* menu() { return window->pictureActionRunner().m_openWithMenu; }
+    QMenu* menu() { return window->pictureActionRunner().openWithMenu(); }
 };
 
 TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 {
     ui::MainWindow& w = open();
-    ASSERT_TRUE(w.m_previews[1]->isEmpty());
+    ASSERT_TRUE(w.previews()[1]->isEmpty());
     program->currentPicturePath = QStringLiteral("unchanged");
     test::DialogWatcher<ui::PictureViewDialog> views;
     views.then([](ui::PictureViewDialog* view) { view->close(); });
@@ -47,13 +48,13 @@ TEST_F(PreviewsTest, ClicksOnAnEmptyPreviewDoNothing)
 TEST_F(PreviewsTest, ALeftClickShowsTheLogoAtItsActualSize)
 {
     ui::MainWindow& w = open();
-    ASSERT_FALSE(w.m_previews[0]->isEmpty());
+    ASSERT_FALSE(w.previews()[0]->isEmpty());
     test::DialogWatcher<ui::PictureViewDialog> views;
     QSize seen;
     views.then([&seen](ui::PictureViewDialog* view) {
         seen = view->size();
         QTimer::singleShot(0, view, [view] {
-            QTest::mouseClick(view->m_picture, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(view->picture(), Qt::LeftButton, {}, QPoint(5, 5));
         });
     });
     release(0, Qt::LeftButton);
@@ -70,10 +71,10 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
     release(2, Qt::RightButton);
     ASSERT_TRUE(menu()->isVisible());
     ui::PictureActionRunner& actions = w.pictureActionRunner();
-    EXPECT_EQ(actions.m_openWithActions[0]->text(), QStringLiteral("&View actual size"));
-    EXPECT_EQ(actions.m_openWithActions[1]->text(), QStringLiteral("&Open Paint"));
-    EXPECT_EQ(actions.m_openWithActions[2]->text(), QStringLiteral("My Painter"));
-    EXPECT_EQ(menu()->defaultAction(), actions.m_openWithActions[1]);
+    EXPECT_EQ(actions.openWithActions()[0]->text(), QStringLiteral("&View actual size"));
+    EXPECT_EQ(actions.openWithActions()[1]->text(), QStringLiteral("&Open Paint"));
+    EXPECT_EQ(actions.openWithActions()[2]->text(), QStringLiteral("My Painter"));
+    EXPECT_EQ(menu()->defaultAction(), actions.openWithActions()[1]);
     EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGOS.SYS"));
 
     // Choosing "View actual size" there opens the full-size view and leaves
@@ -83,20 +84,45 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
         QTimer::singleShot(0, view, [view] { QTest::keyClick(view, Qt::Key_Space); });
     });
     QTest::mouseClick(menu(), Qt::LeftButton, {},
-                      menu()->actionGeometry(actions.m_openWithActions[0]).center());
+                      menu()->actionGeometry(actions.openWithActions()[0]).center());
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
     EXPECT_EQ(program->settings.defaultAction, core::PictureAction::Paint);
+}
+
+TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)
+{
+    ui::MainWindow& w = open();
+    release(0, Qt::RightButton);
+    ASSERT_TRUE(menu()->isVisible());
+    const QList<QAction*> items = menu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items[i], w.pictureActionRunner().openWithActions()[i]);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), QStringLiteral("&Boot preview"));
+
+    test::DialogWatcher<ui::BootPreviewDialog> previews;
+    QString title;
+    previews.then([&title](ui::BootPreviewDialog* dialog) {
+        title = dialog->windowTitle();
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Space); });
+    });
+    QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(items[4]).center());
+    EXPECT_TRUE(test::waitUntil([&] { return previews.count() == 1 && !previews.last(); }));
+    EXPECT_EQ(title, QStringLiteral("Boot preview - LOGO.SYS"));
+    // The pop-up is the picture actions' own again once it has closed.
+    EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)
 {
     store(QStringLiteral("DefaultAction"), QStringLiteral("5"));
     ui::MainWindow& w = open();
-    EXPECT_EQ(w.pictureActionRunner().m_openWithActions[2]->text(),
+    EXPECT_EQ(w.pictureActionRunner().openWithActions()[2]->text(),
               QStringLiteral("Custom Program"));
     release(0, Qt::RightButton);
     // A stored 5 behaves as 0.
-    EXPECT_EQ(menu()->defaultAction(), w.pictureActionRunner().m_openWithActions[0]);
+    EXPECT_EQ(menu()->defaultAction(), w.pictureActionRunner().openWithActions()[0]);
     menu()->close();
 }
 

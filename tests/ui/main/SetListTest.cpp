@@ -51,24 +51,24 @@ TEST_F(SetListTest, OpensWithTheLibraryTheDefaultSetAndItsPreviews)
     texts.sort();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Summer"), QStringLiteral("Winter.sls")}));
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.m_countLabel->text(), QStringLiteral(" 2 logo sets"));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.m_defaultSetLabel->toolTip(), QStringLiteral("Default logo set"));
-    EXPECT_EQ(w.m_defaultSetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(w.m_countLabel->palette().color(QPalette::WindowText), QColor(0, 0, 192));
-    EXPECT_EQ(w.m_kindLabel->text(), QStringLiteral("Multi logo"));
-    EXPECT_EQ(w.m_kindLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(w.m_previewTags[0]->text(), QStringLiteral("LOGO.SYS\nStartup screen"));
-    EXPECT_EQ(w.m_previewTags[1]->text(), QStringLiteral("LOGOW.SYS\nWait screen"));
-    EXPECT_EQ(w.m_previewTags[2]->text(), QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 2 logo sets"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.defaultSetLabel()->toolTip(), QStringLiteral("Default logo set"));
+    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(w.countLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+    EXPECT_EQ(w.kindLabel()->text(), QStringLiteral("Multi logo"));
+    EXPECT_EQ(w.kindLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.previewTags()[0]->text(), QStringLiteral("LOGO.SYS\nStartup screen"));
+    EXPECT_EQ(w.previewTags()[1]->text(), QStringLiteral("LOGOW.SYS\nWait screen"));
+    EXPECT_EQ(w.previewTags()[2]->text(), QStringLiteral("LOGOS.SYS\nShutdown screen"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_FALSE(w.m_previews[i]->isEmpty()) << "preview " << i;
-    EXPECT_EQ(w.m_previews[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
-    EXPECT_EQ(w.m_previews[2]->tag(), logoPath + QStringLiteral("Summer\\LOGOS.SYS"));
+        EXPECT_FALSE(w.previews()[i]->isEmpty()) << "preview " << i;
+    EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+    EXPECT_EQ(w.previews()[2]->tag(), logoPath + QStringLiteral("Summer\\LOGOS.SYS"));
     // The report mode's one column, as wide as the list less 600 twips.
-    EXPECT_EQ(w.m_setListView->reportView()->model()->headerData(0, Qt::Horizontal).toString(),
+    EXPECT_EQ(w.setListView()->reportView()->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("Logoset name"));
-    EXPECT_EQ(w.m_setListView->columnWidth(), w.m_setListView->width() - w.formLayout().x(600));
+    EXPECT_EQ(w.setListView()->columnWidth(), w.setListView()->width() - w.formLayout().x(600));
     for (const QString& name : ui::toolNames())
         EXPECT_TRUE(w.tool(name)->isEnabled()) << name.toStdString();
 }
@@ -82,15 +82,15 @@ TEST_F(SetListTest, ASingleLogoSetShowsTheSharedScreensAndAMissingMemberAnEmptyB
     store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Night.SLS"));
     ui::MainWindow& w = open();
 
-    EXPECT_EQ(w.m_kindLabel->text(), QStringLiteral("Single logo"));
-    EXPECT_EQ(w.m_previews[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
-    EXPECT_FALSE(w.m_previews[1]->isEmpty());
+    EXPECT_EQ(w.kindLabel()->text(), QStringLiteral("Single logo"));
+    EXPECT_EQ(w.previews()[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
+    EXPECT_FALSE(w.previews()[1]->isEmpty());
 
     clickItem(rowOf(QStringLiteral("Half")));
-    EXPECT_EQ(w.m_kindLabel->text(), QStringLiteral("Multi logo"));
-    EXPECT_TRUE(w.m_previews[1]->isEmpty());
-    EXPECT_EQ(w.m_previews[1]->tag(), logoPath + QStringLiteral("Half\\LOGOW.SYS"));
-    EXPECT_FALSE(w.m_previews[2]->isEmpty());
+    EXPECT_EQ(w.kindLabel()->text(), QStringLiteral("Multi logo"));
+    EXPECT_TRUE(w.previews()[1]->isEmpty());
+    EXPECT_EQ(w.previews()[1]->tag(), logoPath + QStringLiteral("Half\\LOGOW.SYS"));
+    EXPECT_FALSE(w.previews()[2]->isEmpty());
 }
 
 TEST_F(SetListTest, SetCommandsFollowTheLastMouseReleaseAndNotTheKeys)
@@ -115,20 +115,20 @@ TEST_F(SetListTest, SetCommandsFollowTheLastMouseReleaseAndNotTheKeys)
     key(Qt::Key_F2);
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(listTexts().size(), 5);
-    EXPECT_FALSE(w.m_setListView->isEditing());
+    EXPECT_FALSE(w.setListView()->isEditing());
 
     // A right-click on empty space opens the Logo menu with the three set
     // commands disabled.
     clickAt(emptySpot(), Qt::RightButton);
-    EXPECT_TRUE(w.m_logoMenu->isVisible());
+    EXPECT_TRUE(w.logoMenu()->isVisible());
     EXPECT_TRUE(setCommandsDisabled());
-    w.m_logoMenu->close();
+    w.logoMenu()->close();
 
     // A right-click on a set selects it and enables them.
     clickItem(3, Qt::RightButton);
-    EXPECT_TRUE(w.m_logoMenu->isVisible());
+    EXPECT_TRUE(w.logoMenu()->isVisible());
     EXPECT_TRUE(setCommandsEnabled());
-    w.m_logoMenu->close();
+    w.logoMenu()->close();
 }
 
 TEST_F(SetListTest, AClickOnTheSelectedSetShowsItsPicturesAsTheyAreNow)
@@ -136,14 +136,14 @@ TEST_F(SetListTest, AClickOnTheSelectedSetShowsItsPicturesAsTheyAreNow)
     makeFiveSets();
     ui::MainWindow& w = open();
     clickItem(1);
-    const QRgb before = w.m_previews[0]->box().picture().pixel(1, 1);
+    const QRgb before = w.previews()[0]->box().picture().pixel(1, 1);
 
     // Another program repaints the set's start-up screen; a click on the set
     // that is already selected shows the new picture.
     ASSERT_TRUE(machine.writeFile(logoPath + selectedText().value() + QStringLiteral("\\LOGO.SYS"),
                                   test::logoBytes(qRgb(0, 0, 0))));
     clickItem(1);
-    const QRgb after = w.m_previews[0]->box().picture().pixel(1, 1);
+    const QRgb after = w.previews()[0]->box().picture().pixel(1, 1);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, qRgb(0, 0, 0));
 }
@@ -168,23 +168,23 @@ TEST_F(SetListTest, MovingTheSelectionByKeyShowsThatSetButLeavesTheSetCommands)
 
     const auto expectPreviewsOf = [&](const QString& name, const QString& kind) {
         EXPECT_EQ(selectedText(), name);
-        EXPECT_EQ(w.m_kindLabel->text(), kind);
-        EXPECT_EQ(w.m_previews[0]->tag(), logoPath + name + QStringLiteral("\\LOGO.SYS"));
-        EXPECT_FALSE(w.m_previews[0]->isEmpty());
+        EXPECT_EQ(w.kindLabel()->text(), kind);
+        EXPECT_EQ(w.previews()[0]->tag(), logoPath + name + QStringLiteral("\\LOGO.SYS"));
+        EXPECT_FALSE(w.previews()[0]->isEmpty());
     };
 
     // Each key that moves the selection shows the set it lands on, once,
     // and the three set commands stay as the last mouse release left them.
     key(Qt::Key_Down);
     expectPreviewsOf(QStringLiteral("Beach.SLS"), QStringLiteral("Single logo"));
-    EXPECT_EQ(w.m_previews[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
+    EXPECT_EQ(w.previews()[1]->tag(), logoPath + QStringLiteral("LOGOW.SYS"));
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(setCommandsDisabled());
 
     key(Qt::Key_End);
     expectPreviewsOf(QStringLiteral("Castle"), QStringLiteral("Multi logo"));
-    EXPECT_EQ(w.m_previews[1]->tag(), logoPath + QStringLiteral("Castle\\LOGOW.SYS"));
-    EXPECT_TRUE(w.m_previews[1]->isEmpty());
+    EXPECT_EQ(w.previews()[1]->tag(), logoPath + QStringLiteral("Castle\\LOGOW.SYS"));
+    EXPECT_TRUE(w.previews()[1]->isEmpty());
     EXPECT_EQ(clicks.count(), 2);
 
     // A key that leaves the selection where it is reports nothing.
@@ -222,7 +222,7 @@ TEST_F(SetListTest, F5ReadsTheLogoFolderAgain)
     key(Qt::Key_F5);
     EXPECT_EQ(listTexts().size(), 2);
     EXPECT_TRUE(listTexts().contains(QStringLiteral("Later")));
-    EXPECT_EQ(window->m_countLabel->text(), QStringLiteral(" 2 logo sets"));
+    EXPECT_EQ(window->countLabel()->text(), QStringLiteral(" 2 logo sets"));
 }
 
 // Every item of the list mode has the size of the widest name, measured
@@ -296,10 +296,10 @@ TEST_F(SetListTest, DoubleClickInstallsTheSetOnItsItemAndNothingOnEmptySpace)
     ui::MainWindow& w = open();
 
     doubleClickAt(emptySpot());
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
 
     doubleClickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Summer"));
     QFile installed(machine.host(QStringLiteral("C:\\LOGO.SYS")));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.readAll(), test::logoBytes(qRgb(200, 0, 0)));
@@ -333,8 +333,8 @@ TEST_F(SetListTest, DoubleClickOnASetRenamedMeanwhileWarnsAndKeepsTheInstalledLo
         EXPECT_EQ(installed.readAll(), test::logoBytes(qRgb(9, 9, 9))) << path;
     }
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("Winter")});
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
-    EXPECT_EQ(w.m_countLabel->text(), QStringLiteral(" 1 logo set"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 1 logo set"));
 }
 
 TEST_F(SetListTest, DoubleClickOpensTheLogoBrowserWhenThatIsTheChosenAction)
@@ -348,7 +348,7 @@ TEST_F(SetListTest, DoubleClickOpensTheLogoBrowserWhenThatIsTheChosenAction)
 
     doubleClickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
     EXPECT_TRUE(test::waitUntil([&] { return browserOpenings == 1; }));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Winter"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Winter"));
 }
 
 TEST_F(SetListTest, RenameByF2AsksBeforeAKindChange)
@@ -385,7 +385,7 @@ TEST_F(SetListTest, RenameByF2AsksBeforeAKindChange)
     EXPECT_TRUE(exists(logoPath + QStringLiteral("Summer\\LOGO.SYS")));
     const int row = rowOf(QStringLiteral("Summer"));
     EXPECT_EQ(w.setList().item(row).iconKey, QStringLiteral("multilogo"));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Summer"));
 
     const std::vector<test::SeenBox> yes = renameTo(QStringLiteral("Summer.SLS"), QMessageBox::Yes);
     ASSERT_EQ(yes.size(), 1u);
@@ -393,7 +393,7 @@ TEST_F(SetListTest, RenameByF2AsksBeforeAKindChange)
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Summer")));
     ASSERT_TRUE(w.setList().findText(QStringLiteral("Summer.SLS")));
     EXPECT_EQ(w.setList().item(row).iconKey, QStringLiteral("singlelogo"));
-    EXPECT_EQ(w.m_defaultSetLabel->text(), QStringLiteral("Summer.SLS"));
+    EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Summer.SLS"));
     EXPECT_EQ(selectedText(), QStringLiteral("Summer.SLS"));
 }
 
@@ -419,8 +419,8 @@ TEST_F(SetListTest, DeletingTheLastOfFiveSetsSelectsTheNewLastOne)
     EXPECT_EQ(listTexts().size(), 4);
     EXPECT_FALSE(listTexts().contains(QStringLiteral("Evening")));
     EXPECT_EQ(selectedText(), QStringLiteral("Desert"));
-    EXPECT_EQ(w.m_countLabel->text(), QStringLiteral(" 4 logo sets"));
-    EXPECT_EQ(w.m_previews[0]->tag(), logoPath + QStringLiteral("Desert\\LOGO.SYS"));
+    EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 4 logo sets"));
+    EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Desert\\LOGO.SYS"));
     EXPECT_FALSE(exists(logoPath + QStringLiteral("Evening")));
 }
 
@@ -468,7 +468,7 @@ TEST_F(SetListTest, DroppingTwoFoldersAndAFileImportsTheFolders)
     EXPECT_FALSE(exists(logoPath + QStringLiteral("notes.txt")));
     // The last dropped item was no folder, so the selection stays.
     EXPECT_EQ(selectedText(), QStringLiteral("Summer"));
-    EXPECT_EQ(w.m_countLabel->text(), QStringLiteral(" 3 logo sets"));
+    EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 3 logo sets"));
 }
 
 TEST_F(SetListTest, ADropWithoutAFileListIsRefused)

@@ -7,6 +7,7 @@
 #include "ui/main/StartProgram.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace vistamond;
 
@@ -39,7 +40,7 @@ protected:
         options.splashShown = [&run](ui::SplashScreen& splash) {
             run.splashShown = splash.isVisible();
             run.splashSize = splash.size();
-            run.verInfo = splash.m_versionLabel->text();
+            run.verInfo = splash.versionLabel()->text();
         };
         window = ui::startProgram(*program, starter, *trash, options);
         window->setEndProgram([this] { ++ends; });
@@ -92,6 +93,35 @@ TEST_F(StartProgramTest, AFirstUseThatTurnsTheSplashOnShowsItFromTheNextStartOnl
     EXPECT_TRUE(program->settings.showSplashScreen);
     window->close();
     EXPECT_EQ(stored(QStringLiteral("ShowSplashScreen")), QStringLiteral("1"));
+}
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(StartProgramTest, TheSplashScreenGoesOnPaintingWhileItHoldsItselfUp)
+{
+    ui::SplashScreen splash;
+    splash.show();
+    splash.repaintNow();
+    PaintCounter counter(&splash);
+    // A desktop that uncovers the window asks for it to be drawn again,
+    // while the least time is still running.
+    QTimer::singleShot(0, &splash, [&splash] { splash.update(); });
+    splash.holdFor(50);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(splash.isVisible());
 }
 
 } // namespace
