@@ -13,6 +13,9 @@
 //   through the whole list and a run of selections (each repainted), and the
 //   closing of the window (the end sequence).
 //
+//   Beside them the bare listing (bench/BareListing.cpp: readdir and one
+//   stat an entry) of the same logo folder, and `vistamond install` of a set.
+//
 //   vistamond_window_bench --window DIR is the child itself.
 #include "app/StartUp.h"
 #include "core/Program.h"
@@ -150,19 +153,25 @@ ChildRun runChild(const QString& self, const QString& machine)
     return run;
 }
 
-double runList(const QString& vistamond, const QString& machine, const QStringList& verb)
+double runTimed(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    process.start(vistamond, QStringList{QStringLiteral("--machine"), machine} + verb);
+    process.start(program, arguments);
     process.waitForFinished(120000);
     const double ms = timer.nsecsElapsed() / 1e6;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(verb.join(' ')), process.exitCode());
+        std::fprintf(stderr, "%s %s failed (%d)\n", qPrintable(program),
+                     qPrintable(arguments.join(' ')), process.exitCode());
     return ms;
+}
+
+double runList(const QString& vistamond, const QString& machine, const QStringList& verb)
+{
+    return runTimed(vistamond, QStringList{QStringLiteral("--machine"), machine} + verb);
 }
 
 double median(std::vector<double> values)
@@ -198,10 +207,13 @@ int main(int argc, char** argv)
     }
     if (sizes.empty())
         sizes = {1000, 10000, 50000};
+    const QString bareListing = QDir(QCoreApplication::applicationDirPath())
+                                    .absoluteFilePath(QStringLiteral("vistamond_bare_listing"));
 
-    std::printf("| sets | window shown | `list` | ratio | goal (1.5 x list + 150 ms) | peak "
-                "memory | scroll step | selection | close | `install` |\n");
-    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| sets | window shown | `list` | window / list | goal (1.5 x list + 150 ms) | "
+                "peak memory | scroll step | selection | close | `install` | readdir + stat | "
+                "list / readdir + stat |\n");
+    std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const int sets : sizes) {
         QTemporaryDir scratch;
         const QString machine = scratch.path() + QStringLiteral("/machine");
@@ -220,7 +232,7 @@ int main(int argc, char** argv)
         runChild(self, machine);
         runList(vistamond, machine, {QStringLiteral("list")});
 
-        std::vector<double> shown, listed, installed;
+        std::vector<double> shown, listed, installed, bare;
         std::map<QString, std::vector<double>> figures;
         for (int round = 0; round < rounds; ++round) {
             const ChildRun run = runChild(self, machine);
@@ -236,12 +248,13 @@ int main(int argc, char** argv)
         const double shownMs = median(shown);
         const double listMs = median(listed);
         std::printf("| %d | %.0f ms | %.0f ms | %.2f | %.0f ms | %.1f MB | %.2f ms | %.2f ms | "
-                    "%.1f ms | %.1f ms |\n",
+                    "%.1f ms | %.1f ms | %.0f ms | %.2f |\n",
                     sets, shownMs, listMs, shownMs / listMs, 1.5 * listMs + 150,
                     median(figures[QStringLiteral("peak_kb")]) / 1024.0,
                     median(figures[QStringLiteral("scroll_ms")]),
                     median(figures[QStringLiteral("select_ms")]),
-                    median(figures[QStringLiteral("close_ms")]), median(installed));
+                    median(figures[QStringLiteral("close_ms")]), median(installed), median(bare),
+                    listMs / median(bare));
         std::fflush(stdout);
     }
     return 0;

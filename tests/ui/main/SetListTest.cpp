@@ -233,7 +233,7 @@ TEST_F(SetListTest, EveryNameFitsItsItemAfterARefreshAndARename)
     makeSet(QStringLiteral("Winter"));
     store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
     ui::MainWindow& w = open();
-    QListView* list = w.m_setListView->listView();
+    QListView* list = w.setListView()->listView();
 
     const auto checkFits = [&](const char* when) {
         QApplication::processEvents();
@@ -274,9 +274,9 @@ TEST_F(SetListTest, EveryNameFitsItsItemAfterARefreshAndARename)
         << listTexts().join(QLatin1Char('|')).toStdString();
     checkFits("after a rename");
 
-    w.m_setListView->setMode(ui::ListViewMode::Report);
+    w.setListView()->setMode(ui::ListViewMode::Report);
     QApplication::processEvents();
-    QTreeView* report = w.m_setListView->reportView();
+    QTreeView* report = w.setListView()->reportView();
     const int height = report->visualRect(report->model()->index(0, 0)).height();
     EXPECT_GT(height, 0);
     for (int row = 0; row < w.setList().count(); ++row) {
