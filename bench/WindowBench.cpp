@@ -240,6 +240,7 @@ int main(int argc, char** argv)
             for (const auto& [name, value] : run.figures)
                 figures[name].push_back(value);
             listed.push_back(runList(vistamond, machine, {QStringLiteral("list")}));
+            bare.push_back(runTimed(bareListing, {logoFolder.path()}));
             installed.push_back(
                 runList(vistamond, machine,
                         {QStringLiteral("install"), QStringLiteral("Original Logos"),
