@@ -145,8 +145,10 @@ QString specialKindReason(EntryKind kind)
     return QStringLiteral("It is not a plain file");
 }
 
-Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath)
+Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath,
+                                   const QString& asciiPrefix)
 {
+    const QByteArray prefix = asciiPrefix.toLatin1();
     const auto host = machine.hostPath(drivePath);
     if (!host) {
         return host.status();
@@ -161,6 +163,10 @@ Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& driveP
     entries.reserve(names.size());
     for (qsizetype at = 0; at < names.size(); ++at) {
         const QByteArray& raw = names.at(at);
+        if (!prefix.isEmpty() &&
+            (raw.size() < prefix.size() ||
+             qstrnicmp(raw.constData(), prefix.constData(), size_t(prefix.size())) != 0))
+            continue;
         RawEntry entry;
         entry.name = QFile::decodeName(raw);
         entry.nameIsText = QFile::encodeName(entry.name) == raw;
