@@ -69,7 +69,7 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
         new QLabel(QStringLiteral("&Machines (the Windows systems Vistamond manages):"), this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LstMachine"));
-    m_list->setMinimumSize(360, 150);
+    m_list->setMinimumSize(460, 150);
     intro->setBuddy(m_list);
     m_detail = new QLabel(this);
     m_detail->setObjectName(QStringLiteral("LblAttached"));
@@ -127,8 +127,8 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
     for (const platform::MachineChoice& choice : platform::machineChoices()) {
         const bool shown = platform::isSameMachineFolder(choice.folder, m_shownFolder);
         QString text = choice.name.isEmpty() ? QStringLiteral("(demo machine)") : choice.name;
-        if (!choice.source.isEmpty())
-            text += QStringLiteral(" \u2014 ") + QFileInfo(choice.source).fileName();
+        if (!choice.name.isEmpty())
+            text += QStringLiteral(" \u2014 ") + choice.attachedTo;
         if (shown)
             text += QStringLiteral("  [shown now]");
         auto* item = new QListWidgetItem(text, m_list);

@@ -223,7 +223,7 @@ void PreferencesDialog::buildControls()
     m_startUpUnavailableLabel->setWordWrap(true);
     m_startUpUnavailableLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_startUpUnavailableLabel->hide();
-    m_layout->place(m_startUpUnavailableLabel, 0, 1320, 4215, 735, Sizing::Free);
+    m_layout->place(m_startUpUnavailableLabel, 0, 1280, 4215, 775, Sizing::Free);
 
     m_okButton = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("BtnOK"));
     m_okButton->setDefault(true);
@@ -348,9 +348,15 @@ void PreferencesDialog::showToolAvailability()
         QRadioButton* button = m_startUpActionOptions[option];
         button->setEnabled(tool.available);
         button->setToolTip(tool.reason);
-        if (!tool.available && !reasons.contains(tool.reason))
+        if (!tool.available)
             reasons << tool.reason;
     }
+    // Both tools are usually missing for the same reason; the label says it
+    // once, and each option's tip names its own.
+    if (reasons.size() == 2 && QString(reasons[1])
+                                       .replace(QStringLiteral("Boot Shuffler"),
+                                                QStringLiteral("Boot Stepper")) == reasons[0])
+        reasons.removeLast();
     m_startUpUnavailableLabel->setText(reasons.join(u'\n'));
     m_startUpUnavailableLabel->setToolTip(reasons.join(u'\n'));
     m_startUpUnavailableLabel->setVisible(!reasons.isEmpty());
