@@ -3,6 +3,8 @@
 // window's reload on the machine chosen.
 #include "app/WindowProgram.h"
 #include "core/Program.h"
+#include "core/Registry.h"
+#include "core/Settings.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
@@ -217,6 +219,8 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
     MainWindow& demo = startOnDemo();
     EXPECT_EQ(demo.windowTitle(), QStringLiteral("Vistamond"));
     const QString demoFolder = session->program()->machine.folder();
+    // A setting changed on the demo machine, which its end sequence saves.
+    demo.tool(QStringLiteral("ToolReportView"))->trigger();
 
     // Attach from the window and choose the new machine at once.
     chooseInWindow([this, drive](MachineChooserDialog* chooser) {
@@ -235,8 +239,19 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
     // The window works on the system of the drive: its Windows folder.
     EXPECT_EQ(session->program()->windowsFolder, QStringLiteral("C:\\WINDOWS\\"));
     EXPECT_EQ(platform::rememberedMachine(), QStringLiteral("WIN98"));
-    // The demo machine's session ended, the program did not.
+    // The demo machine's session ended (its settings were saved there), the
+    // program did not.
     EXPECT_EQ(ends, 0);
+    {
+        auto demoMachine = platform::Machine::open(demoFolder);
+        ASSERT_TRUE(demoMachine);
+        core::Program demoProgram(demoMachine.value());
+        EXPECT_EQ(core::readRegistryValue(demoProgram, core::RegRoot::LocalMachine,
+                                          core::settingsKeyPath, QStringLiteral("View")),
+                  QStringLiteral("1"));
+    }
+    // The attached machine opens with its own settings, not the demo's.
+    EXPECT_TRUE(session->window()->tool(QStringLiteral("ToolListView"))->isChecked());
 
     // Back on the demo machine, whose title is the program's name alone.
     chooseInWindow([](MachineChooserDialog* chooser) {
