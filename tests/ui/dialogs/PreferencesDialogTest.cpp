@@ -629,8 +629,9 @@ TEST_F(PreferencesDialogTest, TheSiblingToolsChoicesAreOfferedOnlyWhereTheToolsA
         // The deferred copy is the program's own Run entry, never offered on
         // an attached system.
         EXPECT_EQ(synchronize->isEnabled(), !c.attached) << c.what;
-        if (c.attached)
+        if (c.attached) {
             EXPECT_TRUE(synchronize->toolTip().contains("/media/ann/WIN98")) << c.what;
+        }
         // The setting stays as it was: a disabled box is not a choice.
         EXPECT_TRUE(synchronize->isChecked()) << c.what;
         if (!c.offered) {
