@@ -7,6 +7,7 @@
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "platform/Machine.h"
+#include "platform/MachineChoices.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
@@ -16,6 +17,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 
 #include <QAction>
@@ -58,6 +60,7 @@ constexpr ToolSpec toolSpecs[] = {
     {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true, 0},
     {"ToolRandom", "Rando&m Change", "Random change", false, 0},
     {"ToolPrefer", "&Preferences...", nullptr, false, 0},
+    {"ToolMachine", "Choose &machine...", "Choose the Windows system to work on", false, 0},
     {"ToolContents", "Contents", "Contents", false, Qt::Key_F1},
     {"ToolTutorial", "Tutorial", nullptr, false, 0},
     {"ToolBug", "&Bug report", nullptr, false, 0},
@@ -68,7 +71,7 @@ constexpr ToolSpec toolSpecs[] = {
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
                                      "ToolBrowser", "ToolExplore", "ToolRefresh"};
 const char* const optionsBandTools[] = {"ToolListView", "ToolReportView", "ToolShowCurrent",
-                                        "ToolRandom", "ToolPrefer"};
+                                        "ToolRandom",   "ToolPrefer",     "ToolMachine"};
 const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"};
 const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
                                     "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
@@ -100,7 +103,11 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
       m_library(program, m_prompter, trash), m_installer(m_library, *this)
 {
     setObjectName(QStringLiteral("Principale"));
-    setWindowTitle(QStringLiteral("Vistamond"));
+    // The demo machine's window is plain "Vistamond"; an attached machine's
+    // names the system it shows.
+    const QString machineCaption = platform::machineCaption(m_program.machine);
+    setWindowTitle(machineCaption.isEmpty() ? QStringLiteral("Vistamond")
+                                            : QStringLiteral("Vistamond - ") + machineCaption);
     setWindowIcon(programIcon());
 
     HelpFile helpFile;
@@ -122,6 +129,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
                                  owner);
         core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
+    });
+
+    setMachineChooser([this](QWidget* owner) {
+        MachineChooserDialog chooser(m_program.machine.folder(), m_prompter, owner);
+        core::Prompter::ParentWindowScope overChooser(m_prompter, &chooser);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        if (const std::optional<QString> chosen = chooser.chosenMachine();
+            chosen && m_switchMachine)
+            m_switchMachine(*chosen);
     });
 
     buildTools();
@@ -178,6 +195,7 @@ void MainWindow::buildTools()
         {"ToolShowCurrent", &MainWindow::onCurrentSettingToggled},
         {"ToolRandom", &MainWindow::onRandomTriggered},
         {"ToolPrefer", &MainWindow::onPreferencesTriggered},
+        {"ToolMachine", &MainWindow::onMachineTriggered},
         {"ToolContents", &MainWindow::onContentsTriggered},
         {"ToolTutorial", &MainWindow::onTutorialTriggered},
         {"ToolBug", &MainWindow::onBugReportTriggered},
@@ -372,6 +390,14 @@ void MainWindow::endSession()
         m_endProgram();
 }
 
+void MainWindow::finishForSwitch()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_installer.finishSession();
+}
+
 void MainWindow::onRenameTriggered()
 {
     // F2 in the name's editor belongs to the editor.
@@ -451,6 +477,12 @@ void MainWindow::onPreferencesTriggered()
 {
     if (m_openPreferences)
         m_openPreferences(this);
+}
+
+void MainWindow::onMachineTriggered()
+{
+    if (m_openMachineChooser)
+        m_openMachineChooser(this);
 }
 
 void MainWindow::onContentsTriggered()
