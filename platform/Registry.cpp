@@ -766,6 +766,24 @@ Status notFound(const QString& what)
     return Status::failure(FileError::FileNotFound, what);
 }
 
+// Where a value lies: its key and its index among the key's entries.
+struct ValueAt {
+    Key* key;
+    qsizetype at;
+};
+
+// The value called name of the key at path, or why there is none.
+Result<ValueAt> findValue(Document& document, const QString& path, const QString& name)
+{
+    Key* key = findKey(document, path);
+    if (!key)
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    const qsizetype at = entryIndex(*key, name);
+    if (at < 0)
+        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
+    return ValueAt{key, at};
+}
+
 // Holds the exclusive lock of the registry file while it lives.
 class FileLock {
 public:
@@ -841,14 +859,10 @@ Result<bool> RegistryEdit::keyExists(RegistryRoot root, const QString& keyPath) 
 Result<RegistryValue> RegistryEdit::value(RegistryRoot root, const QString& keyPath,
                                           const QString& name) const
 {
-    const QString path = fullPath(root, keyPath);
-    Key* key = findKey(m_document, path);
-    if (!key)
-        return notFound(QStringLiteral("%1: no such key").arg(path));
-    const qsizetype at = entryIndex(*key, name);
-    if (at < 0)
-        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-    return key->entries[at].value;
+    const auto found = findValue(m_document, fullPath(root, keyPath), name);
+    if (!found)
+        return found.status();
+    return found->key->entries[found->at].value;
 }
 
 Status RegistryEdit::createKey(RegistryRoot root, const QString& keyPath)
@@ -923,15 +937,11 @@ Status RegistryEdit::setValue(RegistryRoot root, const QString& keyPath, const Q
 
 Status RegistryEdit::removeValue(RegistryRoot root, const QString& keyPath, const QString& name)
 {
-    const QString path = fullPath(root, keyPath);
-    Key* key = findKey(m_document, path);
-    if (!key)
-        return notFound(QStringLiteral("%1: no such key").arg(path));
-    const qsizetype at = entryIndex(*key, name);
-    if (at < 0)
-        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-    key->entries.removeAt(at);
-    key->named = false;
+    const auto found = findValue(m_document, fullPath(root, keyPath), name);
+    if (!found)
+        return found.status();
+    found->key->entries.removeAt(found->at);
+    found->key->named = false;
     m_changed = true;
     return Status::success();
 }
