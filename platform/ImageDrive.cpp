@@ -5,6 +5,7 @@
 #include "platform/DiskImage.h"
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/TempFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -1407,16 +1408,11 @@ Status setAttributes(const Machine& machine, const QString& drivePath, quint32 a
 
 Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
 {
-    const QString head = prefix.left(3);
-    for (const QChar c : head) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|[]").contains(c))
-            return Result<QString>::failure(
-                FileError::BadFileName,
-                QStringLiteral("\"%1\" cannot start a file name").arg(prefix));
-    }
-    QString drivePath = folder;
-    while (drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/')))
-        drivePath.chop(1);
+    const auto checked = temp_files::nameHead(prefix, u"\\/:*?\"<>|[]");
+    if (!checked)
+        return checked.status();
+    const QString& head = checked.value();
+    const QString drivePath = temp_files::withoutTrailingSeparators(folder);
     auto place = placeOf(machine, drivePath + QStringLiteral("\\x"));
     if (!place)
         return place.status();
