@@ -779,6 +779,29 @@ Result<bool> recoverFolder(const Volume& volume, const QString& folder, const QL
     return found;
 }
 
+// A place of an image about to be changed, with its volume's write lock,
+// held as long as this lives.
+struct LockedPlace {
+    Place place;
+    std::shared_ptr<WriteLock> lock;
+};
+
+// The place of drivePath with its volume locked for writing; rootRefusal
+// when it is a drive's root, which the change cannot be made to.
+Result<LockedPlace> lockedPlace(const Machine& machine, const QString& drivePath,
+                                const Status& rootRefusal)
+{
+    auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return rootRefusal;
+    auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    return LockedPlace{std::move(place).value(), std::move(lock).value()};
+}
+
 // Locates a path for a change: the lock is taken, the folder's leftovers
 // are put right first.
 Result<Located> locateForChange(const Place& place)
@@ -1062,15 +1085,13 @@ Result<QString> readableCopy(const Machine& machine, const QString& drivePath)
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data,
                  std::optional<quint32> attributes, const QDateTime& modified)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const auto locked =
+        lockedPlace(machine, drivePath,
+                    failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     const std::optional<Entry>& old = located->entry;
@@ -1079,14 +1100,14 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
                        QStringLiteral("is a folder; it is not replaced"));
     if (old && (old->attributes & Attribute::ReadOnly))
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
-    const QString name = old ? old->name : place->name();
+    const QString name = old ? old->name : place.name();
     if (name.size() + newPrefix.size() > 255)
         return failure(FileError::BadFileName, drivePath, QStringLiteral("the name is too long"));
 
     const auto hostCopy = hostCopyOf(data, modified, drivePath);
     if (!hostCopy)
         return hostCopy.status();
-    const Volume& volume = place->volume;
+    const Volume& volume = place.volume;
     ChangeGuard guard(volume);
     const QString folder = located->folder;
     const QString temporaryName = newPrefix + name;
@@ -1095,7 +1116,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         copyArguments.append(QStringLiteral("-m"));
     copyArguments << hostCopy.value()->fileName() << inFolder(folder, temporaryName);
     auto dropTemporary = [&] {
-        if (const auto path = madePath(place.value(), folder, temporaryName))
+        if (const auto path = madePath(place, folder, temporaryName))
             runOn(volume, QStringLiteral("mdel"), {path.value()}, drivePath);
     };
     if (const auto copied = runOn(volume, QStringLiteral("mcopy"), copyArguments, drivePath);
@@ -1103,7 +1124,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         dropTemporary();
         return copied.status();
     }
-    const auto temporary = madePath(place.value(), folder, temporaryName);
+    const auto temporary = madePath(place, folder, temporaryName);
     if (!temporary)
         return temporary.status();
     // The new file takes its attributes before it takes the name, so that
@@ -1162,7 +1183,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         dropTemporary();
         return aside.status();
     }
-    const auto backup = madePath(place.value(), folder, backupName);
+    const auto backup = madePath(place, folder, backupName);
     if (const auto renamed = runOn(volume, QStringLiteral("mren"),
                                    {temporary.value(), inFolder(folder, name)}, drivePath);
         !renamed) {
@@ -1200,19 +1221,16 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     const bool wildcard =
         parts && !parts->components.isEmpty() && host::hasWildcards(parts->components.last());
     // A pattern is not a name: only the folder above it is checked.
-    const auto place =
-        placeOf(machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const auto locked = lockedPlace(
+        machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern,
+        failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
-    ChangeGuard guard(place->volume);
+    ChangeGuard guard(place.volume);
     QStringList deleted;
     auto removeDeleted = [&](QList<Entry>& entries) {
         entries.removeIf([&](const Entry& entry) { return deleted.contains(entry.shortName); });
@@ -1220,9 +1238,8 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     };
     if (!wildcard) {
         if (!located->entry)
-            return missing(place.value());
-        const Status status =
-            deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
+            return missing(place);
+        const Status status = deleteOne(place, located.value(), *located->entry, pathOrPattern);
         if (status)
             deleted.append(located->entry->shortName);
         guard.done(located->folder, removeDeleted);
@@ -1238,7 +1255,7 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         const auto entry = findIn(located->siblings, match.name);
         if (!entry)
             continue;
-        const Status one = deleteOne(place.value(), located.value(), *entry, match.name);
+        const Status one = deleteOne(place, located.value(), *entry, match.name);
         if (one)
             deleted.append(entry->shortName);
         else if (first.ok())
@@ -1310,54 +1327,49 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
 
 Status createFolder(const Machine& machine, const QString& drivePath)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::AlreadyExists, drivePath);
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
+    const auto locked =
+        lockedPlace(machine, drivePath, failure(FileError::AlreadyExists, drivePath));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
-    const ChangeGuard guard(place->volume);
-    const auto located = locateForChange(place.value());
+    const ChangeGuard guard(place.volume);
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (located->entry)
         return failure(FileError::AlreadyExists, drivePath);
-    const auto made = runOn(place->volume, QStringLiteral("mmd"),
-                            {inFolder(located->folder, place->name())}, drivePath);
+    const auto made = runOn(place.volume, QStringLiteral("mmd"),
+                            {inFolder(located->folder, place.name())}, drivePath);
     return made ? Status::success() : made.status();
 }
 
 Status removeFolder(const Machine& machine, const QString& drivePath)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
+    const auto locked = lockedPlace(
+        machine, drivePath,
+        failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
-    const ChangeGuard guard(place->volume);
-    const auto located = locateForChange(place.value());
+    const ChangeGuard guard(place.volume);
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (!located->entry)
-        return missing(place.value());
+        return missing(place);
     if (!located->entry->isFolder)
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not a folder"));
     if (located->entry->attributes & Attribute::ReadOnly)
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
     const QString path = located->pathOf(*located->entry);
-    const auto inside = readFolder(place->volume, path, drivePath);
+    const auto inside = readFolder(place.volume, path, drivePath);
     if (!inside)
         return inside.status();
     if (!inside->isEmpty())
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
-    const auto removed = runOn(place->volume, QStringLiteral("mrd"), {path}, drivePath);
+    const auto removed = runOn(place.volume, QStringLiteral("mrd"), {path}, drivePath);
     return removed ? Status::success() : removed.status();
 }
 
@@ -1371,27 +1383,25 @@ Result<quint32> attributes(const Machine& machine, const QString& drivePath)
 
 Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath,
-                       QStringLiteral("a drive's root has no attributes to change"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const Status rootRefusal =
+        failure(FileError::PermissionDenied, drivePath,
+                QStringLiteral("a drive's root has no attributes to change"));
+    const auto locked = lockedPlace(machine, drivePath, rootRefusal);
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (!located->entry)
-        return missing(place.value());
+        return missing(place);
     // Nothing to do when the attributes are already so.
     const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
     if ((located->entry->attributes & ~Attribute::Directory) == wanted)
         return Status::success();
-    ChangeGuard guard(place->volume);
+    ChangeGuard guard(place.volume);
     const auto set =
-        runOn(place->volume, QStringLiteral("mattrib"),
+        runOn(place.volume, QStringLiteral("mattrib"),
               attributeArguments(attributes) << located->pathOf(*located->entry), drivePath);
     if (!set)
         return set.status();
