@@ -1454,6 +1454,25 @@ Result<QString> createTempFile(const Machine& machine, const QString& folder, co
                                     QStringLiteral("%1: no free temporary name").arg(folder));
 }
 
+namespace {
+
+// The names of what a folder of an image holds, files and folders, without
+// "." and ".."; folder is its drive path without a separator at the end.
+Result<QStringList> namesIn(const Machine& machine, const QString& folder)
+{
+    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    if (!entries)
+        return entries.status();
+    QStringList names;
+    for (const ListEntry& entry : entries.value()) {
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+} // namespace
+
 Status copyOut(const Machine& machine, const QString& drivePath, const QString& hostTarget)
 {
     const auto info = image::entryInfo(machine, drivePath);
@@ -1475,14 +1494,12 @@ Status copyOut(const Machine& machine, const QString& drivePath, const QString& 
     QString folder = drivePath;
     while (folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
-    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
-    if (!entries)
-        return entries.status();
-    for (const ListEntry& entry : entries.value()) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
-            continue;
-        const Status copied = image::copyOut(machine, folder + QLatin1Char('\\') + entry.name,
-                                             host::join(hostTarget, entry.name));
+    const auto names = namesIn(machine, folder);
+    if (!names)
+        return names.status();
+    for (const QString& name : names.value()) {
+        const Status copied = image::copyOut(machine, folder + QLatin1Char('\\') + name,
+                                             host::join(hostTarget, name));
         if (!copied)
             return copied;
     }
@@ -1499,13 +1516,11 @@ Status removeTree(const Machine& machine, const QString& drivePath)
     QString folder = drivePath;
     while (folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
-    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
-    if (!entries)
-        return entries.status();
-    for (const ListEntry& entry : entries.value()) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
-            continue;
-        const Status removed = image::removeTree(machine, folder + QLatin1Char('\\') + entry.name);
+    const auto names = namesIn(machine, folder);
+    if (!names)
+        return names.status();
+    for (const QString& name : names.value()) {
+        const Status removed = image::removeTree(machine, folder + QLatin1Char('\\') + name);
         if (!removed)
             return removed;
     }
