@@ -31,6 +31,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/SplashScreen.h"
 
+#include "tests/support/DarkPalette.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -40,6 +42,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -192,7 +196,8 @@ struct SampleMachine {
 
 // The main window in list and report view, and the full-size view of the
 // start-up screen, over the sample library with "Aurora" installed.
-bool saveMainWindow(const QString& folder)
+// With dark set, only the list view under the name main-window-dark.png.
+bool saveMainWindow(const QString& folder, bool dark = false)
 {
     SampleMachine sample;
     if (!sample.make())
@@ -205,6 +210,8 @@ bool saveMainWindow(const QString& folder)
     QApplication::processEvents();
     window.library().selectByName(QStringLiteral("Aurora"));
     window.installer().installSelected();
+    if (dark)
+        return save(&window, folder, QStringLiteral("main-window-dark.png"));
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
     window.applyViewMode(1);
     window.library().selectByName(QStringLiteral("Desert Dawn"));
@@ -286,7 +293,7 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
 
 // The logo browser over a small library: a set loaded, a photo previewed
 // and placed into the start-up slot.
-bool saveBrowser(const QString& folder)
+bool saveBrowser(const QString& folder, const QString& name = QStringLiteral("browser.png"))
 {
     QTemporaryDir dir;
     auto machine = platform::Machine::open(dir.filePath(QStringLiteral("machine")));
@@ -343,7 +350,7 @@ bool saveBrowser(const QString& folder)
             browser.model().placePreview(0);
         }
     }
-    return save(&browser, folder, QStringLiteral("browser.png"));
+    return save(&browser, folder, name);
 }
 
 // The boot preview of a start-up screen given the moving bar, and a strip
@@ -388,13 +395,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fputs("usage: screenshots OUTPUT_FOLDER\n", stderr);
+    const QStringList arguments = app.arguments().mid(1);
+    const bool dark = arguments.contains(QStringLiteral("--palette=dark"));
+    const QStringList folders = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
+    if (folders.size() != 1) {
+        std::fputs("usage: screenshots [--palette=dark] OUTPUT_FOLDER\n", stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = folders.first();
     QDir().mkpath(folder);
     bool ok = true;
+
+    if (dark) {
+        // The main window and the logo browser under a dark desktop theme.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(test::darkFusionPalette());
+        ok &= saveMainWindow(folder, true);
+        ok &= saveBrowser(folder, QStringLiteral("browser-dark.png"));
+        return ok ? 0 : 1;
+    }
 
     NoStarter starter;
     ui::AboutDialog about(starter);

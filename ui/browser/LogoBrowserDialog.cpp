@@ -11,6 +11,7 @@
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
 
@@ -61,9 +62,7 @@ QPixmap dragPixmap()
 
 void setTextColour(QLabel* label, const QColor& colour)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    setReadableTextColour(label, colour);
 }
 
 } // namespace

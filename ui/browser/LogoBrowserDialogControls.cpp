@@ -6,6 +6,7 @@
 
 #include "core/Program.h"
 #include "platform/Machine.h"
+#include "ui/common/Colours.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
 #include "ui/dialogs/HelpViewer.h"
@@ -89,7 +90,8 @@ void LogoBrowserDialog::buildControls()
     m_imageInfoLabel->setGeometry(twipsRect(4440, 2565, 2775, 255));
     // The line is red, dark green or yellow by what the picture is; on the
     // dialog's light face the yellow one can hardly be read, so it lies on a
-    // black strip under the preview, against which all three stand out.
+    // black strip under the preview. The dark green is too dark for black:
+    // the line's colour is lightened there until it reads (Colours.h).
     m_imageInfoLabel->setAutoFillBackground(true);
     QPalette infoPalette = m_imageInfoLabel->palette();
     infoPalette.setColor(QPalette::Window, Qt::black);
@@ -146,9 +148,7 @@ void LogoBrowserDialog::buildControls()
         m_missingLabels[i]->setGeometry(notAvailable[i]);
         m_missingLabels[i]->setWordWrap(true);
         m_missingLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QPalette blue = m_missingLabels[i]->palette();
-        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        m_missingLabels[i]->setPalette(blue);
+        setReadableTextColour(m_missingLabels[i], QColor(0, 0, 255));
         m_missingLabels[i]->hide();
 
         m_clearButtons[i] = new QPushButton(QStringLiteral("Delete"), this);

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
@@ -17,6 +18,8 @@
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/HelpViewer.h"
 #include "ui/dialogs/PictureActionRunner.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -76,9 +79,7 @@ const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefau
 
 void setLabelColour(QLabel* label, const library::TextColour& colour)
 {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
-    label->setPalette(colours);
+    setReadableTextColour(label, QColor(colour.red, colour.green, colour.blue));
 }
 
 } // namespace
@@ -291,6 +292,11 @@ void MainWindow::buildControls()
     m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
     m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
     m_layout->apply(5340, 5985);
+    // The design's height is that of everything under the title bar, the menu
+    // and the tool bar included; the client area is what is left of it (but
+    // never less than its lowest control needs).
+    const int bars = m_menuBar->sizeHint().height() + m_toolBar->sizeHint().height();
+    client->setFixedHeight(std::max(m_layout->y(5985) - bars, m_layout->y(4800 + 375)));
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
     m_installer.setPreviewBoxes(
