@@ -70,6 +70,7 @@ void LogoBrowserDialog::buildControls()
 
     m_fileView = new QListView(this);
     m_fileView->setObjectName(QStringLiteral("LogoList"));
+    m_fileView->setAccessibleName(tr("Pictures and folders"));
     m_fileView->setGeometry(twipsRect(120, 720, 4215, 2175));
     m_fileView->setViewMode(QListView::ListMode);
     m_fileView->setIconSize(QSize(16, 16));
@@ -81,6 +82,7 @@ void LogoBrowserDialog::buildControls()
 
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
+    m_pictureBox->setAccessibleName(tr("Preview of the selected picture"));
     m_pictureBox->setGeometry(twipsRect(4440, 120, 2775, 2415));
 
     m_imageInfoLabel = new QLabel(this);
@@ -139,6 +141,7 @@ void LogoBrowserDialog::buildControls()
         m_slotBoxes[i]->setObjectName(QStringLiteral("ImgPreview%1").arg(i));
         m_slotBoxes[i]->setGeometry(twipsRect(slotLefts[i], 3480, 1335, 1095));
         m_slotBoxes[i]->setToolTip(slotToolTips[i]);
+        m_slotBoxes[i]->setAccessibleName(slotToolTips[i]);
         m_slotBoxes[i]->setAcceptDrops(true);
 
         m_missingLabels[i] = new QLabel(i == 0 ? QStringLiteral("Default wait/shutdown screens")
@@ -170,6 +173,18 @@ void LogoBrowserDialog::buildControls()
     for (QPushButton* button : m_clearButtons) {
         button->setAutoDefault(false);
     }
+
+    // Tab walks the left column from top to bottom (the drive, the file list,
+    // the Add buttons, the Delete buttons under the slots), then the right one.
+    QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
+    for (QPushButton* button : m_addButtons)
+        tabOrder << button;
+    for (QPushButton* button : m_clearButtons)
+        tabOrder << button;
+    tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
+             << m_setNameCombo << m_actionButton << m_closeButton;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actionMenu = new QMenu(QStringLiteral("Action"), this);
     m_actionMenu->setObjectName(QStringLiteral("mnuAction"));

@@ -34,35 +34,32 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+        QPixmap drawn = pixmap((QSizeF(rect.size()) * scale).toSize(), mode, state);
+        drawn.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect, drawn);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    // The size is in device pixels: QIcon asks for the place's size times
+    // the pixel ratio and marks the ratio on what it gets.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
         if (size.isEmpty())
             return {};
-        const QString key = QStringLiteral("vistamond-icon:%1:%2x%3@%4:%5")
+        const QString key = QStringLiteral("vistamond-icon:%1:%2x%3:%4")
                                 .arg(m_name)
                                 .arg(size.width())
                                 .arg(size.height())
-                                .arg(scale)
                                 .arg(int(mode));
         QPixmap cached;
         if (QPixmapCache::find(key, &cached))
             return cached;
-        const QSize pixels = (QSizeF(size) * scale).toSize().expandedTo(QSize(1, 1));
-        QPixmap pixmap(pixels);
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         {
-            const qreal side = std::min(pixels.width(), pixels.height());
+            const qreal side = std::min(size.width(), size.height());
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.translate((pixels.width() - side) / 2.0, (pixels.height() - side) / 2.0);
+            painter.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
             painter.scale(side / 16.0, side / 16.0);
             m_draw(painter);
         }
@@ -73,7 +70,6 @@ public:
                 pixmap = app->style()->generatedIconPixmap(mode, pixmap, &option);
             }
         }
-        pixmap.setDevicePixelRatio(scale);
         QPixmapCache::insert(key, pixmap);
         return pixmap;
     }

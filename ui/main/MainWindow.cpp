@@ -229,6 +229,7 @@ void MainWindow::buildTools()
 
     m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
+    m_toolBar->setAccessibleName(tr("Tool bar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
@@ -263,16 +264,27 @@ void MainWindow::buildControls()
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 
+    // A screen reader names each preview after the screen it shows.
+    const QString previewNames[3] = {tr("Startup screen"), tr("Wait screen"),
+                                     tr("Shutdown screen")};
     const int imagLeft[3] = {30, 1800, 3600};
     const int imagWidth[3] = {1680, 1695, 1695};
     const int desLeft[3] = {15, 1800, 3600};
     for (int i = 0; i < 3; ++i) {
         m_previews[i] = new PictureBox(client);
         m_previews[i]->setObjectName(QStringLiteral("Imag%1").arg(i));
+        m_previews[i]->setAccessibleName(previewNames[i]);
         connect(m_previews[i], &PictureBox::mouseReleased, this,
                 [this, i](Qt::MouseButton button, Qt::MouseButtons held, QPoint) {
                     onPreviewReleased(i, button, held);
                 });
+        // From the keyboard Enter does what the left click does and the Menu
+        // key what the right click does.
+        m_previews[i]->setKeyboardActions(true);
+        connect(m_previews[i], &PictureBox::activated, this,
+                [this, i] { onPreviewReleased(i, Qt::LeftButton, Qt::NoButton); });
+        connect(m_previews[i], &PictureBox::menuRequested, this,
+                [this, i](QPoint at) { onPreviewMenuRequested(i, at); });
         m_previewTags[i] = new QLabel(client);
         m_previewTags[i]->setObjectName(QStringLiteral("des%1").arg(i));
         m_previewTags[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -584,6 +596,14 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
         m_pictureActionRunner->popup(this);
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
+}
+
+void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
+{
+    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+        return;
+    m_program.currentPicturePath = m_previews[index]->tag();
+    m_pictureActionRunner->popup(this, globalPosition);
 }
 
 void MainWindow::showPreviews()

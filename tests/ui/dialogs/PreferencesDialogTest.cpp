@@ -19,11 +19,15 @@
 #include "ui/common/Pickers.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include "tests/support/Access.h"
 #include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
+#include "ui/dialogs/AboutDialog.h"
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -571,6 +575,27 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
     EXPECT_EQ(shownOnes.count(), 1);
     EXPECT_EQ(title, QStringLiteral("Preferences"));
     EXPECT_TRUE(owner.captions.isEmpty());
+}
+
+} // namespace
+} // namespace vistamond::ui
+
+namespace vistamond::ui {
+namespace {
+
+TEST_F(PreferencesDialogTest, EveryControlOnEveryPageAndInTheAboutBoxHasAName)
+{
+    open();
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(test::unnamedControls(dialog.get(), {}), QStringList()) << i;
+    }
+    test::RecordingStarter starter;
+    AboutDialog about(starter);
+    about.show();
+    EXPECT_EQ(test::unnamedControls(&about, {}), QStringList());
 }
 
 } // namespace
