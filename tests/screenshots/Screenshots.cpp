@@ -73,19 +73,25 @@ QImage withFrame(QWidget* window, const QPixmap& client)
         return client.toImage();
     const int border = 1;
     const int titleHeight = 24;
-    QImage framed(client.width() + 2 * border, client.height() + titleHeight + border,
+    // Under a scale factor (QT_SCALE_FACTOR=2) the grab has more pixels than
+    // the window has points; the frame is drawn at the same density.
+    const qreal density = client.devicePixelRatio();
+    const QSize points = (QSizeF(client.size()) / density).toSize();
+    const int width = points.width() + 2 * border;
+    QImage framed(QSize(width, points.height() + titleHeight + border) * density,
                   QImage::Format_RGB32);
+    framed.setDevicePixelRatio(density);
     framed.fill(QColor(60, 64, 72));
     QPainter painter(&framed);
     QFont font = window->font();
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
-                     Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+    painter.drawText(QRect(8, 0, width - 16, titleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                     window->windowTitle());
     painter.setPen(QColor(200, 200, 200));
-    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
-                     Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("\u2715"));
+    painter.drawText(QRect(8, 0, width - 16, titleHeight), Qt::AlignVCenter | Qt::AlignRight,
+                     QStringLiteral("\u2715"));
     painter.drawPixmap(border, titleHeight, client);
     return framed;
 }
