@@ -3,7 +3,9 @@
 // offscreen platform, on a demo machine in a temporary folder, and saves
 // what the window shows as a PNG.
 #include "core/FileServices.h"
+#include "core/Locations.h"
 #include "core/Program.h"
+#include "core/Settings.h"
 #include "core/StartUp.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
@@ -15,6 +17,7 @@
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
+#include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
@@ -26,6 +29,7 @@
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
+#include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureViewDialog.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/MainWindow.h"
@@ -269,10 +273,70 @@ bool savePreferences(const QString& folder)
     return ok;
 }
 
+// A mounted Windows 98 drive in a folder: MSDOS.SYS naming the Windows
+// folder, and WIN.COM in it.
+QString makeWindows98Drive(const QString& root)
+{
+    QDir().mkpath(root + QStringLiteral("/WINDOWS/Start Menu/Programs/StartUp"));
+    QFile boot(root + QStringLiteral("/MSDOS.SYS"));
+    if (!boot.open(QIODevice::WriteOnly))
+        return {};
+    boot.write("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\n"
+               "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootGUI=1\r\nLogo=1\r\n");
+    QFile win(root + QStringLiteral("/WINDOWS/WIN.COM"));
+    if (!win.open(QIODevice::WriteOnly))
+        return {};
+    win.write("MZ");
+    return root;
+}
+
+// The machine chooser with two attached drives, and the start-up page of
+// the Preferences dialog on one of them, where the sibling tools are not
+// inside that Windows.
+bool saveMachineChooser(const QString& folder)
+{
+    QTemporaryDir home;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    bool ok = true;
+    for (const char* name : {"WIN98", "WIN95-CF"}) {
+        const QString drive = makeWindows98Drive(home.filePath(QString::fromLatin1(name)));
+        ok &= !drive.isEmpty() && platform::attachMachine(drive, {}, core::settingsKeyPath).ok();
+    }
+    ui::MessageBoxPrompter prompter;
+    {
+        ui::MachineChooserDialog chooser(platform::Machine::defaultMachineFolder(), prompter);
+        chooser.selectMachine(QStringLiteral("WIN98"));
+        ok &= save(&chooser, folder, QStringLiteral("machine-chooser.png"));
+    }
+    auto machine =
+        platform::Machine::open(platform::attachedMachineFolder(QStringLiteral("WIN98")));
+    if (machine) {
+        core::Program program(machine.value());
+        core::establishFolders(program);
+        program.startupFolder = core::startupFolder(program);
+        program.settings.startUpDrive = QStringLiteral("C:\\");
+        install::MainState state;
+        NoOwner owner;
+        ui::PreferencesDialog dialog(
+            ui::PreferencesContext{program, state, prompter, owner, nullptr});
+        dialog.show();
+        dialog.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(3);
+        ok &= save(&dialog, folder, QStringLiteral("preferences-startup-attached.png"));
+    } else {
+        ok = false;
+    }
+    qputenv("XDG_DATA_HOME", savedData);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    return ok;
+}
+
 class NoPictureActions : public ui::PictureActions {
 public:
     void runDefaultAction(QWidget*) override {}
-    void showOpenWith(QWidget*) override {}
+    void showOpenWith(QWidget*, const QList<QAction*>&) override {}
 };
 
 // A logo of horizontal bands in the colours given, for the browser's sets.
@@ -298,8 +362,10 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
 }
 
 // The logo browser over a small library: a set loaded, a photo previewed
-// and placed into the start-up slot.
-bool saveBrowser(const QString& folder, const QString& name = QStringLiteral("browser.png"))
+// and placed into the start-up slot with the moving bar; and the boot
+// preview of that slot, as its pop-up's "Boot preview" opens it. With dark
+// set, only the browser under the name browser-dark.png.
+bool saveBrowser(const QString& folder, bool dark = false)
 {
     QTemporaryDir dir;
     auto machine = platform::Machine::open(dir.filePath(QStringLiteral("machine")));
@@ -354,9 +420,20 @@ bool saveBrowser(const QString& folder, const QString& name = QStringLiteral("br
             view->setCurrentIndex(view->model()->index(row, 0));
             browser.model().previewEntry(row);
             browser.model().placePreview(0);
+            browser.model().chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
         }
     }
-    return save(&browser, folder, name);
+    if (dark)
+        return save(&browser, folder, QStringLiteral("browser-dark.png"));
+    bool ok = save(&browser, folder, QStringLiteral("browser.png"));
+    const QString startup = browser.model().slot(0).file;
+    if (auto host = machine->hostPath(startup); host && !photo.isEmpty()) {
+        ui::BootPreviewDialog preview(pictures::BootScreen::fromFile(*host),
+                                      QStringLiteral("LOGO.SYS"), &browser);
+        preview.resize(560, 420 + preview.sizeHint().height() - preview.minimumSizeHint().height());
+        ok &= save(&preview, folder, QStringLiteral("browser-boot-preview.png"));
+    }
+    return ok;
 }
 
 // The boot preview of a start-up screen given the moving bar, and a strip
@@ -417,7 +494,7 @@ int main(int argc, char** argv)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(test::darkFusionPalette());
         ok &= saveMainWindow(folder, true);
-        ok &= saveBrowser(folder, QStringLiteral("browser-dark.png"));
+        ok &= saveBrowser(folder, true);
         return ok ? 0 : 1;
     }
 
@@ -428,6 +505,7 @@ int main(int argc, char** argv)
     ok &= save(&splash, folder, QStringLiteral("splash.png"));
     ok &= saveMainWindow(folder);
     ok &= savePreferences(folder);
+    ok &= saveMachineChooser(folder);
     ok &= saveBrowser(folder);
     ok &= saveBootPreview(folder);
 

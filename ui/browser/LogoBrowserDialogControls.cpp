@@ -6,12 +6,14 @@
 
 #include "core/Program.h"
 #include "platform/Machine.h"
+#include "ui/browser/PictureActions.h"
 #include "ui/common/Colours.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,7 +42,9 @@ const std::array<int, 3> slotLefts{120, 1560, 3000};
 void LogoBrowserDialog::buildControls()
 {
     setWindowTitle(QStringLiteral("Logo browser"));
-    setFixedSize(twips(7320), twips(5145));
+    // One row more than the classic window, under the start-up slot, for
+    // the choice of its moving bar.
+    setFixedSize(twips(7320), twips(5475));
     // The positions are laid out for the classic 8.25-point dialog font,
     // which is narrower than today's desktop fonts at that size.
     QFont dialogFont = font();
@@ -159,6 +163,12 @@ void LogoBrowserDialog::buildControls()
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 
+    m_animatedBarCheck = new QCheckBox(QStringLiteral("Animated &bar"), this);
+    m_animatedBarCheck->setObjectName(QStringLiteral("ChkAnimatedBar"));
+    m_animatedBarCheck->setGeometry(twipsRect(120, 5130, 2775, 255));
+    m_animatedBarCheck->setToolTip(
+        QStringLiteral("LOGO.SYS: a moving bar across the bottom of the startup screen"));
+
     m_actionButton = new QPushButton(compose::actionCaption, this);
     m_actionButton->setObjectName(QStringLiteral("ActButton"));
     m_actionButton->setGeometry(twipsRect(4440, 4680, 1335, 375));
@@ -175,12 +185,14 @@ void LogoBrowserDialog::buildControls()
     }
 
     // Tab walks the left column from top to bottom (the drive, the file list,
-    // the Add buttons, the Delete buttons under the slots), then the right one.
+    // the Add buttons, the Delete buttons under the slots, the animated bar),
+    // then the right one.
     QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
     for (QPushButton* button : m_addButtons)
         tabOrder << button;
     for (QPushButton* button : m_clearButtons)
         tabOrder << button;
+    tabOrder << m_animatedBarCheck;
     tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
              << m_setNameCombo << m_actionButton << m_closeButton;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
@@ -217,6 +229,9 @@ void LogoBrowserDialog::buildControls()
         m_setLogoActions[i]->setObjectName(QStringLiteral("ItmSetLogo%1").arg(i));
     }
 
+    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
+
     // Outside the title bar's question mark, which not every desktop shows,
     // Shift+F1 enters "What's This?" mode.
     QAction* whatsThis = QWhatsThis::createAction(this);
@@ -235,6 +250,7 @@ void LogoBrowserDialog::assignHelp(HelpViewer* help)
         help->assignContext(m_addButtons[i], BrowserHelpTopic::addButtons);
         help->assignContext(m_clearButtons[i], BrowserHelpTopic::clearButtons);
     }
+    help->assignContext(m_animatedBarCheck, BrowserHelpTopic::slotBoxes);
     help->assignContext(m_pictureBox, BrowserHelpTopic::preview);
     help->assignContext(m_imageInfoLabel, BrowserHelpTopic::preview);
     help->assignContext(m_fileView, BrowserHelpTopic::fileView);

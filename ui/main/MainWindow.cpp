@@ -7,6 +7,7 @@
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "platform/Machine.h"
+#include "platform/MachineChoices.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 
 #include <algorithm>
@@ -61,6 +63,7 @@ constexpr ToolSpec toolSpecs[] = {
     {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true, 0},
     {"ToolRandom", "Rando&m Change", "Random change", false, 0},
     {"ToolPrefer", "&Preferences...", nullptr, false, 0},
+    {"ToolMachine", "Choose &machine...", "Choose the Windows system to work on", false, 0},
     {"ToolContents", "Contents", "Contents", false, Qt::Key_F1},
     {"ToolTutorial", "Tutorial", nullptr, false, 0},
     {"ToolBug", "&Bug report", nullptr, false, 0},
@@ -71,7 +74,7 @@ constexpr ToolSpec toolSpecs[] = {
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
                                      "ToolBrowser", "ToolExplore", "ToolRefresh"};
 const char* const optionsBandTools[] = {"ToolListView", "ToolReportView", "ToolShowCurrent",
-                                        "ToolRandom", "ToolPrefer"};
+                                        "ToolRandom",   "ToolPrefer",     "ToolMachine"};
 const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"};
 const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
                                     "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
@@ -101,7 +104,11 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
       m_library(program, m_prompter, trash), m_installer(m_library, *this)
 {
     setObjectName(QStringLiteral("Principale"));
-    setWindowTitle(QStringLiteral("Vistamond"));
+    // The demo machine's window is plain "Vistamond"; an attached machine's
+    // names the system it shows.
+    const QString machineCaption = platform::machineCaption(m_program.machine);
+    setWindowTitle(machineCaption.isEmpty() ? QStringLiteral("Vistamond")
+                                            : QStringLiteral("Vistamond - ") + machineCaption);
     setWindowIcon(programIcon());
 
     HelpFile helpFile;
@@ -123,6 +130,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
                                  owner);
         core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
+    });
+
+    setMachineChooser([this](QWidget* owner) {
+        MachineChooserDialog chooser(m_program.machine.folder(), m_prompter, owner);
+        core::Prompter::ParentWindowScope overChooser(m_prompter, &chooser);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        if (const std::optional<QString> chosen = chooser.chosenMachine();
+            chosen && m_switchMachine)
+            m_switchMachine(*chosen);
     });
 
     buildTools();
@@ -179,6 +196,7 @@ void MainWindow::buildTools()
         {"ToolShowCurrent", &MainWindow::onCurrentSettingToggled},
         {"ToolRandom", &MainWindow::onRandomTriggered},
         {"ToolPrefer", &MainWindow::onPreferencesTriggered},
+        {"ToolMachine", &MainWindow::onMachineTriggered},
         {"ToolContents", &MainWindow::onContentsTriggered},
         {"ToolTutorial", &MainWindow::onTutorialTriggered},
         {"ToolBug", &MainWindow::onBugReportTriggered},
@@ -267,6 +285,15 @@ void MainWindow::buildControls()
     // A screen reader names each preview after the screen it shows.
     const QString previewNames[3] = {tr("Startup screen"), tr("Wait screen"),
                                      tr("Shutdown screen")};
+    // Beside the picture actions in the previews' pop-up: the picture as the
+    // PC shows it. It opens once the pop-up has closed, as they do.
+    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
+    connect(
+        m_bootPreviewAction, &QAction::triggered, this,
+        [this] { showBootPreview(m_program.machine, m_program.currentPicturePath, this); },
+        Qt::QueuedConnection);
+
     const int imagLeft[3] = {30, 1800, 3600};
     const int imagWidth[3] = {1680, 1695, 1695};
     const int desLeft[3] = {15, 1800, 3600};
@@ -381,6 +408,14 @@ void MainWindow::endSession()
         m_endProgram();
 }
 
+void MainWindow::finishForSwitch()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_installer.finishSession();
+}
+
 void MainWindow::onRenameTriggered()
 {
     // F2 in the name's editor belongs to the editor.
@@ -462,6 +497,12 @@ void MainWindow::onPreferencesTriggered()
         m_openPreferences(this);
 }
 
+void MainWindow::onMachineTriggered()
+{
+    if (m_openMachineChooser)
+        m_openMachineChooser(this);
+}
+
 void MainWindow::onContentsTriggered()
 {
     m_helpViewer->showContents(this);
@@ -531,8 +572,9 @@ void MainWindow::runDefaultAction(QWidget* window)
     m_pictureActionRunner->runDefaultAction(window);
 }
 
-void MainWindow::showOpenWith(QWidget* window)
+void MainWindow::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
 {
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), windowCommands);
     m_pictureActionRunner->popup(window);
 }
 
@@ -593,7 +635,7 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
     if (stillHeld != Qt::NoButton)
         return;
     if (button == Qt::RightButton)
-        m_pictureActionRunner->popup(this);
+        showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
 }
@@ -603,6 +645,8 @@ void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
     if (index < 0 || index > 2 || m_previews[index]->isEmpty())
         return;
     m_program.currentPicturePath = m_previews[index]->tag();
+    // The right click's pop-up, with the same window commands, at the box.
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
     m_pictureActionRunner->popup(this, globalPosition);
 }
 

@@ -62,7 +62,7 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
                            "ToolExplore", "ToolRefresh"}));
     EXPECT_EQ(names(w.optionsMenu()->actions()),
               (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
-                           "ToolPrefer"}));
+                           "ToolPrefer", "ToolMachine"}));
     EXPECT_EQ(names(w.helpMenu()->actions()),
               (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
     EXPECT_EQ(
@@ -268,7 +268,8 @@ TEST_F(CommandsTest, TheCurrentSettingViewShowsTheSystemFilesAndGivesBackTheSet)
     click("ToolShowCurrent");
     EXPECT_TRUE(pressed("ToolShowCurrent"));
     EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Current logo setting"));
-    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText),
+              test::shownColour(w.defaultSetLabel(), QColor(0, 128, 0)));
     EXPECT_EQ(w.defaultSetLabel()->toolTip(), QStringLiteral("Showing current logo setting"));
     EXPECT_FALSE(enabled("MnuLogo"));
     EXPECT_FALSE(enabled("ToolRandom"));

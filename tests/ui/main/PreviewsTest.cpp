@@ -3,6 +3,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
@@ -130,8 +131,12 @@ TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
         }
         ASSERT_TRUE(test::waitUntil([&] { return menu()->isVisible(); }));
         EXPECT_TRUE(last->rect().contains(last->mapFromGlobal(menu()->pos())));
+        // The same pop-up as the right click's: the boot preview follows.
+        ASSERT_EQ(menu()->actions().size(), 5);
+        EXPECT_EQ(menu()->actions()[4]->text(), QStringLiteral("&Boot preview"));
         EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGOS.SYS"));
         menu()->close();
+        EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
     }
 }
 
@@ -149,6 +154,31 @@ TEST_F(PreviewsTest, KeysOnAnEmptyPreviewDoNothing)
     EXPECT_EQ(views.count(), 0);
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_EQ(program->currentPicturePath, QStringLiteral("unchanged"));
+}
+
+TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)
+{
+    ui::MainWindow& w = open();
+    release(0, Qt::RightButton);
+    ASSERT_TRUE(menu()->isVisible());
+    const QList<QAction*> items = menu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items[i], w.pictureActionRunner().openWithActions()[i]);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), QStringLiteral("&Boot preview"));
+
+    test::DialogWatcher<ui::BootPreviewDialog> previews;
+    QString title;
+    previews.then([&title](ui::BootPreviewDialog* dialog) {
+        title = dialog->windowTitle();
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Space); });
+    });
+    QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(items[4]).center());
+    EXPECT_TRUE(test::waitUntil([&] { return previews.count() == 1 && !previews.last(); }));
+    EXPECT_EQ(title, QStringLiteral("Boot preview - LOGO.SYS"));
+    // The pop-up is the picture actions' own again once it has closed.
+    EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)
