@@ -11,3 +11,4 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # The logo browser's screenshot previews a photo of the shared picture corpus.
 export VISTAMOND_TESTDATA="${VISTAMOND_TESTDATA:-$root/../shared/testdata/images}"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/vistamond_screenshots" "$root/docs/screenshots"
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/tests/vistamond_screenshots" --palette=dark "$root/docs/screenshots"

@@ -12,6 +12,7 @@
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
 
@@ -63,9 +64,7 @@ QPixmap dragPixmap()
 
 void setTextColour(QLabel* label, const QColor& colour)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    setReadableTextColour(label, colour);
 }
 
 } // namespace

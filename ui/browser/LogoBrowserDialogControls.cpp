@@ -7,6 +7,7 @@
 #include "core/Program.h"
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/common/Colours.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
 #include "ui/dialogs/HelpViewer.h"
@@ -73,6 +74,7 @@ void LogoBrowserDialog::buildControls()
 
     m_fileView = new QListView(this);
     m_fileView->setObjectName(QStringLiteral("LogoList"));
+    m_fileView->setAccessibleName(tr("Pictures and folders"));
     m_fileView->setGeometry(twipsRect(120, 720, 4215, 2175));
     m_fileView->setViewMode(QListView::ListMode);
     m_fileView->setIconSize(QSize(16, 16));
@@ -84,6 +86,7 @@ void LogoBrowserDialog::buildControls()
 
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
+    m_pictureBox->setAccessibleName(tr("Preview of the selected picture"));
     m_pictureBox->setGeometry(twipsRect(4440, 120, 2775, 2415));
 
     m_imageInfoLabel = new QLabel(this);
@@ -93,7 +96,8 @@ void LogoBrowserDialog::buildControls()
     m_imageInfoLabel->setGeometry(twipsRect(4440, 2565, 2775, 255));
     // The line is red, dark green or yellow by what the picture is; on the
     // dialog's light face the yellow one can hardly be read, so it lies on a
-    // black strip under the preview, against which all three stand out.
+    // black strip under the preview. The dark green is too dark for black:
+    // the line's colour is lightened there until it reads (Colours.h).
     m_imageInfoLabel->setAutoFillBackground(true);
     QPalette infoPalette = m_imageInfoLabel->palette();
     infoPalette.setColor(QPalette::Window, Qt::black);
@@ -141,6 +145,7 @@ void LogoBrowserDialog::buildControls()
         m_slotBoxes[i]->setObjectName(QStringLiteral("ImgPreview%1").arg(i));
         m_slotBoxes[i]->setGeometry(twipsRect(slotLefts[i], 3480, 1335, 1095));
         m_slotBoxes[i]->setToolTip(slotToolTips[i]);
+        m_slotBoxes[i]->setAccessibleName(slotToolTips[i]);
         m_slotBoxes[i]->setAcceptDrops(true);
 
         m_missingLabels[i] = new QLabel(i == 0 ? QStringLiteral("Default wait/shutdown screens")
@@ -150,9 +155,7 @@ void LogoBrowserDialog::buildControls()
         m_missingLabels[i]->setGeometry(notAvailable[i]);
         m_missingLabels[i]->setWordWrap(true);
         m_missingLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QPalette blue = m_missingLabels[i]->palette();
-        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        m_missingLabels[i]->setPalette(blue);
+        setReadableTextColour(m_missingLabels[i], QColor(0, 0, 255));
         m_missingLabels[i]->hide();
 
         m_clearButtons[i] = new QPushButton(QStringLiteral("Delete"), this);
@@ -180,6 +183,20 @@ void LogoBrowserDialog::buildControls()
     for (QPushButton* button : m_clearButtons) {
         button->setAutoDefault(false);
     }
+
+    // Tab walks the left column from top to bottom (the drive, the file list,
+    // the Add buttons, the Delete buttons under the slots, the animated bar),
+    // then the right one.
+    QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
+    for (QPushButton* button : m_addButtons)
+        tabOrder << button;
+    for (QPushButton* button : m_clearButtons)
+        tabOrder << button;
+    tabOrder << m_animatedBarCheck;
+    tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
+             << m_setNameCombo << m_actionButton << m_closeButton;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     m_actionMenu = new QMenu(QStringLiteral("Action"), this);
     m_actionMenu->setObjectName(QStringLiteral("mnuAction"));

@@ -2,6 +2,7 @@
 #include "ui/dialogs/AboutDialog.h"
 
 #include "core/Prompter.h"
+#include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/dialogs/Author.h"
@@ -16,9 +17,7 @@ namespace vistamond::ui {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(colours);
+    setReadableTextColour(this, QColor(0, 0, 255));
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setPointSizeF(8.25);
     linkFont.setUnderline(true);
@@ -102,7 +101,7 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
     m_layout->apply(4665, 4305);
 
     const QSize iconSize = m_iconLabel->size().boundedTo(QSize(32, 32));
-    m_iconLabel->setPixmap(programIcon().pixmap(iconSize));
+    m_iconLabel->setPixmap(programIcon().pixmap(iconSize, devicePixelRatioF()));
 }
 
 AboutDialog::~AboutDialog()

@@ -67,12 +67,12 @@ void PictureActionRunner::runDefaultAction(QWidget* owner)
     runAction(m_program.settings.defaultAction, owner);
 }
 
-void PictureActionRunner::popup(QWidget* window)
+void PictureActionRunner::popup(QWidget* window, std::optional<QPoint> globalPosition)
 {
     const int index = int(m_program.settings.defaultAction);
     m_openWithMenu->setDefaultAction(index >= 0 && index < 3 ? m_openWithActions[index] : nullptr);
     m_popupOwner = window;
-    m_openWithMenu->popup(QCursor::pos());
+    m_openWithMenu->popup(globalPosition.value_or(QCursor::pos()));
 }
 
 void PictureActionRunner::onOpenWithTriggered(int index)

@@ -22,6 +22,7 @@ PictureViewDialog::PictureViewDialog(QWidget* parent)
     setModal(true);
     m_picture = new PictureBox(this, PictureBox::Fit::PictureGivesSize);
     m_picture->setObjectName(QStringLiteral("Preview"));
+    m_picture->setAccessibleName(tr("Logo at its actual size"));
     m_picture->setFramed(false);
     m_picture->setToolTip(QStringLiteral("Click or press a key to close"));
     m_picture->box().setDrawingSize(designSize);

@@ -100,6 +100,7 @@ void PreferencesDialog::buildControls()
     using Sizing = FormLayout::Sizing;
 
     m_tabs = named(new QTabWidget(this), QStringLiteral("TabStrip1"));
+    m_tabs->setAccessibleName(tr("Preference pages"));
     for (const char* tab : {"General", "Confirmations", "Images", "StartUp settings"})
         m_tabs->addTab(new QWidget(m_tabs), QString::fromLatin1(tab));
     m_layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);

@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
@@ -19,6 +20,8 @@
 #include "ui/dialogs/HelpViewer.h"
 #include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -79,9 +82,7 @@ const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefau
 
 void setLabelColour(QLabel* label, const library::TextColour& colour)
 {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
-    label->setPalette(colours);
+    setReadableTextColour(label, QColor(colour.red, colour.green, colour.blue));
 }
 
 } // namespace
@@ -246,6 +247,7 @@ void MainWindow::buildTools()
 
     m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
+    m_toolBar->setAccessibleName(tr("Tool bar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
@@ -280,6 +282,9 @@ void MainWindow::buildControls()
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 
+    // A screen reader names each preview after the screen it shows.
+    const QString previewNames[3] = {tr("Startup screen"), tr("Wait screen"),
+                                     tr("Shutdown screen")};
     // Beside the picture actions in the previews' pop-up: the picture as the
     // PC shows it. It opens once the pop-up has closed, as they do.
     m_bootPreviewAction = new QAction(bootPreviewCaption, this);
@@ -295,10 +300,18 @@ void MainWindow::buildControls()
     for (int i = 0; i < 3; ++i) {
         m_previews[i] = new PictureBox(client);
         m_previews[i]->setObjectName(QStringLiteral("Imag%1").arg(i));
+        m_previews[i]->setAccessibleName(previewNames[i]);
         connect(m_previews[i], &PictureBox::mouseReleased, this,
                 [this, i](Qt::MouseButton button, Qt::MouseButtons held, QPoint) {
                     onPreviewReleased(i, button, held);
                 });
+        // From the keyboard Enter does what the left click does and the Menu
+        // key what the right click does.
+        m_previews[i]->setKeyboardActions(true);
+        connect(m_previews[i], &PictureBox::activated, this,
+                [this, i] { onPreviewReleased(i, Qt::LeftButton, Qt::NoButton); });
+        connect(m_previews[i], &PictureBox::menuRequested, this,
+                [this, i](QPoint at) { onPreviewMenuRequested(i, at); });
         m_previewTags[i] = new QLabel(client);
         m_previewTags[i]->setObjectName(QStringLiteral("des%1").arg(i));
         m_previewTags[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -318,6 +331,11 @@ void MainWindow::buildControls()
     m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
     m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
     m_layout->apply(5340, 5985);
+    // The design's height is that of everything under the title bar, the menu
+    // and the tool bar included; the client area is what is left of it (but
+    // never less than its lowest control needs).
+    const int bars = m_menuBar->sizeHint().height() + m_toolBar->sizeHint().height();
+    client->setFixedHeight(std::max(m_layout->y(5985) - bars, m_layout->y(4800 + 375)));
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
     m_installer.setPreviewBoxes(
@@ -620,6 +638,16 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
         showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
+}
+
+void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
+{
+    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+        return;
+    m_program.currentPicturePath = m_previews[index]->tag();
+    // The right click's pop-up, with the same window commands, at the box.
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
+    m_pictureActionRunner->popup(this, globalPosition);
 }
 
 void MainWindow::showPreviews()

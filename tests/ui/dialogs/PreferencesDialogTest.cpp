@@ -19,11 +19,15 @@
 #include "ui/common/Pickers.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include "tests/support/Access.h"
 #include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
+#include "ui/dialogs/AboutDialog.h"
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -578,6 +582,21 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 
 namespace vistamond::ui {
 namespace {
+
+TEST_F(PreferencesDialogTest, EveryControlOnEveryPageAndInTheAboutBoxHasAName)
+{
+    open();
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(test::unnamedControls(dialog.get(), {}), QStringList()) << i;
+    }
+    test::RecordingStarter starter;
+    AboutDialog about(starter);
+    about.show();
+    EXPECT_EQ(test::unnamedControls(&about, {}), QStringList());
+}
 
 TEST_F(PreferencesDialogTest, TheSiblingToolsChoicesAreOfferedOnlyWhereTheToolsAreOnTheDisk)
 {
