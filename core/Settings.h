@@ -89,6 +89,7 @@ inline const QString originalLogosSet = QStringLiteral("Original Logos");
 inline const QString settingsKeyPath = QStringLiteral("SOFTWARE\\Quillbrook\\Vistamond");
 
 // The caption of the third picture action while no custom program is named.
-inline const QString customProgramCaption = QStringLiteral("Custom Program");
+inline const QString customProgramCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Settings", "Custom Program"));
 
 } // namespace vistamond::core
