@@ -11,20 +11,21 @@ namespace vistamond::ui {
 
 namespace {
 
-// tr() asks by the class's full name (vistamond::ui::MainWindow), while
-// lupdate files the class's texts under its plain name (MainWindow), as it
-// does not follow nested namespace declarations; the translator looks them
-// up by the plain name.
+// tr() asks by the class's full name (vistamond::ui::MainWindow). lupdate
+// files a class's texts under that name where it sees the class's
+// namespace, and texts marked with QT_TRANSLATE_NOOP in tables under the
+// plain name (MainWindow): the full name is tried first, then the plain one.
 class PlainContextTranslator : public QTranslator {
 public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override
     {
-        if (context) {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (text.isNull() && context) {
             if (const char* last = std::strrchr(context, ':'))
-                context = last + 1;
+                text = QTranslator::translate(last + 1, sourceText, disambiguation, n);
         }
-        return QTranslator::translate(context, sourceText, disambiguation, n);
+        return text;
     }
 };
 

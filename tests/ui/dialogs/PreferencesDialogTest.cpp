@@ -17,6 +17,7 @@
 #include "platform/Trash.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/Pickers.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include "tests/support/LogoFixture.h"
@@ -27,10 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -574,4 +577,46 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 }
 
 } // namespace
+// No text of the dialog's shown controls is cut off: a label or button is
+// at least as wide as its text needs (a check box's with its box).
+
+void expectNoTextClipped(const QWidget* window)
+{
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        const bool hasText =
+            qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
+        if (!hasText)
+            continue;
+        // A push button's frame may take its margins from the text's room.
+        const auto* push = qobject_cast<const QPushButton*>(control);
+        const int needed = push ? push->fontMetrics().horizontalAdvance(
+                                      QString(push->text()).remove(QLatin1Char('&')))
+                                : control->sizeHint().width();
+        EXPECT_GE(control->width(), needed)
+            << control->objectName().toStdString() << " cuts off its text";
+    }
+}
+
+// In German every page shows translated texts, and the longer words are
+// not cut off on any page.
+TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
+{
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Einstellungen"));
+    auto* tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Starteinstellungen"));
+    EXPECT_EQ(control<QPushButton>(QStringLiteral("BtnCancel"))->text(),
+              QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(option("StartUpAction", 2)->text(), QStringLiteral("&Nichts"));
+    for (int page = 0; page < 4; ++page) {
+        tabs->setCurrentIndex(page);
+        SCOPED_TRACE(page);
+        expectNoTextClipped(dialog.get());
+    }
+    removeTranslations();
+}
+
 } // namespace vistamond::ui
