@@ -577,7 +577,7 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Select log&amp;os:</source>
-        <translation>L&amp;ogos auswählen:</translation>
+        <translation>L&amp;ogos:</translation>
     </message>
     <message>
         <source>Choose type of logo set</source>
@@ -593,7 +593,7 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>De&amp;fault wait/shutdown screens</source>
-        <translation>Standard-&amp;Warte-/Abschaltbildschirme</translation>
+        <translation>Nur Start, &amp;Rest Standard</translation>
     </message>
     <message>
         <source>&amp;Name of the logo set:</source>
@@ -605,7 +605,7 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Default wait/shutdown screens</source>
-        <translation>Standard-Warte-/Abschaltbildschirme</translation>
+        <translation>Standardbilder</translation>
     </message>
     <message>
         <source>Only startup logo</source>
@@ -786,7 +786,7 @@ Datei nicht gefunden.
     </message>
     <message>
         <source>Sets the logo set as default</source>
-        <translation>Legt das Logo-Set als Standard fest</translation>
+        <translation>Als Standard festlegen</translation>
     </message>
     <message>
         <source>Opens the logo browser!</source>

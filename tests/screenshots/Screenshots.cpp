@@ -24,6 +24,7 @@
 #include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureViewDialog.h"
@@ -405,6 +406,20 @@ int main(int argc, char** argv)
     ok &= savePreferences(folder);
     ok &= saveBrowser(folder);
     ok &= saveBootPreview(folder);
+
+    // The same windows in German, whose longer words show whether every
+    // text still fits its control.
+    if (ui::installTranslations(QLocale(QLocale::German, QLocale::Germany))) {
+        const QString german = folder + QStringLiteral("/de");
+        QDir().mkpath(german);
+        ok &= saveMainWindow(german);
+        ok &= savePreferences(german);
+        ok &= saveBrowser(german);
+        ui::removeTranslations();
+    } else {
+        std::fputs("screenshots: the German translation is missing\n", stderr);
+        ok = false;
+    }
 
     return ok ? 0 : 1;
 }
