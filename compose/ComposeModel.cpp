@@ -347,6 +347,41 @@ void ComposeModel::drawSlot(int index, const QString& path)
     m_slots[index].picture = drawPicture(m_program, path, m_sizes.slot).picture;
 }
 
+pictures::LogoMotion ComposeModel::motionFor(int index) const
+{
+    // Only the start-up screen can move: Windows rotates the palette of
+    // LOGO.SYS alone.
+    return index == 0 ? m_startupMotion : pictures::LogoMotion::Still;
+}
+
+QString ComposeModel::slotFileFromSource(int index)
+{
+    const Slot& slot = m_slots[index];
+    const pictures::LogoMotion motion = motionFor(index);
+    if (slot.sourceIsLogo) {
+        // A logo file is written byte for byte unless the start-up slot
+        // asks for a motion the file does not have.
+        if (index != 0 || isAnimatedLogo(m_program, slot.source) ==
+                              (motion == pictures::LogoMotion::AnimatedBar)) {
+            return slot.source;
+        }
+    }
+    m_view.setPointer(Pointer::Busy);
+    const QString tmp = makeTempFile(m_program);
+    QString file;
+    if (!tmp.isEmpty()) {
+        m_tempFiles.append(tmp);
+        convertPicture(m_program, slot.source, tmp, motion);
+        // The temporary file exists before the conversion runs, so only its
+        // content tells whether the conversion wrote a logo.
+        if (isLogoFile(m_program, tmp)) {
+            file = tmp;
+        }
+    }
+    m_view.setPointer(Pointer::Normal);
+    return file;
+}
+
 void ComposeModel::placePreview(int index)
 {
     if (index < 0 || index >= slotCount || !m_imageUsable) {
@@ -355,32 +390,52 @@ void ComposeModel::placePreview(int index)
     m_slotsChanged = true;
     updateButtons();
     drawSlot(index, m_previewPath);
-    m_slots[index].file = m_previewPath;
-    if (m_pictureClass == vistamond::compose::PictureClass::NeedsConversion) {
-        m_view.setPointer(Pointer::Busy);
-        const QString tmp = makeTempFile(m_program);
-        if (!tmp.isEmpty()) {
-            m_tempFiles.append(tmp);
-            convertPicture(m_program, m_previewPath, tmp);
+    Slot& slot = m_slots[index];
+    slot.file = m_previewPath;
+    slot.source = m_previewPath;
+    slot.sourceIsLogo = m_pictureClass == vistamond::compose::PictureClass::ReadyLogo;
+    // A start-up screen that already moves keeps its own animation as it
+    // is; the choice beside the slot follows it.
+    if (index == 0 && slot.sourceIsLogo && isAnimatedLogo(m_program, m_previewPath)) {
+        m_startupMotion = pictures::LogoMotion::AnimatedBar;
+    }
+    // A slot that pointed at an empty or half-made file would later write
+    // it into the set as a member, so a failed conversion leaves the slot
+    // empty instead. The slot keeps showing the unconverted picture.
+    const QString file = slotFileFromSource(index);
+    if (file.isEmpty()) {
+        emptySlot(index);
+    } else {
+        slot.file = file;
+    }
+    Q_EMIT changed();
+}
+
+void ComposeModel::chooseStartupMotion(pictures::LogoMotion motion)
+{
+    if (motion == m_startupMotion) {
+        return;
+    }
+    const pictures::LogoMotion before = m_startupMotion;
+    m_startupMotion = motion;
+    Slot& slot = m_slots[0];
+    if (!slot.picture.isNull() && !slot.source.isEmpty()) {
+        const QString file = slotFileFromSource(0);
+        if (file.isEmpty()) {
+            // What the slot writes and what the choice says stay together.
+            m_startupMotion = before;
+        } else if (file != slot.file) {
+            slot.file = file;
+            m_slotsChanged = true;
+            updateButtons();
         }
-        // The temporary file exists before the conversion runs, so only its
-        // content tells whether the conversion wrote a logo. A slot that
-        // pointed at an empty file would later write it into the set as a
-        // member, so a failed conversion leaves the slot empty instead.
-        if (!tmp.isEmpty() && isLogoFile(m_program, tmp)) {
-            m_slots[index].file = tmp;
-        } else {
-            emptySlot(index);
-        }
-        m_view.setPointer(Pointer::Normal);
     }
     Q_EMIT changed();
 }
 
 void ComposeModel::emptySlot(int index)
 {
-    m_slots[index].picture = QImage();
-    m_slots[index].file.clear();
+    m_slots[index] = Slot();
 }
 
 void ComposeModel::clearSlot(int index)
@@ -418,7 +473,11 @@ void ComposeModel::loadSet(const QString& setName)
         const QString member = setFolder(setName) + memberName(i);
         drawSlot(i, member);
         m_slots[i].file = member;
+        m_slots[i].source = member;
+        m_slots[i].sourceIsLogo = isLogoFile(m_program, member);
     }
+    m_startupMotion = isAnimatedLogo(m_program, m_slots[0].file) ? pictures::LogoMotion::AnimatedBar
+                                                                 : pictures::LogoMotion::Still;
     m_deleteSetEnabled = true;
     m_createEnabled = false;
     m_updateEnabled = false;
@@ -468,8 +527,12 @@ void ComposeModel::setMode(ComposeMode mode, ChangeBy by)
         const QString shutdown = logoFolder() + defaultShutdownName;
         drawSlot(1, wait);
         m_slots[1].file = wait;
+        m_slots[1].source = wait;
+        m_slots[1].sourceIsLogo = isLogoFile(m_program, wait);
         drawSlot(2, shutdown);
         m_slots[2].file = shutdown;
+        m_slots[2].source = shutdown;
+        m_slots[2].sourceIsLogo = isLogoFile(m_program, shutdown);
         Q_EMIT changed();
         return;
     }

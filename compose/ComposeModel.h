@@ -8,6 +8,7 @@
 // forwards the user's actions, and the tests drive it directly.
 
 #include "compose/PictureFolderModel.h"
+#include "pictures/AnimatedLogo.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -101,6 +102,13 @@ public:
         // The file written when the slot is saved; may be empty, and may name
         // a file that does not exist (a missing member of a loaded set).
         QString file;
+        // The picture the slot file was made from: the placed picture or
+        // the loaded member. The start-up slot is converted again from it
+        // when its motion changes.
+        QString source;
+        // Whether the source is itself a logo file, which needs no
+        // conversion when its motion is the one chosen.
+        bool sourceIsLogo = false;
     };
 
     // The context's set list is the main window's, whose default set the
@@ -139,6 +147,10 @@ public:
     // stands in for it (m_missingLabels) instead.
     bool slotShown(int index) const;
     bool addEnabled() const { return m_addEnabled; }
+    // The start-up slot's motion: a still picture or one with the moving
+    // bar. Shown and chosen beside the slot, and shown while the slot is.
+    pictures::LogoMotion startupMotion() const { return m_startupMotion; }
+    bool startupMotionShown() const { return slotShown(0); }
     bool commandEnabled(ActionCommand command) const;
     QString actButtonCaption() const;
 
@@ -188,6 +200,11 @@ public:
     void clearAllSlots();
     void loadSet(const QString& setName);
     void setTypedName(const QString& text);
+    // The user's choice of the start-up slot's motion. It applies to every
+    // picture placed there from now on and converts the picture the slot
+    // holds again (a logo file that already moves as chosen is kept as it
+    // is); a conversion that fails keeps the slot and the motion it had.
+    void chooseStartupMotion(pictures::LogoMotion motion);
     void setMode(ComposeMode mode, ChangeBy by);
     void chooseCompleteSet() { setMode(ComposeMode::CompleteSet, ChangeBy::User); }
     void chooseStartupOnly() { setMode(ComposeMode::StartupOnly, ChangeBy::User); }
@@ -213,6 +230,11 @@ private:
     void removeFromNameList(const QString& setName);
     void emptySlot(int index);
     void drawSlot(int index, const QString& path);
+    pictures::LogoMotion motionFor(int index) const;
+    // The slot file for the slot's source under the slot's motion: the
+    // source itself when it is a logo that moves as chosen, else a new
+    // temporary conversion. Empty when the conversion failed.
+    QString slotFileFromSource(int index);
     void endOfSave();
     bool refuseBadName(const QString& setName);
     void copyMember(SaveRun& run, const QString& source, const QString& destination);
@@ -244,6 +266,7 @@ private:
 
     std::array<Slot, slotCount> m_slots;
     bool m_addEnabled = false;
+    pictures::LogoMotion m_startupMotion = pictures::LogoMotion::Still;
     bool m_createEnabled = false;
     bool m_updateEnabled = false;
     bool m_deleteSetEnabled = false;

@@ -75,9 +75,19 @@ DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxS
     return drawn;
 }
 
-void convertPicture(core::Program& program, const QString& source, const QString& destination)
+void convertPicture(core::Program& program, const QString& source, const QString& destination,
+                    pictures::LogoMotion motion)
 {
-    pictures::convertToLogo(program.machine, source, destination);
+    if (motion == pictures::LogoMotion::Still) {
+        pictures::convertToLogo(program.machine, source, destination);
+    } else {
+        pictures::convertToLogoWithMotion(program.machine, source, destination, motion);
+    }
+}
+
+bool isAnimatedLogo(core::Program& program, const QString& path)
+{
+    return pictures::hasAnimatedRange(program.machine, path);
 }
 
 bool isLogoFile(core::Program& program, const QString& path)

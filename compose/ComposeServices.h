@@ -6,6 +6,7 @@
 // operation's failure comes back as one of the groups the composition tells
 // apart, so the rule for every kind of failure lives in one place.
 
+#include "pictures/AnimatedLogo.h"
 #include "platform/FileError.h"
 
 #include <QImage>
@@ -58,8 +59,13 @@ struct DrawnPicture {
 // The preview drawing of a file into a box of the given drawing size.
 DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize);
 
-// Converts a picture into a logo file at the destination.
-void convertPicture(core::Program& program, const QString& source, const QString& destination);
+// Converts a picture into a logo file at the destination, still or with
+// the moving bar of a start-up screen.
+void convertPicture(core::Program& program, const QString& source, const QString& destination,
+                    pictures::LogoMotion motion = pictures::LogoMotion::Still);
+
+// Whether the logo file declares an animated range that runs.
+bool isAnimatedLogo(core::Program& program, const QString& path);
 
 // Whether the file's header gives the logo format: 320 x 400, 8 bits.
 bool isLogoFile(core::Program& program, const QString& path);

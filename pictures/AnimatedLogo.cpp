@@ -3,6 +3,8 @@
 
 #include "pictures/BootScreen.h"
 #include "pictures/LogoFormat.h"
+#include "platform/FileOps.h"
+#include "platform/Machine.h"
 
 #include <QtEndian>
 
@@ -165,6 +167,27 @@ LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& ki
         return {{}, imaging::describe(source.error())};
     }
     return animatedLogoFromPicture(std::move(source));
+}
+
+void convertToLogoWithMotion(const platform::Machine& machine, const QString& source,
+                             const QString& destination, LogoMotion motion)
+{
+    const platform::Result<QString> host = platform::readableHostPath(machine, source);
+    if (!host)
+        return;
+    const LogoFile logo = makeLogoFileWithMotion(host.value(), source, motion);
+    if (!logo.ok())
+        return;
+    (void)platform::writeFile(machine, destination, logo.bytes);
+}
+
+bool hasAnimatedRange(const platform::Machine& machine, const QString& path)
+{
+    const platform::Result<QByteArray> bytes = platform::readFile(machine, path);
+    if (!bytes)
+        return false;
+    const AnimationRange range = animationRange(bytes.value());
+    return range.first != 0 && range.problem.isEmpty();
 }
 
 } // namespace vistamond::pictures

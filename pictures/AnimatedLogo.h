@@ -11,6 +11,10 @@
 
 #include <QString>
 
+namespace vistamond::platform {
+class Machine;
+}
+
 namespace vistamond::pictures {
 
 // The palette entries the picture keeps and the ones the bar rotates.
@@ -36,5 +40,15 @@ LogoFile animatedLogoFromPicture(imaging::RgbBlock picture);
 // exactly its file, AnimatedBar the file above from the same picture.
 LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& kindPath,
                                 LogoMotion motion);
+
+// convertToLogo (PictureOperations.h) with the motion chosen, on drive
+// paths of the machine: nothing is written when the picture cannot be
+// made, and the destination is replaced only once the whole file is there.
+void convertToLogoWithMotion(const platform::Machine& machine, const QString& source,
+                             const QString& destination, LogoMotion motion);
+
+// Whether the logo file at the drive path declares an animated range that
+// runs (a first animated entry in 1..255 over a full colour table).
+bool hasAnimatedRange(const platform::Machine& machine, const QString& path);
 
 } // namespace vistamond::pictures

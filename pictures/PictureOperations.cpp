@@ -17,11 +17,13 @@
 namespace vistamond::pictures {
 namespace {
 
-// The host path of a drive path. A path the machine cannot resolve (bad
-// name, unmapped drive) names no file, so it is treated as a missing one.
+// A host path the decoders can read a drive path's file from: the file
+// itself on a folder drive, a read-only copy of it on a disk image. A path
+// the machine cannot resolve (bad name, unmapped drive, no such file on an
+// image) names no file, so it is treated as a missing one.
 std::optional<QString> resolve(const platform::Machine& machine, const QString& path)
 {
-    platform::Result<QString> host = machine.hostPath(path);
+    platform::Result<QString> host = platform::readableHostPath(machine, path);
     if (!host)
         return std::nullopt;
     return host.value();

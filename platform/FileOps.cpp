@@ -527,6 +527,23 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
     return written;
 }
 
+Result<QString> readableHostPath(const Machine& machine, const QString& drivePath)
+{
+    if (!image::isOnImage(machine, drivePath)) {
+        const auto resolved = machine.hostPath(drivePath);
+        if (!resolved)
+            return resolved;
+        const auto info = host::statPath(resolved.value());
+        if (!info)
+            return missing(resolved.value(), drivePath);
+        if (!S_ISREG(info->st_mode))
+            return failure(host::notRegularError(info->st_mode), drivePath,
+                           host::notRegularReason(info->st_mode));
+        return resolved;
+    }
+    return image::readableCopy(machine, drivePath);
+}
+
 Status writeHostFileAtomically(const QString& hostPath, const QByteArray& data)
 {
     return host::writeAtomically(hostPath, data);

@@ -67,6 +67,13 @@ Status removeFolder(const Machine& machine, const QString& drivePath);
 // Reads a whole plain file.
 Result<QByteArray> readFile(const Machine& machine, const QString& drivePath);
 
+// A host path from which a plain file can be read, for readers that take
+// a host path (picture decoders). On a host folder drive it is the file
+// itself. On a disk image it is a read-only copy of the file's bytes in a
+// private folder of this process, made again when the file changed; never
+// a place to write to.
+Result<QString> readableHostPath(const Machine& machine, const QString& drivePath);
+
 // Writes a whole file, creating or replacing it atomically (temporary file
 // beside it, then rename). A read-only file is not replaced
 // (PermissionDenied); the attributes of a replaced file are kept.

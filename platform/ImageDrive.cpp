@@ -14,13 +14,23 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 
+#include <functional>
+#include <time.h>
+
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vistamond::platform::image {
@@ -169,34 +179,97 @@ Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments)
             FileError::Other, QStringLiteral("%1 is not installed: disk images are reached through "
                                              "mtools (Debian package mtools)")
                                   .arg(tool));
-    QProcess process;
-    process.setProcessEnvironment(toolEnvironment());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted(10000))
-        return Status::failure(
-            FileError::Other,
-            QStringLiteral("%1 could not be started: %2").arg(tool, process.errorString()));
-    QByteArray out;
-    QByteArray err;
+    // Started directly with posix_spawn: the tools run many times in one
+    // operation, and a QProcess costs more than the tool itself. The
+    // standard input is /dev/null, so a tool that would ask gets no answer.
+    static const QList<QByteArray> environment = [] {
+        QList<QByteArray> list;
+        const QProcessEnvironment variables = toolEnvironment();
+        for (const QString& name : variables.keys())
+            list.append((name + QLatin1Char('=') + variables.value(name)).toLocal8Bit());
+        return list;
+    }();
+    std::vector<char*> envp;
+    for (const QByteArray& entry : environment)
+        envp.push_back(const_cast<char*>(entry.constData()));
+    envp.push_back(nullptr);
+    const QByteArray file = QFile::encodeName(program);
+    QList<QByteArray> encoded{file};
+    for (const QString& argument : arguments)
+        encoded.append(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (const QByteArray& argument : encoded)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
+
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            if (fd >= 0)
+                ::close(fd);
+        return Status::fromErrno(errno, tool);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, file.constData(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        ::close(err[0]);
+        return Status::failure(FileError::Other,
+                               QStringLiteral("%1 could not be started: %2")
+                                   .arg(tool, QString::fromLocal8Bit(std::strerror(spawned))));
+    }
+    QByteArray output;
+    QByteArray errors;
+    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     QElapsedTimer timer;
     timer.start();
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(100);
-        out += process.readAllStandardOutput();
-        err += process.readAllStandardError();
+    int open = 2;
+    bool timedOut = false;
+    char buffer[1 << 16];
+    while (open > 0) {
+        const int ready = ::poll(fds, 2, 1000);
+        if (ready < 0 && errno != EINTR)
+            break;
+        for (struct pollfd& entry : fds) {
+            if (entry.fd < 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t got = ::read(entry.fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (entry.fd == out[0] ? output : errors).append(buffer, got);
+            } else if (got == 0 || errno != EINTR) {
+                ::close(entry.fd);
+                entry.fd = -1;
+                --open;
+            }
+        }
         if (timer.elapsed() > 120000) {
-            process.kill();
-            process.waitForFinished(5000);
-            return Status::failure(FileError::Other, QStringLiteral("%1 did not finish").arg(tool));
+            timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
         }
     }
-    out += process.readAllStandardOutput();
-    err += process.readAllStandardError();
+    for (const struct pollfd& entry : fds)
+        if (entry.fd >= 0)
+            ::close(entry.fd);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        return Status::failure(FileError::Other, QStringLiteral("%1 did not finish").arg(tool));
     ToolOutput result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = out;
-    result.err = QString::fromUtf8(err).trimmed();
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = output;
+    result.err = QString::fromUtf8(errors).trimmed();
     return result;
 }
 
@@ -341,8 +414,8 @@ const QRegularExpression& mdirLine()
     return line;
 }
 
-Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
-                                const QString& drivePath)
+Result<QList<Entry>> readFolderFresh(const Volume& volume, const QString& folder,
+                                     const QString& drivePath)
 {
     QString listed = folder;
     if (!listed.endsWith(QLatin1Char('/')))
@@ -427,6 +500,163 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
     }
     return entries;
 }
+
+// --- What the folders held ---------------------------------------------------
+
+// The folders read from an image, kept while the image file is unchanged
+// (its inode, size and change times), so that the many lookups of one
+// operation do not each start the tools again. The kernel's file times are
+// coarse, so a listing is trusted only when the image had not been changed
+// for a while when it was read; changes this process makes under its write
+// lock are applied to the kept folders, which stay trusted.
+struct Signature {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    struct timespec modified {};
+    struct timespec changed {};
+
+    bool operator==(const Signature& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<Signature> signatureOf(const Volume& volume)
+{
+    const auto info = host::statPath(volume.image);
+    if (!info)
+        return std::nullopt;
+    return Signature{info->st_dev, info->st_ino, info->st_size, info->st_mtim, info->st_ctim};
+}
+
+qint64 nanoseconds(const struct timespec& time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+qint64 realNow()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+struct VolumeCache {
+    std::optional<Signature> signature;
+    bool trusted = false;
+    QHash<QString, QList<Entry>> folders;
+};
+
+QMutex cacheMutex;
+QHash<QString, VolumeCache>& caches()
+{
+    static QHash<QString, VolumeCache> all;
+    return all;
+}
+
+QString cacheKey(const QString& folder)
+{
+    QString key = folder.toUpper();
+    while (key.size() > 3 && key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return key;
+}
+
+Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
+                                const QString& drivePath)
+{
+    const QString key = cacheKey(folder);
+    const auto before = signatureOf(volume);
+    {
+        QMutexLocker locker(&cacheMutex);
+        const VolumeCache& cache = caches()[volume.spec()];
+        if (before && cache.signature == before && cache.trusted) {
+            const auto found = cache.folders.constFind(key);
+            if (found != cache.folders.constEnd())
+                return found.value();
+        }
+    }
+    const qint64 started = realNow();
+    auto entries = readFolderFresh(volume, folder, drivePath);
+    if (!entries || !before || !(signatureOf(volume) == before))
+        return entries;
+    QMutexLocker locker(&cacheMutex);
+    VolumeCache& cache = caches()[volume.spec()];
+    const bool settled = started - nanoseconds(before->modified) > 20000000;
+    if (!(cache.signature == before)) {
+        cache.folders.clear();
+        cache.signature = before;
+        cache.trusted = settled;
+    } else if (!cache.trusted && settled) {
+        // What was read before the image had settled is not kept.
+        cache.folders.clear();
+        cache.trusted = true;
+    }
+    cache.folders.insert(key, entries.value());
+    return entries;
+}
+
+// After this process changed the image under its lock: the folder changed
+// is brought up to date by update (or dropped when update gives false or
+// is empty), the root and the folders above it are kept, every other one
+// is dropped (another spelling could name the same folder).
+void changedFolder(const Volume& volume, const QString& folder,
+                   const std::function<bool(QList<Entry>&)>& update = {})
+{
+    const QString key = cacheKey(folder);
+    QMutexLocker locker(&cacheMutex);
+    VolumeCache& cache = caches()[volume.spec()];
+    cache.signature = signatureOf(volume);
+    QHash<QString, QList<Entry>> kept;
+    if (cache.trusted) {
+        for (auto at = cache.folders.begin(); at != cache.folders.end(); ++at) {
+            if (at.key() == key || at.key() == QLatin1String("::/") ||
+                key.startsWith(at.key() + QLatin1Char('/')))
+                kept.insert(at.key(), at.value());
+        }
+    }
+    cache.trusted = true;
+    if (kept.contains(key) && (!update || !update(kept[key])))
+        kept.remove(key);
+    cache.folders = kept;
+}
+
+// After a change whose effect is not followed: nothing kept is trusted.
+void forgetFolders(const Volume& volume)
+{
+    QMutexLocker locker(&cacheMutex);
+    caches().remove(volume.spec());
+}
+
+// Forgets the kept folders of a volume when a change ends without saying
+// what it changed.
+class ChangeGuard {
+public:
+    explicit ChangeGuard(const Volume& volume) : m_volume(volume) {}
+    ~ChangeGuard()
+    {
+        if (!m_done)
+            forgetFolders(m_volume);
+    }
+    ChangeGuard(const ChangeGuard&) = delete;
+    ChangeGuard& operator=(const ChangeGuard&) = delete;
+
+    void done(const QString& folder, const std::function<bool(QList<Entry>&)>& update)
+    {
+        changedFolder(m_volume, folder, update);
+        m_done = true;
+    }
+
+private:
+    Volume m_volume;
+    bool m_done = false;
+};
+
+std::optional<Entry> findIn(const QList<Entry>& entries, const QString& name);
 
 std::optional<Entry> findIn(const QList<Entry>& entries, const QString& name)
 {
@@ -543,6 +773,8 @@ Result<bool> recoverFolder(const Volume& volume, const QString& folder, const QL
         if (!removed)
             return removed.status();
     }
+    if (found)
+        forgetFolders(volume);
     return found;
 }
 
@@ -761,6 +993,71 @@ Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
     return copied->out;
 }
 
+Result<QString> readableCopy(const Machine& machine, const QString& drivePath)
+{
+    const auto canonical = image::canonicalPath(machine, drivePath);
+    if (!canonical)
+        return canonical;
+    const auto info = image::entryInfo(machine, drivePath);
+    if (!info)
+        return info.status();
+    if (info->isFolder)
+        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    // One private folder for the process, removed when it ends.
+    static QMutex mutex;
+    static std::unique_ptr<QTemporaryDir> folder;
+    static QHash<QString, std::pair<QString, QString>> copies; // drive path -> (stamp, file)
+    QMutexLocker locker(&mutex);
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                 QStringLiteral("/vistamond-read-XXXXXX"));
+        if (!folder->isValid())
+            return failure(
+                FileError::PathFileAccess, drivePath,
+                QStringLiteral("no private folder for a copy: %1").arg(folder->errorString()));
+    }
+    const auto drive = machine.drive(canonical->at(0));
+    const QString key =
+        drive->image + QLatin1Char('@') + QString::number(drive->imageOffset) + canonical.value();
+    // The listing's times are in minutes: a file rewritten with as many
+    // bytes within a minute would look the same, so any change of the image
+    // file makes a new copy.
+    const auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    const auto signature = signatureOf(place->volume);
+    const QString stamp = QStringLiteral("%1/%2/%3/%4/%5")
+                              .arg(info->size)
+                              .arg(info->attributes)
+                              .arg(signature ? nanoseconds(signature->modified) : 0)
+                              .arg(signature ? nanoseconds(signature->changed) : 0)
+                              .arg(signature ? qint64(signature->inode) : 0);
+    const auto known = copies.constFind(key);
+    if (known != copies.constEnd() && known->first == stamp && host::statPath(known->second))
+        return known->second;
+    const auto data = image::readFile(machine, drivePath);
+    if (!data)
+        return data.status();
+    // The copy keeps the file's name (decoders go by its extension) in a
+    // folder of its own.
+    const QString holder = folder->path() + QLatin1Char('/') + QString::number(copies.size());
+    const QString name = canonical->mid(canonical->lastIndexOf(QLatin1Char('\\')) + 1);
+    const QString path = holder + QLatin1Char('/') + name;
+    if (known != copies.constEnd())
+        QFile::remove(known->second);
+    QDir().mkpath(holder);
+    QFile file(path);
+    file.remove();
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.value()) != data->size() ||
+        !file.flush())
+        return failure(FileError::PathFileAccess, drivePath,
+                       QStringLiteral("the copy failed: %1").arg(file.errorString()));
+    file.close();
+    ::chmod(QFile::encodeName(path).constData(), 0400);
+    copies.insert(key, {stamp, path});
+    return path;
+}
+
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data,
                  std::optional<quint32> attributes, const QDateTime& modified)
 {
@@ -789,6 +1086,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
     if (!hostCopy)
         return hostCopy.status();
     const Volume& volume = place->volume;
+    ChangeGuard guard(volume);
     const QString folder = located->folder;
     const QString temporaryName = newPrefix + name;
     QStringList copyArguments;
@@ -809,7 +1107,32 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         return temporary.status();
     // The new file takes its attributes before it takes the name, so that
     // what is in place at any moment carries them.
-    const quint32 wanted = attributes ? *attributes : old ? old->attributes : Attribute::Archive;
+    // A file written gains the archive bit, as on Windows.
+    const quint32 wanted = (attributes ? *attributes
+                            : old      ? old->attributes | Attribute::Archive
+                                       : Attribute::Archive) &
+                           ~Attribute::Directory;
+    // What the folder holds afterwards, for the kept folders: only an 8.3
+    // name keeps a short name that is known without reading the folder.
+    auto written = [&](QList<Entry>& entries) {
+        if (!isShortName(name))
+            return false;
+        Entry entry;
+        entry.name = name;
+        entry.shortName = name;
+        entry.size = data.size();
+        entry.attributes = wanted;
+        entry.modified = modified.isValid() ? modified : QDateTime::currentDateTime();
+        for (Entry& existing : entries) {
+            if (existing.matches(name)) {
+                entry.shortName = existing.shortName;
+                existing = entry;
+                return true;
+            }
+        }
+        entries.append(entry);
+        return true;
+    };
     if ((wanted & ~Attribute::Directory) != Attribute::Archive) {
         if (const auto set = runOn(volume, QStringLiteral("mattrib"),
                                    attributeArguments(wanted) << temporary.value(), drivePath);
@@ -825,6 +1148,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
             dropTemporary();
             return renamed.status();
         }
+        guard.done(folder, written);
         return Status::success();
     }
     // The old file is moved aside, the new one takes its name, the old one
@@ -849,6 +1173,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
     }
     if (backup)
         runOn(volume, QStringLiteral("mdel"), {backup.value()}, drivePath);
+    guard.done(folder, written);
     return Status::success();
 }
 
@@ -886,10 +1211,21 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     const auto located = locateForChange(place.value());
     if (!located)
         return located.status();
+    ChangeGuard guard(place->volume);
+    QStringList deleted;
+    auto removeDeleted = [&](QList<Entry>& entries) {
+        entries.removeIf([&](const Entry& entry) { return deleted.contains(entry.shortName); });
+        return true;
+    };
     if (!wildcard) {
         if (!located->entry)
             return missing(place.value());
-        return deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
+        const Status status =
+            deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
+        if (status)
+            deleted.append(located->entry->shortName);
+        guard.done(located->folder, removeDeleted);
+        return status;
     }
     const auto matches = image::list(machine, pathOrPattern, 0);
     if (!matches)
@@ -901,10 +1237,13 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         const auto entry = findIn(located->siblings, match.name);
         if (!entry)
             continue;
-        const Status deleted = deleteOne(place.value(), located.value(), *entry, match.name);
-        if (!deleted && first.ok())
-            first = deleted;
+        const Status one = deleteOne(place.value(), located.value(), *entry, match.name);
+        if (one)
+            deleted.append(entry->shortName);
+        else if (first.ok())
+            first = one;
     }
+    guard.done(located->folder, removeDeleted);
     return first;
 }
 
@@ -924,6 +1263,8 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
     const auto lock = WriteLock::take(from->volume);
     if (!lock)
         return lock.status();
+    // What changed is not followed: the kept folders are forgotten.
+    const ChangeGuard guard(from->volume);
     const auto source_ = locateForChange(from.value());
     if (!source_)
         return source_.status();
@@ -941,8 +1282,12 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
         if (target_->entry->name == to->name())
             return Status::success();
         // A change of case only: the tools see the same name, so it goes
-        // by way of another one.
-        const QString between = inFolder(source_->folder, newPrefix + QStringLiteral("case"));
+        // by way of another one. That one is the name of an old entry moved
+        // aside, so a kill in between leaves what the next open puts back
+        // under the new spelling, never what it would delete.
+        if (to->name().size() + oldPrefix.size() > 255)
+            return failure(FileError::BadFileName, target, QStringLiteral("the name is too long"));
+        const QString between = inFolder(source_->folder, oldPrefix + to->name());
         if (const auto step =
                 runOn(from->volume, QStringLiteral("mren"), {fromPath, between}, target);
             !step)
@@ -972,6 +1317,8 @@ Status createFolder(const Machine& machine, const QString& drivePath)
     const auto lock = WriteLock::take(place->volume);
     if (!lock)
         return lock.status();
+    // What changed is not followed: the kept folders are forgotten.
+    const ChangeGuard guard(place->volume);
     const auto located = locateForChange(place.value());
     if (!located)
         return located.status();
@@ -992,6 +1339,8 @@ Status removeFolder(const Machine& machine, const QString& drivePath)
     const auto lock = WriteLock::take(place->volume);
     if (!lock)
         return lock.status();
+    // What changed is not followed: the kept folders are forgotten.
+    const ChangeGuard guard(place->volume);
     const auto located = locateForChange(place.value());
     if (!located)
         return located.status();
@@ -1035,10 +1384,25 @@ Status setAttributes(const Machine& machine, const QString& drivePath, quint32 a
         return located.status();
     if (!located->entry)
         return missing(place.value());
+    // Nothing to do when the attributes are already so.
+    const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
+    if ((located->entry->attributes & ~Attribute::Directory) == wanted)
+        return Status::success();
+    ChangeGuard guard(place->volume);
     const auto set =
         runOn(place->volume, QStringLiteral("mattrib"),
               attributeArguments(attributes) << located->pathOf(*located->entry), drivePath);
-    return set ? Status::success() : set.status();
+    if (!set)
+        return set.status();
+    const QString shortName = located->entry->shortName;
+    guard.done(located->folder, [&](QList<Entry>& entries) {
+        for (Entry& entry : entries) {
+            if (entry.shortName == shortName)
+                entry.attributes = (entry.attributes & Attribute::Directory) | wanted;
+        }
+        return true;
+    });
+    return Status::success();
 }
 
 Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
@@ -1059,6 +1423,8 @@ Result<QString> createTempFile(const Machine& machine, const QString& folder, co
     const auto lock = WriteLock::take(place->volume);
     if (!lock)
         return lock.status();
+    // What changed is not followed: the kept folders are forgotten.
+    const ChangeGuard guard(place->volume);
     const auto located = locateForChange(place.value());
     if (!located)
         return located.status();

@@ -50,6 +50,11 @@ Status setAttributes(const Machine& machine, const QString& drivePath, quint32 a
 Result<QString> createTempFile(const Machine& machine, const QString& folder,
                                const QString& prefix);
 
+// A read-only host copy of a plain file of the image, in a private folder
+// of this process, made again when the file's size, time or attributes
+// changed.
+Result<QString> readableCopy(const Machine& machine, const QString& drivePath);
+
 // The path in short names and upper case: one spelling for one entry.
 Result<QString> canonicalPath(const Machine& machine, const QString& drivePath);
 

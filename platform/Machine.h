@@ -97,11 +97,16 @@ public:
     // unmapped path fails with PathNotFound, and so does every path on a
     // drive whose host folder is not there ("drive C: points to ... which is
     // not there: is the disk mounted?"), so that nothing is ever created in
-    // an empty mount point.
+    // an empty mount point. A drive on a disk image ("image:PATH@@OFFSET" in
+    // machine.ini) has no host paths: it fails with PathFileAccess, and its
+    // files are reached through the operations of FileOps, Listing,
+    // Attributes, TempFiles and Trash (readableHostPath gives a read-only
+    // copy to readers that need a host file).
     Result<QString> hostPath(const QString& drivePath) const;
 
     // The drive path of a host path: the drive with the longest root that
-    // contains it. Empty when no drive contains it.
+    // contains it (drives on disk images contain none). Empty when no drive
+    // contains it.
     std::optional<QString> drivePath(const QString& hostPath) const;
 
 private:

@@ -179,6 +179,9 @@ GERMAN = {
     "Delete &all images": "&Alle Bilder löschen",
     "&Manage": "&Verwalten",
     "&Delete": "&Löschen",
+    "Animated &bar": "&Laufbalken",
+    "LOGO.SYS: a moving bar across the bottom of the startup screen":
+        "LOGO.SYS: ein Laufbalken am unteren Rand des Startbildschirms",
     "Set as &LOGO.SYS": "Als &LOGO.SYS festlegen",
     "Set as LOGO&W.SYS": "Als LOGO&W.SYS festlegen",
     "Set as LOGO&S.SYS": "Als LOGO&S.SYS festlegen",

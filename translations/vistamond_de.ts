@@ -667,6 +667,14 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <source>Set as LOGO&amp;S.SYS</source>
         <translation>Als LOGO&amp;S.SYS festlegen</translation>
     </message>
+    <message>
+        <source>Animated &amp;bar</source>
+        <translation>&amp;Laufbalken</translation>
+    </message>
+    <message>
+        <source>LOGO.SYS: a moving bar across the bottom of the startup screen</source>
+        <translation>LOGO.SYS: ein Laufbalken am unteren Rand des Startbildschirms</translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>

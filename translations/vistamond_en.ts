@@ -663,6 +663,14 @@ The file does not exist or cannot be read.</source>
         <source>Set as LOGO&amp;S.SYS</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Animated &amp;bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LOGO.SYS: a moving bar across the bottom of the startup screen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>

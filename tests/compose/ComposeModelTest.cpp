@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include <functional>
 
@@ -52,6 +53,41 @@ const QString discardQuestion =
 QString badDirectoryText(const QString& name)
 {
     return QStringLiteral("A directory named %1 already exist or bad directory name!").arg(name);
+}
+
+constexpr int firstAnimatedOffset = 50;
+
+// The field that names the first animated palette entry.
+quint32 firstAnimated(const QByteArray& logo)
+{
+    return qFromLittleEndian<quint32>(logo.constData() + firstAnimatedOffset);
+}
+
+// A logo of ours whose header declares the usual animated range.
+QByteArray animatedLogoBytes(int shade)
+{
+    QByteArray bytes = test::logoBytes(shade);
+    qToLittleEndian(quint32(236), bytes.data() + firstAnimatedOffset);
+    return bytes;
+}
+
+// The rows of the moving bar hold only entries 236-255, every other row
+// only entries 0-235; the rows are stored bottom-up.
+::testing::AssertionResult keepsTheBarRules(const QByteArray& logo)
+{
+    const int pixels = qFromLittleEndian<quint32>(logo.constData() + 10);
+    for (int stored = 0; stored < pictures::logoHeight; ++stored) {
+        const int y = pictures::logoHeight - 1 - stored;
+        const bool barRow = y >= pictures::logoHeight - pictures::animatedBarRows;
+        for (int x = 0; x < pictures::logoWidth; ++x) {
+            const int index = quint8(logo.at(pixels + stored * pictures::logoWidth + x));
+            if ((index >= pictures::animatedBarFirstEntry) != barRow) {
+                return ::testing::AssertionFailure()
+                       << "entry " << index << " at " << x << ", " << y;
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class ComposeModelTest : public BrowserFixture {
@@ -94,6 +130,27 @@ protected:
         image.fill(QColor(200, 90, 30));
         EXPECT_TRUE(image.save(machine.host(path), "BMP"));
         return path;
+    }
+
+    // A picture of many colours, previewed: what the moving bar is made for.
+    void previewColourfulPhoto()
+    {
+        const QString path = QStringLiteral("C:\\Pictures\\sky.bmp");
+        QImage image(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qRgb(x * 255 / 159, y * 2, 255 - x));
+            }
+        }
+        ASSERT_TRUE(image.save(machine.host(path), "BMP"));
+        model.checkPicture(path, QStringLiteral("sky.bmp"));
+        ASSERT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
+    }
+
+    QByteArray bytesAt(const QString& drivePath) const
+    {
+        QFile file(machine.host(drivePath));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QString set(const QString& name, const QString& member) const
@@ -812,6 +869,124 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     QFile member(machine.host(set(QStringLiteral("Holiday"), QStringLiteral("LOGO.SYS"))));
     ASSERT_TRUE(member.open(QIODevice::ReadOnly));
     EXPECT_EQ(member.readAll(), logo);
+}
+
+TEST_F(ComposeModelTest, TheAnimatedBarGoesIntoTheStartupScreenOnlyWhicheverComesFirst)
+{
+    using pictures::LogoMotion;
+    // The choice made before placing the picture, or after it, which
+    // converts the placed picture again.
+    for (const bool chooseFirst : {true, false}) {
+        SCOPED_TRACE(chooseFirst ? "chosen before placing" : "chosen after placing");
+        const QString name = chooseFirst ? QStringLiteral("Sky") : QStringLiteral("Sea");
+        model.loadSet(QStringLiteral("Autumn"));
+        EXPECT_EQ(model.startupMotion(), LogoMotion::Still);
+        model.setTypedName(name);
+        if (chooseFirst) {
+            model.chooseStartupMotion(LogoMotion::AnimatedBar);
+            // Nothing placed yet: the loaded member is converted.
+            EXPECT_TRUE(model.slotsChanged());
+        }
+        previewColourfulPhoto();
+        model.placePreview(0);
+        model.placePreview(1);
+        if (!chooseFirst) {
+            const QString stillFile = model.slot(0).file;
+            model.chooseStartupMotion(LogoMotion::AnimatedBar);
+            EXPECT_NE(model.slot(0).file, stillFile);
+        }
+        EXPECT_EQ(model.startupMotion(), LogoMotion::AnimatedBar);
+        model.save(SaveCommand::CreateNewSet);
+
+        const QByteArray startup = bytesAt(set(name, QStringLiteral("LOGO.SYS")));
+        EXPECT_EQ(pictures::logoFormatProblem(startup), QString());
+        EXPECT_EQ(firstAnimated(startup), 236u);
+        EXPECT_TRUE(keepsTheBarRules(startup));
+        const QByteArray wait = bytesAt(set(name, QStringLiteral("LOGOW.SYS")));
+        EXPECT_EQ(pictures::logoFormatProblem(wait), QString());
+        EXPECT_EQ(firstAnimated(wait), 0u);
+    }
+}
+
+TEST_F(ComposeModelTest, AnAnimatedStartupScreenIsCopiedByteForByte)
+{
+    const QByteArray animated = animatedLogoBytes(77);
+    const QString motion = QStringLiteral("Motion");
+    makeSet(motion, {QStringLiteral("LOGO.SYS"), QStringLiteral("LOGOW.SYS")}, 12);
+    ASSERT_TRUE(machine.writeFile(set(motion, QStringLiteral("LOGO.SYS")), animated));
+    model.setNameList({motion, QStringLiteral("Autumn")});
+
+    // Saved under a new name.
+    model.loadSet(motion);
+    EXPECT_EQ(model.startupMotion(), pictures::LogoMotion::AnimatedBar);
+    model.setTypedName(QStringLiteral("Copy"));
+    model.save(SaveCommand::CreateNewSet);
+    EXPECT_EQ(bytesAt(set(QStringLiteral("Copy"), QStringLiteral("LOGO.SYS"))), animated);
+
+    // Updated after changing another slot, and renamed on the way.
+    model.loadSet(motion);
+    previewReady();
+    model.placePreview(1);
+    model.setTypedName(QStringLiteral("Moved"));
+    model.save(SaveCommand::UpdateSet);
+    EXPECT_EQ(bytesAt(set(QStringLiteral("Moved"), QStringLiteral("LOGO.SYS"))), animated);
+    EXPECT_EQ(shadeAt(set(QStringLiteral("Moved"), QStringLiteral("LOGOW.SYS"))), readyShade);
+
+    // Switched off and on again before saving: the member itself again.
+    model.loadSet(QStringLiteral("Moved"));
+    model.chooseStartupMotion(pictures::LogoMotion::Still);
+    EXPECT_NE(model.slot(0).file, set(QStringLiteral("Moved"), QStringLiteral("LOGO.SYS")));
+    model.chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
+    EXPECT_EQ(model.slot(0).file, set(QStringLiteral("Moved"), QStringLiteral("LOGO.SYS")));
+    model.save(SaveCommand::UpdateSet);
+    EXPECT_EQ(bytesAt(set(QStringLiteral("Moved"), QStringLiteral("LOGO.SYS"))), animated);
+
+    // Placed from the file view while the choice is still: the file keeps
+    // its animation and the choice follows it.
+    const QString placed = QStringLiteral("C:\\Pictures\\moving.sys");
+    ASSERT_TRUE(machine.writeFile(placed, animated));
+    model.loadSet(QStringLiteral("Autumn"));
+    ASSERT_EQ(model.startupMotion(), pictures::LogoMotion::Still);
+    model.checkPicture(placed, QStringLiteral("moving.sys"));
+    model.placePreview(0);
+    EXPECT_EQ(model.slot(0).file, placed);
+    EXPECT_EQ(model.startupMotion(), pictures::LogoMotion::AnimatedBar);
+    model.save(SaveCommand::UpdateSet);
+    EXPECT_EQ(bytesAt(set(QStringLiteral("Autumn"), QStringLiteral("LOGO.SYS"))), animated);
+}
+
+TEST_F(ComposeModelTest, SwitchingTheBarOffMakesAStillStartupScreen)
+{
+    const QString motion = QStringLiteral("Motion");
+    makeSet(motion, {QStringLiteral("LOGO.SYS")}, 12);
+    ASSERT_TRUE(machine.writeFile(set(motion, QStringLiteral("LOGO.SYS")), animatedLogoBytes(77)));
+    model.setNameList({motion});
+    model.loadSet(motion);
+
+    model.chooseStartupMotion(pictures::LogoMotion::Still);
+    EXPECT_TRUE(model.slotsChanged());
+    EXPECT_TRUE(model.commandEnabled(ActionCommand::UpdateSet));
+    model.save(SaveCommand::UpdateSet);
+    const QByteArray still = bytesAt(set(motion, QStringLiteral("LOGO.SYS")));
+    EXPECT_EQ(pictures::logoFormatProblem(still), QString());
+    EXPECT_EQ(firstAnimated(still), 0u);
+    // The same picture, give or take the rounding of the colour reduction.
+    EXPECT_NEAR(test::logoShade(still), 77, 2);
+}
+
+TEST_F(ComposeModelTest, ABarThatCannotBeMadeKeepsTheSlotAndTheChoice)
+{
+    previewColourfulPhoto();
+    model.placePreview(0);
+    const QString stillFile = model.slot(0).file;
+    ASSERT_FALSE(stillFile.isEmpty());
+    // The picture the slot came from is gone by the time the bar is chosen.
+    ASSERT_TRUE(QFile::remove(machine.host(QStringLiteral("C:\\Pictures\\sky.bmp"))));
+
+    model.chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
+    EXPECT_EQ(model.startupMotion(), pictures::LogoMotion::Still);
+    EXPECT_EQ(model.slot(0).file, stillFile);
+    EXPECT_EQ(view.pointers.last(), Pointer::Normal);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,6 +118,17 @@ TEST_P(ImageDrive, ListsWithAttributesAndShortNames)
     EXPECT_EQ(list(machine, "C:\\Nowhere\\*.*", 0).error(), FileError::PathNotFound);
     EXPECT_EQ(list(machine, "C:\\LOGO.SYS\\*.*", 0).error(), FileError::PathNotFound);
 
+    // What another program changes on the image is seen at the next
+    // listing, whether the folder was just read or read a while ago.
+    for (const char* name : {"::/OTHER1.TXT", "::/OTHER2.TXT"}) {
+        ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/msdos", QLatin1String(name)}).exitCode, 0);
+        const auto again = list(machine, "C:\\OTHER*.TXT", 0);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->size(), QLatin1String(name) == QLatin1String("::/OTHER1.TXT") ? 1 : 2);
+        QThread::msleep(60);
+        ASSERT_TRUE(list(machine, "C:\\*.*", 0));
+    }
+
     EXPECT_EQ(shortPath(machine, "C:\\Program Files").valueOr({}), "C:\\PROGRA~1");
     EXPECT_EQ(shortPath(machine, "c:\\progra~1\\").valueOr({}), "C:\\PROGRA~1\\");
     EXPECT_EQ(attributes(machine, "C:\\MSDOS.SYS").valueOr(0) & 0x07u, 0x07u);
@@ -128,8 +140,25 @@ TEST_P(ImageDrive, ListsWithAttributesAndShortNames)
     EXPECT_EQ(entryInfo(machine, "C:\\NOPE.SYS").error(), FileError::FileNotFound);
     EXPECT_EQ(entryInfo(machine, "C:\\NOPE\\X.SYS").error(), FileError::PathNotFound);
     // An image drive has no host path; its files are reached through the
-    // operations.
+    // operations, and readers that need a host path get a read-only copy,
+    // made again once the file changed.
     EXPECT_FALSE(machine.hostPath("C:\\LOGO.SYS"));
+    const auto copy = readableHostPath(machine, "C:\\logo.sys");
+    ASSERT_TRUE(copy) << copy.message().toStdString();
+    EXPECT_TRUE(copy->endsWith("/LOGO.SYS"));
+    QFile copied(copy.value());
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(70000, 'L'));
+    EXPECT_FALSE(QFileInfo(copy.value()).isWritable() && ::getuid() != 0);
+    // As many bytes as before, within the same minute.
+    ASSERT_TRUE(writeFile(machine, "C:\\LOGO.SYS", QByteArray(70000, 'N')));
+    const auto again = readableHostPath(machine, "C:\\LOGO.SYS");
+    ASSERT_TRUE(again);
+    QFile changed(again.value());
+    ASSERT_TRUE(changed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(changed.readAll(), QByteArray(70000, 'N'));
+    EXPECT_EQ(readableHostPath(machine, "C:\\WINDOWS").error(), FileError::PermissionDenied);
+    EXPECT_EQ(readableHostPath(machine, "C:\\NONE.SYS").error(), FileError::FileNotFound);
 }
 
 TEST_P(ImageDrive, WritesReplacesAndReadsFiles)
@@ -155,13 +184,15 @@ TEST_P(ImageDrive, WritesReplacesAndReadsFiles)
 
     // A read-only file is not replaced; once writable, its other attributes
     // stay with the new content, as the ini writer needs for MSDOS.SYS.
+    // (Every step reads the image afresh: the tools' view, not a kept one.)
     EXPECT_EQ(writeFile(machine, "C:\\MSDOS.SYS", "x").error(), FileError::PermissionDenied);
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"), msdosText.toLatin1());
     ASSERT_TRUE(setAttributes(machine, "C:\\MSDOS.SYS", Attribute::Hidden | Attribute::System));
     EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "HS");
     ASSERT_TRUE(writeProfileString(machine, "C:\\MSDOS.SYS", "Options", "Logo", "0"));
     expectClean("an ini change");
-    EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "HS");
+    // Written, the file gains the archive bit, as on Windows.
+    EXPECT_EQ(onImage("::/").value("MSDOS.SYS"), "AHS");
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"),
               QString(msdosText).replace("Logo=1", "Logo=0").toLatin1());
 
@@ -315,6 +346,10 @@ TEST_P(ImageRefusals, LeftoversOfAKilledWriteArePutRightAtTheNextOpen)
               0);
     ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/logo", "::/.vistamond-old.MSDOS.SYS"}).exitCode,
               0);
+    // A change of case cut short after its first step.
+    ASSERT_EQ(mtool("mren", spec, {"::/WINDOWS/Start Menu", "::/WINDOWS/.vistamond-old.START MENU"})
+                  .exitCode,
+              0);
     const auto before = list(machine, "C:\\*.*", 0);
     ASSERT_TRUE(before);
     EXPECT_TRUE(before->isEmpty()) << "leftovers are not listed";
@@ -322,7 +357,7 @@ TEST_P(ImageRefusals, LeftoversOfAKilledWriteArePutRightAtTheNextOpen)
     ASSERT_TRUE(Machine::open(machine.folder()));
     EXPECT_EQ(onImage("::/").keys(),
               (QStringList{"LOGO.SYS", "MSDOS.SYS", "Program Files", "WINDOWS"}));
-    EXPECT_EQ(onImage("::/WINDOWS").keys(), QStringList{"Start Menu"});
+    EXPECT_EQ(onImage("::/WINDOWS").keys(), QStringList{"START MENU"});
     EXPECT_EQ(readWithTool("::/LOGO.SYS"), QByteArray(70000, 'L'));
     EXPECT_EQ(readWithTool("::/MSDOS.SYS"), msdosText.toLatin1());
     expectClean("the recovery");

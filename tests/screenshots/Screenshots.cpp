@@ -260,7 +260,7 @@ bool savePreferences(const QString& folder)
 class NoPictureActions : public ui::PictureActions {
 public:
     void runDefaultAction(QWidget*) override {}
-    void showOpenWith(QWidget*) override {}
+    void showOpenWith(QWidget*, const QList<QAction*>&) override {}
 };
 
 // A logo of horizontal bands in the colours given, for the browser's sets.
@@ -286,7 +286,8 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
 }
 
 // The logo browser over a small library: a set loaded, a photo previewed
-// and placed into the start-up slot.
+// and placed into the start-up slot with the moving bar; and the boot
+// preview of that slot, as its pop-up's "Boot preview" opens it.
 bool saveBrowser(const QString& folder)
 {
     QTemporaryDir dir;
@@ -342,9 +343,18 @@ bool saveBrowser(const QString& folder)
             view->setCurrentIndex(view->model()->index(row, 0));
             browser.model().previewEntry(row);
             browser.model().placePreview(0);
+            browser.model().chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
         }
     }
-    return save(&browser, folder, QStringLiteral("browser.png"));
+    bool ok = save(&browser, folder, QStringLiteral("browser.png"));
+    const QString startup = browser.model().slot(0).file;
+    if (auto host = machine->hostPath(startup); host && !photo.isEmpty()) {
+        ui::BootPreviewDialog preview(pictures::BootScreen::fromFile(*host),
+                                      QStringLiteral("LOGO.SYS"), &browser);
+        preview.resize(560, 420 + preview.sizeHint().height() - preview.minimumSizeHint().height());
+        ok &= save(&preview, folder, QStringLiteral("browser-boot-preview.png"));
+    }
+    return ok;
 }
 
 // The boot preview of a start-up screen given the moving bar, and a strip

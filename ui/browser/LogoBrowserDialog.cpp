@@ -7,6 +7,7 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "library/LogoLayout.h"
 #include "library/Maintenance.h"
 #include "library/SetListModel.h"
 #include "platform/Attributes.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
 #include <QGuiApplication>
@@ -160,6 +162,15 @@ void LogoBrowserDialog::connectControls()
         connect(m_setLogoActions[i], &QAction::triggered, this,
                 [this, i] { onSetLogoTriggered(i); });
     }
+    connect(m_animatedBarCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_rendering) {
+            m_model->chooseStartupMotion(on ? pictures::LogoMotion::AnimatedBar
+                                            : pictures::LogoMotion::Still);
+        }
+    });
+    // Like the picture actions, the preview opens once the pop-up has closed.
+    connect(m_bootPreviewAction, &QAction::triggered, this,
+            &LogoBrowserDialog::onBootPreviewTriggered, Qt::QueuedConnection);
     connect(m_actionButton, &QPushButton::clicked, this, &LogoBrowserDialog::onActionClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &LogoBrowserDialog::onCloseClicked);
 
@@ -240,6 +251,10 @@ void LogoBrowserDialog::render()
         m_addButtons[i]->setEnabled(m.addEnabled());
         m_missingLabels[i]->setVisible(!shown);
     }
+    // A conversion may have failed and kept the motion the slot had, so the
+    // box shows the model's choice, not the click.
+    m_animatedBarCheck->setChecked(m.startupMotion() == pictures::LogoMotion::AnimatedBar);
+    m_animatedBarCheck->setVisible(m.startupMotionShown());
     m_actionButton->setText(core::translated("ComposeModel", m.actButtonCaption()));
     m_saveActions[0]->setEnabled(m.commandEnabled(compose::ActionCommand::CreateNewSet));
     m_saveActions[1]->setEnabled(m.commandEnabled(compose::ActionCommand::UpdateSet));
@@ -496,7 +511,7 @@ void LogoBrowserDialog::runPictureAction(const QString& path, Qt::MouseButton bu
     m_skipActivate = true;
     m_context.program.currentPicturePath = path;
     if (button == Qt::RightButton) {
-        m_actions.showOpenWith(this);
+        m_actions.showOpenWith(this, {m_bootPreviewAction});
     } else if (button == Qt::LeftButton) {
         m_actions.runDefaultAction(this);
     }
@@ -505,6 +520,7 @@ void LogoBrowserDialog::runPictureAction(const QString& path, Qt::MouseButton bu
 void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button)
 {
     if (!m_pictureBox->isEmpty()) {
+        m_bootPreviewTitle.clear();
         runPictureAction(m_pictureBox->tag(), button);
     }
 }
@@ -512,8 +528,17 @@ void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button)
 void LogoBrowserDialog::onSlotReleased(int index, Qt::MouseButton button)
 {
     if (!m_slotBoxes[index]->isEmpty()) {
+        m_bootPreviewTitle = library::slotFileName(static_cast<library::LogoSlot>(index));
         runPictureAction(m_slotBoxes[index]->tag(), button);
     }
+}
+
+void LogoBrowserDialog::onBootPreviewTriggered()
+{
+    // The preview hands the activation back, as the picture actions' windows do.
+    m_skipActivate = true;
+    showBootPreview(m_context.program.machine, m_context.program.currentPicturePath, this,
+                    m_bootPreviewTitle);
 }
 
 void LogoBrowserDialog::onSlotDropped(int index)

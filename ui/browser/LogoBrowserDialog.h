@@ -21,6 +21,7 @@
 #include <optional>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void onPictureReleased(Qt::MouseButton button);
     void onSlotReleased(int index, Qt::MouseButton button);
     void onSlotDropped(int index);
+    void onBootPreviewTriggered();
     void onActionClicked();
     void onCloseClicked();
 
@@ -152,6 +154,8 @@ private:
     std::array<PictureBox*, 3> m_slotBoxes{};
     std::array<QLabel*, 3> m_missingLabels{};
     std::array<QPushButton*, 3> m_clearButtons{};
+    // The start-up slot's choice of a still picture or one with the moving bar.
+    QCheckBox* m_animatedBarCheck = nullptr;
     QPushButton* m_actionButton = nullptr;
     QPushButton* m_closeButton = nullptr;
 
@@ -164,6 +168,12 @@ private:
     QAction* m_deleteAction = nullptr;
     QAction* m_refreshAction = nullptr;
     std::array<QAction*, 3> m_setLogoActions{};
+    // Beside the picture actions in their pop-up: the picture as the PC
+    // shows it.
+    QAction* m_bootPreviewAction = nullptr;
+    // Its caption's name: a slot's member name (its file may be a temporary
+    // conversion), or the previewed file's own.
+    QString m_bootPreviewTitle;
 };
 
 } // namespace vistamond::ui

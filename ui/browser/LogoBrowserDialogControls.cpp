@@ -8,11 +8,13 @@
 
 #include "core/Program.h"
 #include "platform/Machine.h"
+#include "ui/browser/PictureActions.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -41,7 +43,9 @@ const std::array<int, 3> slotLefts{120, 1560, 3000};
 void LogoBrowserDialog::buildControls()
 {
     setWindowTitle(tr("Logo browser"));
-    setFixedSize(twips(7320), twips(5145));
+    // One row more than the classic window, under the start-up slot, for
+    // the choice of its moving bar.
+    setFixedSize(twips(7320), twips(5475));
     // The positions are laid out for the classic 8.25-point dialog font,
     // which is narrower than today's desktop fonts at that size.
     QFont dialogFont = font();
@@ -156,6 +160,12 @@ void LogoBrowserDialog::buildControls()
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 
+    m_animatedBarCheck = new QCheckBox(tr("Animated &bar"), this);
+    m_animatedBarCheck->setObjectName(QStringLiteral("ChkAnimatedBar"));
+    m_animatedBarCheck->setGeometry(twipsRect(120, 5130, 2775, 255));
+    m_animatedBarCheck->setToolTip(
+        tr("LOGO.SYS: a moving bar across the bottom of the startup screen"));
+
     m_actionButton =
         new QPushButton(core::translated("ComposeModel", compose::actionCaption), this);
     m_actionButton->setObjectName(QStringLiteral("ActButton"));
@@ -202,6 +212,9 @@ void LogoBrowserDialog::buildControls()
         m_setLogoActions[i]->setObjectName(QStringLiteral("ItmSetLogo%1").arg(i));
     }
 
+    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
+
     // Outside the title bar's question mark, which not every desktop shows,
     // Shift+F1 enters "What's This?" mode.
     QAction* whatsThis = QWhatsThis::createAction(this);
@@ -220,6 +233,7 @@ void LogoBrowserDialog::assignHelp(HelpViewer* help)
         help->assignContext(m_addButtons[i], BrowserHelpTopic::addButtons);
         help->assignContext(m_clearButtons[i], BrowserHelpTopic::clearButtons);
     }
+    help->assignContext(m_animatedBarCheck, BrowserHelpTopic::slotBoxes);
     help->assignContext(m_pictureBox, BrowserHelpTopic::preview);
     help->assignContext(m_imageInfoLabel, BrowserHelpTopic::preview);
     help->assignContext(m_fileView, BrowserHelpTopic::fileView);

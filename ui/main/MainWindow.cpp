@@ -272,6 +272,15 @@ void MainWindow::buildControls()
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 
+    // Beside the picture actions in the previews' pop-up: the picture as the
+    // PC shows it. It opens once the pop-up has closed, as they do.
+    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
+    connect(
+        m_bootPreviewAction, &QAction::triggered, this,
+        [this] { showBootPreview(m_program.machine, m_program.currentPicturePath, this); },
+        Qt::QueuedConnection);
+
     const int imagLeft[3] = {30, 1800, 3600};
     const int imagWidth[3] = {1680, 1695, 1695};
     const int desLeft[3] = {15, 1800, 3600};
@@ -525,8 +534,9 @@ void MainWindow::runDefaultAction(QWidget* window)
     m_pictureActionRunner->runDefaultAction(window);
 }
 
-void MainWindow::showOpenWith(QWidget* window)
+void MainWindow::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
 {
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), windowCommands);
     m_pictureActionRunner->popup(window);
 }
 
@@ -587,7 +597,7 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
     if (stillHeld != Qt::NoButton)
         return;
     if (button == Qt::RightButton)
-        m_pictureActionRunner->popup(this);
+        showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
 }

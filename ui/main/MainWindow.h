@@ -98,7 +98,7 @@ public:
 
     // The picture actions, for the logo browser.
     void runDefaultAction(QWidget* window) override;
-    void showOpenWith(QWidget* window) override;
+    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands) override;
 
     // The parts of the window that other windows share.
     library::LogoLibrary& library() { return m_library; }
@@ -173,6 +173,7 @@ private:
     QLabel* m_kindLabel;
     SetListView* m_setListView;
     std::array<PictureBox*, 3> m_previews;
+    QAction* m_bootPreviewAction = nullptr;
     std::array<QLabel*, 3> m_previewTags;
     QTimer* m_browserTimer;
     QMenuBar* m_menuBar;

@@ -5,8 +5,10 @@
 
 #include "compose/PictureFolderModel.h"
 #include "tests/compose/BrowserFixture.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -26,7 +29,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QtEndian>
 
 namespace vistamond::ui {
 namespace {
@@ -38,10 +44,15 @@ public:
     {
         defaultActions.append(m_program.currentPicturePath);
     }
-    void showOpenWith(QWidget*) override { popUps.append(m_program.currentPicturePath); }
+    void showOpenWith(QWidget*, const QList<QAction*>& windowCommands) override
+    {
+        popUps.append(m_program.currentPicturePath);
+        popUpCommands = windowCommands;
+    }
 
     QStringList defaultActions;
     QStringList popUps;
+    QList<QAction*> popUpCommands;
 
 private:
     core::Program& m_program;
@@ -523,17 +534,105 @@ TEST_F(LogoBrowserDialogTest, EveryControlHasItsWhatsThisTopic)
     HelpViewer help(HelpFile{program.programFolder + QStringLiteral("vistamond.hlp"), nullptr});
     LogoBrowserDialog form(context, prompter, actions, &help);
     const QList<std::pair<const char*, int>> expected{
-        {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},  {"ImgPreview2", 46},
-        {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},     {"Drive1", 48},
-        {"AddButton0", 49},    {"AddButton1", 49},    {"AddButton2", 49},   {"DeleteButton0", 50},
-        {"DeleteButton1", 50}, {"DeleteButton2", 50}, {"OptOnlyStart", 53}, {"OptCompSet", 53},
-        {"OptDefShut", 53},    {"ActButton", 19},
+        {"NameLogoSet", 45},   {"ImgPreview0", 46},   {"ImgPreview1", 46},    {"ImgPreview2", 46},
+        {"CurView", 47},       {"ImageInfo", 47},     {"LogoList", 48},       {"Drive1", 48},
+        {"AddButton0", 49},    {"AddButton1", 49},    {"AddButton2", 49},     {"DeleteButton0", 50},
+        {"DeleteButton1", 50}, {"DeleteButton2", 50}, {"OptOnlyStart", 53},   {"OptCompSet", 53},
+        {"OptDefShut", 53},    {"ActButton", 19},     {"ChkAnimatedBar", 46},
     };
     for (const auto& [name, number] : expected) {
         auto* control = form.findChild<QWidget*>(QString::fromLatin1(name));
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(HelpViewer::contextOf(control), number) << name;
     }
+}
+
+TEST_F(LogoBrowserDialogTest, EachPictureOffersTheBootPreviewBesideThePictureActions)
+{
+    auto form = open();
+    click(*form, QStringLiteral("a.BMP"));
+    auto box = [&](const char* name) {
+        return form->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    QStringList titles;
+    // A slot's file may be a temporary conversion or a picture from
+    // anywhere: its preview is named for the member it becomes.
+    form->model().placePreview(1);
+    for (const char* name : {"CurView", "ImgPreview1"}) {
+        SCOPED_TRACE(name);
+        // A watcher per preview: the next one may be made at the address of
+        // the one before, which a watcher takes for one it has answered.
+        test::DialogWatcher<BootPreviewDialog> previews;
+        form->m_skipActivate = false;
+        QTest::mouseClick(box(name), Qt::RightButton);
+        ASSERT_EQ(actions.popUpCommands.size(), 1);
+        QAction* command = actions.popUpCommands.first();
+        EXPECT_EQ(command->text(), QStringLiteral("&Boot preview"));
+        previews.then([&titles](BootPreviewDialog* dialog) {
+            titles.append(dialog->windowTitle());
+            QTimer::singleShot(0, dialog, &QDialog::accept);
+        });
+        command->trigger();
+        // Opened once the pop-up has closed, and closed again.
+        ASSERT_TRUE(test::waitUntil([&] { return previews.count() == 1 && !previews.last(); }));
+        EXPECT_TRUE(form->m_skipActivate);
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Boot preview - a.BMP"),
+                                   QStringLiteral("Boot preview - LOGOW.SYS")}));
+    EXPECT_EQ(actions.popUps.last(), QStringLiteral("C:\\Pics\\a.BMP"));
+    // The left click still runs the default action alone.
+    QTest::mouseClick(box("CurView"), Qt::LeftButton);
+    EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
+}
+
+TEST_F(LogoBrowserDialogTest, TheAnimatedBarChoiceShowsTheStartupSlotsMotion)
+{
+    QByteArray animated = test::logoBytes(60);
+    qToLittleEndian(quint32(236), animated.data() + 50);
+    makeSet(QStringLiteral("Motion"), {QStringLiteral("LOGOW.SYS")});
+    machine.writeFile(logoPath + QStringLiteral("Motion\\LOGO.SYS"), animated);
+    fillSetList({QStringLiteral("Autumn"), QStringLiteral("Motion")}, QStringLiteral("Autumn"));
+    auto form = open();
+    auto* check = form->findChild<QCheckBox*>(QStringLiteral("ChkAnimatedBar"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), QStringLiteral("Animated &bar"));
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(check->isHidden());
+
+    form->model().loadSet(QStringLiteral("Motion"));
+    EXPECT_TRUE(check->isChecked());
+    // Unticking it makes the loaded screen still: a change to save.
+    check->click();
+    EXPECT_EQ(form->model().startupMotion(), pictures::LogoMotion::Still);
+    EXPECT_TRUE(form->model().commandEnabled(compose::ActionCommand::UpdateSet));
+
+    // Only while the start-up slot is shown.
+    form->findChild<QRadioButton*>(QStringLiteral("OptDefShut"))->click();
+    EXPECT_TRUE(check->isHidden());
+    form->findChild<QRadioButton*>(QStringLiteral("OptOnlyStart"))->click();
+    EXPECT_FALSE(check->isHidden());
+}
+
+TEST(PictureActionsPopUp, AWindowsCommandsFollowThePictureActionsUntilTheMenuCloses)
+{
+    QMenu menu;
+    const QList<QAction*> own{menu.addAction(QStringLiteral("&View actual size")),
+                              menu.addAction(QStringLiteral("&Open Paint")),
+                              menu.addAction(QStringLiteral("Custom Program"))};
+    QAction command(bootPreviewCaption);
+    addCommandsUntilClosed(menu, {&command});
+    ASSERT_EQ(menu.actions().size(), 5);
+    EXPECT_EQ(menu.actions().mid(0, 3), own);
+    EXPECT_TRUE(menu.actions().at(3)->isSeparator());
+    EXPECT_EQ(menu.actions().at(4), &command);
+
+    menu.popup(QPoint(0, 0));
+    menu.hide();
+    ASSERT_TRUE(test::waitUntil([&] { return menu.actions().size() == 3; }));
+    EXPECT_EQ(menu.actions(), own);
+    // A pop-up without commands of its own shows only the three.
+    addCommandsUntilClosed(menu, {});
+    EXPECT_EQ(menu.actions(), own);
 }
 
 } // namespace

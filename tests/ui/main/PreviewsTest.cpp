@@ -3,6 +3,7 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
@@ -86,6 +87,31 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
                       menu()->actionGeometry(actions.openWithActions()[0]).center());
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
     EXPECT_EQ(program->settings.defaultAction, core::PictureAction::Paint);
+}
+
+TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)
+{
+    ui::MainWindow& w = open();
+    release(0, Qt::RightButton);
+    ASSERT_TRUE(menu()->isVisible());
+    const QList<QAction*> items = menu()->actions();
+    ASSERT_EQ(items.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items[i], w.pictureActionRunner().openWithActions()[i]);
+    EXPECT_TRUE(items[3]->isSeparator());
+    EXPECT_EQ(items[4]->text(), QStringLiteral("&Boot preview"));
+
+    test::DialogWatcher<ui::BootPreviewDialog> previews;
+    QString title;
+    previews.then([&title](ui::BootPreviewDialog* dialog) {
+        title = dialog->windowTitle();
+        QTimer::singleShot(0, dialog, [dialog] { QTest::keyClick(dialog, Qt::Key_Space); });
+    });
+    QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(items[4]).center());
+    EXPECT_TRUE(test::waitUntil([&] { return previews.count() == 1 && !previews.last(); }));
+    EXPECT_EQ(title, QStringLiteral("Boot preview - LOGO.SYS"));
+    // The pop-up is the picture actions' own again once it has closed.
+    EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)

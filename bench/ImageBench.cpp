@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times an install of a logo set by the built program onto a 2 GB FAT32
+// disk image (an MBR and one partition, made by mkfs.fat, reached through
+// mtools) against the same install onto a machine whose drive C is a plain
+// folder, and a listing of the Windows folder on each, interleaved round by
+// round in one run; prints medians and ratios.
+// Usage: vistamond_image_bench PROGRAM [ROUNDS] [FILES]
+#include "platform/Listing.h"
+#include "platform/Machine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace vistamond;
+
+namespace {
+
+double median(std::vector<qint64> nanoseconds)
+{
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    return nanoseconds[nanoseconds.size() / 2] / 1e6;
+}
+
+QProcessEnvironment toolEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MTOOLS_SKIP_CHECK"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("MTOOLSRC"), QStringLiteral("/dev/null"));
+    return environment;
+}
+
+bool run(const QString& program, const QStringList& arguments,
+         const QProcessEnvironment& environment = toolEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
+        return false;
+    }
+    return true;
+}
+
+QString sbin(const char* name)
+{
+    const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+    return found.isEmpty()
+               ? QStandardPaths::findExecutable(
+                     QLatin1String(name), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+               : found;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A logo-format picture: a 320 x 400 BMP of 8 bits a pixel, one shade.
+QByteArray logo(int shade)
+{
+    const int width = 320, height = 400;
+    QByteArray bytes(54 + 1024 + width * height, char(shade));
+    char* header = bytes.data();
+    header[0] = 'B';
+    header[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bytes.size()), header + 2);
+    qToLittleEndian<quint32>(0, header + 6);
+    qToLittleEndian<quint32>(54 + 1024, header + 10);
+    qToLittleEndian<quint32>(40, header + 14);
+    qToLittleEndian<qint32>(width, header + 18);
+    qToLittleEndian<qint32>(height, header + 22);
+    qToLittleEndian<quint16>(1, header + 26);
+    qToLittleEndian<quint16>(8, header + 28);
+    qToLittleEndian<quint32>(0, header + 30);
+    qToLittleEndian<quint32>(quint32(width * height), header + 34);
+    qToLittleEndian<qint32>(2835, header + 38);
+    qToLittleEndian<qint32>(2835, header + 42);
+    qToLittleEndian<quint32>(256, header + 46);
+    qToLittleEndian<quint32>(0, header + 50);
+    for (int i = 0; i < 256; ++i) {
+        char* entry = header + 54 + 4 * i;
+        entry[0] = char(i);
+        entry[1] = char(255 - i);
+        entry[2] = char(i / 2);
+        entry[3] = 0;
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: vistamond_image_bench PROGRAM [ROUNDS] [FILES]\n");
+        return 2;
+    }
+    const QString program = args[1];
+    const int rounds = args.size() > 2 ? args[2].toInt() : 11;
+    const int files = args.size() > 3 ? args[3].toInt() : 300;
+    if (sbin("mkfs.fat").isEmpty() || sbin("mcopy").isEmpty()) {
+        std::fprintf(stderr, "needs mkfs.fat (dosfstools) and mtools\n");
+        return 1;
+    }
+
+    QTemporaryDir scratch;
+    const QString tree = scratch.path() + QStringLiteral("/tree");
+    // A Windows folder of many small files, and the three system files.
+    QStringList windowsFiles;
+    for (int i = 0; i < files; ++i) {
+        const QString name =
+            QStringLiteral("%1/WINDOWS/FILE%2.DLL").arg(tree).arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(name, QByteArray(4096 + 37 * i, 'd'));
+        windowsFiles.append(name);
+    }
+    writeFile(tree + QStringLiteral("/LOGO.SYS"), logo(1));
+    writeFile(tree + QStringLiteral("/WINDOWS/LOGOW.SYS"), logo(2));
+    writeFile(tree + QStringLiteral("/WINDOWS/LOGOS.SYS"), logo(3));
+    writeFile(tree + QStringLiteral("/MSDOS.SYS"),
+              "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n");
+    QDir().mkpath(tree + QStringLiteral("/WINDOWS/TEMP"));
+
+    // Two sets on the host, shared by both machines.
+    const QString library = scratch.path() + QStringLiteral("/library/Vistamond");
+    for (int set = 0; set < 2; ++set) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const char* names[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
+            writeFile(
+                QStringLiteral("%1/Set%2/%3").arg(library).arg(set).arg(QLatin1String(names[slot])),
+                logo(10 + 10 * set + slot));
+        }
+    }
+
+    // The image: 2 GB, sparse, one FAT32 partition at 1 MiB.
+    const QString image = scratch.path() + QStringLiteral("/win98.img");
+    const qint64 size = qint64(2) << 30;
+    const qint64 offset = 1 << 20;
+    {
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+            return 1;
+        QByteArray mbr(512, '\0');
+        mbr[446] = char(0x80);
+        mbr[446 + 4] = char(0x0c);
+        qToLittleEndian<quint32>(quint32(offset / 512), mbr.data() + 446 + 8);
+        qToLittleEndian<quint32>(quint32((size - offset) / 512), mbr.data() + 446 + 12);
+        mbr[510] = char(0x55);
+        mbr[511] = char(0xAA);
+        file.write(mbr);
+    }
+    const QString spec = image + QStringLiteral("@@") + QString::number(offset);
+    if (!run(sbin("mkfs.fat"), {"-F", "32", "--offset", QString::number(offset / 512), image,
+                                QString::number((size - offset) / 1024)}) ||
+        !run(sbin("mcopy"),
+             {"-s", "-i", spec, tree + "/LOGO.SYS", tree + "/MSDOS.SYS", tree + "/WINDOWS", "::/"}))
+        return 1;
+
+    // The two machines.
+    const QString folderMachine = scratch.path() + QStringLiteral("/folder-machine");
+    const QString imageMachine = scratch.path() + QStringLiteral("/image-machine");
+    const QString folders = QStringLiteral(
+        "[Folders]\nWindows=C:\\WINDOWS\nProgram=D:\\Vistamond\nTemp=C:\\WINDOWS\\TEMP\n");
+    QDir().mkpath(folderMachine);
+    run(QStringLiteral("cp"), {"-a", tree, folderMachine + "/drive_c"});
+    writeFile(
+        folderMachine + "/machine.ini",
+        QStringLiteral("[Drives]\nC=drive_c\nD=%1\n").arg(scratch.path() + "/library").toUtf8() +
+            folders.toUtf8());
+    writeFile(imageMachine + "/machine.ini", QStringLiteral("[Drives]\nC=image:%1\nD=%2\n")
+                                                     .arg(image, scratch.path() + "/library")
+                                                     .toUtf8() +
+                                                 folders.toUtf8());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("VISTAMOND_MACHINE"));
+
+    auto opened = [](const QString& folder) {
+        auto machine = platform::Machine::open(folder);
+        if (!machine) {
+            std::fprintf(stderr, "%s\n", qPrintable(machine.message()));
+            std::exit(1);
+        }
+        return machine.value();
+    };
+    const platform::Machine onFolder = opened(folderMachine);
+    const platform::Machine onImage = opened(imageMachine);
+
+    std::vector<qint64> installFolder, installImage, listFolder, listImage;
+    qsizetype listedFolder = 0, listedImage = 0;
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds + 1; ++round) {
+        const QString set = QStringLiteral("Set%1").arg(round % 2);
+        timer.start();
+        if (!run(program, {"--machine", folderMachine, "install", set, "--yes"}, environment))
+            return 1;
+        const qint64 folderInstall = timer.nsecsElapsed();
+        timer.start();
+        if (!run(program, {"--machine", imageMachine, "install", set, "--yes"}, environment))
+            return 1;
+        const qint64 imageInstall = timer.nsecsElapsed();
+        timer.start();
+        const auto a = platform::list(onFolder, QStringLiteral("C:\\WINDOWS\\*.*"), 0x10);
+        const qint64 folderList = timer.nsecsElapsed();
+        timer.start();
+        const auto b = platform::list(onImage, QStringLiteral("C:\\WINDOWS\\*.*"), 0x10);
+        const qint64 imageList = timer.nsecsElapsed();
+        if (!a || !b)
+            return 1;
+        listedFolder = a->size();
+        listedImage = b->size();
+        if (round == 0)
+            continue; // the first round warms the caches
+        installFolder.push_back(folderInstall);
+        installImage.push_back(imageInstall);
+        listFolder.push_back(folderList);
+        listImage.push_back(imageList);
+    }
+    const double fi = median(installFolder), ii = median(installImage);
+    const double fl = median(listFolder), il = median(listImage);
+    std::printf("rounds %d, Windows folder of %d files (+3 system files, TEMP)\n", rounds, files);
+    std::printf("install, plain folder:   %8.1f ms\n", fi);
+    std::printf("install, 2 GB FAT32 image: %6.1f ms   ratio %.2f\n", ii, ii / fi);
+    std::printf("listing C:\\WINDOWS, plain folder: %7.2f ms (%lld entries)\n", fl,
+                qlonglong(listedFolder));
+    std::printf("listing C:\\WINDOWS, image:        %7.2f ms (%lld entries)   ratio %.2f\n", il,
+                qlonglong(listedImage), il / fl);
+    return 0;
+}

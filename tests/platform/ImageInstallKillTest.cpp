@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program installs logo sets onto a disk image and is killed at
+// random moments, again and again: fsck.fat must find the file system clean
+// (apart from, at most, the clusters of the one temporary file a killed
+// tool was writing), each system file must be whole (the old set's or the
+// new one's), and the next run must clear what the killed one left.
+#include "tests/platform/DiskImageFixture.h"
+#include "tests/platform/MachineFixture.h"
+#include "tests/support/ProgramRun.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <random>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace vistamond::platform::test {
+namespace {
+
+const char* const members[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
+const char* const onDisk[] = {"::/LOGO.SYS", "::/WINDOWS/LOGOW.SYS", "::/WINDOWS/LOGOS.SYS"};
+
+QByteArray logoPicture(int shade)
+{
+    QImage picture(320, 400, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 255 - i, i / 3));
+    picture.setColorTable(colours);
+    picture.fill(uint(shade));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+bool writeHost(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Whether some process holds a lock on the image (a killed run's tool
+// finishing its write holds the program's lock until it ends).
+bool imageLocked(const QString& image)
+{
+    const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// What fsck.fat reported beyond a clean run, when all of it is about
+// clusters that no file holds (what a tool killed while writing a new file
+// leaves): the number of such clusters; -1 for any other finding.
+int lostClusters(const QString& report)
+{
+    int lost = 0;
+    static const QRegularExpression reclaimed(QStringLiteral("Reclaimed (\\d+) unused clusters"));
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("fsck.fat ")) ||
+            line.contains(QLatin1String(" files, ")) ||
+            line.contains(QLatin1String("Leaving filesystem unchanged")) ||
+            line.contains(QLatin1String("Free cluster summary")) ||
+            line.trimmed().startsWith(QLatin1String("Auto-correcting")) ||
+            line.contains(QLatin1String("Perform changes")))
+            continue;
+        if (const auto match = reclaimed.match(line); match.hasMatch()) {
+            lost += match.captured(1).toInt();
+            continue;
+        }
+        return -1;
+    }
+    return lost;
+}
+
+TEST(ImageInstallKill, KilledInstallsLeaveTheImageCleanAndTheNextRunTidies)
+{
+    if (const auto missing = missingImageTool())
+        GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+    const QString binary = vistamond::test::builtProgram();
+    if (binary.isEmpty())
+        GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+
+    QTemporaryDir temp;
+    const QString image = temp.path() + "/win98.img";
+    const qint64 offset = makeImage(image, {"fat32", 32, true, 64, false});
+    ASSERT_GE(offset, 0);
+    const QString spec = imageSpec(image, offset);
+    const QString machine = temp.path() + "/machine";
+
+    QByteArray sets[2][3];
+    for (int set = 0; set < 2; ++set) {
+        for (int slot = 0; slot < 3; ++slot) {
+            sets[set][slot] = logoPicture(40 * set + 10 * slot + 5);
+            ASSERT_TRUE(writeHost(QStringLiteral("%1/host/Vistamond/Set%2/%3")
+                                      .arg(machine)
+                                      .arg(QChar('A' + set))
+                                      .arg(QLatin1String(members[slot])),
+                                  sets[set][slot]));
+        }
+    }
+    // The Windows system on the image carries set A to begin with.
+    ASSERT_EQ(mtool("mmd", spec, {"::/WINDOWS", "::/WINDOWS/TEMP"}).exitCode, 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const QString from =
+            QStringLiteral("%1/host/Vistamond/SetA/%2").arg(machine, QLatin1String(members[slot]));
+        ASSERT_EQ(mtool("mcopy", spec, {from, QLatin1String(onDisk[slot])}).exitCode, 0);
+    }
+    ASSERT_TRUE(writeHost(temp.path() + "/msdos",
+                          "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n"));
+    ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/msdos", "::/MSDOS.SYS"}).exitCode, 0);
+    ASSERT_EQ(mtool("mattrib", spec, {"+r", "+h", "+s", "::/MSDOS.SYS"}).exitCode, 0);
+    ASSERT_TRUE(
+        writeHost(machine + "/machine.ini",
+                  QStringLiteral("[Drives]\nC=image:%1\nD=host\n[Folders]\nWindows=C:\\WINDOWS\n"
+                                 "Program=D:\\Vistamond\nTemp=C:\\WINDOWS\\TEMP\n")
+                      .arg(image)
+                      .toUtf8()));
+
+    QProcessEnvironment environment = vistamond::test::isolatedEnvironment(temp.path() + "/data");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const auto installRun = [&](int set) {
+        return vistamond::test::runProgram(binary,
+                                           {"--machine", machine, "install",
+                                            QStringLiteral("Set%1").arg(QChar('A' + set)), "--yes"},
+                                           environment);
+    };
+    // One whole run first, to know how long an install takes.
+    QElapsedTimer timer;
+    timer.start();
+    const auto first = installRun(1);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const int duration = int(qMax<qint64>(timer.elapsed(), 50));
+
+    auto readBack = [&](int slot, const QString& prefix = {}) {
+        const QString out = temp.path() + "/readback";
+        QFile::remove(out);
+        QString path = QLatin1String(onDisk[slot]);
+        path.insert(path.lastIndexOf(QLatin1Char('/')) + 1, prefix);
+        mtool("mcopy", spec, {path, out});
+        QFile file(out);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // The clusters of one logo file, at one sector a cluster or more.
+    const int oneFile = int(sets[0][0].size() / 512) + 2;
+
+    std::mt19937 random(12345);
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        // In a process group of its own, so that every other round the
+        // mtools process it is running is killed with it.
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.start(binary, {"--machine", machine, "install",
+                               QStringLiteral("Set%1").arg(QChar('A' + round % 2)), "--yes"});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(std::uniform_int_distribution<int>(0, duration)(random));
+        const pid_t pid = pid_t(process.processId());
+        if (pid > 0)
+            ::kill(round % 2 ? -pid : pid, SIGKILL);
+        process.waitForFinished(30000);
+        QElapsedTimer waited;
+        waited.start();
+        while (imageLocked(image) && waited.elapsed() < 10000)
+            QThread::msleep(10);
+
+        const FsckResult checked = fsckImage(image, offset, temp.path() + "/partition");
+        const int lost = checked.clean ? 0 : lostClusters(checked.report);
+        EXPECT_TRUE(lost >= 0 && lost <= oneFile) << checked.report.toStdString();
+        for (int slot = 0; slot < 3; ++slot) {
+            // A kill between moving the old file aside and renaming the new
+            // one into place leaves the old one aside, whole, for the next
+            // run to put back.
+            QByteArray bytes = readBack(slot);
+            if (bytes.isEmpty())
+                bytes = readBack(slot, ".vistamond-old.");
+            EXPECT_TRUE(bytes == sets[0][slot] || bytes == sets[1][slot])
+                << onDisk[slot] << " is neither the old nor the new file (" << bytes.size()
+                << " bytes)";
+        }
+    }
+
+    // The next whole run puts right what the last kill left and installs.
+    const auto last = installRun(0);
+    ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(readBack(slot), sets[0][slot]) << onDisk[slot];
+    for (const char* folder : {"::/", "::/WINDOWS", "::/WINDOWS/TEMP"}) {
+        for (const QString& name : attributeLetters(spec, QLatin1String(folder)).keys())
+            EXPECT_FALSE(name.startsWith(".vistamond-"))
+                << folder << " keeps " << name.toStdString();
+    }
+    EXPECT_EQ(attributeLetters(spec, "::/").value("MSDOS.SYS"), "AHRS");
+    // The logo files on the image are read as pictures, as the previews and
+    // the current setting read them.
+    const auto current =
+        vistamond::test::runProgram(binary, {"--machine", machine, "current"}, environment);
+    ASSERT_EQ(current.exitCode, 0) << current.err.toStdString();
+    EXPECT_EQ(current.out.count(QStringLiteral("present\t320 x 400 x 256")), 3)
+        << current.out.toStdString();
+    const FsckResult checked = fsckImage(image, offset, temp.path() + "/partition");
+    const int lost = checked.clean ? 0 : lostClusters(checked.report);
+    EXPECT_TRUE(lost >= 0 && lost <= oneFile) << checked.report.toStdString();
+}
+
+} // namespace
+} // namespace vistamond::platform::test
