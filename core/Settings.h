@@ -80,7 +80,8 @@ struct Settings {
 };
 
 // The default set name while the listing could not find the default set.
-inline const QString unknownDefaultSet = QStringLiteral("<Don't know>");
+inline const QString unknownDefaultSet =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Settings", "<Don't know>"));
 
 // The name of the set that the first start makes from the installed logos.
 inline const QString originalLogosSet = QStringLiteral("Original Logos");

@@ -189,6 +189,7 @@ GERMAN = {
     "&View actual size": "In &Originalgröße anzeigen",
     "&Open Paint": "&Paint öffnen",
     "Custom Program": "Eigenes Programm",
+    "<Don't know>": "<Unbekannt>",
     "Cannot find the file %1 or it is not an executable file. Check it out and retry.":
         "Die Datei %1 wurde nicht gefunden oder ist keine ausführbare Datei. Prüfen Sie sie, "
         "und versuchen Sie es erneut.",
@@ -232,6 +233,8 @@ GERMAN = {
     "The start-up, wait and shut-down screens of Windows 95 and 98":
         "Die Start-, Warte- und Abschaltbildschirme von Windows 95 und 98",
     "About Vistamond": "Info über Vistamond",
+    "Free software under the GNU GPL,\nversion 3 or later. No warranty.":
+        "Freie Software unter der GNU GPL,\nVersion 3 oder später. Keine Garantie.",
     "Send suggestions and comments to:": "Vorschläge und Kommentare bitte an:",
     "Look for logos and updates at my homepage:": "Logos und Updates gibt es auf meiner Homepage:",
     "This topic is not in the help file.": "Dieses Thema ist nicht in der Hilfedatei enthalten.",

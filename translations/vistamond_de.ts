@@ -2,6 +2,15 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Free software under the GNU GPL,
+version 3 or later. No warranty.</source>
+        <translation>Freie Software unter der GNU GPL,
+Version 3 oder später. Keine Garantie.</translation>
+    </message>
+</context>
+<context>
     <name>BootPreviewDialog</name>
     <message>
         <source>Nothing to show: %1.</source>
@@ -470,6 +479,10 @@
     <message>
         <source>Custom Program</source>
         <translation>Eigenes Programm</translation>
+    </message>
+    <message>
+        <source>&lt;Don't know&gt;</source>
+        <translation>&lt;Unbekannt&gt;</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Free software under the GNU GPL,
+version 3 or later. No warranty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BootPreviewDialog</name>
     <message>
         <source>Nothing to show: %1.</source>
@@ -467,6 +475,10 @@
     <name>Settings</name>
     <message>
         <source>Custom Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;Don&apos;t know&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

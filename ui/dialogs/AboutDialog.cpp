@@ -2,6 +2,7 @@
 #include "ui/dialogs/AboutDialog.h"
 
 #include "core/Prompter.h"
+#include "core/Translated.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/dialogs/Author.h"
@@ -113,7 +114,7 @@ void AboutDialog::initialize()
 {
     m_versionLabel->setText(author::versionText);
     m_noticeLabel->setText(author::noticeText);
-    m_commentsLabel->setText(author::legalText);
+    m_commentsLabel->setText(core::translated("AboutDialog", author::legalText));
     m_titleLabel->setText(core::programTitle);
     for (LinkLabel* link : m_links)
         link->setCursor(linkCursor());

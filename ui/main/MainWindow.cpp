@@ -342,7 +342,11 @@ void MainWindow::showLabels()
     };
     const library::SetListModel& list = m_library.model();
     show(m_countLabel, list.countLabel());
-    show(m_defaultSetLabel, list.defaultSetLabel());
+    // A set's name is shown as it is; only the stand-in for none is a text.
+    library::Label defaultSet = list.defaultSetLabel();
+    if (defaultSet.caption == core::unknownDefaultSet)
+        defaultSet.caption = core::translated("Settings", defaultSet.caption);
+    show(m_defaultSetLabel, defaultSet);
     library::Label kind = list.kindLabel();
     kind.caption = core::translated("Library", kind.caption);
     show(m_kindLabel, kind);
