@@ -2,7 +2,7 @@
 // The verb "detach": forgets an attached machine; the drive or the disk
 // image it was attached to is not touched.
 #include "app/Verb.h"
-#include "platform/AttachedMachines.h"
+#include "platform/MachineChoices.h"
 
 namespace vistamond::app {
 
@@ -14,16 +14,12 @@ int detachVerb(VerbContext& context)
         return 2;
     }
     const QString& name = context.arguments.front();
-    QString source;
-    for (const platform::AttachedMachine& machine : platform::attachedMachines()) {
-        if (machine.name == name) {
-            source = machine.source;
-        }
-    }
-    if (const platform::Status detached = platform::detachMachine(name); !detached) {
+    const platform::Result<QString> detached = platform::forgetMachine(name);
+    if (!detached) {
         context.err << "vistamond: detach: " << detached.message() << "\n";
         return 1;
     }
+    const QString& source = detached.value();
     context.out << "Detached=" << name << "\n";
     if (!source.isEmpty()) {
         context.out << "Nothing on " << source << " was changed.\n";

@@ -4,6 +4,7 @@
 #include "app/Verb.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
+#include "platform/MachineChoices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,15 +19,10 @@ int machinesVerb(VerbContext& context)
         return QDir::cleanPath(folder) == chosen ? QStringLiteral("* ") : QStringLiteral("  ");
     };
     const QString demo = platform::Machine::defaultMachineFolder();
-    context.out << mark(demo) << "(demo machine)\t" << demo
-                << (QFileInfo(demo).isDir() ? "" : " (made at its first use)") << "\n";
-    for (const platform::AttachedMachine& machine : platform::attachedMachines()) {
-        context.out << mark(machine.folder) << machine.name << "\t"
-                    << (machine.source.isEmpty() ? QStringLiteral("made by hand: ") + machine.folder
-                                                 : (machine.image ? QStringLiteral("disk image ")
-                                                                  : QStringLiteral("drive ")) +
-                                                       machine.source)
-                    << "\n";
+    for (const platform::MachineChoice& choice : platform::machineChoices()) {
+        context.out << mark(choice.folder)
+                    << (choice.name.isEmpty() ? QStringLiteral("(demo machine)") : choice.name)
+                    << "\t" << choice.attachedTo << "\n";
     }
     if (!chosen.startsWith(platform::attachedMachinesFolder() + u'/') && chosen != demo) {
         context.out << "* (from VISTAMOND_MACHINE)\t" << chosen << "\n";

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindowStart.h"
 
-#include "app/StartUp.h"
+#include "app/WindowProgram.h"
 #include "core/Program.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
 #include "ui/common/Translations.h"
+#include "ui/main/MachineSession.h"
 #include "ui/main/MainWindow.h"
-#include "ui/main/StartProgram.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,18 +24,19 @@ int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
     // for it; the command line's verbs stay in English, for scripts.
     ui::installTranslations(QLocale::system());
     QTextStream err(stderr);
-    ProgramStart start(commandLine.machineOption, err);
-    if (!start.ok()) {
-        err << "vistamond: " << start.error() << "\n";
+    platform::ProcessStarter starter;
+    const platform::Trash trash;
+    // The window can be reloaded on another machine; the session holds the
+    // program state of the machine it shows.
+    ui::MachineSession session(windowProgramOpener(err), starter, trash);
+    if (QString error; !session.start(commandLine.machineOption, error)) {
+        err << "vistamond: " << error << "\n";
         err.flush();
         // Started from a desktop menu there is no terminal to read the
         // message on, so it is shown as well.
-        QMessageBox::critical(nullptr, QStringLiteral("Vistamond"), start.error());
+        QMessageBox::critical(nullptr, QStringLiteral("Vistamond"), error);
         return 1;
     }
-    platform::ProcessStarter starter;
-    const platform::Trash trash;
-    std::unique_ptr<ui::MainWindow> window = ui::startProgram(start.program(), starter, trash);
     return application.exec();
 }
 

@@ -257,6 +257,45 @@ GERMAN = {
     "Cancel": "Abbrechen",
     "%1\nFile not found.\nPlease verify the correct file name was given.":
         "%1\nDatei nicht gefunden.\nÜberprüfen Sie, ob der richtige Dateiname angegeben wurde.",
+    # Machine chooser
+    "Choose &machine...": "&Rechner wählen...",
+    "Choose the Windows system to work on": "Das Windows-System wählen, mit dem gearbeitet wird",
+    "Choose machine": "Rechner wählen",
+    "Disk images (*.img *.ima *.vhd *.raw);;All files (*)":
+        "Datenträgerabbilder (*.img *.ima *.vhd *.raw);;Alle Dateien (*)",
+    "Where is the Windows drive mounted?": "Wo ist das Windows-Laufwerk eingehängt?",
+    "Choose a disk image": "Ein Datenträgerabbild wählen",
+    "Attach": "Hinzufügen",
+    "Name of the machine:": "Name des Rechners:",
+    "&Machines (the Windows systems Vistamond manages):":
+        "&Rechner (die Windows-Systeme, die Vistamond verwaltet):",
+    "Attach &drive...": "&Laufwerk hinzufügen...",
+    "The folder where a Windows 95/98 drive is mounted":
+        "Der Ordner, in dem ein Windows-95/98-Laufwerk eingehängt ist",
+    "Attach &image...": "A&bbild hinzufügen...",
+    "An emulator's disk image (.img, .ima, .vhd, .raw)":
+        "Das Datenträgerabbild eines Emulators (.img, .ima, .vhd, .raw)",
+    "De&tach": "&Entfernen",
+    "Forget the machine; nothing on its disk is touched":
+        "Den Rechner vergessen; auf seinem Datenträger bleibt alles unberührt",
+    "(demo machine)": "(Demo-Rechner)",
+    "  [shown now]": "  [wird angezeigt]",
+    "Attached to: ": "Hinzugefügt aus: ",
+    "The demo machine Vistamond made for itself: ":
+        "Der Demo-Rechner, den Vistamond für sich angelegt hat: ",
+    "%1 could not be attached:\n%2": "%1 konnte nicht hinzugefügt werden:\n%2",
+    "\"%1\" is the machine shown now. Choose another machine first, then detach this one.":
+        "„%1“ ist der angezeigte Rechner. Wählen Sie zuerst einen anderen Rechner, und "
+        "entfernen Sie dann diesen.",
+    "its disk": "seinem Datenträger",
+    "Detach the machine \"%1\"?\n\nVistamond forgets it. Nothing on %2 is touched: its logos and every other file stay as they are, and it can be attached again at any time.":
+        "Den Rechner „%1“ entfernen?\n\nVistamond vergisst ihn. Auf %2 wird nichts "
+        "verändert: Seine Logos und alle anderen Dateien bleiben, wie sie sind, und er kann "
+        "jederzeit wieder hinzugefügt werden.",
+    "\"%1\" could not be detached:\n%2": "„%1“ konnte nicht entfernt werden:\n%2",
+    "The machine could not be opened:\n%1": "Der Rechner konnte nicht geöffnet werden:\n%1",
+    "The choice of this machine could not be remembered for the next start:\n%1":
+        "Die Wahl dieses Rechners konnte für den nächsten Start nicht gespeichert werden:\n%1",
 }
 
 path = sys.argv[1] if len(sys.argv) > 1 else "translations/vistamond_de.ts"

@@ -310,6 +310,120 @@ Version 3 oder später. Keine Garantie.</translation>
     </message>
 </context>
 <context>
+    <name>MachineChooserDialog</name>
+    <message>
+        <source>Choose machine</source>
+        <translation>Rechner wählen</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vhd *.raw);;All files (*)</source>
+        <translation>Datenträgerabbilder (*.img *.ima *.vhd *.raw);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Where is the Windows drive mounted?</source>
+        <translation>Wo ist das Windows-Laufwerk eingehängt?</translation>
+    </message>
+    <message>
+        <source>Choose a disk image</source>
+        <translation>Ein Datenträgerabbild wählen</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Name of the machine:</source>
+        <translation>Name des Rechners:</translation>
+    </message>
+    <message>
+        <source>&amp;Machines (the Windows systems Vistamond manages):</source>
+        <translation>&amp;Rechner (die Windows-Systeme, die Vistamond verwaltet):</translation>
+    </message>
+    <message>
+        <source>Attach &amp;drive...</source>
+        <translation>&amp;Laufwerk hinzufügen...</translation>
+    </message>
+    <message>
+        <source>The folder where a Windows 95/98 drive is mounted</source>
+        <translation>Der Ordner, in dem ein Windows-95/98-Laufwerk eingehängt ist</translation>
+    </message>
+    <message>
+        <source>Attach &amp;image...</source>
+        <translation>A&amp;bbild hinzufügen...</translation>
+    </message>
+    <message>
+        <source>An emulator's disk image (.img, .ima, .vhd, .raw)</source>
+        <translation>Das Datenträgerabbild eines Emulators (.img, .ima, .vhd, .raw)</translation>
+    </message>
+    <message>
+        <source>De&amp;tach</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Forget the machine; nothing on its disk is touched</source>
+        <translation>Den Rechner vergessen; auf seinem Datenträger bleibt alles unberührt</translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation>(Demo-Rechner)</translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation>  [wird angezeigt]</translation>
+    </message>
+    <message>
+        <source>Attached to: </source>
+        <translation>Hinzugefügt aus: </translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: </source>
+        <translation>Der Demo-Rechner, den Vistamond für sich angelegt hat: </translation>
+    </message>
+    <message>
+        <source>%1 could not be attached:
+%2</source>
+        <translation>%1 konnte nicht hinzugefügt werden:
+%2</translation>
+    </message>
+    <message>
+        <source>"%1" is the machine shown now. Choose another machine first, then detach this one.</source>
+        <translation>„%1“ ist der angezeigte Rechner. Wählen Sie zuerst einen anderen Rechner, und entfernen Sie dann diesen.</translation>
+    </message>
+    <message>
+        <source>its disk</source>
+        <translation>seinem Datenträger</translation>
+    </message>
+    <message>
+        <source>Detach the machine "%1"?
+
+Vistamond forgets it. Nothing on %2 is touched: its logos and every other file stay as they are, and it can be attached again at any time.</source>
+        <translation>Den Rechner „%1“ entfernen?
+
+Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle anderen Dateien bleiben, wie sie sind, und er kann jederzeit wieder hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>"%1" could not be detached:
+%2</source>
+        <translation>„%1“ konnte nicht entfernt werden:
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>MachineSession</name>
+    <message>
+        <source>The machine could not be opened:
+%1</source>
+        <translation>Der Rechner konnte nicht geöffnet werden:
+%1</translation>
+    </message>
+    <message>
+        <source>The choice of this machine could not be remembered for the next start:
+%1</source>
+        <translation>Die Wahl dieses Rechners konnte für den nächsten Start nicht gespeichert werden:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Rename</source>
@@ -402,6 +516,14 @@ Version 3 oder später. Keine Garantie.</translation>
     <message>
         <source>E&amp;xit</source>
         <translation>B&amp;eenden</translation>
+    </message>
+    <message>
+        <source>Choose &amp;machine...</source>
+        <translation>&amp;Rechner wählen...</translation>
+    </message>
+    <message>
+        <source>Choose the Windows system to work on</source>
+        <translation>Das Windows-System wählen, mit dem gearbeitet wird</translation>
     </message>
 </context>
 <context>

@@ -307,6 +307,114 @@ version 3 or later. No warranty.</source>
     </message>
 </context>
 <context>
+    <name>MachineChooserDialog</name>
+    <message>
+        <source>Choose machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.vhd *.raw);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where is the Windows drive mounted?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a disk image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of the machine:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Machines (the Windows systems Vistamond manages):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach &amp;drive...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder where a Windows 95/98 drive is mounted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach &amp;image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An emulator&apos;s disk image (.img, .ima, .vhd, .raw)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>De&amp;tach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forget the machine; nothing on its disk is touched</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attached to: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be attached:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is the machine shown now. Choose another machine first, then detach this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detach the machine &quot;%1&quot;?
+
+Vistamond forgets it. Nothing on %2 is touched: its logos and every other file stay as they are, and it can be attached again at any time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be detached:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MachineSession</name>
+    <message>
+        <source>The machine could not be opened:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The choice of this machine could not be remembered for the next start:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Rename</source>
@@ -398,6 +506,14 @@ version 3 or later. No warranty.</source>
     </message>
     <message>
         <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose &amp;machine...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the Windows system to work on</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

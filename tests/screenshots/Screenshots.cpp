@@ -3,7 +3,9 @@
 // offscreen platform, on a demo machine in a temporary folder, and saves
 // what the window shows as a PNG.
 #include "core/FileServices.h"
+#include "core/Locations.h"
 #include "core/Program.h"
+#include "core/Settings.h"
 #include "core/StartUp.h"
 #include "install/Installing.h"
 #include "install/MainState.h"
@@ -15,6 +17,7 @@
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
+#include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
@@ -27,6 +30,7 @@
 #include "ui/common/Translations.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
+#include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureViewDialog.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/MainWindow.h"
@@ -257,6 +261,66 @@ bool savePreferences(const QString& folder)
     return ok;
 }
 
+// A mounted Windows 98 drive in a folder: MSDOS.SYS naming the Windows
+// folder, and WIN.COM in it.
+QString makeWindows98Drive(const QString& root)
+{
+    QDir().mkpath(root + QStringLiteral("/WINDOWS/Start Menu/Programs/StartUp"));
+    QFile boot(root + QStringLiteral("/MSDOS.SYS"));
+    if (!boot.open(QIODevice::WriteOnly))
+        return {};
+    boot.write("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\n"
+               "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootGUI=1\r\nLogo=1\r\n");
+    QFile win(root + QStringLiteral("/WINDOWS/WIN.COM"));
+    if (!win.open(QIODevice::WriteOnly))
+        return {};
+    win.write("MZ");
+    return root;
+}
+
+// The machine chooser with two attached drives, and the start-up page of
+// the Preferences dialog on one of them, where the sibling tools are not
+// inside that Windows.
+bool saveMachineChooser(const QString& folder)
+{
+    QTemporaryDir home;
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    bool ok = true;
+    for (const char* name : {"WIN98", "WIN95-CF"}) {
+        const QString drive = makeWindows98Drive(home.filePath(QString::fromLatin1(name)));
+        ok &= !drive.isEmpty() && platform::attachMachine(drive, {}, core::settingsKeyPath).ok();
+    }
+    ui::MessageBoxPrompter prompter;
+    {
+        ui::MachineChooserDialog chooser(platform::Machine::defaultMachineFolder(), prompter);
+        chooser.selectMachine(QStringLiteral("WIN98"));
+        ok &= save(&chooser, folder, QStringLiteral("machine-chooser.png"));
+    }
+    auto machine =
+        platform::Machine::open(platform::attachedMachineFolder(QStringLiteral("WIN98")));
+    if (machine) {
+        core::Program program(machine.value());
+        core::establishFolders(program);
+        program.startupFolder = core::startupFolder(program);
+        program.settings.startUpDrive = QStringLiteral("C:\\");
+        install::MainState state;
+        NoOwner owner;
+        ui::PreferencesDialog dialog(
+            ui::PreferencesContext{program, state, prompter, owner, nullptr});
+        dialog.show();
+        dialog.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(3);
+        ok &= save(&dialog, folder, QStringLiteral("preferences-startup-attached.png"));
+    } else {
+        ok = false;
+    }
+    qputenv("XDG_DATA_HOME", savedData);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    return ok;
+}
+
 class NoPictureActions : public ui::PictureActions {
 public:
     void runDefaultAction(QWidget*) override {}
@@ -414,6 +478,7 @@ int main(int argc, char** argv)
     ok &= save(&splash, folder, QStringLiteral("splash.png"));
     ok &= saveMainWindow(folder);
     ok &= savePreferences(folder);
+    ok &= saveMachineChooser(folder);
     ok &= saveBrowser(folder);
     ok &= saveBootPreview(folder);
 

@@ -6,6 +6,7 @@
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "install/MainState.h"
+#include "install/SiblingTools.h"
 #include "platform/Machine.h"
 #include "ui/common/Controls.h"
 #include "ui/common/FormLayout.h"
@@ -221,6 +222,11 @@ void PreferencesDialog::buildControls()
         m_layout->place(option, d.x(), d.y(), d.width(), d.height());
         m_startUpActionOptions.push_back(option);
     }
+    m_startUpUnavailableLabel = named(new QLabel(startUp), QStringLiteral("LblStartUpUnavailable"));
+    m_startUpUnavailableLabel->setWordWrap(true);
+    m_startUpUnavailableLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_startUpUnavailableLabel->hide();
+    m_layout->place(m_startUpUnavailableLabel, 0, 1280, 4215, 775, Sizing::Free);
 
     m_okButton = named(new QPushButton(tr("&OK"), this), QStringLiteral("BtnOK"));
     m_okButton->setDefault(true);
@@ -327,8 +333,39 @@ void PreferencesDialog::activate()
         m_startUpActionOptions[*m_startUpChoice.selectedOption]->setChecked(true);
     m_logoFolderEdit->setText(settings.logoPath);
     m_synchronizeBox->setChecked(settings.synchronizeLogos);
+    showToolAvailability();
     showSelectedPage();
     m_filling = false;
+}
+
+void PreferencesDialog::showToolAvailability()
+{
+    // The choices that hand work to the sibling tools at the next Windows
+    // start are offered only where those tools are on the disk; the reason
+    // stands beside them.
+    QStringList reasons;
+    for (int option = 0; option < 2; ++option) {
+        const install::ToolAvailability tool =
+            install::startUpActionAvailability(m_context.program, option);
+        QRadioButton* button = m_startUpActionOptions[option];
+        button->setEnabled(tool.available);
+        button->setToolTip(tool.reason);
+        if (!tool.available)
+            reasons << tool.reason;
+    }
+    // Both tools are usually missing for the same reason; the label says it
+    // once, and each option's tip names its own.
+    if (reasons.size() == 2 && QString(reasons[1])
+                                       .replace(QStringLiteral("Boot Shuffler"),
+                                                QStringLiteral("Boot Stepper")) == reasons[0])
+        reasons.removeLast();
+    m_startUpUnavailableLabel->setText(reasons.join(u'\n'));
+    m_startUpUnavailableLabel->setToolTip(reasons.join(u'\n'));
+    m_startUpUnavailableLabel->setVisible(!reasons.isEmpty());
+
+    const install::ToolAvailability copy = install::deferredCopyAvailability(m_context.program);
+    m_synchronizeBox->setEnabled(copy.available);
+    m_synchronizeBox->setToolTip(copy.reason);
 }
 
 void PreferencesDialog::showSelectedPage()

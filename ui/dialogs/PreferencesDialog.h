@@ -125,6 +125,7 @@ private:
     void activate();
     // Shows the page of the selected tab and hides the others.
     void showSelectedPage();
+    void showToolAvailability();
     // Fills the drive menu with one item per fixed drive, in drive order.
     void fillDriveMenu();
 
@@ -164,6 +165,9 @@ private:
     QPushButton* m_browseProgramButton = nullptr;
 
     QLabel* m_startUpRunLabel = nullptr;
+    // Why the start-up actions cannot be offered on this machine; hidden
+    // where they can.
+    QLabel* m_startUpUnavailableLabel = nullptr;
     QList<QRadioButton*> m_startUpActionOptions;
 
     QMenu* m_driveMenu = nullptr;

@@ -8,6 +8,7 @@
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "platform/Machine.h"
+#include "platform/MachineChoices.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
@@ -17,6 +18,7 @@
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 
 #include <QAction>
@@ -67,6 +69,8 @@ constexpr ToolSpec toolSpecs[] = {
     {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
      QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, 0},
     {"ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."), nullptr, false, 0},
+    {"ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
+     QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false, 0},
     {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
      QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, Qt::Key_F1},
     {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr, false, 0},
@@ -79,7 +83,7 @@ constexpr ToolSpec toolSpecs[] = {
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
                                      "ToolBrowser", "ToolExplore", "ToolRefresh"};
 const char* const optionsBandTools[] = {"ToolListView", "ToolReportView", "ToolShowCurrent",
-                                        "ToolRandom", "ToolPrefer"};
+                                        "ToolRandom",   "ToolPrefer",     "ToolMachine"};
 const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"};
 const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
                                     "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
@@ -111,7 +115,11 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
       m_library(program, m_prompter, trash), m_installer(m_library, *this)
 {
     setObjectName(QStringLiteral("Principale"));
-    setWindowTitle(QStringLiteral("Vistamond"));
+    // The demo machine's window is plain "Vistamond"; an attached machine's
+    // names the system it shows.
+    const QString machineCaption = platform::machineCaption(m_program.machine);
+    setWindowTitle(machineCaption.isEmpty() ? QStringLiteral("Vistamond")
+                                            : QStringLiteral("Vistamond - ") + machineCaption);
     setWindowIcon(programIcon());
 
     HelpFile helpFile;
@@ -133,6 +141,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
                                  owner);
         core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
+    });
+
+    setMachineChooser([this](QWidget* owner) {
+        MachineChooserDialog chooser(m_program.machine.folder(), m_prompter, owner);
+        core::Prompter::ParentWindowScope overChooser(m_prompter, &chooser);
+        if (chooser.exec() != QDialog::Accepted)
+            return;
+        if (const std::optional<QString> chosen = chooser.chosenMachine();
+            chosen && m_switchMachine)
+            m_switchMachine(*chosen);
     });
 
     buildTools();
@@ -189,6 +207,7 @@ void MainWindow::buildTools()
         {"ToolShowCurrent", &MainWindow::onCurrentSettingToggled},
         {"ToolRandom", &MainWindow::onRandomTriggered},
         {"ToolPrefer", &MainWindow::onPreferencesTriggered},
+        {"ToolMachine", &MainWindow::onMachineTriggered},
         {"ToolContents", &MainWindow::onContentsTriggered},
         {"ToolTutorial", &MainWindow::onTutorialTriggered},
         {"ToolBug", &MainWindow::onBugReportTriggered},
@@ -388,6 +407,14 @@ void MainWindow::endSession()
         m_endProgram();
 }
 
+void MainWindow::finishForSwitch()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_installer.finishSession();
+}
+
 void MainWindow::onRenameTriggered()
 {
     // F2 in the name's editor belongs to the editor.
@@ -467,6 +494,12 @@ void MainWindow::onPreferencesTriggered()
 {
     if (m_openPreferences)
         m_openPreferences(this);
+}
+
+void MainWindow::onMachineTriggered()
+{
+    if (m_openMachineChooser)
+        m_openMachineChooser(this);
 }
 
 void MainWindow::onContentsTriggered()

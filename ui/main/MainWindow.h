@@ -116,6 +116,20 @@ public:
     // program's own windows).
     void setLogoBrowser(WindowOpener opener) { m_openBrowser = std::move(opener); }
     void setPreferencesDialog(WindowOpener opener);
+    // Who opens the machine chooser (by default the program's own).
+    void setMachineChooser(WindowOpener opener) { m_openMachineChooser = std::move(opener); }
+
+    // What reloads the program on another machine once the user has chosen
+    // it: an attached machine's name, or empty for the demo machine.
+    using MachineSwitch = std::function<void(const QString& machineName)>;
+    void setMachineSwitch(MachineSwitch machineSwitch)
+    {
+        m_switchMachine = std::move(machineSwitch);
+    }
+    // Runs the end sequence for the machine shown, as closing does, without
+    // ending the process: the window is about to be replaced by one on
+    // another machine.
+    void finishForSwitch();
 
     // What ends the process once the end sequence has run; the program's
     // entry leaves its event loop, a test records the call.
@@ -144,6 +158,7 @@ private Q_SLOTS:
     void onCurrentSettingToggled();
     void onRandomTriggered();
     void onPreferencesTriggered();
+    void onMachineTriggered();
     void onContentsTriggered();
     void onTutorialTriggered();
     void onBugReportTriggered();
@@ -198,6 +213,8 @@ private:
     std::optional<library::LabelEdit> m_edit;
     WindowOpener m_openBrowser;
     WindowOpener m_openPreferences;
+    WindowOpener m_openMachineChooser;
+    MachineSwitch m_switchMachine;
     std::function<void()> m_endProgram;
     bool m_ended = false;
 };

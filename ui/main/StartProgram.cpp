@@ -24,6 +24,8 @@ std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::Progr
     }
 
     auto window = std::make_unique<MainWindow>(program, starter, trash);
+    if (options.windowMade)
+        options.windowMade(*window);
     window->initialize();
 
     if (splash) {

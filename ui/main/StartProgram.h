@@ -31,6 +31,8 @@ struct StartOptions {
     // Told when the splash screen has been drawn, before the main window
     // loads.
     std::function<void(SplashScreen&)> splashShown;
+    // Told of the main window once it is made, before it loads.
+    std::function<void(MainWindow&)> windowMade;
 };
 
 // The second half of the start-up, with windows: the splash decision, the

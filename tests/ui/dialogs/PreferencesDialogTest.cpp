@@ -620,3 +620,72 @@ TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
 }
 
 } // namespace vistamond::ui
+
+namespace vistamond::ui {
+namespace {
+
+TEST_F(PreferencesDialogTest, TheSiblingToolsChoicesAreOfferedOnlyWhereTheToolsAreOnTheDisk)
+{
+    struct Case {
+        const char* what;
+        bool attached;
+        QString programFolder;
+        bool offered;
+        const char* reasonNames; // a part of the start-up actions' reason
+    };
+    const Case cases[] = {
+        {"own machine", false, programFolder, true, ""},
+        {"attached, program folder on this computer", true, QStringLiteral("V:\\"), false, "V:\\"},
+        {"attached, tools on its disk", true, programFolder, true, ""},
+    };
+    for (const Case& c : cases) {
+        Fixture machine{{{QLatin1Char('C')}, {QLatin1Char('V')}}};
+        ASSERT_TRUE(machine.ok());
+        machine.machine.makeFolder(startupFolder);
+        machine.program.startupFolder = startupFolder;
+        machine.program.programFolder = c.programFolder;
+        machine.machine.writeFile(programFolder + stepper, "stepper shortcut");
+        machine.machine.writeFile(programFolder + shuffler, "shuffler shortcut");
+        machine.program.settings.synchronizeLogos = true;
+        if (c.attached) {
+            QFile ini(machine.machine.folder() + "/machine.ini");
+            ASSERT_TRUE(ini.open(QIODevice::Append));
+            ini.write("\n[Attached]\nSource=/media/ann/WIN98\nKind=drive\nSystemDrives=C\n");
+        }
+        PreferencesDialog shown(
+            PreferencesContext{machine.program, machine.state, prompter, owner, nullptr});
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        auto actionOption = [&](int index) {
+            return shown.findChild<QRadioButton*>(QStringLiteral("StartUpAction_%1").arg(index));
+        };
+        auto* reason = shown.findChild<QLabel*>(QStringLiteral("LblStartUpUnavailable"));
+        auto* synchronize = shown.findChild<QCheckBox*>(QStringLiteral("ChkSyncronize"));
+        ASSERT_TRUE(reason && synchronize && actionOption(0) && actionOption(2)) << c.what;
+
+        for (int index : {0, 1}) {
+            EXPECT_EQ(actionOption(index)->isEnabled(), c.offered) << c.what << " " << index;
+            EXPECT_EQ(actionOption(index)->toolTip().isEmpty(), c.offered) << c.what;
+        }
+        EXPECT_TRUE(actionOption(2)->isEnabled()) << c.what;
+        EXPECT_EQ(reason->isHidden(), c.offered) << c.what;
+        EXPECT_TRUE(reason->text().contains(QString::fromUtf8(c.reasonNames)))
+            << c.what << ": " << reason->text().toStdString();
+        // The deferred copy is the program's own Run entry, never offered on
+        // an attached system.
+        EXPECT_EQ(synchronize->isEnabled(), !c.attached) << c.what;
+        if (c.attached) {
+            EXPECT_TRUE(synchronize->toolTip().contains("/media/ann/WIN98")) << c.what;
+        }
+        // The setting stays as it was: a disabled box is not a choice.
+        EXPECT_TRUE(synchronize->isChecked()) << c.what;
+        if (!c.offered) {
+            shown.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+            EXPECT_FALSE(machine.machine.exists(startupFolder + stepper)) << c.what;
+            EXPECT_FALSE(machine.machine.exists(startupFolder + shuffler)) << c.what;
+        }
+    }
+}
+
+} // namespace
+} // namespace vistamond::ui

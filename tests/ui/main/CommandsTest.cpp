@@ -62,7 +62,7 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
                            "ToolExplore", "ToolRefresh"}));
     EXPECT_EQ(names(w.optionsMenu()->actions()),
               (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
-                           "ToolPrefer"}));
+                           "ToolPrefer", "ToolMachine"}));
     EXPECT_EQ(names(w.helpMenu()->actions()),
               (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
     EXPECT_EQ(
