@@ -489,6 +489,7 @@ int main(int argc, char** argv)
         QDir().mkpath(german);
         ok &= saveMainWindow(german);
         ok &= savePreferences(german);
+        ok &= saveMachineChooser(german);
         ok &= saveBrowser(german);
         ui::removeTranslations();
     } else {
