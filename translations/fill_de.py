@@ -151,7 +151,7 @@ GERMAN = {
         "Sie haben die letzten Änderungen nicht gespeichert. Möchten Sie sie verwerfen?",
     "No logo selected": "Kein Logo ausgewählt",
     "Ac&tion...": "Ak&tion...",
-    "Save se&tting": "Einstellung spei&chern",
+    "Save se&tting": "Spei&chern",
     "LOGO.SYS: startup screen": "LOGO.SYS: Startbildschirm",
     "LOGOW.SYS: wait screen": "LOGOW.SYS: Wartebildschirm",
     "LOGOS.SYS: shutdown screen": "LOGOS.SYS: Abschaltbildschirm",

@@ -53,7 +53,7 @@ Version 3 oder später. Keine Garantie.</translation>
     </message>
     <message>
         <source>Save se&amp;tting</source>
-        <translation>Einstellung spei&amp;chern</translation>
+        <translation>Spei&amp;chern</translation>
     </message>
 </context>
 <context>

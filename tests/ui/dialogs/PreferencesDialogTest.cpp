@@ -20,6 +20,7 @@
 #include "ui/common/Translations.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
@@ -577,28 +578,6 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 }
 
 } // namespace
-// No text of the dialog's shown controls is cut off: a label or button is
-// at least as wide as its text needs (a check box's with its box).
-
-void expectNoTextClipped(const QWidget* window)
-{
-    for (const QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisible())
-            continue;
-        const bool hasText =
-            qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control);
-        if (!hasText)
-            continue;
-        // A push button's frame may take its margins from the text's room.
-        const auto* push = qobject_cast<const QPushButton*>(control);
-        const int needed = push ? push->fontMetrics().horizontalAdvance(
-                                      QString(push->text()).remove(QLatin1Char('&')))
-                                : control->sizeHint().width();
-        EXPECT_GE(control->width(), needed)
-            << control->objectName().toStdString() << " cuts off its text";
-    }
-}
-
 // In German every page shows translated texts, and the longer words are
 // not cut off on any page.
 TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
@@ -614,7 +593,7 @@ TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
     for (int page = 0; page < 4; ++page) {
         tabs->setCurrentIndex(page);
         SCOPED_TRACE(page);
-        expectNoTextClipped(dialog.get());
+        test::expectNoTextCutOff(dialog.get());
     }
     removeTranslations();
 }

@@ -6,8 +6,12 @@
 #include "tests/support/LayoutChecks.h"
 #include "ui/common/Translations.h"
 
+#include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 
 using namespace vistamond;
 
@@ -63,6 +67,19 @@ TEST_F(GermanTest, EnglishInstallsNoTranslationAndRemovingGivesEnglishBack)
     EXPECT_FALSE(ui::installTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
     EXPECT_EQ(QCoreApplication::translate("vistamond::ui::MainWindow", "&Options"),
               QStringLiteral("&Options"));
+}
+
+// The message boxes' standard buttons are Qt's own texts, translated by
+// Qt's translation where the system has it installed.
+TEST_F(GermanTest, TheMessageBoxesButtonsSpeakGermanWithQtsTranslation)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's German translation is not installed (qt6-translations-l10n)";
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vistamond"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
 }
 
 } // namespace
