@@ -16,6 +16,11 @@ quint32 platformMask(qint16 mask)
     return quint32(quint16(mask));
 }
 
+bool hasWildcards(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
 } // namespace
 
 bool fileExists(Program& program, const QString& path, qint16 mask)
@@ -23,8 +28,34 @@ bool fileExists(Program& program, const QString& path, qint16 mask)
     if (path.isEmpty()) {
         return false;
     }
+    const quint32 listingMask = platformMask(mask);
+    const bool wantFolders = (listingMask & platform::Attribute::Directory) != 0;
+    const auto parts = platform::splitDrivePath(path);
+    const bool ownEntries = path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'));
+    // One name, or a folder asked for by its own entries, is answered from
+    // that entry's attributes alone: listing a folder of thousands of sets
+    // to learn that it is there would read every entry's attributes. A
+    // wildcard, a drive root and the rare plain-files question about a
+    // folder's own entries go through the listing itself.
+    if (parts && !parts->components.isEmpty() && !hasWildcards(parts->components.last()) &&
+        (!ownEntries || wantFolders)) {
+        const platform::Result<quint32> attributes = platform::attributes(program.machine, path);
+        if (!attributes) {
+            return false;
+        }
+        const bool folder = (attributes.value() & platform::Attribute::Directory) != 0;
+        if (ownEntries) {
+            // The listing of a folder's own entries holds "." and "..",
+            // hidden folder or not.
+            return folder;
+        }
+        if (attributes.value() & (platform::Attribute::Hidden | platform::Attribute::System)) {
+            return false;
+        }
+        return !folder || wantFolders;
+    }
     const platform::Result<QList<platform::ListEntry>> entries =
-        platform::list(program.machine, path, platformMask(mask));
+        platform::list(program.machine, path, listingMask);
     return entries && !entries->isEmpty();
 }
 

@@ -18,9 +18,31 @@ namespace {
 // Names in any case sort together, and names that differ only in case keep
 // a fixed order, so the list reads the same at every rebuild whatever order
 // the host file system returns.
+// QString::compare without regard to case, with ASCII letters compared in
+// place: the sort of tens of thousands of set names spends most of its time
+// here. The first other character hands the whole comparison to Qt.
+int foldedCompare(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* left = a.constData();
+    const QChar* right = b.constData();
+    for (qsizetype at = 0; at < common; ++at) {
+        const char16_t l = left[at].unicode();
+        const char16_t r = right[at].unicode();
+        if (l == r)
+            continue;
+        if (l >= 128 || r >= 128)
+            return QString::compare(a, b, Qt::CaseInsensitive);
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : int(c); };
+        if (lower(l) != lower(r))
+            return lower(l) - lower(r);
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 bool listsBefore(const SetItem& a, const SetItem& b)
 {
-    const int folded = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    const int folded = foldedCompare(a.text, b.text);
     return folded != 0 ? folded < 0 : a.text < b.text;
 }
 

@@ -339,7 +339,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
 
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder)
 {
-    const auto entries = platform::rawEntries(machine, logoFolder);
+    const auto entries = platform::rawEntries(machine, logoFolder, stagingPrefix);
     if (!entries) {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "platform/ImageDrive.h"
 #include "platform/Machine.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include <linux/msdos_fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -51,10 +53,52 @@ std::optional<quint32> fatAttributes(const QByteArray& path)
 // user.DOSATTRIB as Wine and older Samba write it: "0x" and hexadecimal
 // digits, possibly followed by a NUL. The newer binary form of Samba is not
 // read; such a file falls back to the host's own information.
+std::optional<quint32> parsedXattr(const char* buffer, ssize_t size);
+
 std::optional<quint32> xattrAttributes(const QByteArray& path)
 {
     char buffer[64] = {};
     const ssize_t size = ::getxattr(path.constData(), xattrName, buffer, sizeof buffer - 1);
+    return parsedXattr(buffer, size);
+}
+
+#if defined(__x86_64__)
+// getxattrat(2), Linux 6.13 and later; the C library has no wrapper yet.
+constexpr long getxattratCall = 464;
+struct XattrArgs {
+    __u64 value;
+    __u32 size;
+    __u32 flags;
+};
+#endif
+
+// The same relative to an open folder, so that the folder's path is not
+// walked again for each of its entries. Empty when the kernel does not
+// offer the call (the caller then reads by the full path).
+std::optional<std::optional<quint32>> xattrAttributesAt(int folder, const char* name)
+{
+#if defined(__x86_64__)
+    static std::atomic<bool> unavailable{false};
+    if (unavailable.load(std::memory_order_relaxed))
+        return std::nullopt;
+    char buffer[64] = {};
+    XattrArgs args{reinterpret_cast<__u64>(buffer), __u32(sizeof buffer - 1), 0};
+    const long size = ::syscall(getxattratCall, folder, name, 0, xattrName, &args, sizeof args);
+    // A sandbox that filters unknown calls may answer EPERM instead.
+    if (size < 0 && (errno == ENOSYS || errno == EINVAL || errno == EPERM)) {
+        unavailable.store(true, std::memory_order_relaxed);
+        return std::nullopt;
+    }
+    return parsedXattr(buffer, ssize_t(size));
+#else
+    (void)folder;
+    (void)name;
+    return std::nullopt;
+#endif
+}
+
+std::optional<quint32> parsedXattr(const char* buffer, ssize_t size)
+{
     if (size <= 2 || buffer[0] != '0' || (buffer[1] != 'x' && buffer[1] != 'X'))
         return std::nullopt;
     bool ok = false;
@@ -147,8 +191,11 @@ Result<quint32> FolderAttributes::of(const QString& name) const
             ::close(fd);
         }
     }
-    return combinedAttributes(
-        info, name, fat, fat ? std::nullopt : xattrAttributes(encodeName(join(m_folder, name))));
+    if (fat)
+        return combinedAttributes(info, name, fat, std::nullopt);
+    if (const auto stored = xattrAttributesAt(m_fd, raw.constData()))
+        return combinedAttributes(info, name, fat, *stored);
+    return combinedAttributes(info, name, fat, xattrAttributes(encodeName(join(m_folder, name))));
 }
 
 } // namespace host

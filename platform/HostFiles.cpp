@@ -60,16 +60,55 @@ Result<QStringList> folderEntries(const QString& folder)
     return names;
 }
 
+namespace {
+
+// Both of the same length, ASCII only; whatever the C library's locale.
+bool equalIgnoringAsciiCase(const char* a, const char* b)
+{
+    for (; *a; ++a, ++b) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(*a) != lower(*b))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> findEntry(const QString& folder, const QString& name)
 {
     if (lstatPath(join(folder, name)))
         return name;
-    const auto entries = folderEntries(folder);
-    if (!entries)
+    // The folder is read as bytes: an entry of ASCII bytes is compared as
+    // it stands, and only one with other bytes is decoded, so that looking
+    // for a name that is not there in a folder of thousands of sets costs
+    // about the folder's reading alone.
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeName(folder).constData()), &::closedir);
+    if (!dir)
         return std::nullopt;
-    for (const QString& entry : entries.value()) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    const QByteArray wanted = name.toLatin1();
+    bool wantedIsAscii = true;
+    for (const QChar c : name)
+        wantedIsAscii = wantedIsAscii && c.unicode() < 128;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const char* raw = entry->d_name;
+        const size_t length = std::strlen(raw);
+        bool ascii = true;
+        for (size_t at = 0; at < length && ascii; ++at)
+            ascii = static_cast<unsigned char>(raw[at]) < 128;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        if (ascii && wantedIsAscii) {
+            if (length == size_t(wanted.size()) && equalIgnoringAsciiCase(raw, wanted.constData()))
+                return QString::fromLatin1(raw, qsizetype(length));
+            continue;
+        }
+        const QByteArray bytes(raw, qsizetype(length));
+        const QString decoded = QFile::decodeName(bytes);
+        if (QFile::encodeName(decoded) != bytes)
+            continue;
+        if (decoded.compare(name, Qt::CaseInsensitive) == 0)
+            return decoded;
     }
     return std::nullopt;
 }

@@ -395,22 +395,48 @@ Result<QString> checkComponentName(const QString& component)
         return bad(QStringLiteral("the name is empty"));
     if (name.size() > 255)
         return bad(QStringLiteral("the name is longer than 255 characters"));
-    for (const QChar c : name) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
+    // One pass over the characters, and the device names compared only for
+    // a first part of three or four characters: a listing checks every name
+    // of a folder that may hold thousands.
+    qsizetype firstPart = -1;
+    for (qsizetype at = 0; at < name.size(); ++at) {
+        const char16_t c = name.at(at).unicode();
+        switch (c) {
+        case u'\\':
+        case u'/':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
             return bad(QStringLiteral("the name holds a character Windows does not allow"));
+        case u'.':
+            if (firstPart < 0)
+                firstPart = at;
+            break;
+        default:
+            if (c < 32)
+                return bad(QStringLiteral("the name holds a character Windows does not allow"));
+            break;
+        }
     }
-    QString device = name.section(QLatin1Char('.'), 0, 0);
-    while (device.endsWith(QLatin1Char(' ')))
-        device.chop(1);
-    device = device.toUpper();
-    static const QStringList reserved = {QStringLiteral("CON"), QStringLiteral("PRN"),
-                                         QStringLiteral("AUX"), QStringLiteral("NUL")};
-    const bool numbered =
-        device.size() == 4 &&
-        (device.startsWith(QLatin1String("COM")) || device.startsWith(QLatin1String("LPT"))) &&
-        device[3] >= QLatin1Char('1') && device[3] <= QLatin1Char('9');
-    if (reserved.contains(device) || numbered)
-        return bad(QStringLiteral("the name is reserved for a device"));
+    if (firstPart < 0)
+        firstPart = name.size();
+    while (firstPart > 0 && name.at(firstPart - 1) == QLatin1Char(' '))
+        --firstPart;
+    if (firstPart == 3 || firstPart == 4) {
+        const QString device = name.left(firstPart).toUpper();
+        static const QStringList reserved = {QStringLiteral("CON"), QStringLiteral("PRN"),
+                                             QStringLiteral("AUX"), QStringLiteral("NUL")};
+        const bool numbered =
+            device.size() == 4 &&
+            (device.startsWith(QLatin1String("COM")) || device.startsWith(QLatin1String("LPT"))) &&
+            device[3] >= QLatin1Char('1') && device[3] <= QLatin1Char('9');
+        if (reserved.contains(device) || numbered)
+            return bad(QStringLiteral("the name is reserved for a device"));
+    }
     return name;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 
 #include <dirent.h>
 #include <signal.h>
@@ -46,7 +47,8 @@ EntryKind kindOf(mode_t mode)
 
 // The raw names of a host folder, "." and ".." left out; names are kept as
 // bytes so that one that is not valid text is still seen.
-bool rawNames(const QByteArray& folder, QList<QByteArray>& names)
+bool rawNames(const QByteArray& folder, QList<QByteArray>& names,
+              QList<unsigned char>* types = nullptr)
 {
     DIR* dir = ::opendir(folder.constData());
     if (!dir) {
@@ -56,10 +58,37 @@ bool rawNames(const QByteArray& folder, QList<QByteArray>& names)
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..") {
             names.append(name);
+            if (types) {
+                types->append(entry->d_type);
+            }
         }
     }
     ::closedir(dir);
     return true;
+}
+
+// The kind the folder listing itself gives (without following links), so
+// that a folder of thousands of entries needs no lstat of each; nothing
+// where the file system does not say.
+std::optional<EntryKind> kindOfType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+        return EntryKind::SymbolicLink;
+    case DT_CHR:
+    case DT_BLK:
+        return EntryKind::Device;
+    case DT_FIFO:
+        return EntryKind::Pipe;
+    case DT_SOCK:
+        return EntryKind::Socket;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool removeHostTree(const QByteArray& path)
@@ -116,23 +145,36 @@ QString specialKindReason(EntryKind kind)
     return QStringLiteral("It is not a plain file");
 }
 
-Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath)
+Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath,
+                                   const QString& asciiPrefix)
 {
+    const QByteArray prefix = asciiPrefix.toLatin1();
     const auto host = machine.hostPath(drivePath);
     if (!host) {
         return host.status();
     }
     const QByteArray folder = QFile::encodeName(host.value());
     QList<QByteArray> names;
-    if (!rawNames(folder, names)) {
+    QList<unsigned char> types;
+    if (!rawNames(folder, names, &types)) {
         return Status::fromErrno(errno, drivePath);
     }
     QList<RawEntry> entries;
     entries.reserve(names.size());
-    for (const QByteArray& raw : names) {
+    for (qsizetype at = 0; at < names.size(); ++at) {
+        const QByteArray& raw = names.at(at);
+        if (!prefix.isEmpty() &&
+            (raw.size() < prefix.size() ||
+             qstrnicmp(raw.constData(), prefix.constData(), size_t(prefix.size())) != 0))
+            continue;
         RawEntry entry;
         entry.name = QFile::decodeName(raw);
         entry.nameIsText = QFile::encodeName(entry.name) == raw;
+        if (const auto kind = kindOfType(types.at(at))) {
+            entry.kind = *kind;
+            entries.append(entry);
+            continue;
+        }
         struct stat info {};
         if (!lstatOf(folder + '/' + raw, info)) {
             return Status::fromErrno(errno, drivePath + QLatin1Char('\\') + entry.name);

@@ -36,7 +36,11 @@ struct RawEntry {
 
 // Every entry of a folder, hidden and system ones too, in the order the
 // host lists them, "." and ".." left out, links not followed.
-Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath);
+// With an ASCII name prefix, only the entries whose names begin with it (in
+// any case) are given, and the others are never decoded: a search for a few
+// names among thousands of sets.
+Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath,
+                                   const QString& asciiPrefix = {});
 
 // Removes a file, a link or a whole folder tree without following any link
 // inside it: a link is removed as the link. Read-only folders are made

@@ -22,6 +22,9 @@ TEST(FileServices, FileExistsFollowsTheListingsMask)
                                         platform::Attribute::Hidden));
     ASSERT_TRUE(platform::setAttributes(machine.machine(), "C:\\Logos\\locked.sys",
                                         platform::Attribute::ReadOnly));
+    ASSERT_TRUE(machine.makeFolder("C:\\Logos\\Secret"));
+    ASSERT_TRUE(platform::setAttributes(machine.machine(), "C:\\Logos\\Secret",
+                                        platform::Attribute::Hidden));
 
     const struct {
         const char* path;
@@ -44,11 +47,28 @@ TEST(FileServices, FileExistsFollowsTheListingsMask)
         {"Logos", 16, false},
         {"", 16, false},
         {"C:\\Logos\\a|b", 0, false},
+        // A folder asked for by its own entries: there whenever the folder
+        // is, hidden or not; a plain-files question about its entries asks
+        // whether it holds a plain file.
+        {"C:\\Logos\\Secret", 16, false},
+        {"C:\\Logos\\Secret\\", 16, true},
+        {"C:\\Logos\\Sunset\\", 0, true},
+        {"C:\\Logos\\Secret\\", 0, false},
+        {"C:\\Logos\\Sunset\\LOGO.SYS\\", 16, false},
+        {"C:\\Logos\\Gone\\", 16, false},
+        {"C:\\", 16, true},
+        {"C:\\LOGOS\\SUNSET\\", 16, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::fileExists(program, QString::fromLatin1(c.path), c.mask), c.exists)
             << c.path << " mask " << c.mask;
     }
+    // A name of other than ASCII letters is found in any case too.
+    ASSERT_TRUE(machine.makeFolder(QString::fromUtf8("C:\\Logos\\Caf\u00e9 \u00e0 Paris")));
+    EXPECT_TRUE(core::fileExists(program, QString::fromUtf8("C:\\LOGOS\\CAF\u00c9 \u00c0 PARIS"),
+                                 core::foldersMask));
+    EXPECT_FALSE(
+        core::fileExists(program, QString::fromUtf8("C:\\Logos\\Cafe a Paris"), core::foldersMask));
 }
 
 TEST(FileServices, ShortPathGivesTheAliasesOrNothing)

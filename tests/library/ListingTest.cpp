@@ -54,11 +54,15 @@ TEST_F(Listing, OnlyVisibleFoldersAreSetsAndTheKindComesFromTheName)
 
 TEST_F(Listing, NamesListInTheSameOrderAtEveryRebuild)
 {
-    for (const char* name : {"delta", "Bravo", "alpha", "Charlie", "bravo"}) {
+    for (const char* name :
+         {"delta", "Bravo", "alpha", "Charlie", "bravo", "Zulu", "été", "_first", "Été", "eta"}) {
         f.makeSet(name);
     }
     list();
-    EXPECT_EQ(f.listTexts(), QStringList({"alpha", "Bravo", "bravo", "Charlie", "delta"}));
+    // Letters in any case sort together ('_' before them, as before "a"),
+    // other letters after the ASCII ones, case only deciding a tie.
+    EXPECT_EQ(f.listTexts(), QStringList({"_first", "alpha", "Bravo", "bravo", "Charlie", "delta",
+                                          "eta", "Zulu", "Été", "été"}));
 }
 
 TEST_F(Listing, TheDefaultSetIsSelectedShownAndNamed)

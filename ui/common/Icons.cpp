@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/Icons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -99,7 +100,9 @@ QStringList imageListKeys()
             QStringLiteral("sys"), QStringLiteral("closed")};
 }
 
-QIcon imageListIcon(const QString& key)
+namespace {
+
+QIcon drawnImageListIcon(const QString& key)
 {
     if (key == QLatin1String("singlelogo")) {
         return drawnIcon([](QPainter& p) {
@@ -140,6 +143,24 @@ QIcon imageListIcon(const QString& key)
         return drawnIcon([](QPainter& p) { folder(p, false); });
     }
     return {};
+}
+
+} // namespace
+
+QIcon imageListIcon(const QString& key)
+{
+    // Each image is drawn once and shared: the set list asks for an icon
+    // every time it paints an item. The cache lives until the process ends
+    // (never destroyed, so no pixmap outlives the application object in a
+    // destructor); only the keys of the image list are kept.
+    static auto* const cache = new QHash<QString, QIcon>;
+    if (const auto found = cache->constFind(key); found != cache->cend())
+        return found.value();
+    if (!imageListKeys().contains(key))
+        return {};
+    const QIcon icon = drawnImageListIcon(key);
+    cache->insert(key, icon);
+    return icon;
 }
 
 QIcon toolIcon(const QString& toolName)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -33,6 +34,40 @@ void ImageListDelegate::initStyleOption(QStyleOptionViewItem* option,
     }
 }
 
+QSize ImageListDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    if (m_size.isValid() && m_font == option.font)
+        return m_size;
+    const QAbstractItemModel* model = index.model();
+    if (!model)
+        return QStyledItemDelegate::sizeHint(option, index);
+    // The widest name by the view's font; every other item is measured as
+    // it, with the same icon.
+    const QFontMetrics metrics(option.font);
+    QModelIndex widest = index;
+    int widestWidth = -1;
+    const int rows = model->rowCount(index.parent());
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex at = model->index(row, index.column(), index.parent());
+        const int width = metrics.horizontalAdvance(at.data(Qt::DisplayRole).toString());
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = at;
+        }
+    }
+    m_size = QStyledItemDelegate::sizeHint(option, widest);
+    m_font = option.font;
+    return m_size;
+}
+
+bool ImageListDelegate::invalidate()
+{
+    const bool had = m_size.isValid();
+    m_size = QSize();
+    return had;
+}
+
 SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
     : QWidget(parent), m_library(library), m_selection(library.selectionModel())
 {
@@ -43,6 +78,9 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
     m_listView->setFlow(QListView::TopToBottom);
     m_listView->setWrapping(true);
     m_listView->setResizeMode(QListView::Adjust);
+    // Every item has the size of the widest name (see ImageListDelegate):
+    // the view asks the delegate once, not once an item.
+    m_listView->setUniformItemSizes(true);
 
     m_reportView = new QTreeView(this);
     m_reportView->setObjectName(QStringLiteral("MyListReportMode"));
@@ -57,7 +95,22 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
                                     static_cast<QAbstractItemView*>(m_reportView)}) {
         view->setModel(&m_library.model());
         view->setSelectionModel(m_selection);
-        view->setItemDelegate(new ImageListDelegate(view));
+        auto* delegate = new ImageListDelegate(view);
+        view->setItemDelegate(delegate);
+        // A reset, an insertion or a removal lays the view out again by
+        // itself; a changed name (a rename) does not, and may be the new
+        // widest one.
+        const library::SetListModel* model = &m_library.model();
+        connect(model, &QAbstractItemModel::modelReset, delegate,
+                [delegate] { delegate->invalidate(); });
+        connect(model, &QAbstractItemModel::rowsInserted, delegate,
+                [delegate] { delegate->invalidate(); });
+        connect(model, &QAbstractItemModel::rowsRemoved, delegate,
+                [delegate] { delegate->invalidate(); });
+        connect(model, &QAbstractItemModel::dataChanged, view, [delegate, view] {
+            if (delegate->invalidate())
+                view->doItemsLayout();
+        });
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setIconSize(QSize(16, 16));
         // Editing starts only from the Rename command.

@@ -21,14 +21,25 @@ class LogoLibrary;
 namespace vistamond::ui {
 
 // Draws each set with the small icon of the image list that its icon key
-// names.
+// names. Every item is given the same size, that of the widest name, so
+// that a view with uniform item sizes lays out tens of thousands of sets
+// without measuring each; the widest name is found again only after the
+// names change (invalidate()).
 class ImageListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Forgets the measured size; true when there was one.
+    bool invalidate();
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable QSize m_size;
+    mutable QFont m_font;
 };
 
 enum class ListViewMode { List, Report };

@@ -12,9 +12,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QUrl>
 
 using namespace vistamond;
@@ -221,6 +223,68 @@ TEST_F(SetListTest, F5ReadsTheLogoFolderAgain)
     EXPECT_EQ(listTexts().size(), 2);
     EXPECT_TRUE(listTexts().contains(QStringLiteral("Later")));
     EXPECT_EQ(window->countLabel()->text(), QStringLiteral(" 2 logo sets"));
+}
+
+// Every item of the list mode has the size of the widest name, measured
+// again when the names change; the report mode keeps one row height.
+TEST_F(SetListTest, EveryNameFitsItsItemAfterARefreshAndARename)
+{
+    makeSet(QStringLiteral("Summer"));
+    makeSet(QStringLiteral("Winter"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Summer"));
+    ui::MainWindow& w = open();
+    QListView* list = w.setListView()->listView();
+
+    const auto checkFits = [&](const char* when) {
+        QApplication::processEvents();
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (const library::SetItem& item : w.setList().items())
+            widest = std::max(widest, metrics.horizontalAdvance(item.text));
+        QSize first;
+        for (int row = 0; row < w.setList().count(); ++row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (row == 0)
+                first = rect.size();
+            EXPECT_EQ(rect.size(), first) << when << ", row " << row;
+            EXPECT_GE(rect.width(), widest + list->iconSize().width()) << when << ", row " << row;
+        }
+    };
+    checkFits("opened");
+
+    makeSet(QStringLiteral("A much longer name than any other set has"));
+    clickAt(emptySpot());
+    key(Qt::Key_F5);
+    ASSERT_EQ(w.setList().count(), 3);
+    checkFits("after F5");
+
+    clickItem(rowOf(QStringLiteral("Winter")));
+    EXPECT_EQ(selectedText(), QStringLiteral("Winter"));
+    key(Qt::Key_F2);
+    auto* editor = view()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Winter nights the longest name of all the sets here"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The rename is made once the editor has closed.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(
+        w.setList().findText(QStringLiteral("Winter nights the longest name of all the sets here")))
+        << listTexts().join(QLatin1Char('|')).toStdString();
+    checkFits("after a rename");
+
+    w.setListView()->setMode(ui::ListViewMode::Report);
+    QApplication::processEvents();
+    QTreeView* report = w.setListView()->reportView();
+    const int height = report->visualRect(report->model()->index(0, 0)).height();
+    EXPECT_GT(height, 0);
+    for (int row = 0; row < w.setList().count(); ++row) {
+        const QRect rect = report->visualRect(report->model()->index(row, 0));
+        EXPECT_EQ(rect.height(), height) << "row " << row;
+        EXPECT_EQ(rect.top(),
+                  report->visualRect(report->model()->index(0, 0)).top() + row * height);
+    }
 }
 
 TEST_F(SetListTest, DoubleClickInstallsTheSetOnItsItemAndNothingOnEmptySpace)
