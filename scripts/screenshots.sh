@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and builds Vistamond, then makes the screenshots of its windows in
-# docs/screenshots (on Qt's offscreen platform, so no display is needed).
+# docs/screenshots, and the main window, the logo browser and the Preferences
+# pages again in German in docs/screenshots/de (on Qt's offscreen platform,
+# so no display is needed).
 set -euo pipefail
 # The screenshot program is built with the tests (GoogleTest) and draws its
 # texts in DejaVu.

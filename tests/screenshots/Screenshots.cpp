@@ -27,6 +27,7 @@
 #include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/MachineChooserDialog.h"
@@ -508,6 +509,21 @@ int main(int argc, char** argv)
     ok &= saveMachineChooser(folder);
     ok &= saveBrowser(folder);
     ok &= saveBootPreview(folder);
+
+    // The same windows in German, whose longer words show whether every
+    // text still fits its control.
+    if (ui::installTranslations(QLocale(QLocale::German, QLocale::Germany))) {
+        const QString german = folder + QStringLiteral("/de");
+        QDir().mkpath(german);
+        ok &= saveMainWindow(german);
+        ok &= savePreferences(german);
+        ok &= saveMachineChooser(german);
+        ok &= saveBrowser(german);
+        ui::removeTranslations();
+    } else {
+        std::fputs("screenshots: the German translation is missing\n", stderr);
+        ok = false;
+    }
 
     return ok ? 0 : 1;
 }

@@ -28,11 +28,12 @@ class ProgramStarter;
 
 namespace vistamond::ui {
 
-inline const QString cannotFindPaintText =
-    QStringLiteral("Cannot find Paint! If you want to edit your logos install it from "
-                   "Add/Remove Software from the Control Panel.");
-inline const QString noCustomProgramQuestion =
-    QStringLiteral("You haven't specified a custom program. Would you like to do it now?");
+inline const QString cannotFindPaintText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("PictureActionRunner", "Cannot find Paint! If you want to edit your logos "
+                                             "install it from Add/Remove Software from the Control "
+                                             "Panel."));
+inline const QString noCustomProgramQuestion = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "PictureActionRunner", "You haven't specified a custom program. Would you like to do it now?"));
 
 // The message for a custom program that is not there.
 QString missingCustomProgramText(const QString& customProgPath);

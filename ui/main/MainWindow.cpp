@@ -4,6 +4,7 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/SettingsStore.h"
+#include "core/Translated.h"
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "platform/Machine.h"
@@ -52,23 +53,34 @@ struct ToolSpec {
 // action, so its enabled and pressed states are the same everywhere. A
 // disabled tool's key does nothing, as its click does.
 constexpr ToolSpec toolSpecs[] = {
-    {"ToolRename", "&Rename", "Rename selected logo set", false, Qt::Key_F2},
-    {"ToolDelete", "D&elete", "Delete selected logo set", false, Qt::Key_Delete},
-    {"ToolSetDefault", "Set as default", "Set as default", false, 0},
-    {"ToolBrowser", "Logo &browser...", "Logo browser", false, 0},
-    {"ToolExplore", "&Explore", "Opens the folder in Explorer", false, 0},
-    {"ToolRefresh", "&Refresh", "Refreshed the logo sets list", false, Qt::Key_F5},
-    {"ToolListView", "View as &list", nullptr, true, 0},
-    {"ToolReportView", "View as &report", nullptr, true, 0},
-    {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true, 0},
-    {"ToolRandom", "Rando&m Change", "Random change", false, 0},
-    {"ToolPrefer", "&Preferences...", nullptr, false, 0},
-    {"ToolMachine", "Choose &machine...", "Choose the Windows system to work on", false, 0},
-    {"ToolContents", "Contents", "Contents", false, Qt::Key_F1},
-    {"ToolTutorial", "Tutorial", nullptr, false, 0},
-    {"ToolBug", "&Bug report", nullptr, false, 0},
-    {"ToolAbout", "About...", "About...", false, 0},
-    {"MnuExit", "E&xit", nullptr, false, 0},
+    {"ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
+     QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, Qt::Key_F2},
+    {"ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
+     QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, Qt::Key_Delete},
+    {"ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
+     QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, 0},
+    {"ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
+     QT_TRANSLATE_NOOP("MainWindow", "Logo browser"), false, 0},
+    {"ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
+     QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, 0},
+    {"ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
+     QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false, Qt::Key_F5},
+    {"ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr, true, 0},
+    {"ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"), nullptr, true, 0},
+    {"ToolShowCurrent", QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
+     QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, 0},
+    {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
+     QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, 0},
+    {"ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."), nullptr, false, 0},
+    {"ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
+     QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false, 0},
+    {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
+     QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, Qt::Key_F1},
+    {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr, false, 0},
+    {"ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false, 0},
+    {"ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
+     QT_TRANSLATE_NOOP("MainWindow", "About..."), false, 0},
+    {"MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false, 0},
 };
 
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
@@ -208,9 +220,9 @@ void MainWindow::buildTools()
         const ToolSpec& spec = toolSpecs[i];
         Q_ASSERT(qstrcmp(spec.name, commands[i].first) == 0);
         const QString name = QString::fromLatin1(spec.name);
-        auto* action = new QAction(QString::fromLatin1(spec.caption), this);
+        auto* action = new QAction(tr(spec.caption), this);
         action->setObjectName(name);
-        action->setToolTip(spec.toolTip ? QString::fromLatin1(spec.toolTip) : QString());
+        action->setToolTip(spec.toolTip ? tr(spec.toolTip) : QString());
         action->setCheckable(spec.toggle);
         action->setIcon(toolIcon(name));
         action->setIconVisibleInMenu(false);
@@ -233,10 +245,9 @@ void MainWindow::buildTools()
             menu->addAction(m_tools.value(QString::fromLatin1(toolName)));
         return menu;
     };
-    m_logoMenu = band(QStringLiteral("LogoBand"), QStringLiteral("&Logo"), logoBandTools);
-    m_optionsMenu =
-        band(QStringLiteral("OptionsBand"), QStringLiteral("&Options"), optionsBandTools);
-    m_helpMenu = band(QStringLiteral("HelpBand"), QStringLiteral("&Help"), helpBandTools);
+    m_logoMenu = band(QStringLiteral("LogoBand"), tr("&Logo"), logoBandTools);
+    m_optionsMenu = band(QStringLiteral("OptionsBand"), tr("&Options"), optionsBandTools);
+    m_helpMenu = band(QStringLiteral("HelpBand"), tr("&Help"), helpBandTools);
     m_logoMenu->menuAction()->setObjectName(QStringLiteral("MnuLogo"));
     m_optionsMenu->menuAction()->setObjectName(QStringLiteral("MnuOptions"));
     m_helpMenu->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
@@ -326,10 +337,10 @@ void MainWindow::buildControls()
 
     // The layout is worked out for the longest texts these labels take, so
     // the window keeps one size whatever the library holds.
-    m_countLabel->setText(QStringLiteral(" 9999 logo sets"));
-    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
-    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
-    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    m_countLabel->setText(tr(" 9999 logo sets"));
+    m_previewTags[0]->setText(tr("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(tr("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(tr("LOGOS.SYS\nShutdown screen"));
     m_layout->apply(5340, 5985);
     // The design's height is that of everything under the title bar, the menu
     // and the tool bar included; the client area is what is left of it (but
@@ -362,14 +373,20 @@ void MainWindow::showLabels()
     const auto show = [this](QLabel* label, const library::Label& model) {
         label->setText(model.caption);
         setLabelColour(label, model.colour);
-        label->setToolTip(model.toolTip);
+        label->setToolTip(core::translated("Library", model.toolTip));
         label->setVisible(model.visible);
         m_layout->fitToText(label);
     };
     const library::SetListModel& list = m_library.model();
     show(m_countLabel, list.countLabel());
-    show(m_defaultSetLabel, list.defaultSetLabel());
-    show(m_kindLabel, list.kindLabel());
+    // A set's name is shown as it is; only the stand-in for none is a text.
+    library::Label defaultSet = list.defaultSetLabel();
+    if (defaultSet.caption == core::unknownDefaultSet)
+        defaultSet.caption = core::translated("Settings", defaultSet.caption);
+    show(m_defaultSetLabel, defaultSet);
+    library::Label kind = list.kindLabel();
+    kind.caption = core::translated("Library", kind.caption);
+    show(m_kindLabel, kind);
 }
 
 void MainWindow::setPreferencesDialog(WindowOpener opener)
@@ -381,9 +398,9 @@ void MainWindow::setPreferencesDialog(WindowOpener opener)
 void MainWindow::initialize()
 {
     m_program.startupFolder = core::startupFolder(m_program);
-    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
-    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
-    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    m_previewTags[0]->setText(tr("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(tr("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(tr("LOGOS.SYS\nShutdown screen"));
     // The path of MSDOS.SYS is formed and the boot-logo switch read from it
     // in one step; the column comes in between only on the screen.
     m_setListView->setColumnWidth(m_setListView->width() - m_layout->x(600));

@@ -9,9 +9,11 @@
 #include "ui/common/Colours.h"
 
 #include "tests/compose/BrowserFixture.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/HelpViewer.h"
 #include <QRegularExpression>
@@ -638,6 +640,28 @@ TEST(PictureActionsPopUp, AWindowsCommandsFollowThePictureActionsUntilTheMenuClo
     // A pop-up without commands of its own shows only the three.
     addCommandsUntilClosed(menu, {});
     EXPECT_EQ(menu.actions(), own);
+}
+
+// In German the browser shows translated texts, and its fixed places, laid
+// out for the English words, still hold the longer German ones in each kind
+// of set.
+TEST_F(LogoBrowserDialogTest, InGermanTheTextsAreTranslatedAndNoneIsCutOff)
+{
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    auto form = open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Logo-Browser"));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("CloseButton"))->text(),
+              QStringLiteral("&Fertig"));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ActButton"))->text(),
+              QStringLiteral("Ak&tion..."));
+    for (const char* kind : {"OptCompSet", "OptOnlyStart", "OptDefShut"}) {
+        SCOPED_TRACE(kind);
+        form->findChild<QRadioButton*>(QString::fromLatin1(kind))->click();
+        test::expectNoTextCutOff(form.get());
+    }
+    removeTranslations();
 }
 
 } // namespace

@@ -17,9 +17,11 @@
 #include "platform/Trash.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/Pickers.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include "tests/support/Access.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
@@ -31,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -578,6 +582,26 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 }
 
 } // namespace
+// In German every page shows translated texts, and the longer words are
+// not cut off on any page.
+TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
+{
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Einstellungen"));
+    auto* tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Starteinstellungen"));
+    EXPECT_EQ(control<QPushButton>(QStringLiteral("BtnCancel"))->text(),
+              QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(option("StartUpAction", 2)->text(), QStringLiteral("&Nichts"));
+    for (int page = 0; page < 4; ++page) {
+        tabs->setCurrentIndex(page);
+        SCOPED_TRACE(page);
+        test::expectNoTextCutOff(dialog.get());
+    }
+    removeTranslations();
+}
+
 } // namespace vistamond::ui
 
 namespace vistamond::ui {
