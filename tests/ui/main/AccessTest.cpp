@@ -101,10 +101,11 @@ TEST(ReadableColours, EveryDesignedTextColourReadsOnBothPalettesAndOnTheBlackStr
             EXPECT_GE(ui::contrastRatio(shown, background), ui::readableContrast);
             // A colour that reads already is kept as designed; one that has
             // to change keeps its hue.
-            if (ui::contrastRatio(colour, background) >= ui::readableContrast)
+            if (ui::contrastRatio(colour, background) >= ui::readableContrast) {
                 EXPECT_EQ(shown, colour);
-            else if (colour.hsvSaturation() > 0)
+            } else if (colour.hsvSaturation() > 0) {
                 EXPECT_NEAR(shown.toHsl().hslHue(), colour.toHsl().hslHue(), 3);
+            }
         }
     }
     // The ratio itself, on the known ends: black on white is 21:1, a colour
@@ -140,9 +141,10 @@ TEST_F(AccessTest, TheLabelsAndLinksReadUnderTheLightAndTheDarkPalette)
         RecordingStarter links;
         ui::AboutDialog about(links);
         for (const QLabel* label : about.findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
+            if (!label->text().isEmpty()) {
                 EXPECT_GE(textContrast(label), ui::readableContrast)
                     << label->objectName().toStdString();
+            }
         }
     }
 }

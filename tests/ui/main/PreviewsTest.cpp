@@ -126,7 +126,8 @@ TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
         if (menuKey) {
             QTest::keyClick(last, Qt::Key_Menu);
         } else {
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      last->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(last, &request);
         }
         ASSERT_TRUE(test::waitUntil([&] { return menu()->isVisible(); }));
