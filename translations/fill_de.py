@@ -6,6 +6,16 @@ import sys
 import xml.etree.ElementTree as ET
 
 GERMAN = {
+    # Accessible names of controls without visible text
+    "Pictures and folders": "Bilder und Ordner",
+    "Preview of the selected picture": "Vorschau des gewählten Bildes",
+    "Tool bar": "Symbolleiste",
+    "Startup screen": "Startbildschirm",
+    "Wait screen": "Wartebildschirm",
+    "Shutdown screen": "Abschaltbildschirm",
+    "Logo at its actual size": "Logo in Originalgröße",
+    "Preference pages": "Einstellungsseiten",
+    "Logo sets": "Logo-Sets",
     # Main window
     "&Logo": "&Logo",
     "&Options": "&Optionen",

@@ -810,6 +810,14 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <source>LOGO.SYS: a moving bar across the bottom of the startup screen</source>
         <translation>LOGO.SYS: ein Laufbalken am unteren Rand des Startbildschirms</translation>
     </message>
+    <message>
+        <source>Pictures and folders</source>
+        <translation>Bilder und Ordner</translation>
+    </message>
+    <message>
+        <source>Preview of the selected picture</source>
+        <translation>Vorschau des gewählten Bildes</translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>
@@ -846,6 +854,22 @@ Wartebildschirm</translation>
 Shutdown screen</source>
         <translation>LOGOS.SYS
 Abschaltbildschirm</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Startup screen</source>
+        <translation>Startbildschirm</translation>
+    </message>
+    <message>
+        <source>Wait screen</source>
+        <translation>Wartebildschirm</translation>
+    </message>
+    <message>
+        <source>Shutdown screen</source>
+        <translation>Abschaltbildschirm</translation>
     </message>
 </context>
 <context>
@@ -895,6 +919,10 @@ Datei nicht gefunden.
     <message>
         <source>Click or press a key to close</source>
         <translation>Zum Schließen klicken oder eine Taste drücken</translation>
+    </message>
+    <message>
+        <source>Logo at its actual size</source>
+        <translation>Logo in Originalgröße</translation>
     </message>
 </context>
 <context>
@@ -962,6 +990,17 @@ Datei nicht gefunden.
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Preference pages</source>
+        <translation>Einstellungsseiten</translation>
+    </message>
+</context>
+<context>
+    <name>vistamond::ui::SetListView</name>
+    <message>
+        <source>Logo sets</source>
+        <translation>Logo-Sets</translation>
     </message>
 </context>
 </TS>

@@ -799,6 +799,14 @@ The file does not exist or cannot be read.</source>
         <source>LOGO.SYS: a moving bar across the bottom of the startup screen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pictures and folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of the selected picture</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>
@@ -831,6 +839,22 @@ Wait screen</source>
     <message>
         <source>LOGOS.SYS
 Shutdown screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Startup screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shutdown screen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -878,6 +902,10 @@ Please verify the correct file name was given.</source>
     <name>vistamond::ui::PictureViewDialog</name>
     <message>
         <source>Click or press a key to close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logo at its actual size</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -945,6 +973,17 @@ Please verify the correct file name was given.</source>
     </message>
     <message>
         <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preference pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vistamond::ui::SetListView</name>
+    <message>
+        <source>Logo sets</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
