@@ -84,6 +84,21 @@ protected:
 
 } // namespace
 
+TEST_F(LibraryVerbs, AnEmptyListSaysWhereItLookedAndLeavesNoLockFile)
+{
+    const test::ProgramRun listed = run({"list"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_TRUE(listed.err.contains("C:\\Program Files\\Vistamond\\")) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains(logoFolder())) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains("\"Original Logos\"")) << listed.err.toStdString();
+
+    // The runs so far took the machine's lock and the registry's; neither
+    // left its lock file behind.
+    EXPECT_EQ(QDir(machineFolder).entryList({"*.lock"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+}
+
 TEST_F(LibraryVerbs, AnImportNamesWhatItLeftOutAndFollowsNoLink)
 {
     const QString drop = dir.path() + "/drop/Autumn";
