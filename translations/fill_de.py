@@ -152,6 +152,7 @@ GERMAN = {
     "Still picture (the file has no animated palette range).":
         "Standbild (die Datei hat keinen animierten Palettenbereich).",
     "Boot preview - %1": "Startvorschau - %1",
+    "&Boot preview": "&Startvorschau",
     "Click or press a key to close": "Zum Schließen klicken oder eine Taste drücken",
     # Logo browser
     "A directory named %1 already exist or bad directory name!":

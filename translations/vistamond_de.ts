@@ -542,6 +542,13 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
     </message>
 </context>
 <context>
+    <name>PictureActions</name>
+    <message>
+        <source>&amp;Boot preview</source>
+        <translation>&amp;Startvorschau</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>Applications (*.exe)|*.exe</source>

@@ -533,6 +533,13 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
 </context>
 <context>
+    <name>PictureActions</name>
+    <message>
+        <source>&amp;Boot preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>Applications (*.exe)|*.exe</source>

@@ -229,7 +229,7 @@ void LogoBrowserDialog::buildControls()
         m_setLogoActions[i]->setObjectName(QStringLiteral("ItmSetLogo%1").arg(i));
     }
 
-    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction = new QAction(bootPreviewCaption(), this);
     m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
 
     // Outside the title bar's question mark, which not every desktop shows,

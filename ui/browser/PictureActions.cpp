@@ -6,6 +6,7 @@
 #include "ui/dialogs/BootPreviewDialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,11 @@
 #include <memory>
 
 namespace vistamond::ui {
+
+QString bootPreviewCaption()
+{
+    return QCoreApplication::translate("PictureActions", "&Boot preview");
+}
 
 void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands)
 {

@@ -32,8 +32,9 @@ public:
     virtual void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {}) = 0;
 };
 
-// The caption of the command that shows a logo as the PC would.
-inline const QString bootPreviewCaption = QStringLiteral("&Boot preview");
+// The caption of the command that shows a logo as the PC would, in the
+// language the program shows.
+QString bootPreviewCaption();
 
 // Puts the commands at the end of the menu, after a separator, until the
 // menu next closes; the menu's own items stay as they are.

@@ -298,7 +298,7 @@ void MainWindow::buildControls()
                                      tr("Shutdown screen")};
     // Beside the picture actions in the previews' pop-up: the picture as the
     // PC shows it. It opens once the pop-up has closed, as they do.
-    m_bootPreviewAction = new QAction(bootPreviewCaption, this);
+    m_bootPreviewAction = new QAction(bootPreviewCaption(), this);
     m_bootPreviewAction->setObjectName(QStringLiteral("ItmBootPreview"));
     connect(
         m_bootPreviewAction, &QAction::triggered, this,

@@ -626,7 +626,7 @@ TEST(PictureActionsPopUp, AWindowsCommandsFollowThePictureActionsUntilTheMenuClo
     const QList<QAction*> own{menu.addAction(QStringLiteral("&View actual size")),
                               menu.addAction(QStringLiteral("&Open Paint")),
                               menu.addAction(QStringLiteral("Custom Program"))};
-    QAction command(bootPreviewCaption);
+    QAction command(bootPreviewCaption());
     addCommandsUntilClosed(menu, {&command});
     ASSERT_EQ(menu.actions().size(), 5);
     EXPECT_EQ(menu.actions().mid(0, 3), own);
