@@ -419,8 +419,7 @@ void MainWindow::endSession()
 {
     if (m_ended)
         return;
-    m_ended = true;
-    m_installer.finishSession();
+    finishForSwitch();
     if (m_endProgram)
         m_endProgram();
 }
