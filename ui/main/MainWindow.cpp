@@ -131,7 +131,6 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     m_endProgram = [] { QCoreApplication::exit(0); };
     setLogoBrowser([this](QWidget* owner) {
         LogoBrowserDialog browser(m_library, m_prompter, *this, m_helpViewer.get(), owner);
-        browser.m_skipActivate = false;
         // What the browser's commands ask is asked over the browser.
         core::Prompter::ParentWindowScope overBrowser(m_prompter, &browser);
         browser.exec();
