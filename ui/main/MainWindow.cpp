@@ -469,10 +469,11 @@ void MainWindow::onBrowserTimerTimeout()
 {
     // The browser's loading reads folders and pictures: the busy pointer is
     // shown until the browser is up, and the normal one once it closes.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_openBrowser)
-        m_openBrowser(this);
-    QGuiApplication::restoreOverrideCursor();
+    {
+        BusyPointer busy;
+        if (m_openBrowser)
+            m_openBrowser(this);
+    }
     m_browserTimer->stop();
 }
 
