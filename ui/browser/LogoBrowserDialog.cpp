@@ -433,9 +433,7 @@ void LogoBrowserDialog::onFileDoubleClicked()
         return;
     }
     if (!m_pictureBox->isEmpty()) {
-        m_skipActivate = true;
-        m_context.program.currentPicturePath = m_pictureBox->tag();
-        m_actions.runDefaultAction(this);
+        runPictureAction(m_pictureBox->tag(), Qt::LeftButton);
     }
 }
 
