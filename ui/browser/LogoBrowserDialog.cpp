@@ -64,11 +64,6 @@ QPixmap dragPixmap()
     return pixmap;
 }
 
-void setTextColour(QLabel* label, const QColor& colour)
-{
-    setReadableTextColour(label, colour);
-}
-
 } // namespace
 
 LogoBrowserDialog::LogoBrowserDialog(library::LogoLibrary& library, core::Prompter& prompter,
@@ -218,7 +213,7 @@ void LogoBrowserDialog::render()
     m_pictureBox->box().setPicture(m.previewPicture());
     m_pictureBox->setTag(m.previewTag());
     m_imageInfoLabel->setText(core::translated("ComposeModel", m.imageInfoCaption()));
-    setTextColour(m_imageInfoLabel, m.imageInfoColour());
+    setReadableTextColour(m_imageInfoLabel, m.imageInfoColour());
 
     m_completeSetOption->setChecked(m.mode() == compose::ComposeMode::CompleteSet);
     m_startupOnlyOption->setChecked(m.mode() == compose::ComposeMode::StartupOnly);
