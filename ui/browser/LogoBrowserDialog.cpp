@@ -91,9 +91,8 @@ LogoBrowserDialog::~LogoBrowserDialog()
 {
     m_context.library.setPrompter(m_ownerPrompter);
     m_busy.reset();
-    if (m_normalPointerPushed) {
-        QGuiApplication::restoreOverrideCursor();
-    }
+    // The normal pointer the constructor pushed.
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void LogoBrowserDialog::connectControls()
@@ -202,7 +201,6 @@ void LogoBrowserDialog::useNormalPointer()
     // The launcher shows the busy pointer until the browser closes; the
     // browser itself is used with the normal one.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    m_normalPointerPushed = true;
 }
 
 void LogoBrowserDialog::render()

@@ -133,7 +133,6 @@ private:
     PictureActions& m_actions;
     std::unique_ptr<compose::ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;
-    bool m_normalPointerPushed = false;
     bool m_activated = false;
     bool m_rendering = false;
     std::optional<QPoint> m_pressPosition;
