@@ -190,14 +190,6 @@ bool MachineChooserDialog::selectMachine(const QString& name)
     return false;
 }
 
-std::optional<QString> MachineChooserDialog::selectedName() const
-{
-    const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
-        return std::nullopt;
-    return item->data(nameRole).toString();
-}
-
 void MachineChooserDialog::updateButtons()
 {
     const QListWidgetItem* item = m_list->currentItem();

@@ -73,7 +73,6 @@ private:
     void attach(const QString& path);
     void updateButtons();
     void accept() override;
-    std::optional<QString> selectedName() const;
 
     QString m_shownFolder;
     core::Prompter& m_prompter;
