@@ -193,16 +193,18 @@ bool MachineChooserDialog::selectMachine(const QString& name)
 void MachineChooserDialog::updateButtons()
 {
     const QListWidgetItem* item = m_list->currentItem();
-    m_detail->setText(item ? QCoreApplication::translate("MachineChooserDialog", "Attached to: ") +
-                                 item->data(detailRole).toString()
-                           : QString());
-    if (item && item->data(nameRole).toString().isEmpty())
+    const bool attached = item && !item->data(nameRole).toString().isEmpty();
+    if (!item)
+        m_detail->clear();
+    else
         m_detail->setText(
-            QCoreApplication::translate("MachineChooserDialog",
-                                        "The demo machine Vistamond made for itself: ") +
+            (attached
+                 ? QCoreApplication::translate("MachineChooserDialog", "Attached to: ")
+                 : QCoreApplication::translate("MachineChooserDialog",
+                                               "The demo machine Vistamond made for itself: ")) +
             item->data(detailRole).toString());
     // The demo machine is not attached, so there is nothing to detach.
-    m_detach->setEnabled(item && !item->data(nameRole).toString().isEmpty());
+    m_detach->setEnabled(attached);
     m_ok->setEnabled(item != nullptr);
 }
 
