@@ -186,7 +186,6 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
 
 MainWindow::~MainWindow()
 {
-    delete m_layout;
     // The set list's views show the library's model and selection, which go
     // with this window's members, before the child widgets would.
     delete m_setListView;
@@ -273,7 +272,7 @@ void MainWindow::buildControls()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
-    m_layout = new FormLayout(client);
+    m_layout = std::make_unique<FormLayout>(client);
 
     m_countLabel = new QLabel(client);
     m_countLabel->setObjectName(QStringLiteral("NumLogo"));

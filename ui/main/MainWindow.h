@@ -206,7 +206,7 @@ private:
     install::Installer m_installer;
     std::unique_ptr<HelpViewer> m_helpViewer;
     PictureActionRunner* m_pictureActionRunner;
-    FormLayout* m_layout;
+    std::unique_ptr<FormLayout> m_layout;
     QHash<QString, QAction*> m_tools;
     ListViewMode m_view = ListViewMode::List;
     QPoint m_lastMouseDown;
