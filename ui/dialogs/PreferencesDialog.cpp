@@ -256,10 +256,9 @@ void PreferencesDialog::buildControls()
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &PreferencesDialog::onTabChanged);
     connect(m_driveLabel, &ClickLabel::clicked, this, &PreferencesDialog::onDriveLabelClicked);
-    connect(m_customNameEdit, &QLineEdit::textChanged, this,
-            &PreferencesDialog::onCustomNameEdited);
-    connect(m_customProgramEdit, &QLineEdit::textChanged, this,
-            &PreferencesDialog::onCustomProgramEdited);
+    // Typing a custom program's name or path chooses the custom program.
+    for (QLineEdit* edit : {m_customNameEdit, m_customProgramEdit})
+        connect(edit, &QLineEdit::textChanged, this, &PreferencesDialog::onCustomProgramEdited);
     onGotFocus(m_customNameEdit, [this] { onCustomNameFocused(); });
     onGotFocus(m_customProgramEdit, [this] { onCustomProgramFocused(); });
     onGotFocus(m_logoFolderEdit, [this] { onLogoFolderFocused(); });
@@ -409,12 +408,6 @@ void PreferencesDialog::onDriveTriggered(int index)
 {
     if (index >= 0 && index < m_driveActions.size())
         m_driveLabel->setText(m_driveActions[index]->text());
-}
-
-void PreferencesDialog::onCustomNameEdited()
-{
-    if (!m_filling)
-        m_clickOptions[2]->setChecked(true);
 }
 
 void PreferencesDialog::onCustomProgramEdited()

@@ -104,7 +104,6 @@ private Q_SLOTS:
     void onTabChanged();
     void onDriveLabelClicked();
     void onDriveTriggered(int index);
-    void onCustomNameEdited();
     void onCustomProgramEdited();
     void onCustomNameFocused();
     void onCustomProgramFocused();
