@@ -370,9 +370,9 @@ void PreferencesDialog::showToolAvailability()
 
 void PreferencesDialog::showSelectedPage()
 {
-    const int selected = m_tabs->currentIndex() + 1;
+    const int selected = m_tabs->currentIndex();
     for (int page = 0; page < m_tabs->count() && page < m_pages.size(); ++page)
-        m_pages[page]->setVisible(page == selected - 1);
+        m_pages[page]->setVisible(page == selected);
 }
 
 void PreferencesDialog::fillDriveMenu()
