@@ -36,7 +36,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_starter(starter), m_layout(new FormLayout(this))
+      m_starter(starter), m_layout(std::make_unique<FormLayout>(this))
 {
     setObjectName(QStringLiteral("FrmAboutReg"));
     setWindowTitle(tr("About Vistamond"));
@@ -104,10 +104,7 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
     m_iconLabel->setPixmap(programIcon().pixmap(iconSize, devicePixelRatioF()));
 }
 
-AboutDialog::~AboutDialog()
-{
-    delete m_layout;
-}
+AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::initialize()
 {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <array>
+#include <memory>
 
 class QPushButton;
 class QFrame;
@@ -70,7 +71,7 @@ private:
     QPushButton* m_okButton;
 
     platform::ProgramStarter& m_starter;
-    FormLayout* m_layout;
+    std::unique_ptr<FormLayout> m_layout;
 };
 
 } // namespace vistamond::ui
