@@ -142,7 +142,7 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     qint32 width = 0;
     qint32 height = 0;
     qint16 bits = 0;
-    pictures::readLogoHeader(program.machine, path, width, height, bits);
+    pictures::readLogoHeader(*bytes, width, height, bits);
     if (width != pictures::logoWidth || height != pictures::logoHeight ||
         bits != pictures::logoBits) {
         return problem(QCoreApplication::translate(
