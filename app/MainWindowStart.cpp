@@ -5,6 +5,7 @@
 #include "core/Program.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"
+#include "ui/common/Translations.h"
 #include "ui/main/MachineSession.h"
 #include "ui/main/MainWindow.h"
 
@@ -19,6 +20,9 @@ int runWithWindows(int& argc, char** argv, const CommandLine& commandLine)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vistamond"));
     QApplication::setDesktopFileName(QStringLiteral(VISTAMOND_APP_ID));
+    // The windows speak the desktop's language when there is a translation
+    // for it; the command line's verbs stay in English, for scripts.
+    ui::installTranslations(QLocale::system());
     QTextStream err(stderr);
     platform::ProcessStarter starter;
     const platform::Trash trash;

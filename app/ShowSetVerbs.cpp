@@ -9,6 +9,7 @@
 #include "library/LogoLayout.h"
 #include "pictures/PictureBox.h"
 #include "pictures/PictureOperations.h"
+#include "platform/Machine.h"
 
 namespace vistamond::app {
 
@@ -27,6 +28,19 @@ int listVerb(VerbContext& verb)
             verb.out << "\tdefault";
         }
         verb.out << '\n';
+    }
+    if (run.list().items().isEmpty()) {
+        // Nothing on standard output, which scripts read; the person at the
+        // terminal learns where the sets were looked for and how the first
+        // one comes about.
+        const core::Program& program = run.program();
+        const QString& logoPath = program.settings.logoPath;
+        const auto hostFolder = program.machine.hostPath(logoPath);
+        verb.err << "vistamond: no logo sets in " << logoPath;
+        if (hostFolder)
+            verb.err << " (" << hostFolder.value() << ")";
+        verb.err << "; the first start of the window makes \"Original Logos\" from the logos "
+                    "installed on the machine\n";
     }
     return 0;
 }

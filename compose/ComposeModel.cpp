@@ -13,6 +13,7 @@
 #include "library/SetListModel.h"
 #include "platform/Machine.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace vistamond::compose {
@@ -115,9 +116,10 @@ private:
 
 void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
 {
-    prompter.warn(
-        QStringLiteral("A directory named %1 already exist or bad directory name!").arg(name),
-        QStringLiteral("Cannot create directory"));
+    prompter.warn(QCoreApplication::translate(
+                      "ComposeModel", "A directory named %1 already exist or bad directory name!")
+                      .arg(name),
+                  QCoreApplication::translate("ComposeModel", "Cannot create directory"));
 }
 
 ComposeModel::ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes,
@@ -747,7 +749,9 @@ CloseOutcome ComposeModel::closeCheck()
     bool answeredYes = false;
     if (m_createEnabled || m_updateEnabled) {
         const core::Answer answer = m_prompter.ask(
-            QStringLiteral("You haven't saved the last changes. Would you like to discard them?"),
+            QCoreApplication::translate(
+                "ComposeModel",
+                "You haven't saved the last changes. Would you like to discard them?"),
             core::programTitle, core::DefaultButton::No);
         if (answer == core::Answer::No) {
             outcome.decision = CloseDecision::StayOpen;

@@ -11,6 +11,7 @@
 #include "pictures/AnimatedLogo.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -76,9 +77,12 @@ struct ManageMenuState {
     friend bool operator==(const ManageMenuState&, const ManageMenuState&) = default;
 };
 
-inline const QString noLogoSelected = QStringLiteral("No logo selected");
-inline const QString actionCaption = QStringLiteral("Ac&tion...");
-inline const QString saveSettingCaption = QStringLiteral("Save se&tting");
+inline const QString noLogoSelected =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ComposeModel", "No logo selected"));
+inline const QString actionCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ComposeModel", "Ac&tion..."));
+inline const QString saveSettingCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("ComposeModel", "Save se&tting"));
 
 // The sizes of the picture boxes the pictures are drawn for, in pixels.
 struct BoxSizes {

@@ -80,7 +80,8 @@ struct Settings {
 };
 
 // The default set name while the listing could not find the default set.
-inline const QString unknownDefaultSet = QStringLiteral("<Don't know>");
+inline const QString unknownDefaultSet =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Settings", "<Don't know>"));
 
 // The name of the set that the first start makes from the installed logos.
 inline const QString originalLogosSet = QStringLiteral("Original Logos");
@@ -89,6 +90,7 @@ inline const QString originalLogosSet = QStringLiteral("Original Logos");
 inline const QString settingsKeyPath = QStringLiteral("SOFTWARE\\Quillbrook\\Vistamond");
 
 // The caption of the third picture action while no custom program is named.
-inline const QString customProgramCaption = QStringLiteral("Custom Program");
+inline const QString customProgramCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Settings", "Custom Program"));
 
 } // namespace vistamond::core

@@ -6,6 +6,7 @@
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "core/SettingsWindow.h"
+#include "core/Translated.h"
 #include "install/Installer.h"
 #include "install/MainState.h"
 #include "install/SiblingTools.h"
@@ -20,6 +21,7 @@
 #include "platform/Machine.h"
 #include "platform/MachineLock.h"
 
+#include <QCoreApplication>
 #include <QTime>
 #include <QtEndian>
 
@@ -132,10 +134,10 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
         return MemberCheck{true, path + QStringLiteral(": ") + why};
     };
     if (bytes->isEmpty()) {
-        return problem(QStringLiteral("the file is empty"));
+        return problem(QCoreApplication::translate("Install", "the file is empty"));
     }
     if (!bytes->startsWith("BM")) {
-        return problem(QStringLiteral("the file is not a BMP picture"));
+        return problem(QCoreApplication::translate("Install", "the file is not a BMP picture"));
     }
     qint32 width = 0;
     qint32 height = 0;
@@ -143,20 +145,21 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     pictures::readLogoHeader(program.machine, path, width, height, bits);
     if (width != pictures::logoWidth || height != pictures::logoHeight ||
         bits != pictures::logoBits) {
-        return problem(QStringLiteral("the picture is not 320 x 400 pixels with 256 colours"));
+        return problem(QCoreApplication::translate(
+            "Install", "the picture is not 320 x 400 pixels with 256 colours"));
     }
     // Uncompressed pixels (compression 0 at offset 30) must all be there: a
     // file cut short would show a broken screen at the next start.
     const QByteArray& file = *bytes;
     if (file.size() < 34) {
-        return problem(QStringLiteral("the file is cut short"));
+        return problem(QCoreApplication::translate("Install", "the file is cut short"));
     }
     const quint32 compression = qFromLittleEndian<quint32>(file.constData() + 30);
     const quint32 pixelOffset = qFromLittleEndian<quint32>(file.constData() + 10);
     if (compression == 0 &&
         quint64(file.size()) <
             quint64(pixelOffset) + quint64(pictures::logoWidth) * quint64(pictures::logoHeight)) {
-        return problem(QStringLiteral("the file is cut short"));
+        return problem(QCoreApplication::translate("Install", "the file is cut short"));
     }
     return {true, {}};
 }
@@ -185,7 +188,8 @@ InstallOutcome Installer::installSelected()
     const QString& logoPath = program.settings.logoPath;
 
     const auto lock = lockMachine(
-        m_library, QStringLiteral("The logo set %1 was not installed").arg(quoted(name)));
+        m_library, QCoreApplication::translate("Install", "The logo set %1 was not installed")
+                       .arg(quoted(name)));
     if (!lock) {
         return InstallOutcome::NotInstalled;
     }
@@ -193,7 +197,8 @@ InstallOutcome Installer::installSelected()
     const platform::Result<platform::EntryInfo> folder =
         platform::entryInfo(program.machine, logoPath + name);
     if (!folder || !folder->isFolder) {
-        prompter.warn(QStringLiteral("The logo set %1 is no longer in the logo folder %2, so it "
+        prompter.warn(QCoreApplication::translate(
+                          "Install", "The logo set %1 is no longer in the logo folder %2, so it "
                                      "was not installed. It is taken off the list.")
                           .arg(quoted(name), logoPath));
         m_library.dropRow(*row);
@@ -219,8 +224,9 @@ InstallOutcome Installer::installSelected()
         }
         const MemberCheck checked = checkSetPicture(program, step.source);
         if (!checked.problem.isEmpty()) {
-            prompter.warn(QStringLiteral("The logo set %1 was not installed: %2.")
-                              .arg(quoted(name), checked.problem));
+            prompter.warn(
+                QCoreApplication::translate("Install", "The logo set %1 was not installed: %2.")
+                    .arg(quoted(name), checked.problem));
             return InstallOutcome::NotInstalled;
         }
         step.sourcePresent = checked.present;
@@ -242,7 +248,8 @@ InstallOutcome Installer::installSelected()
     // the files the set lacks removed.
     const auto failed = [&](const platform::Status& status) {
         restore(program, plan);
-        prompter.warn(QStringLiteral("The logo set %1 was not installed: %2. The system logo "
+        prompter.warn(QCoreApplication::translate(
+                          "Install", "The logo set %1 was not installed: %2. The system logo "
                                      "files were left as they were.")
                           .arg(quoted(name), status.message()));
         return InstallOutcome::NotInstalled;
@@ -281,7 +288,7 @@ void Installer::toggleCurrentSettingView(Toggle tool)
     CurrentSettingView& view = m_state.currentView;
     if (tool == Toggle::Pressed) {
         library::Label defaultLogo = list.defaultSetLabel();
-        defaultLogo.toolTip = library::currentSettingToolTip;
+        defaultLogo.toolTip = core::translated("Library", library::currentSettingToolTip);
         list.setDefaultSetLabel(defaultLogo);
         Q_EMIT currentSettingToolsChanged(ToolState::Disabled);
         library::Label logoType = list.kindLabel();
@@ -304,7 +311,7 @@ void Installer::toggleCurrentSettingView(Toggle tool)
                 preview->setTag(path);
             }
         }
-        defaultLogo.caption = currentSettingCaption;
+        defaultLogo.caption = core::translated("Install", currentSettingCaption);
         defaultLogo.colour = library::green;
         list.setDefaultSetLabel(defaultLogo);
         view.on = true;
@@ -312,7 +319,7 @@ void Installer::toggleCurrentSettingView(Toggle tool)
     }
 
     library::Label defaultLogo = list.defaultSetLabel();
-    defaultLogo.toolTip = library::defaultSetToolTip;
+    defaultLogo.toolTip = core::translated("Library", library::defaultSetToolTip);
     list.setDefaultSetLabel(defaultLogo);
     Q_EMIT currentSettingToolsChanged(ToolState::Enabled);
     defaultLogo.colour = library::blue;
@@ -404,7 +411,8 @@ InstallOutcome Installer::installRandom()
     // The choice and the install under one hold of the lock: the list the
     // choice is made from is the one installed from.
     library::BusyScope busy(m_library);
-    const auto lock = lockMachine(m_library, QStringLiteral("The random change was not made"));
+    const auto lock = lockMachine(
+        m_library, QCoreApplication::translate("Install", "The random change was not made"));
     if (!lock) {
         return InstallOutcome::NotInstalled;
     }

@@ -6,6 +6,7 @@
 
 #include "library/LogoLayout.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -19,7 +20,8 @@ namespace vistamond::install {
 
 enum class ToolState { Enabled, Disabled };
 
-inline const QString currentSettingCaption = QStringLiteral("Current logo setting");
+inline const QString currentSettingCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Install", "Current logo setting"));
 
 // Where the system reads a slot's picture: the start-up drive root followed
 // by "LOGO.SYS", the Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
@@ -69,7 +71,7 @@ int drawOtherItem(RandomSource& source, int n, std::optional<int> excluded);
 
 // The text of the warning when another copy of the program keeps the
 // machine's lock.
-inline const QString waitingForMachineText =
-    QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
+inline const QString waitingForMachineText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Install", "Waiting for another copy of Vistamond to finish with this machine..."));
 
 } // namespace vistamond::install

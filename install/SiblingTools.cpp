@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Machine.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace vistamond::install {
@@ -43,7 +44,8 @@ ToolAvailability startUpActionAvailability(const core::Program& program, int opt
     const QString tool =
         option == 0 ? QStringLiteral("Boot Stepper") : QStringLiteral("Boot Shuffler");
     if (program.startupFolder.isEmpty()) {
-        return unavailable(QStringLiteral("This Windows names no Startup folder, so %1 cannot "
+        return unavailable(QCoreApplication::translate(
+                               "Install", "This Windows names no Startup folder, so %1 cannot "
                                           "be started with it.")
                                .arg(tool));
     }
@@ -56,7 +58,8 @@ ToolAvailability startUpActionAvailability(const core::Program& program, int opt
     const QChar drive =
         program.programFolder.isEmpty() ? QChar() : program.programFolder[0].toUpper();
     if (drive.isNull() || !systemDrives(program.machine).contains(drive)) {
-        return unavailable(QStringLiteral("%1 is not installed inside the Windows on %2: "
+        return unavailable(QCoreApplication::translate(
+                               "Install", "%1 is not installed inside the Windows on %2: "
                                           "Vistamond's folder %3 is on this computer, and "
                                           "Windows would report a missing program at every "
                                           "start.")
@@ -65,8 +68,9 @@ ToolAvailability startUpActionAvailability(const core::Program& program, int opt
     const QString shortcut = program.programFolder + startUpActionTags[std::size_t(option)];
     const auto found = platform::entryInfo(program.machine, shortcut);
     if (!found || found->isFolder) {
-        return unavailable(QStringLiteral("%1 is not on the disk of %2 (%3 is missing).")
-                               .arg(tool, attached.source, shortcut));
+        return unavailable(
+            QCoreApplication::translate("Install", "%1 is not on the disk of %2 (%3 is missing).")
+                .arg(tool, attached.source, shortcut));
     }
     return {};
 }
@@ -78,7 +82,8 @@ ToolAvailability deferredCopyAvailability(const core::Program& program)
         return {};
     }
     return unavailable(
-        QStringLiteral("Latecopy would be started by a Run entry in the registry of the Windows "
+        QCoreApplication::translate(
+            "Install", "Latecopy would be started by a Run entry in the registry of the Windows "
                        "on %1, which Vistamond never writes; the wait and shutdown logos are "
                        "copied at once instead.")
             .arg(attached.source));

@@ -15,6 +15,7 @@
 #include "platform/IniFile.h"
 #include "platform/MachineLock.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace vistamond::install {
@@ -108,18 +109,20 @@ platform::Status writeBootConfig(core::Program& program, const MainState& state,
 
 QString settingsNotSavedText(const QString& cause)
 {
-    return QStringLiteral("The settings were not saved: %1").arg(cause);
+    return QCoreApplication::translate("Install", "The settings were not saved: %1").arg(cause);
 }
 
 QString bootSwitchNotSavedText(const QString& bootPath, const QString& cause)
 {
-    return QStringLiteral("The \"Show startup logo\" setting was not written to %1: %2")
+    return QCoreApplication::translate(
+               "Install", "The \"Show startup logo\" setting was not written to %1: %2")
         .arg(bootPath, cause);
 }
 
 QString latecopyNotArrangedText(const QString& cause)
 {
-    return QStringLiteral("Latecopy.ini could not be written (%1), so the wait and shutdown "
+    return QCoreApplication::translate(
+               "Install", "Latecopy.ini could not be written (%1), so the wait and shutdown "
                           "screens will not be copied at the next Windows start.")
         .arg(cause);
 }
@@ -130,8 +133,8 @@ platform::Status Installer::finishSession()
     core::Prompter& prompter = m_library.prompter();
     const MainState& state = m_state;
 
-    const QString waiting =
-        QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
+    const QString waiting = QCoreApplication::translate(
+        "Install", "Waiting for another copy of Vistamond to finish with this machine...");
     bool told = false;
     auto lock = platform::MachineLock::acquire(program.machine, [&] {
         told = true;
@@ -226,7 +229,8 @@ void initialStartUpAction(core::Program& program, StartUpActionChoice& choice)
 
 QString missingShortcutText(const core::Program& program, const QString& shortcutName)
 {
-    return QStringLiteral("Could not find %1%2. Please reinstall Vistamond from the original setup "
+    return QCoreApplication::translate(
+               "Install", "Could not find %1%2. Please reinstall Vistamond from the original setup "
                           "package!")
         .arg(program.programFolder, shortcutName);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/LibraryLock.h"
 
+#include "core/Translated.h"
+
 #include "core/Prompter.h"
 
 namespace vistamond::library {
@@ -11,10 +13,10 @@ std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machin
     bool waited = false;
     platform::Result<platform::MachineLock> lock = platform::MachineLock::acquire(machine, [&] {
         waited = true;
-        prompter.progress(waitingForLockText, 0, 1);
+        prompter.progress(core::translated("Library", waitingForLockText), 0, 1);
     });
     if (waited) {
-        prompter.progress(waitingForLockText, 1, 1);
+        prompter.progress(core::translated("Library", waitingForLockText), 1, 1);
     }
     if (!lock) {
         prompter.warn(lock.message());

@@ -7,6 +7,7 @@
 
 #include "platform/MachineLock.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace vistamond::core {
@@ -15,8 +16,8 @@ class Prompter;
 
 namespace vistamond::library {
 
-inline const QString waitingForLockText =
-    QStringLiteral("Waiting for another copy of Vistamond to finish with this machine...");
+inline const QString waitingForLockText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Library", "Waiting for another copy of Vistamond to finish with this machine..."));
 
 // The lock, or nothing after the warning that says why.
 std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,

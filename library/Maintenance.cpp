@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/Maintenance.h"
 
+#include <QCoreApplication>
+
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "core/Translated.h"
 #include "library/LibraryLock.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
@@ -131,19 +134,22 @@ struct RecycleQuestion {
 RecycleQuestion recycleQuestion(const RecycleItems& items)
 {
     if (items.count > 1) {
-        return {QStringLiteral("Are you sure you want to send these %1 items to the Recycle Bin?")
+        return {QCoreApplication::translate(
+                    "Library", "Are you sure you want to send these %1 items to the Recycle Bin?")
                     .arg(items.count),
-                QStringLiteral("Confirm Multiple File Delete")};
+                QCoreApplication::translate("Library", "Confirm Multiple File Delete")};
     }
     if (items.firstIsFolder) {
-        return {QStringLiteral("Are you sure you want to remove the folder '%1' and move all its "
+        return {QCoreApplication::translate(
+                    "Library", "Are you sure you want to remove the folder '%1' and move all its "
                                "contents to the Recycle Bin?")
                     .arg(items.firstName),
-                QStringLiteral("Confirm Folder Delete")};
+                QCoreApplication::translate("Library", "Confirm Folder Delete")};
     }
-    return {QStringLiteral("Are you sure you want to send '%1' to the Recycle Bin?")
+    return {QCoreApplication::translate("Library",
+                                        "Are you sure you want to send '%1' to the Recycle Bin?")
                 .arg(items.firstName),
-            QStringLiteral("Confirm File Delete")};
+            QCoreApplication::translate("Library", "Confirm File Delete")};
 }
 
 // The shell's question before a Recycle Bin operation: shellSuccess to go
@@ -167,7 +173,7 @@ int askRecycle(const platform::Machine& machine, core::Prompter& prompter, const
 int sendToTrash(const platform::Machine& machine, const platform::Trash& trash,
                 core::Prompter& prompter, const QStringList& paths)
 {
-    const QString progressText = QStringLiteral("Deleting...");
+    const QString progressText = QCoreApplication::translate("Library", "Deleting...");
     const int total = static_cast<int>(paths.size());
     int result = shellSuccess;
     prompter.progress(progressText, 0, total);
@@ -186,14 +192,16 @@ int sendToTrash(const platform::Machine& machine, const platform::Trash& trash,
 
 QString deleteQuestion(const QString& logoName, const QString& folderToKill)
 {
-    return QStringLiteral("Are you sure you want to delete %1 logo set? This operation will "
+    return QCoreApplication::translate(
+               "Library", "Are you sure you want to delete %1 logo set? This operation will "
                           "delete all files contained in '%2' folder!")
         .arg(logoName, folderToKill);
 }
 
 QString overwriteQuestion(const QString& name)
 {
-    return QStringLiteral("The selected folder '%1' already exist in your logo folder. Would you "
+    return QCoreApplication::translate(
+               "Library", "The selected folder '%1' already exist in your logo folder. Would you "
                           "like to overwrite the existing files?")
         .arg(name);
 }
@@ -220,8 +228,8 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
     core::Program& program = m_program;
     const KindChange change = kindChange(oldName, newName);
     if (change != KindChange::None && program.settings.confirmKindChange) {
-        const QString& question =
-            change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion;
+        const QString& question = core::translated(
+            "Library", change == KindChange::ToMulti ? toMultiQuestion : toSingleQuestion);
         if (prompter().ask(question, core::programTitle, core::DefaultButton::Yes) ==
             core::Answer::No) {
             return EditOutcome::Cancelled;
@@ -244,7 +252,7 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
     // folder's name would hide the set.
     if (!row || !isSetName(oldName) || !isSetName(newName) || isStagingName(newName) ||
         !platform::moveEntry(program.machine, logoPath + oldName, logoPath + newName)) {
-        prompter().warn(renameFailedText);
+        prompter().warn(core::translated("Library", renameFailedText));
         return EditOutcome::Cancelled;
     }
 
@@ -273,7 +281,8 @@ bool LogoLibrary::remove(const QString& folder, const QString& setName)
         return false;
     }
     if (settings.confirmSetDelete &&
-        prompter().ask(deleteQuestion(setName, folder), confirmDeletionsTitle,
+        prompter().ask(deleteQuestion(setName, folder),
+                       core::translated("Library", confirmDeletionsTitle),
                        core::DefaultButton::Yes) == core::Answer::No) {
         return false;
     }
@@ -359,7 +368,8 @@ int recycleFiles(const platform::Machine& machine, const platform::Trash& trash,
 
 QString notImportedMessage(const QStringList& lines)
 {
-    return QStringLiteral("Not everything dropped was imported into the logo folder:\n\n%1")
+    return QCoreApplication::translate(
+               "Library", "Not everything dropped was imported into the logo folder:\n\n%1")
         .arg(lines.join(QLatin1Char('\n')));
 }
 
@@ -370,7 +380,8 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
     ImportReport report;
     auto notImported = [&](const QString& what, const QString& why) {
         report.failed = true;
-        report.notImported.append(QStringLiteral("%1: not imported. %2.").arg(what, why));
+        report.notImported.append(
+            QCoreApplication::translate("Library", "%1: not imported. %2.").arg(what, why));
     };
     // The row of the last dropped path's entry; -1 when that path was no
     // folder or was not copied.
@@ -382,7 +393,8 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
         if (const auto spelled = platform::checkComponentName(droppedName);
             !droppedName.isEmpty() && (!spelled || spelled.value() != droppedName)) {
             // "trail." would be read as "trail", another folder or none.
-            notImported(dropped, QStringLiteral("Its name is not valid on Windows"));
+            notImported(dropped,
+                        QCoreApplication::translate("Library", "Its name is not valid on Windows"));
             continue;
         }
         const auto host = program.machine.hostPath(dropped);
@@ -390,7 +402,8 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
             // A host folder whose name Windows cannot hold ("CON", "a:b",
             // "trail.") has no drive path to be copied from.
             if (host.error() == platform::FileError::BadFileName) {
-                notImported(dropped, QStringLiteral("Its name is not valid on Windows"));
+                notImported(dropped, QCoreApplication::translate(
+                                         "Library", "Its name is not valid on Windows"));
             }
             continue;
         }
@@ -407,9 +420,10 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
         if (!isSetName(name) || isStagingName(name)) {
             // A drive root has no folder name to become a set's name.
             prompter().warn(
-                QStringLiteral("Cannot copy %1: The folder name is not valid for a logo set.")
+                QCoreApplication::translate(
+                    "Library", "Cannot copy %1: The folder name is not valid for a logo set.")
                     .arg(dropped),
-                copyErrorTitle);
+                core::translated("Library", copyErrorTitle));
             report.failed = true;
             continue;
         }
@@ -418,7 +432,7 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
             selfCopy(program.machine, source, logoPath) != SelfCopy::None) {
             const ImportResult refused =
                 importFolder(program.machine, prompter(), source, logoPath, name, false);
-            prompter().warn(refused.failure, copyErrorTitle);
+            prompter().warn(refused.failure, core::translated("Library", copyErrorTitle));
             report.failed = true;
             continue;
         }
@@ -445,14 +459,15 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
             if (why.endsWith(QLatin1Char('.'))) {
                 why.chop(1);
             }
-            notImported(name, overwrite ? why + QStringLiteral(". The set in the logo folder is "
+            notImported(name, overwrite ? why + QCoreApplication::translate(
+                                                    "Library", ". The set in the logo folder is "
                                                                "as it was")
                                         : why);
             continue;
         }
         for (const SkippedEntry& skipped : result.skipped) {
-            report.notImported.append(
-                QStringLiteral("%1: not copied. %2.").arg(skipped.path, skipped.reason));
+            report.notImported.append(QCoreApplication::translate("Library", "%1: not copied. %2.")
+                                          .arg(skipped.path, skipped.reason));
         }
         std::optional<int> entry = overwrite ? existingEntry(m_model, name) : std::nullopt;
         if (!entry) {

@@ -5,6 +5,7 @@
 // (the operations are LogoLibrary's), and the Recycle Bin operation that the
 // logo browser shares.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -21,13 +22,14 @@ class Trash;
 
 namespace vistamond::library {
 
-inline const QString renameFailedText =
-    QStringLiteral("Cannot rename folder. The folder already exists or has an invalid name");
-inline const QString toMultiQuestion =
-    QStringLiteral("Would you like to change your logoset format from Single Logo to Multi Logo?");
-inline const QString toSingleQuestion =
-    QStringLiteral("Would you like to change your logoset format from Multi Logo to Single Logo?");
-inline const QString confirmDeletionsTitle = QStringLiteral("Confirm deletions");
+inline const QString renameFailedText = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Library", "Cannot rename folder. The folder already exists or has an invalid name"));
+inline const QString toMultiQuestion = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Library", "Would you like to change your logoset format from Single Logo to Multi Logo?"));
+inline const QString toSingleQuestion = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "Library", "Would you like to change your logoset format from Multi Logo to Single Logo?"));
+inline const QString confirmDeletionsTitle =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Library", "Confirm deletions"));
 
 // The question before a set is deleted.
 QString deleteQuestion(const QString& logoName, const QString& folderToKill);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/SetListModel.h"
 
+#include <QCoreApplication>
+
 namespace vistamond::library {
 
 SetListModel::SetListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -107,7 +109,7 @@ QVariant SetListModel::data(const QModelIndex& index, int role) const
 QVariant SetListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return QStringLiteral("Logoset name");
+        return QCoreApplication::translate("Library", "Logoset name");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "library/LogoLayout.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -33,8 +34,10 @@ inline constexpr TextColour darkBlue{0, 0, 192};
 inline constexpr TextColour blue{0, 0, 255};
 inline constexpr TextColour green{0, 128, 0};
 
-inline const QString defaultSetToolTip = QStringLiteral("Default logo set");
-inline const QString currentSettingToolTip = QStringLiteral("Showing current logo setting");
+inline const QString defaultSetToolTip =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Library", "Default logo set"));
+inline const QString currentSettingToolTip =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Library", "Showing current logo setting"));
 
 struct Label {
     QString caption;
@@ -98,7 +101,8 @@ private:
     QList<SetItem> m_items;
     Label m_countLabel{QString(), darkBlue, QString(), true};
     Label m_defaultSetLabel{core::unknownDefaultSet, blue, defaultSetToolTip, true};
-    Label m_kindLabel{QStringLiteral("Multi logo"), green, QString(), true};
+    Label m_kindLabel{QString::fromUtf8(QT_TRANSLATE_NOOP("Library", "Multi logo")), green,
+                      QString(), true};
 };
 
 } // namespace vistamond::library

@@ -13,6 +13,7 @@
 #include "platform/MachineLock.h"
 #include "platform/RawEntries.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
 
@@ -264,8 +265,9 @@ void updateCountLabel(SetListModel& list)
 {
     const int n = list.count();
     Label label = list.countLabel();
-    label.caption = QStringLiteral(" %1 %2").arg(n).arg(n == 1 ? QStringLiteral("logo set")
-                                                               : QStringLiteral("logo sets"));
+    label.caption = QStringLiteral(" %1 %2").arg(n).arg(
+        n == 1 ? QCoreApplication::translate("Library", "logo set")
+               : QCoreApplication::translate("Library", "logo sets"));
     list.setCountLabel(label);
     if (n == 0) {
         list.setKindCaption(QString());
@@ -274,7 +276,8 @@ void updateCountLabel(SetListModel& list)
 
 QString kindCaption(const QString& setName)
 {
-    return isSingleLogoSet(setName) ? QStringLiteral("Single logo") : QStringLiteral("Multi logo");
+    return isSingleLogoSet(setName) ? QCoreApplication::translate("Library", "Single logo")
+                                    : QCoreApplication::translate("Library", "Multi logo");
 }
 
 } // namespace vistamond::library

@@ -8,6 +8,7 @@
 #include "platform/Machine.h"
 #include "platform/RawEntries.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QRandomGenerator>
 
@@ -35,7 +36,7 @@ struct CopyStep {
 
 QString shellError(const QString& name, const QString& reason)
 {
-    return QStringLiteral("Cannot copy %1: %2").arg(name, reason);
+    return QCoreApplication::translate("Library", "Cannot copy %1: %2").arg(name, reason);
 }
 
 // Lists what a folder copy has to do: every folder and plain file, in the
@@ -46,8 +47,9 @@ platform::Status collectSteps(const platform::Machine& machine, const QString& s
                               QList<CopyStep>& steps, QList<SkippedEntry>& skipped)
 {
     if (depth > maximumDepth) {
-        return platform::Status::failure(platform::FileError::PathNotFound,
-                                         QStringLiteral("The folder is nested too deeply."));
+        return platform::Status::failure(
+            platform::FileError::PathNotFound,
+            QCoreApplication::translate("Library", "The folder is nested too deeply."));
     }
     steps.append({source, destination, shown, true});
     const auto entries = platform::rawEntries(machine, source);
@@ -58,12 +60,14 @@ platform::Status collectSteps(const platform::Machine& machine, const QString& s
         const QString& name = entry.name;
         const QString entryShown = shown + QLatin1Char('\\') + name;
         if (!entry.nameIsText) {
-            skipped.append({entryShown, QStringLiteral("Its name cannot be read as text")});
+            skipped.append({entryShown, QCoreApplication::translate(
+                                            "Library", "Its name cannot be read as text")});
             continue;
         }
         const auto spelled = platform::checkComponentName(name);
         if (!spelled || spelled.value() != name) {
-            skipped.append({entryShown, QStringLiteral("Its name is not valid on Windows")});
+            skipped.append({entryShown, QCoreApplication::translate(
+                                            "Library", "Its name is not valid on Windows")});
             continue;
         }
         const QString from = source + QLatin1Char('\\') + name;
@@ -127,9 +131,11 @@ platform::Status keepOldEntries(const platform::Machine& machine, const QList<Co
                 platform::FileError::AlreadyExists,
                 shellError(core::takeFileName(name),
                            step.isFolder
-                               ? QStringLiteral("The set holds a folder where the dropped folder "
+                               ? QCoreApplication::translate(
+                                     "Library", "The set holds a folder where the dropped folder "
                                                 "has a file of that name.")
-                               : QStringLiteral("The set holds a file where the dropped folder "
+                               : QCoreApplication::translate(
+                                     "Library", "The set holds a file where the dropped folder "
                                                 "has a folder of that name.")));
         }
     }
@@ -197,16 +203,17 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     // Copying a folder into itself would never end; the shell refuses it.
     switch (selfCopy(machine, source, target)) {
     case SelfCopy::SameFolder:
-        return refuse(QStringLiteral("The source and destination file names are the same."));
+        return refuse(QCoreApplication::translate(
+            "Library", "The source and destination file names are the same."));
     case SelfCopy::IntoSubfolder:
-        return refuse(
-            QStringLiteral("The destination folder is a subfolder of the source folder."));
+        return refuse(QCoreApplication::translate(
+            "Library", "The destination folder is a subfolder of the source folder."));
     case SelfCopy::None:
         break;
     }
     if (selfCopy(machine, source, logoFolder) != SelfCopy::None) {
-        return refuse(
-            QStringLiteral("The destination folder is a subfolder of the source folder."));
+        return refuse(QCoreApplication::translate(
+            "Library", "The destination folder is a subfolder of the source folder."));
     }
 
     const auto targetHost = machine.hostPath(target);
@@ -219,7 +226,8 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     if (mergeIntoExisting) {
         const QString reason = specialEntryReason(machine, target);
         if (!reason.isEmpty()) {
-            return fail(shellError(name, QStringLiteral("The set of that name in the logo folder "
+            return fail(shellError(name, QCoreApplication::translate(
+                                             "Library", "The set of that name in the logo folder "
                                                         "is not a plain folder: %1.")
                                              .arg(reason.toLower())));
         }
@@ -250,8 +258,9 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         if (!oldSkipped.isEmpty()) {
             // The set's own links or devices would not survive the swap.
             return fail(shellError(
-                finalName, QStringLiteral("%1 in the set cannot be kept: %2.")
-                               .arg(oldSkipped.first().path, oldSkipped.first().reason.toLower())));
+                finalName,
+                QCoreApplication::translate("Library", "%1 in the set cannot be kept: %2.")
+                    .arg(oldSkipped.first().path, oldSkipped.first().reason.toLower())));
         }
     }
 
@@ -261,7 +270,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     // Hidden as well as dot-named, so no listing offers it on any file system.
     platform::setAttributes(machine, staging, platform::Attribute::Hidden);
 
-    const QString progressText = QStringLiteral("Copying %1").arg(name);
+    const QString progressText = QCoreApplication::translate("Library", "Copying %1").arg(name);
     auto run = [&](const QList<CopyStep>& todo, int done, int total) -> platform::Status {
         for (const CopyStep& step : todo) {
             const platform::Status status = runStep(machine, step);

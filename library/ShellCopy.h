@@ -8,6 +8,7 @@
 // folders are copied: links, devices, pipes and sockets are left out and
 // named, as are entries whose names Windows cannot hold.
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -22,7 +23,8 @@ struct RawEntry;
 
 namespace vistamond::library {
 
-inline const QString copyErrorTitle = QStringLiteral("Error Copying File or Folder");
+inline const QString copyErrorTitle =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Library", "Error Copying File or Folder"));
 
 enum class CopyOutcome { Copied, Refused, Failed };
 

@@ -3,6 +3,7 @@
 
 #include "pictures/BootScreen.h"
 #include "pictures/LogoFormat.h"
+#include "pictures/ReadByKind.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 
@@ -83,24 +84,6 @@ std::pair<Colour, Colour> barEnds(const std::vector<quint8>& indices,
     return {first, second};
 }
 
-imaging::RgbBlock readByKind(PictureKind kind, const QString& hostPath)
-{
-    int width = 0;
-    int height = 0;
-    // As for a still logo, a large JPEG is decoded at a reduced scale that
-    // keeps it half as large again as the logo each way.
-    const QSize decodeAtLeast(logoWidth * 3 / 2, logoHeight * 3 / 2);
-    switch (kind) {
-    case PictureKind::Gif:
-        return imaging::readGif(hostPath, width, height, decodeAtLeast);
-    case PictureKind::Jpg:
-        return imaging::readJpeg(hostPath, width, height, decodeAtLeast);
-    case PictureKind::Bmp:
-        break;
-    }
-    return imaging::readBmp(hostPath, width, height, decodeAtLeast);
-}
-
 } // namespace
 
 LogoFile animatedLogoFromPicture(imaging::RgbBlock picture)
@@ -160,7 +143,12 @@ LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& ki
     if (motion == LogoMotion::Still)
         return makeLogoFile(sourceHostPath, kindPath);
     const PictureKind kind = pictureKind(kindPath);
-    imaging::RgbBlock source = readByKind(kind, sourceHostPath);
+    int width = 0;
+    int height = 0;
+    // As for a still logo, a large JPEG is decoded at a reduced scale that
+    // keeps it half as large again as the logo each way.
+    imaging::RgbBlock source = readByKind(kind, sourceHostPath, width, height,
+                                          QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
     if (source.isEmpty()) {
         if (source.error() == imaging::KitError::WrongFormat)
             return {{}, QStringLiteral("the file is not a %1 picture").arg(kindName(kind))};

@@ -4,6 +4,7 @@
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureBox.h"
+#include "pictures/ReadByKind.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 
@@ -27,20 +28,6 @@ std::optional<QString> resolve(const platform::Machine& machine, const QString& 
     if (!host)
         return std::nullopt;
     return host.value();
-}
-
-imaging::RgbBlock readByKind(PictureKind kind, const QString& hostPath, int& width, int& height,
-                             QSize decodeAtLeast)
-{
-    switch (kind) {
-    case PictureKind::Gif:
-        return imaging::readGif(hostPath, width, height, decodeAtLeast);
-    case PictureKind::Jpg:
-        return imaging::readJpeg(hostPath, width, height, decodeAtLeast);
-    case PictureKind::Bmp:
-        break;
-    }
-    return imaging::readBmp(hostPath, width, height, decodeAtLeast);
 }
 
 QString readFailure(imaging::KitError error, PictureKind kind)

@@ -5,6 +5,7 @@
 #include "platform/DiskImage.h"
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/TempFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -778,6 +779,29 @@ Result<bool> recoverFolder(const Volume& volume, const QString& folder, const QL
     return found;
 }
 
+// A place of an image about to be changed, with its volume's write lock,
+// held as long as this lives.
+struct LockedPlace {
+    Place place;
+    std::shared_ptr<WriteLock> lock;
+};
+
+// The place of drivePath with its volume locked for writing; rootRefusal
+// when it is a drive's root, which the change cannot be made to.
+Result<LockedPlace> lockedPlace(const Machine& machine, const QString& drivePath,
+                                const Status& rootRefusal)
+{
+    auto place = placeOf(machine, drivePath);
+    if (!place)
+        return place.status();
+    if (place->isRoot())
+        return rootRefusal;
+    auto lock = WriteLock::take(place->volume);
+    if (!lock)
+        return lock.status();
+    return LockedPlace{std::move(place).value(), std::move(lock).value()};
+}
+
 // Locates a path for a change: the lock is taken, the folder's leftovers
 // are put right first.
 Result<Located> locateForChange(const Place& place)
@@ -1061,15 +1085,13 @@ Result<QString> readableCopy(const Machine& machine, const QString& drivePath)
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data,
                  std::optional<quint32> attributes, const QDateTime& modified)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const auto locked =
+        lockedPlace(machine, drivePath,
+                    failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     const std::optional<Entry>& old = located->entry;
@@ -1078,14 +1100,14 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
                        QStringLiteral("is a folder; it is not replaced"));
     if (old && (old->attributes & Attribute::ReadOnly))
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
-    const QString name = old ? old->name : place->name();
+    const QString name = old ? old->name : place.name();
     if (name.size() + newPrefix.size() > 255)
         return failure(FileError::BadFileName, drivePath, QStringLiteral("the name is too long"));
 
     const auto hostCopy = hostCopyOf(data, modified, drivePath);
     if (!hostCopy)
         return hostCopy.status();
-    const Volume& volume = place->volume;
+    const Volume& volume = place.volume;
     ChangeGuard guard(volume);
     const QString folder = located->folder;
     const QString temporaryName = newPrefix + name;
@@ -1094,7 +1116,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         copyArguments.append(QStringLiteral("-m"));
     copyArguments << hostCopy.value()->fileName() << inFolder(folder, temporaryName);
     auto dropTemporary = [&] {
-        if (const auto path = madePath(place.value(), folder, temporaryName))
+        if (const auto path = madePath(place, folder, temporaryName))
             runOn(volume, QStringLiteral("mdel"), {path.value()}, drivePath);
     };
     if (const auto copied = runOn(volume, QStringLiteral("mcopy"), copyArguments, drivePath);
@@ -1102,7 +1124,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         dropTemporary();
         return copied.status();
     }
-    const auto temporary = madePath(place.value(), folder, temporaryName);
+    const auto temporary = madePath(place, folder, temporaryName);
     if (!temporary)
         return temporary.status();
     // The new file takes its attributes before it takes the name, so that
@@ -1161,7 +1183,7 @@ Status writeFile(const Machine& machine, const QString& drivePath, const QByteAr
         dropTemporary();
         return aside.status();
     }
-    const auto backup = madePath(place.value(), folder, backupName);
+    const auto backup = madePath(place, folder, backupName);
     if (const auto renamed = runOn(volume, QStringLiteral("mren"),
                                    {temporary.value(), inFolder(folder, name)}, drivePath);
         !renamed) {
@@ -1199,19 +1221,16 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     const bool wildcard =
         parts && !parts->components.isEmpty() && host::hasWildcards(parts->components.last());
     // A pattern is not a name: only the folder above it is checked.
-    const auto place =
-        placeOf(machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const auto locked = lockedPlace(
+        machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern,
+        failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
-    ChangeGuard guard(place->volume);
+    ChangeGuard guard(place.volume);
     QStringList deleted;
     auto removeDeleted = [&](QList<Entry>& entries) {
         entries.removeIf([&](const Entry& entry) { return deleted.contains(entry.shortName); });
@@ -1219,9 +1238,8 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
     };
     if (!wildcard) {
         if (!located->entry)
-            return missing(place.value());
-        const Status status =
-            deleteOne(place.value(), located.value(), *located->entry, pathOrPattern);
+            return missing(place);
+        const Status status = deleteOne(place, located.value(), *located->entry, pathOrPattern);
         if (status)
             deleted.append(located->entry->shortName);
         guard.done(located->folder, removeDeleted);
@@ -1237,7 +1255,7 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         const auto entry = findIn(located->siblings, match.name);
         if (!entry)
             continue;
-        const Status one = deleteOne(place.value(), located.value(), *entry, match.name);
+        const Status one = deleteOne(place, located.value(), *entry, match.name);
         if (one)
             deleted.append(entry->shortName);
         else if (first.ok())
@@ -1309,54 +1327,49 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
 
 Status createFolder(const Machine& machine, const QString& drivePath)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::AlreadyExists, drivePath);
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
+    const auto locked =
+        lockedPlace(machine, drivePath, failure(FileError::AlreadyExists, drivePath));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
-    const ChangeGuard guard(place->volume);
-    const auto located = locateForChange(place.value());
+    const ChangeGuard guard(place.volume);
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (located->entry)
         return failure(FileError::AlreadyExists, drivePath);
-    const auto made = runOn(place->volume, QStringLiteral("mmd"),
-                            {inFolder(located->folder, place->name())}, drivePath);
+    const auto made = runOn(place.volume, QStringLiteral("mmd"),
+                            {inFolder(located->folder, place.name())}, drivePath);
     return made ? Status::success() : made.status();
 }
 
 Status removeFolder(const Machine& machine, const QString& drivePath)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
+    const auto locked = lockedPlace(
+        machine, drivePath,
+        failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root")));
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
-    const ChangeGuard guard(place->volume);
-    const auto located = locateForChange(place.value());
+    const ChangeGuard guard(place.volume);
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (!located->entry)
-        return missing(place.value());
+        return missing(place);
     if (!located->entry->isFolder)
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not a folder"));
     if (located->entry->attributes & Attribute::ReadOnly)
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
     const QString path = located->pathOf(*located->entry);
-    const auto inside = readFolder(place->volume, path, drivePath);
+    const auto inside = readFolder(place.volume, path, drivePath);
     if (!inside)
         return inside.status();
     if (!inside->isEmpty())
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
-    const auto removed = runOn(place->volume, QStringLiteral("mrd"), {path}, drivePath);
+    const auto removed = runOn(place.volume, QStringLiteral("mrd"), {path}, drivePath);
     return removed ? Status::success() : removed.status();
 }
 
@@ -1370,27 +1383,25 @@ Result<quint32> attributes(const Machine& machine, const QString& drivePath)
 
 Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
 {
-    const auto place = placeOf(machine, drivePath);
-    if (!place)
-        return place.status();
-    if (place->isRoot())
-        return failure(FileError::PermissionDenied, drivePath,
-                       QStringLiteral("a drive's root has no attributes to change"));
-    const auto lock = WriteLock::take(place->volume);
-    if (!lock)
-        return lock.status();
-    const auto located = locateForChange(place.value());
+    const Status rootRefusal =
+        failure(FileError::PermissionDenied, drivePath,
+                QStringLiteral("a drive's root has no attributes to change"));
+    const auto locked = lockedPlace(machine, drivePath, rootRefusal);
+    if (!locked)
+        return locked.status();
+    const Place& place = locked->place;
+    const auto located = locateForChange(place);
     if (!located)
         return located.status();
     if (!located->entry)
-        return missing(place.value());
+        return missing(place);
     // Nothing to do when the attributes are already so.
     const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
     if ((located->entry->attributes & ~Attribute::Directory) == wanted)
         return Status::success();
-    ChangeGuard guard(place->volume);
+    ChangeGuard guard(place.volume);
     const auto set =
-        runOn(place->volume, QStringLiteral("mattrib"),
+        runOn(place.volume, QStringLiteral("mattrib"),
               attributeArguments(attributes) << located->pathOf(*located->entry), drivePath);
     if (!set)
         return set.status();
@@ -1407,16 +1418,11 @@ Status setAttributes(const Machine& machine, const QString& drivePath, quint32 a
 
 Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
 {
-    const QString head = prefix.left(3);
-    for (const QChar c : head) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|[]").contains(c))
-            return Result<QString>::failure(
-                FileError::BadFileName,
-                QStringLiteral("\"%1\" cannot start a file name").arg(prefix));
-    }
-    QString drivePath = folder;
-    while (drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/')))
-        drivePath.chop(1);
+    const auto checked = temp_files::nameHead(prefix, u"\\/:*?\"<>|[]");
+    if (!checked)
+        return checked.status();
+    const QString& head = checked.value();
+    const QString drivePath = temp_files::withoutTrailingSeparators(folder);
     auto place = placeOf(machine, drivePath + QStringLiteral("\\x"));
     if (!place)
         return place.status();
@@ -1448,6 +1454,25 @@ Result<QString> createTempFile(const Machine& machine, const QString& folder, co
                                     QStringLiteral("%1: no free temporary name").arg(folder));
 }
 
+namespace {
+
+// The names of what a folder of an image holds, files and folders, without
+// "." and ".."; folder is its drive path without a separator at the end.
+Result<QStringList> namesIn(const Machine& machine, const QString& folder)
+{
+    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    if (!entries)
+        return entries.status();
+    QStringList names;
+    for (const ListEntry& entry : entries.value()) {
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+} // namespace
+
 Status copyOut(const Machine& machine, const QString& drivePath, const QString& hostTarget)
 {
     const auto info = image::entryInfo(machine, drivePath);
@@ -1469,14 +1494,12 @@ Status copyOut(const Machine& machine, const QString& drivePath, const QString& 
     QString folder = drivePath;
     while (folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
-    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
-    if (!entries)
-        return entries.status();
-    for (const ListEntry& entry : entries.value()) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
-            continue;
-        const Status copied = image::copyOut(machine, folder + QLatin1Char('\\') + entry.name,
-                                             host::join(hostTarget, entry.name));
+    const auto names = namesIn(machine, folder);
+    if (!names)
+        return names.status();
+    for (const QString& name : names.value()) {
+        const Status copied = image::copyOut(machine, folder + QLatin1Char('\\') + name,
+                                             host::join(hostTarget, name));
         if (!copied)
             return copied;
     }
@@ -1493,13 +1516,11 @@ Status removeTree(const Machine& machine, const QString& drivePath)
     QString folder = drivePath;
     while (folder.endsWith(QLatin1Char('\\')))
         folder.chop(1);
-    const auto entries = image::list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
-    if (!entries)
-        return entries.status();
-    for (const ListEntry& entry : entries.value()) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
-            continue;
-        const Status removed = image::removeTree(machine, folder + QLatin1Char('\\') + entry.name);
+    const auto names = namesIn(machine, folder);
+    if (!names)
+        return names.status();
+    for (const QString& name : names.value()) {
+        const Status removed = image::removeTree(machine, folder + QLatin1Char('\\') + name);
         if (!removed)
             return removed;
     }

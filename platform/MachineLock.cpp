@@ -2,6 +2,7 @@
 #include "platform/MachineLock.h"
 
 #include "platform/HostFiles.h"
+#include "platform/LockFiles.h"
 #include "platform/Machine.h"
 
 #include <QHash>
@@ -47,46 +48,45 @@ Result<MachineLock> MachineLock::acquire(const Machine& machine, const WaitNotic
         ++it->holds;
         return MachineLock(file);
     }
-    // O_NOFOLLOW: a lock file replaced by a link must not make us create or
-    // open a file elsewhere.
-    const int fd = ::open(host::encodeName(file).constData(),
-                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (fd < 0) {
-        return Status::fromErrno(errno, file);
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Status::failure(FileError::PathFileAccess,
-                               QStringLiteral("%1: the lock file is not a regular file").arg(file));
-    }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     bool told = false;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR) {
-            continue;
+    for (;;) {
+        Status opened;
+        const int fd = host::openLockFile(file, opened);
+        if (fd < 0)
+            return opened;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                break;
+            if (errno == EINTR)
+                continue;
+            if (errno != EWOULDBLOCK) {
+                const Status failure = Status::fromErrno(errno, file);
+                ::close(fd);
+                return failure;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd);
+                return Status::failure(
+                    FileError::PathFileAccess,
+                    QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
+                                   "try again when it has finished")
+                        .arg(machine.folder()));
+            }
+            if (!told && notice) {
+                notice();
+                told = true;
+            }
+            QThread::msleep(20);
         }
-        if (errno != EWOULDBLOCK) {
-            const Status failure = Status::fromErrno(errno, file);
-            ::close(fd);
-            return failure;
+        // The holder before us removed the file as it let go: the lock on
+        // it guards nothing any more, the one on the new file does.
+        if (host::isCurrentLockFile(fd, file)) {
+            held.insert(file, Held{fd, 1});
+            return MachineLock(file);
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            return Status::failure(
-                FileError::PathFileAccess,
-                QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
-                               "try again when it has finished")
-                    .arg(machine.folder()));
-        }
-        if (!told && notice) {
-            notice();
-            told = true;
-        }
-        QThread::msleep(20);
+        ::close(fd);
     }
-    held.insert(file, Held{fd, 1});
-    return MachineLock(file);
 }
 
 MachineLock::MachineLock(MachineLock&& other) noexcept : m_file(std::move(other.m_file))
@@ -116,7 +116,7 @@ void MachineLock::release()
     }
     auto& held = heldLocks();
     if (auto it = held.find(m_file); it != held.end() && --it->holds == 0) {
-        ::close(it->fd);
+        host::removeAndUnlock(it->fd, m_file);
         held.erase(it);
     }
     m_file.clear();

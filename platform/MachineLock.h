@@ -28,7 +28,8 @@ public:
     using WaitNotice = std::function<void()>;
 
     // Takes the lock of the machine (an flock on "vistamond.lock" in the
-    // machine folder). Waits up to patience for another holder; then fails
+    // machine folder, which the last hold removes as it lets go: see
+    // LockFiles.h). Waits up to patience for another holder; then fails
     // with FileError::PathFileAccess and a message that says another copy of
     // the program is busy with the machine. The lock is held while the
     // returned object lives. A process that already holds the lock of this

@@ -2,6 +2,7 @@
 #include "platform/Registry.h"
 
 #include "platform/HostFiles.h"
+#include "platform/LockFiles.h"
 #include "platform/Windows1252.h"
 
 #include <QFile>
@@ -766,42 +767,59 @@ Status notFound(const QString& what)
     return Status::failure(FileError::FileNotFound, what);
 }
 
+// Where a value lies: its key and its index among the key's entries.
+struct ValueAt {
+    Key* key;
+    qsizetype at;
+};
+
+// The value called name of the key at path, or why there is none.
+Result<ValueAt> findValue(Document& document, const QString& path, const QString& name)
+{
+    Key* key = findKey(document, path);
+    if (!key)
+        return notFound(QStringLiteral("%1: no such key").arg(path));
+    const qsizetype at = entryIndex(*key, name);
+    if (at < 0)
+        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
+    return ValueAt{key, at};
+}
+
 // Holds the exclusive lock of the registry file while it lives.
 class FileLock {
 public:
-    explicit FileLock(const QString& file)
+    explicit FileLock(const QString& file) : m_lockFile(file + QStringLiteral(".lock"))
     {
-        const QString lockFile = file + QStringLiteral(".lock");
-        m_fd = ::open(host::encodeName(lockFile).constData(),
-                      O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-        if (m_fd < 0) {
-            m_status = Status::fromErrno(errno, lockFile);
-            return;
-        }
-        struct stat info {};
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            m_status = Status::failure(
-                FileError::PathFileAccess,
-                QStringLiteral("%1: the lock file is not a regular file").arg(lockFile));
-            return;
-        }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_status = Status::fromErrno(errno, lockFile);
+        for (;;) {
+            m_fd = host::openLockFile(m_lockFile, m_status);
+            if (m_fd < 0)
                 return;
+            while (::flock(m_fd, LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    m_status = Status::fromErrno(errno, m_lockFile);
+                    ::close(m_fd);
+                    m_fd = -1;
+                    return;
+                }
             }
+            // Removed by the holder before us as it let go (LockFiles.h):
+            // start again on the file now under that name.
+            if (host::isCurrentLockFile(m_fd, m_lockFile))
+                return;
+            ::close(m_fd);
         }
     }
     ~FileLock()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            host::removeAndUnlock(m_fd, m_lockFile);
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     const Status& status() const { return m_status; }
 
 private:
+    QString m_lockFile;
     int m_fd = -1;
     Status m_status;
 };
@@ -841,14 +859,10 @@ Result<bool> RegistryEdit::keyExists(RegistryRoot root, const QString& keyPath) 
 Result<RegistryValue> RegistryEdit::value(RegistryRoot root, const QString& keyPath,
                                           const QString& name) const
 {
-    const QString path = fullPath(root, keyPath);
-    Key* key = findKey(m_document, path);
-    if (!key)
-        return notFound(QStringLiteral("%1: no such key").arg(path));
-    const qsizetype at = entryIndex(*key, name);
-    if (at < 0)
-        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-    return key->entries[at].value;
+    const auto found = findValue(m_document, fullPath(root, keyPath), name);
+    if (!found)
+        return found.status();
+    return found->key->entries[found->at].value;
 }
 
 Status RegistryEdit::createKey(RegistryRoot root, const QString& keyPath)
@@ -923,15 +937,11 @@ Status RegistryEdit::setValue(RegistryRoot root, const QString& keyPath, const Q
 
 Status RegistryEdit::removeValue(RegistryRoot root, const QString& keyPath, const QString& name)
 {
-    const QString path = fullPath(root, keyPath);
-    Key* key = findKey(m_document, path);
-    if (!key)
-        return notFound(QStringLiteral("%1: no such key").arg(path));
-    const qsizetype at = entryIndex(*key, name);
-    if (at < 0)
-        return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
-    key->entries.removeAt(at);
-    key->named = false;
+    const auto found = findValue(m_document, fullPath(root, keyPath), name);
+    if (!found)
+        return found.status();
+    found->key->entries.removeAt(found->at);
+    found->key->named = false;
     m_changed = true;
     return Status::success();
 }

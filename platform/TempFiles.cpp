@@ -14,6 +14,29 @@
 
 namespace vistamond::platform {
 
+namespace temp_files {
+
+Result<QString> nameHead(const QString& prefix, QStringView forbidden)
+{
+    const QString head = prefix.left(3);
+    for (const QChar c : head) {
+        if (c.unicode() < 32 || forbidden.contains(c))
+            return Result<QString>::failure(
+                FileError::BadFileName,
+                QStringLiteral("\"%1\" cannot start a file name").arg(prefix));
+    }
+    return head;
+}
+
+QString withoutTrailingSeparators(QString folder)
+{
+    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace temp_files
+
 Result<QString> createTempFile(const Machine& machine, const QString& folder, const QString& prefix)
 {
     if (image::isOnImage(machine, folder))
@@ -24,16 +47,11 @@ Result<QString> createTempFile(const Machine& machine, const QString& folder, co
     if (!host::isFolder(host.value()))
         return Result<QString>::failure(FileError::PathNotFound,
                                         QStringLiteral("%1: folder not found").arg(folder));
-    const QString head = prefix.left(3);
-    for (const QChar c : head) {
-        if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            return Result<QString>::failure(
-                FileError::BadFileName,
-                QStringLiteral("\"%1\" cannot start a file name").arg(prefix));
-    }
-    QString drivePath = folder;
-    while (drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/')))
-        drivePath.chop(1);
+    const auto checked = temp_files::nameHead(prefix, u"\\/:*?\"<>|");
+    if (!checked)
+        return checked.status();
+    const QString& head = checked.value();
+    const QString drivePath = temp_files::withoutTrailingSeparators(folder);
     // The numbers are tried in turn from a random start, as the platform
     // counts on from the time; the first name free of any spelling wins.
     const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);

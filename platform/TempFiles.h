@@ -16,4 +16,17 @@ class Machine;
 Result<QString> createTempFile(const Machine& machine, const QString& folder,
                                const QString& prefix);
 
+// The steps that the folder and the disk image versions of createTempFile
+// share.
+namespace temp_files {
+
+// The first three characters of prefix, which begin every temporary name;
+// BadFileName when one of them is a control character or in forbidden.
+Result<QString> nameHead(const QString& prefix, QStringView forbidden);
+
+// A folder's drive path without the separators it ends in.
+QString withoutTrailingSeparators(QString folder);
+
+} // namespace temp_files
+
 } // namespace vistamond::platform

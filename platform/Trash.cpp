@@ -238,20 +238,26 @@ Status removeRecursively(const QString& path)
 
 enum class Transfer { Rename, CopyThenDelete };
 
-// Puts one entry into a trash folder: reserves a unique name by creating
-// its info file first (O_EXCL), then moves the entry into files/. A failed
-// move takes the info file back. EXDEV from the rename is passed on so the
-// caller can try another trash.
-Result<QString> putInto(const QString& trash, const QString& source, const QByteArray& infoPath,
-                        Transfer transfer, int* renameError = nullptr)
+// A name reserved in a trash folder: the entry's name in files/, free when
+// it was reserved, and its info file, already written.
+struct TrashSlot {
+    QString name;
+    QString infoFile;
+    QString target;
+};
+
+// Makes a trash's folders and reserves a unique name there for an entry
+// called name by creating its info file first (O_EXCL), with infoPath as
+// the recorded origin. A name whose info file or files/ entry exists is
+// passed over for the next "base.N.ext".
+Result<TrashSlot> reserveSlot(const QString& trash, const QString& name, const QByteArray& infoPath)
 {
     const QString files = trash + QStringLiteral("/files");
     const QString info = trash + QStringLiteral("/info");
     if (!ensureFolder(trash, 0700) || !ensureFolder(files, 0700) || !ensureFolder(info, 0700))
-        return Result<QString>::failure(
+        return Result<TrashSlot>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: cannot make the trash folders").arg(trash));
-    const QString name = host::nameOf(source);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
@@ -276,33 +282,51 @@ Result<QString> putInto(const QString& trash, const QString& source, const QByte
         const bool written =
             ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
         ::close(fd);
-        auto takeBack = [&](Status failure) {
+        if (!written) {
+            const Status failure = host::lastError(infoFile);
             ::unlink(host::encodeName(infoFile).constData());
             return failure;
-        };
-        if (!written)
-            return takeBack(host::lastError(infoFile));
-        if (transfer == Transfer::Rename) {
-            if (host::renameNoReplace(source, target) != 0) {
-                const int error = errno;
-                if (renameError)
-                    *renameError = error;
-                return takeBack(Status::fromErrno(error, source));
-            }
-            return candidate;
         }
-        const Status copied = copyRecursively(source, target);
-        if (!copied) {
-            removeRecursively(target);
-            return takeBack(copied);
+        return TrashSlot{candidate, infoFile, target};
+    }
+    return Result<TrashSlot>::failure(FileError::AlreadyExists,
+                                      QStringLiteral("%1: no free name in the trash").arg(name));
+}
+
+// Puts one entry into a trash folder: reserves a unique name (reserveSlot),
+// then moves the entry into files/. A failed move takes the info file back.
+// EXDEV from the rename is passed on so the caller can try another trash.
+Result<QString> putInto(const QString& trash, const QString& source, const QByteArray& infoPath,
+                        Transfer transfer, int* renameError = nullptr)
+{
+    const Result<TrashSlot> slot = reserveSlot(trash, host::nameOf(source), infoPath);
+    if (!slot)
+        return slot.status();
+    const QString& candidate = slot->name;
+    const QString& infoFile = slot->infoFile;
+    const QString& target = slot->target;
+    auto takeBack = [&](Status failure) {
+        ::unlink(host::encodeName(infoFile).constData());
+        return failure;
+    };
+    if (transfer == Transfer::Rename) {
+        if (host::renameNoReplace(source, target) != 0) {
+            const int error = errno;
+            if (renameError)
+                *renameError = error;
+            return takeBack(Status::fromErrno(error, source));
         }
-        const Status removed = removeRecursively(source);
-        if (!removed)
-            return removed;
         return candidate;
     }
-    return Result<QString>::failure(FileError::AlreadyExists,
-                                    QStringLiteral("%1: no free name in the trash").arg(name));
+    const Status copied = copyRecursively(source, target);
+    if (!copied) {
+        removeRecursively(target);
+        return takeBack(copied);
+    }
+    const Status removed = removeRecursively(source);
+    if (!removed)
+        return removed;
+    return candidate;
 }
 
 // A volume's own trash, as the freedesktop.org Trash layout allows it: $topdir/.Trash/$uid
@@ -419,51 +443,19 @@ Status trashFromImage(const QString& homeTrash, const Machine& machine, const QS
                                QStringLiteral("%1: cannot go to the trash").arg(drivePath));
     if (const auto info = image::entryInfo(machine, drivePath); !info)
         return info.status();
-    const QString files = homeTrash + QStringLiteral("/files");
-    const QString infoFolder = homeTrash + QStringLiteral("/info");
-    if (!ensureFolder(homeTrash, 0700) || !ensureFolder(files, 0700) ||
-        !ensureFolder(infoFolder, 0700))
-        return Status::failure(FileError::PathFileAccess,
-                               QStringLiteral("%1: cannot make the trash folders").arg(homeTrash));
-    const QString name = parts->components.last();
     const QString origin =
         drive->image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    for (int number = 1; number < 100000; ++number) {
-        const QString candidate =
-            number == 1 ? name : QStringLiteral("%1.%2%3").arg(base).arg(number).arg(extension);
-        const QString infoFile = host::join(infoFolder, candidate + QStringLiteral(".trashinfo"));
-        const int fd = ::open(host::encodeName(infoFile).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return host::lastError(infoFile);
-        }
-        const QString target = host::join(files, candidate);
-        const QByteArray text = trashInfo(host::encodeName(origin).toPercentEncoding("/"));
-        const bool written = !host::lstatPath(target) &&
-                             ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
-                             ::fsync(fd) == 0;
-        ::close(fd);
-        if (!written) {
-            ::unlink(host::encodeName(infoFile).constData());
-            if (host::lstatPath(target))
-                continue;
-            return host::lastError(infoFile);
-        }
-        if (const Status copied = image::copyOut(machine, drivePath, target); !copied) {
-            if (host::lstatPath(target))
-                removeRecursively(target);
-            ::unlink(host::encodeName(infoFile).constData());
-            return copied;
-        }
-        return image::removeTree(machine, drivePath);
+    const Result<TrashSlot> slot = reserveSlot(homeTrash, parts->components.last(),
+                                               host::encodeName(origin).toPercentEncoding("/"));
+    if (!slot)
+        return slot.status();
+    if (const Status copied = image::copyOut(machine, drivePath, slot->target); !copied) {
+        if (host::lstatPath(slot->target))
+            removeRecursively(slot->target);
+        ::unlink(host::encodeName(slot->infoFile).constData());
+        return copied;
     }
-    return Status::failure(FileError::AlreadyExists,
-                           QStringLiteral("%1: no free name in the trash").arg(name));
+    return image::removeTree(machine, drivePath);
 }
 
 } // namespace

@@ -10,9 +10,10 @@ source "$root/scripts/packages.sh"
 # Building and running: the compiler and CMake, Qt's widgets (whose packages
 # bring the run-time libraries), libimagequant for the colour reduction,
 # libjpeg for decoding photos, and the OpenGL headers that Qt's CMake files
-# look for.
+# look for; and Qt's translation tools (lupdate, lrelease and their CMake
+# functions), which compile the windows' translations into the program.
 build_packages=(cmake g++ make pkg-config qt6-base-dev libimagequant-dev libjpeg62-turbo-dev
-                libgl-dev)
+                libgl-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools)
 need_packages "${build_packages[@]}" ${extra_packages[@]+"${extra_packages[@]}"}
 BUILD_DIR=${BUILD_DIR:-"$root/build"}
 BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}

@@ -14,15 +14,14 @@ namespace {
 
 using vistamond::test::ProgramRun;
 
-class AttachVerbs : public testing::Test {
+class AttachVerbs : public vistamond::test::ProgramTest {
 protected:
     void SetUp() override
     {
-        binary = vistamond::test::builtProgram();
-        if (binary.isEmpty()) {
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(dir.isValid());
         drive = dir.filePath("WIN98");
         for (const char* folder : {"WINDOWS/Start Menu/Programs/StartUp"}) {
             ASSERT_TRUE(QDir().mkpath(drive + "/" + folder));
@@ -46,8 +45,6 @@ protected:
 
     QString machines() const { return dir.filePath("data/vistamond/machines"); }
 
-    QString binary;
-    QTemporaryDir dir;
     QString drive;
 };
 

@@ -17,15 +17,14 @@ namespace {
 
 using ProcessRun = vistamond::test::ProgramRun;
 
-class CommandLineTest : public testing::Test {
+class CommandLineTest : public vistamond::test::ProgramTest {
 protected:
     void SetUp() override
     {
-        binary = vistamond::test::builtProgram();
-        if (binary.isEmpty()) {
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(dir.isValid());
         machineFolder = dir.filePath("machine");
     }
 
@@ -48,8 +47,6 @@ protected:
         return map;
     }
 
-    QString binary;
-    QTemporaryDir dir;
     QString machineFolder;
 };
 

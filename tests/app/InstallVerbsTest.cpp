@@ -2,15 +2,14 @@
 // Installing through the built program as a user's shell and a crash would
 // run it: killed at random moments, two runs at once, a machine held by
 // another copy, sets and system files that cannot be used.
+#include "tests/support/LogoPicture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/Unwritable.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,39 +33,21 @@ namespace {
 const QStringList systemFiles = {"LOGO.SYS", "WINDOWS/LOGOW.SYS", "WINDOWS/LOGOS.SYS"};
 const QStringList memberNames = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
 
-// A picture in the logo format whose every pixel is one shade.
-QByteArray logoPicture(int shade)
-{
-    QImage image(320, 400, QImage::Format_Indexed8);
-    QList<QRgb> colours;
-    for (int i = 0; i < 256; ++i) {
-        colours.append(qRgb(i, 255 - i, i / 2));
-    }
-    image.setColorTable(colours);
-    image.fill(uint(shade));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
-class InstallVerbs : public ::testing::Test {
+class InstallVerbs : public test::ProgramTest {
 protected:
     void SetUp() override
     {
-        m_binary = test::builtProgram();
-        if (m_binary.isEmpty()) {
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        machineFolder = scratch.path() + "/machine";
-        environment = test::isolatedEnvironment(scratch.path() + "/data");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        machineFolder = dir.path() + "/machine";
+        environment = test::offscreenEnvironment(dir.path() + "/data");
         ASSERT_EQ(run({"machine"}).exitCode, 0);
         // Two sets of three pictures each, every picture different.
         for (int set = 0; set < 2; ++set) {
             for (int slot = 0; slot < 3; ++slot) {
-                pictures[set][slot] = logoPicture(10 * (set + 1) + slot);
+                pictures[set][slot] = test::logoPicture(10 * (set + 1) + slot);
                 ASSERT_TRUE(write(logoFolder() + setNames[set] + "/" + memberNames[slot],
                                   pictures[set][slot]));
             }
@@ -75,7 +56,7 @@ protected:
 
     test::ProgramRun run(const QStringList& words)
     {
-        return test::runProgram(m_binary, arguments(words), environment);
+        return test::runProgram(binary, arguments(words), environment);
     }
 
     QStringList arguments(const QStringList& words) const
@@ -86,7 +67,7 @@ protected:
     void start(QProcess& process, const QStringList& words) const
     {
         process.setProcessEnvironment(environment);
-        process.start(m_binary, arguments(words));
+        process.start(binary, arguments(words));
         process.closeWriteChannel();
     }
 
@@ -101,9 +82,7 @@ protected:
 
     static bool write(const QString& path, const QByteArray& bytes)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        return test::writeHostFile(path, bytes);
     }
 
     // The set whose picture a system file is, or -1.
@@ -154,12 +133,8 @@ protected:
 
     const QStringList setNames = {"Alpha", "Beta"};
     QByteArray pictures[2][3];
-    QTemporaryDir scratch;
     QString machineFolder;
     QProcessEnvironment environment;
-
-private:
-    QString m_binary;
 };
 
 } // namespace
@@ -318,7 +293,7 @@ TEST_F(InstallVerbs, AStartUpDriveThatIsNoFixedDriveOfTheMachineIsNotWritten)
 {
     // The demo machine maps Z: to the host's root; here it is a scratch
     // folder so that a fault cannot reach the real root.
-    const QString outside = scratch.path() + "/outside";
+    const QString outside = dir.path() + "/outside";
     ASSERT_TRUE(QDir().mkpath(outside));
     QFile ini(machineFolder + "/machine.ini");
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));

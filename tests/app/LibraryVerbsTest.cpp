@@ -24,23 +24,21 @@ using namespace vistamond;
 
 namespace {
 
-class LibraryVerbs : public ::testing::Test {
+class LibraryVerbs : public test::ProgramTest {
 protected:
     void SetUp() override
     {
-        m_binary = test::builtProgram();
-        if (m_binary.isEmpty()) {
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        machineFolder = scratch.path() + "/machine";
+        machineFolder = dir.path() + "/machine";
         ASSERT_EQ(run({"machine"}).exitCode, 0);
     }
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment environment = test::isolatedEnvironment(scratch.path() + "/data");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        return environment;
+        return test::offscreenEnvironment(dir.path() + "/data");
     }
 
     QStringList arguments(const QStringList& words) const
@@ -50,16 +48,14 @@ protected:
 
     test::ProgramRun run(const QStringList& words)
     {
-        return test::runProgram(m_binary, arguments(words), environment());
+        return test::runProgram(binary, arguments(words), environment());
     }
 
     QString logoFolder() const { return machineFolder + "/drive_c/Program Files/Vistamond"; }
 
     static bool write(const QString& path, const QByteArray& bytes)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        return test::writeHostFile(path, bytes);
     }
 
     // Every file under a folder with its content, so two trees compare.
@@ -83,19 +79,32 @@ protected:
             .entryList({".vistamond-import-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
     }
 
-    QTemporaryDir scratch;
     QString machineFolder;
-    QString m_binary;
 };
 
 } // namespace
 
+TEST_F(LibraryVerbs, AnEmptyListSaysWhereItLookedAndLeavesNoLockFile)
+{
+    const test::ProgramRun listed = run({"list"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_TRUE(listed.err.contains("C:\\Program Files\\Vistamond\\")) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains(logoFolder())) << listed.err.toStdString();
+    EXPECT_TRUE(listed.err.contains("\"Original Logos\"")) << listed.err.toStdString();
+
+    // The runs so far took the machine's lock and the registry's; neither
+    // left its lock file behind.
+    EXPECT_EQ(QDir(machineFolder).entryList({"*.lock"}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+}
+
 TEST_F(LibraryVerbs, AnImportNamesWhatItLeftOutAndFollowsNoLink)
 {
-    const QString drop = scratch.path() + "/drop/Autumn";
+    const QString drop = dir.path() + "/drop/Autumn";
     ASSERT_TRUE(write(drop + "/LOGO.SYS", "autumn"));
-    ASSERT_TRUE(write(scratch.path() + "/outside/tree/big.txt", "outside tree"));
-    ASSERT_TRUE(QFile::link(scratch.path() + "/outside/tree", drop + "/Folder link"));
+    ASSERT_TRUE(write(dir.path() + "/outside/tree/big.txt", "outside tree"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside/tree", drop + "/Folder link"));
     ASSERT_TRUE(QFile::link("/etc/hostname", drop + "/LOGOW.SYS"));
     ASSERT_TRUE(QFile::link("/dev/zero", drop + "/LOGOS.SYS"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(drop + "/fifo").constData(), 0644), 0);
@@ -139,10 +148,10 @@ TEST_F(LibraryVerbs, AFolderThatCannotBeImportedMakesTheVerbFail)
         {"Linked", true, "not imported. It is a symbolic link."},
     };
     for (const Case& c : cases) {
-        const QString folder = scratch.path() + "/drop/" + c.name;
+        const QString folder = dir.path() + "/drop/" + c.name;
         if (c.link) {
-            ASSERT_TRUE(write(scratch.path() + "/real/LOGO.SYS", "real"));
-            ASSERT_TRUE(QFile::link(scratch.path() + "/real", folder));
+            ASSERT_TRUE(write(dir.path() + "/real/LOGO.SYS", "real"));
+            ASSERT_TRUE(QFile::link(dir.path() + "/real", folder));
         } else {
             ASSERT_TRUE(write(folder + "/LOGO.SYS", "x"));
         }
@@ -157,7 +166,7 @@ TEST_F(LibraryVerbs, AFolderThatCannotBeImportedMakesTheVerbFail)
 
 TEST_F(LibraryVerbs, DeletingALinkedSetLeavesTheFolderItPointsTo)
 {
-    const QString elsewhere = scratch.path() + "/elsewhere";
+    const QString elsewhere = dir.path() + "/elsewhere";
     for (const char* name : {"LOGO.SYS", "letter.doc", ".hidden", "Sub/deep.txt"}) {
         ASSERT_TRUE(write(elsewhere + "/" + name, name));
     }
@@ -189,7 +198,7 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
 {
     // A few megabytes in many files, so a kill lands in the middle of the
     // copy, the swap or the removal of the staging folder.
-    const QString drop = scratch.path() + "/drop/Big";
+    const QString drop = dir.path() + "/drop/Big";
     auto fill = [&](const QByteArray& version) {
         for (int i = 0; i < 40; ++i) {
             QByteArray bytes(100 * 1024, char('a' + i % 26));
@@ -223,7 +232,7 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
         }
         QProcess process;
         process.setProcessEnvironment(environment());
-        process.start(m_binary, arguments({"import", drop, "--yes"}));
+        process.start(binary, arguments({"import", drop, "--yes"}));
         ASSERT_TRUE(process.waitForStarted());
         const int delay = QRandomGenerator::global()->bounded(static_cast<int>(whole * 12 / 10));
         if (!process.waitForFinished(delay)) {
@@ -254,9 +263,9 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
 
 TEST_F(LibraryVerbs, RenameDeleteAndImportWaitForTheMachineLockAndGiveUp)
 {
-    ASSERT_TRUE(write(scratch.path() + "/drop/Summer/LOGO.SYS", "summer"));
-    ASSERT_EQ(run({"import", scratch.path() + "/drop/Summer"}).exitCode, 0);
-    ASSERT_TRUE(write(scratch.path() + "/drop/Winter/LOGO.SYS", "winter"));
+    ASSERT_TRUE(write(dir.path() + "/drop/Summer/LOGO.SYS", "summer"));
+    ASSERT_EQ(run({"import", dir.path() + "/drop/Summer"}).exitCode, 0);
+    ASSERT_TRUE(write(dir.path() + "/drop/Winter/LOGO.SYS", "winter"));
     const auto before = tree(logoFolder());
 
     // Another copy of the program at work on the machine.
@@ -267,12 +276,12 @@ TEST_F(LibraryVerbs, RenameDeleteAndImportWaitForTheMachineLockAndGiveUp)
 
     const QList<QStringList> verbs = {{"rename", "Summer", "Autumn"},
                                       {"delete", "Summer", "--yes"},
-                                      {"import", scratch.path() + "/drop/Winter"}};
+                                      {"import", dir.path() + "/drop/Winter"}};
     QList<QProcess*> processes;
     for (const QStringList& words : verbs) {
         auto* process = new QProcess;
         process->setProcessEnvironment(environment());
-        process->start(m_binary, arguments(words));
+        process->start(binary, arguments(words));
         processes.append(process);
     }
     for (int i = 0; i < processes.size(); ++i) {

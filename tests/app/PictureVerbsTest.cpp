@@ -20,16 +20,8 @@ using vistamond::test::writeBytes;
 
 using VerbRun = vistamond::test::ProgramRun;
 
-class PictureVerbs : public testing::Test {
+class PictureVerbs : public vistamond::test::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        binary = vistamond::test::builtProgram();
-        if (binary.isEmpty())
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
-        ASSERT_TRUE(dir.isValid());
-    }
-
     VerbRun vistamond(const QStringList& arguments)
     {
         return vistamond::test::runProgram(
@@ -38,9 +30,6 @@ protected:
 
     QString machine() const { return dir.filePath(QStringLiteral("machine")); }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-
-    QString binary;
-    QTemporaryDir dir;
 };
 
 TEST_F(PictureVerbs, ConvertWritesALogoFileThatInfoRecognises)

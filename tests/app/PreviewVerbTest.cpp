@@ -24,16 +24,8 @@ using vistamond::test::writeBytes;
 
 using VerbRun = vistamond::test::ProgramRun;
 
-class PreviewVerb : public testing::Test {
+class PreviewVerb : public vistamond::test::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        binary = vistamond::test::builtProgram();
-        if (binary.isEmpty())
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
-        ASSERT_TRUE(dir.isValid());
-    }
-
     VerbRun
     vistamond(const QStringList& arguments,
               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
@@ -45,9 +37,6 @@ protected:
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-
-    QString binary;
-    QTemporaryDir dir;
 };
 
 TEST_F(PreviewVerb, ConvertWithAnAnimatedBarMakesALogoThatInfoAndPreviewShowMoving)

@@ -2,12 +2,11 @@
 // The logo set verbs end to end: the built program on a fresh demo machine.
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
+#include "tests/support/LogoPicture.h"
 #include "tests/support/ProgramRun.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -17,34 +16,19 @@ using namespace vistamond;
 
 namespace {
 
-// A picture in the logo format: 320 x 400, 256 colours, all of one shade.
-QByteArray logoPicture(int shade = 7)
-{
-    QImage image(320, 400, QImage::Format_Indexed8);
-    QList<QRgb> colours;
-    for (int i = 0; i < 256; ++i) {
-        colours.append(qRgb(i, i, 255 - i));
-    }
-    image.setColorTable(colours);
-    image.fill(uint(shade));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
+using test::logoPicture;
 
 using Outcome = test::ProgramRun;
 
-class SetVerbs : public ::testing::Test {
+class SetVerbs : public test::ProgramTest {
 protected:
     void SetUp() override
     {
-        m_binary = test::builtProgram();
-        if (m_binary.isEmpty()) {
-            GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        ProgramTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        machineFolder = scratch.path() + "/machine";
+        machineFolder = dir.path() + "/machine";
     }
 
     // Runs the program on the test machine. Its standard input is a pipe,
@@ -52,10 +36,8 @@ protected:
     // default button.
     Outcome run(const QStringList& words)
     {
-        QProcessEnvironment environment = test::isolatedEnvironment(scratch.path() + "/data");
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        return test::runProgram(m_binary, QStringList{"--machine", machineFolder} + words,
-                                environment);
+        return test::runProgram(binary, QStringList{"--machine", machineFolder} + words,
+                                test::offscreenEnvironment(dir.path() + "/data"));
     }
 
     QString drive(const QString& relative) const { return machineFolder + "/drive_c/" + relative; }
@@ -68,16 +50,14 @@ protected:
 
     static bool write(const QString& path, const QByteArray& bytes)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        return test::writeHostFile(path, bytes);
     }
 
     // A folder outside the machine's drive C, ready to be imported; its
     // wait and shut-down screens are the pictures of shades 1 and 2.
     QString makeDropFolder(const QString& name, const QByteArray& startup)
     {
-        const QString folder = scratch.path() + "/drop/" + name;
+        const QString folder = dir.path() + "/drop/" + name;
         write(folder + "/LOGO.SYS", startup);
         write(folder + "/LOGOW.SYS", logoPicture(1));
         write(folder + "/LOGOS.SYS", logoPicture(2));
@@ -95,11 +75,7 @@ protected:
                 platform::Attribute::System);
     }
 
-    QTemporaryDir scratch;
     QString machineFolder;
-
-private:
-    QString m_binary;
 };
 
 } // namespace
@@ -121,7 +97,7 @@ TEST_F(SetVerbs, AFreshMachineGetsItsOriginalLogosFromTheFirstChange)
 TEST_F(SetVerbs, CurrentDescribesTheInstalledLogoFiles)
 {
     ASSERT_EQ(run({"machine"}).exitCode, 0);
-    ASSERT_TRUE(write(drive("LOGO.SYS"), logoPicture()));
+    ASSERT_TRUE(write(drive("LOGO.SYS"), logoPicture(7)));
     ASSERT_TRUE(write(drive("WINDOWS/LOGOW.SYS"), "no picture at all"));
     QFile::remove(drive("WINDOWS/LOGOS.SYS"));
     const Outcome current = run({"current"});

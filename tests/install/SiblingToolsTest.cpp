@@ -5,6 +5,7 @@
 #include "install/StartUpActions.h"
 #include "library/SetListing.h"
 #include "tests/support/LogoFixture.h"
+#include "tests/support/StartUpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +14,20 @@
 using namespace vistamond;
 using namespace vistamond::install;
 using vistamond::testing::LogoFixture;
-using vistamond::testing::LogoTest;
+using vistamond::testing::programFolder;
+using vistamond::testing::startupFolder;
+using vistamond::testing::StartUpTest;
 
 namespace {
 
-const QString programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
-const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
-
-class SiblingTools : public LogoTest {
+class SiblingTools : public StartUpTest {
 protected:
     void SetUp() override
     {
-        LogoTest::SetUp();
+        StartUpTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        f.program.startupFolder = startupFolder;
-        f.machine.makeFolder(startupFolder);
-        core::createRegistryKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
         for (const QString& tag : {startUpActionTags[0], startUpActionTags[1]}) {
             f.machine.writeFile(programFolder + tag, "shortcut");
         }

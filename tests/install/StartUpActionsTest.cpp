@@ -8,6 +8,7 @@
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
 #include "tests/support/LogoFixture.h"
+#include "tests/support/StartUpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,20 @@
 using namespace vistamond;
 using namespace vistamond::install;
 using vistamond::testing::LogoFixture;
-using vistamond::testing::LogoTest;
+using vistamond::testing::programFolder;
+using vistamond::testing::startupFolder;
+using vistamond::testing::StartUpTest;
 
 namespace {
 
 const QString bootFile = QStringLiteral("C:\\msdos.sys");
-const QString programFolder = QStringLiteral("C:\\Program Files\\Vistamond\\");
-const QString startupFolder = QStringLiteral("C:\\WINDOWS\\Start Menu\\Programs\\StartUp\\");
 
 const QByteArray windowsBootFile = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\n"
                                    "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootMulti=1\r\n"
                                    "BootGUI=1\r\nLogo=1\r\nNetwork=0\r\n;xxxxxxxxxxxxxxxxxxxx\r\n";
 
-class StartUpActions : public LogoTest {
+class StartUpActions : public StartUpTest {
 protected:
-    void SetUp() override
-    {
-        LogoTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        f.program.startupFolder = startupFolder;
-        f.machine.makeFolder(startupFolder);
-        core::createRegistryKey(f.program, core::RegRoot::LocalMachine, runKeyPath);
-    }
-
     static constexpr quint32 shipped =
         platform::Attribute::Hidden | platform::Attribute::System | platform::Attribute::ReadOnly;
 

@@ -6,12 +6,11 @@
 // new one's), and the next run must clear what the killed one left.
 #include "tests/platform/DiskImageFixture.h"
 #include "tests/platform/MachineFixture.h"
+#include "tests/support/LogoPicture.h"
 #include "tests/support/ProgramRun.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,27 +28,8 @@ namespace {
 const char* const members[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
 const char* const onDisk[] = {"::/LOGO.SYS", "::/WINDOWS/LOGOW.SYS", "::/WINDOWS/LOGOS.SYS"};
 
-QByteArray logoPicture(int shade)
-{
-    QImage picture(320, 400, QImage::Format_Indexed8);
-    QList<QRgb> colours;
-    for (int i = 0; i < 256; ++i)
-        colours.append(qRgb(i, 255 - i, i / 3));
-    picture.setColorTable(colours);
-    picture.fill(uint(shade));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
-    return bytes;
-}
-
-bool writeHost(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using vistamond::test::logoPicture;
+using vistamond::test::writeHostFile;
 
 // Whether some process holds a lock on the image (a killed run's tool
 // finishing its write holds the program's lock until it ends).
@@ -109,11 +89,11 @@ TEST(ImageInstallKill, KilledInstallsLeaveTheImageCleanAndTheNextRunTidies)
     for (int set = 0; set < 2; ++set) {
         for (int slot = 0; slot < 3; ++slot) {
             sets[set][slot] = logoPicture(40 * set + 10 * slot + 5);
-            ASSERT_TRUE(writeHost(QStringLiteral("%1/host/Vistamond/Set%2/%3")
-                                      .arg(machine)
-                                      .arg(QChar('A' + set))
-                                      .arg(QLatin1String(members[slot])),
-                                  sets[set][slot]));
+            ASSERT_TRUE(writeHostFile(QStringLiteral("%1/host/Vistamond/Set%2/%3")
+                                          .arg(machine)
+                                          .arg(QChar('A' + set))
+                                          .arg(QLatin1String(members[slot])),
+                                      sets[set][slot]));
         }
     }
     // The Windows system on the image carries set A to begin with.
@@ -123,16 +103,16 @@ TEST(ImageInstallKill, KilledInstallsLeaveTheImageCleanAndTheNextRunTidies)
             QStringLiteral("%1/host/Vistamond/SetA/%2").arg(machine, QLatin1String(members[slot]));
         ASSERT_EQ(mtool("mcopy", spec, {from, QLatin1String(onDisk[slot])}).exitCode, 0);
     }
-    ASSERT_TRUE(writeHost(temp.path() + "/msdos",
-                          "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n"));
+    ASSERT_TRUE(writeHostFile(temp.path() + "/msdos",
+                              "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n"));
     ASSERT_EQ(mtool("mcopy", spec, {temp.path() + "/msdos", "::/MSDOS.SYS"}).exitCode, 0);
     ASSERT_EQ(mtool("mattrib", spec, {"+r", "+h", "+s", "::/MSDOS.SYS"}).exitCode, 0);
-    ASSERT_TRUE(
-        writeHost(machine + "/machine.ini",
-                  QStringLiteral("[Drives]\nC=image:%1\nD=host\n[Folders]\nWindows=C:\\WINDOWS\n"
-                                 "Program=D:\\Vistamond\nTemp=C:\\WINDOWS\\TEMP\n")
-                      .arg(image)
-                      .toUtf8()));
+    ASSERT_TRUE(writeHostFile(
+        machine + "/machine.ini",
+        QStringLiteral("[Drives]\nC=image:%1\nD=host\n[Folders]\nWindows=C:\\WINDOWS\n"
+                       "Program=D:\\Vistamond\nTemp=C:\\WINDOWS\\TEMP\n")
+            .arg(image)
+            .toUtf8()));
 
     QProcessEnvironment environment = vistamond::test::isolatedEnvironment(temp.path() + "/data");
     environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -110,9 +110,9 @@ TEST_F(RegistryFile, ValuesRoundTrip)
     EXPECT_FALSE(registry.keyExists(LM, settingsKey).value());
     EXPECT_TRUE(registry.keyExists(LM, QStringLiteral("SOFTWARE")).value());
 
-    // Nothing but the file and its lock is left in the folder.
+    // Nothing but the file is left in the folder: no temporary, no lock file.
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+              (QStringList{QStringLiteral("registry.reg")}));
 }
 
 TEST_F(RegistryFile, HandWrittenFilesAreKeptAsRead)
@@ -369,7 +369,7 @@ TEST_F(RegistryFile, AWriterKilledWhileSavingLeavesAWholeFile)
     // The next change clears what the killed writers left behind.
     ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("Kept"), QStringLiteral("new")));
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("registry.reg"), QStringLiteral("registry.reg.lock")}));
+              (QStringList{QStringLiteral("registry.reg")}));
     EXPECT_EQ(text(settingsKey, QStringLiteral("Kept")), QStringLiteral("new"));
 }
 

@@ -27,6 +27,7 @@
 #include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/MachineChooserDialog.h"
@@ -34,6 +35,8 @@
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SplashScreen.h"
+
+#include "tests/support/DarkPalette.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -44,6 +47,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -73,19 +78,25 @@ QImage withFrame(QWidget* window, const QPixmap& client)
         return client.toImage();
     const int border = 1;
     const int titleHeight = 24;
-    QImage framed(client.width() + 2 * border, client.height() + titleHeight + border,
+    // Under a scale factor (QT_SCALE_FACTOR=2) the grab has more pixels than
+    // the window has points; the frame is drawn at the same density.
+    const qreal density = client.devicePixelRatio();
+    const QSize points = (QSizeF(client.size()) / density).toSize();
+    const int width = points.width() + 2 * border;
+    QImage framed(QSize(width, points.height() + titleHeight + border) * density,
                   QImage::Format_RGB32);
+    framed.setDevicePixelRatio(density);
     framed.fill(QColor(60, 64, 72));
     QPainter painter(&framed);
     QFont font = window->font();
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
-                     Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+    painter.drawText(QRect(8, 0, width - 16, titleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                     window->windowTitle());
     painter.setPen(QColor(200, 200, 200));
-    painter.drawText(QRect(8, 0, framed.width() - 16, titleHeight),
-                     Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("\u2715"));
+    painter.drawText(QRect(8, 0, width - 16, titleHeight), Qt::AlignVCenter | Qt::AlignRight,
+                     QStringLiteral("\u2715"));
     painter.drawPixmap(border, titleHeight, client);
     return framed;
 }
@@ -196,7 +207,8 @@ struct SampleMachine {
 
 // The main window in list and report view, and the full-size view of the
 // start-up screen, over the sample library with "Aurora" installed.
-bool saveMainWindow(const QString& folder)
+// With dark set, only the list view under the name main-window-dark.png.
+bool saveMainWindow(const QString& folder, bool dark = false)
 {
     SampleMachine sample;
     if (!sample.make())
@@ -209,6 +221,8 @@ bool saveMainWindow(const QString& folder)
     QApplication::processEvents();
     window.library().selectByName(QStringLiteral("Aurora"));
     window.installer().installSelected();
+    if (dark)
+        return save(&window, folder, QStringLiteral("main-window-dark.png"));
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
     window.applyViewMode(1);
     window.library().selectByName(QStringLiteral("Desert Dawn"));
@@ -350,8 +364,9 @@ QByteArray bandedLogo(std::initializer_list<QRgb> colours)
 
 // The logo browser over a small library: a set loaded, a photo previewed
 // and placed into the start-up slot with the moving bar; and the boot
-// preview of that slot, as its pop-up's "Boot preview" opens it.
-bool saveBrowser(const QString& folder)
+// preview of that slot, as its pop-up's "Boot preview" opens it. With dark
+// set, only the browser under the name browser-dark.png.
+bool saveBrowser(const QString& folder, bool dark = false)
 {
     QTemporaryDir dir;
     auto machine = platform::Machine::open(dir.filePath(QStringLiteral("machine")));
@@ -409,6 +424,8 @@ bool saveBrowser(const QString& folder)
             browser.model().chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
         }
     }
+    if (dark)
+        return save(&browser, folder, QStringLiteral("browser-dark.png"));
     bool ok = save(&browser, folder, QStringLiteral("browser.png"));
     const QString startup = browser.model().slot(0).file;
     if (auto host = machine->hostPath(startup); host && !photo.isEmpty()) {
@@ -462,13 +479,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fputs("usage: screenshots OUTPUT_FOLDER\n", stderr);
+    const QStringList arguments = app.arguments().mid(1);
+    const bool dark = arguments.contains(QStringLiteral("--palette=dark"));
+    const QStringList folders = arguments.filter(QRegularExpression(QStringLiteral("^[^-]")));
+    if (folders.size() != 1) {
+        std::fputs("usage: screenshots [--palette=dark] OUTPUT_FOLDER\n", stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = folders.first();
     QDir().mkpath(folder);
     bool ok = true;
+
+    if (dark) {
+        // The main window and the logo browser under a dark desktop theme.
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(test::darkFusionPalette());
+        ok &= saveMainWindow(folder, true);
+        ok &= saveBrowser(folder, true);
+        return ok ? 0 : 1;
+    }
 
     NoStarter starter;
     ui::AboutDialog about(starter);
@@ -480,6 +509,21 @@ int main(int argc, char** argv)
     ok &= saveMachineChooser(folder);
     ok &= saveBrowser(folder);
     ok &= saveBootPreview(folder);
+
+    // The same windows in German, whose longer words show whether every
+    // text still fits its control.
+    if (ui::installTranslations(QLocale(QLocale::German, QLocale::Germany))) {
+        const QString german = folder + QStringLiteral("/de");
+        QDir().mkpath(german);
+        ok &= saveMainWindow(german);
+        ok &= savePreferences(german);
+        ok &= saveMachineChooser(german);
+        ok &= saveBrowser(german);
+        ui::removeTranslations();
+    } else {
+        std::fputs("screenshots: the German translation is missing\n", stderr);
+        ok = false;
+    }
 
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,29 @@ inline void expectTextsFitWithoutOverlap(const QWidget* parent)
             EXPECT_FALSE(contentRect(shown[i]).intersects(contentRect(shown[j])))
                 << nameOf(shown[i]) << " overlaps " << nameOf(shown[j]);
         }
+    }
+}
+
+// No text of a window's shown labels and buttons is cut off: each is at
+// least as wide as its text needs (a check box's or option's with its box;
+// a push button's text alone, as its frame may give up its margins). A
+// label that wraps its words is left out: it is as wide as it is laid out.
+inline void expectNoTextCutOff(const QWidget* window)
+{
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (label && (label->wordWrap() || !label->pixmap().isNull() || label->text().isEmpty()))
+            continue;
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        if (!label && !button)
+            continue;
+        const auto* push = qobject_cast<const QPushButton*>(control);
+        const int needed = push ? push->fontMetrics().horizontalAdvance(
+                                      QString(push->text()).remove(QLatin1Char('&')))
+                                : control->sizeHint().width();
+        EXPECT_GE(control->width(), needed) << nameOf(control) << " cuts off its text";
     }
 }
 

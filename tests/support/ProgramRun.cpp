@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ProgramRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -40,6 +42,28 @@ ProgramRun runProgram(const QString& binary, const QStringList& arguments,
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+QProcessEnvironment offscreenEnvironment(const QString& dataHome)
+{
+    QProcessEnvironment environment = isolatedEnvironment(dataHome);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
+
+bool writeHostFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+void ProgramTest::SetUp()
+{
+    binary = builtProgram();
+    if (binary.isEmpty())
+        GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
+    ASSERT_TRUE(dir.isValid());
 }
 
 } // namespace vistamond::test

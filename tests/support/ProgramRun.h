@@ -4,9 +4,13 @@
 // Runs the built vistamond program (VISTAMOND_BINARY) for the tests that
 // drive it from outside, as a user's shell would.
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace vistamond::test {
 
@@ -33,5 +37,24 @@ QProcessEnvironment isolatedEnvironment(const QString& dataHome);
 ProgramRun
 runProgram(const QString& binary, const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
+// isolatedEnvironment with Qt drawing off screen, for runs that may open
+// a window or ask a question.
+QProcessEnvironment offscreenEnvironment(const QString& dataHome);
+
+// Writes a host file, making the folders it lies in first.
+bool writeHostFile(const QString& path, const QByteArray& bytes);
+
+// The base of the tests that run the built program, with a folder of their
+// own: each is skipped, saying why, when there is no program to run. A
+// fixture that adds to SetUp calls this one first and returns when the
+// test is skipped or has failed.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    QString binary;
+    QTemporaryDir dir;
+};
 
 } // namespace vistamond::test

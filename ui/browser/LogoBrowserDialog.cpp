@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/browser/LogoBrowserDialog.h"
 
+#include "core/Translated.h"
+
 #include "core/FileServices.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
@@ -12,6 +14,7 @@
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
 
@@ -63,9 +66,7 @@ QPixmap dragPixmap()
 
 void setTextColour(QLabel* label, const QColor& colour)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    setReadableTextColour(label, colour);
 }
 
 } // namespace
@@ -216,7 +217,7 @@ void LogoBrowserDialog::render()
 
     m_pictureBox->box().setPicture(m.previewPicture());
     m_pictureBox->setTag(m.previewTag());
-    m_imageInfoLabel->setText(m.imageInfoCaption());
+    m_imageInfoLabel->setText(core::translated("ComposeModel", m.imageInfoCaption()));
     setTextColour(m_imageInfoLabel, m.imageInfoColour());
 
     m_completeSetOption->setChecked(m.mode() == compose::ComposeMode::CompleteSet);
@@ -253,7 +254,7 @@ void LogoBrowserDialog::render()
     // box shows the model's choice, not the click.
     m_animatedBarCheck->setChecked(m.startupMotion() == pictures::LogoMotion::AnimatedBar);
     m_animatedBarCheck->setVisible(m.startupMotionShown());
-    m_actionButton->setText(m.actButtonCaption());
+    m_actionButton->setText(core::translated("ComposeModel", m.actButtonCaption()));
     m_saveActions[0]->setEnabled(m.commandEnabled(compose::ActionCommand::CreateNewSet));
     m_saveActions[1]->setEnabled(m.commandEnabled(compose::ActionCommand::UpdateSet));
     m_deleteSetAction->setEnabled(m.commandEnabled(compose::ActionCommand::DeleteSet));
@@ -393,7 +394,7 @@ void LogoBrowserDialog::onDriveChanged()
         return;
     }
     m_context.prompter.tell(
-        QStringLiteral("Drive %1 isn't accessible! Check it and retry.").arg(driveText().toUpper()),
+        tr("Drive %1 isn't accessible! Check it and retry.").arg(driveText().toUpper()),
         core::programTitle, core::MessageIcon::Critical);
     const QString programDrive = m_context.program.programFolder.left(2);
     // When the program folder's own drive is the one that failed, listing it
@@ -483,8 +484,8 @@ void LogoBrowserDialog::onFileRenamed(const QString& newName)
 
 void LogoBrowserDialog::onFileRenameFailed()
 {
-    m_context.prompter.warn(QStringLiteral("Cannot rename file or folder. The file/folder "
-                                           "already exists or has an invalid name"));
+    m_context.prompter.warn(tr("Cannot rename file or folder. The file/folder "
+                               "already exists or has an invalid name"));
 }
 
 void LogoBrowserDialog::onDeleteTriggered()

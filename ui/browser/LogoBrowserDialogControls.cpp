@@ -4,9 +4,12 @@
 // LogoBrowserDialog.cpp.
 #include "ui/browser/LogoBrowserDialog.h"
 
+#include "core/Translated.h"
+
 #include "core/Program.h"
 #include "platform/Machine.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/common/Colours.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
 #include "ui/dialogs/HelpViewer.h"
@@ -28,10 +31,10 @@ namespace vistamond::ui {
 
 namespace {
 
-const std::array<QString, 3> slotToolTips{
-    QStringLiteral("LOGO.SYS: startup screen"),
-    QStringLiteral("LOGOW.SYS: wait screen"),
-    QStringLiteral("LOGOS.SYS: shutdown screen"),
+const std::array<const char*, 3> slotToolTips{
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "LOGO.SYS: startup screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "LOGOW.SYS: wait screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "LOGOS.SYS: shutdown screen"),
 };
 
 const std::array<int, 3> slotLefts{120, 1560, 3000};
@@ -40,7 +43,7 @@ const std::array<int, 3> slotLefts{120, 1560, 3000};
 
 void LogoBrowserDialog::buildControls()
 {
-    setWindowTitle(QStringLiteral("Logo browser"));
+    setWindowTitle(tr("Logo browser"));
     // One row more than the classic window, under the start-up slot, for
     // the choice of its moving bar.
     setFixedSize(twips(7320), twips(5475));
@@ -51,7 +54,7 @@ void LogoBrowserDialog::buildControls()
     dialogFont.setStretch(QFont::SemiCondensed);
     setFont(dialogFont);
 
-    m_selectLabel = new QLabel(QStringLiteral("Select log&os:"), this);
+    m_selectLabel = new QLabel(tr("Select log&os:"), this);
     m_selectLabel->setObjectName(QStringLiteral("Label1"));
     m_selectLabel->setGeometry(twipsRect(120, 150, 975, 255));
 
@@ -73,6 +76,7 @@ void LogoBrowserDialog::buildControls()
 
     m_fileView = new QListView(this);
     m_fileView->setObjectName(QStringLiteral("LogoList"));
+    m_fileView->setAccessibleName(tr("Pictures and folders"));
     m_fileView->setGeometry(twipsRect(120, 720, 4215, 2175));
     m_fileView->setViewMode(QListView::ListMode);
     m_fileView->setIconSize(QSize(16, 16));
@@ -84,6 +88,7 @@ void LogoBrowserDialog::buildControls()
 
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
+    m_pictureBox->setAccessibleName(tr("Preview of the selected picture"));
     m_pictureBox->setGeometry(twipsRect(4440, 120, 2775, 2415));
 
     m_imageInfoLabel = new QLabel(this);
@@ -93,28 +98,28 @@ void LogoBrowserDialog::buildControls()
     m_imageInfoLabel->setGeometry(twipsRect(4440, 2565, 2775, 255));
     // The line is red, dark green or yellow by what the picture is; on the
     // dialog's light face the yellow one can hardly be read, so it lies on a
-    // black strip under the preview, against which all three stand out.
+    // black strip under the preview. The dark green is too dark for black:
+    // the line's colour is lightened there until it reads (Colours.h).
     m_imageInfoLabel->setAutoFillBackground(true);
     QPalette infoPalette = m_imageInfoLabel->palette();
     infoPalette.setColor(QPalette::Window, Qt::black);
     m_imageInfoLabel->setPalette(infoPalette);
     m_imageInfoLabel->setIndent(4);
 
-    m_kindGroup = new QGroupBox(QStringLiteral("Choose type of logo set"), this);
+    m_kindGroup = new QGroupBox(tr("Choose type of logo set"), this);
     m_kindGroup->setObjectName(QStringLiteral("Frame1"));
     m_kindGroup->setGeometry(twipsRect(4440, 2880, 2775, 1095));
-    m_startupOnlyOption = new QRadioButton(QStringLiteral("&Startup screen only"), m_kindGroup);
+    m_startupOnlyOption = new QRadioButton(tr("&Startup screen only"), m_kindGroup);
     m_startupOnlyOption->setObjectName(QStringLiteral("OptOnlyStart"));
     m_startupOnlyOption->setGeometry(twipsRect(120, 290, 2640, 255));
-    m_completeSetOption = new QRadioButton(QStringLiteral("Co&mplete set"), m_kindGroup);
+    m_completeSetOption = new QRadioButton(tr("Co&mplete set"), m_kindGroup);
     m_completeSetOption->setObjectName(QStringLiteral("OptCompSet"));
     m_completeSetOption->setGeometry(twipsRect(120, 540, 2640, 255));
-    m_defaultScreensOption =
-        new QRadioButton(QStringLiteral("De&fault wait/shutdown screens"), m_kindGroup);
+    m_defaultScreensOption = new QRadioButton(tr("De&fault wait/shutdown screens"), m_kindGroup);
     m_defaultScreensOption->setObjectName(QStringLiteral("OptDefShut"));
     m_defaultScreensOption->setGeometry(twipsRect(120, 780, 2640, 255));
 
-    m_setNameLabel = new QLabel(QStringLiteral("&Name of the logo set:"), this);
+    m_setNameLabel = new QLabel(tr("&Name of the logo set:"), this);
     m_setNameLabel->setObjectName(QStringLiteral("Label3"));
     m_setNameLabel->setGeometry(twipsRect(4440, 4035, 2775, 255));
 
@@ -132,7 +137,7 @@ void LogoBrowserDialog::buildControls()
                                             twipsRect(1680, 3840, 1095, 495),
                                             twipsRect(3120, 3840, 1095, 495)};
     for (int i = 0; i < 3; ++i) {
-        m_addButtons[i] = new QPushButton(QStringLiteral("Add"), this);
+        m_addButtons[i] = new QPushButton(tr("Add"), this);
         m_addButtons[i]->setObjectName(QStringLiteral("AddButton%1").arg(i));
         m_addButtons[i]->setGeometry(twipsRect(slotLefts[i], 3000, 1335, 375));
         m_addButtons[i]->setEnabled(false);
@@ -140,36 +145,35 @@ void LogoBrowserDialog::buildControls()
         m_slotBoxes[i] = new PictureBox(this);
         m_slotBoxes[i]->setObjectName(QStringLiteral("ImgPreview%1").arg(i));
         m_slotBoxes[i]->setGeometry(twipsRect(slotLefts[i], 3480, 1335, 1095));
-        m_slotBoxes[i]->setToolTip(slotToolTips[i]);
+        m_slotBoxes[i]->setToolTip(tr(slotToolTips[i]));
+        m_slotBoxes[i]->setAccessibleName(tr(slotToolTips[i]));
         m_slotBoxes[i]->setAcceptDrops(true);
 
-        m_missingLabels[i] = new QLabel(i == 0 ? QStringLiteral("Default wait/shutdown screens")
-                                               : QStringLiteral("Only startup logo"),
-                                        this);
+        m_missingLabels[i] = new QLabel(
+            i == 0 ? tr("Default wait/shutdown screens") : tr("Only startup logo"), this);
         m_missingLabels[i]->setObjectName(QStringLiteral("LblNotAval%1").arg(i));
         m_missingLabels[i]->setGeometry(notAvailable[i]);
         m_missingLabels[i]->setWordWrap(true);
         m_missingLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QPalette blue = m_missingLabels[i]->palette();
-        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        m_missingLabels[i]->setPalette(blue);
+        setReadableTextColour(m_missingLabels[i], QColor(0, 0, 255));
         m_missingLabels[i]->hide();
 
-        m_clearButtons[i] = new QPushButton(QStringLiteral("Delete"), this);
+        m_clearButtons[i] = new QPushButton(tr("Delete"), this);
         m_clearButtons[i]->setObjectName(QStringLiteral("DeleteButton%1").arg(i));
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 
-    m_animatedBarCheck = new QCheckBox(QStringLiteral("Animated &bar"), this);
+    m_animatedBarCheck = new QCheckBox(tr("Animated &bar"), this);
     m_animatedBarCheck->setObjectName(QStringLiteral("ChkAnimatedBar"));
     m_animatedBarCheck->setGeometry(twipsRect(120, 5130, 2775, 255));
     m_animatedBarCheck->setToolTip(
-        QStringLiteral("LOGO.SYS: a moving bar across the bottom of the startup screen"));
+        tr("LOGO.SYS: a moving bar across the bottom of the startup screen"));
 
-    m_actionButton = new QPushButton(compose::actionCaption, this);
+    m_actionButton =
+        new QPushButton(core::translated("ComposeModel", compose::actionCaption), this);
     m_actionButton->setObjectName(QStringLiteral("ActButton"));
     m_actionButton->setGeometry(twipsRect(4440, 4680, 1335, 375));
-    m_closeButton = new QPushButton(QStringLiteral("Finis&h"), this);
+    m_closeButton = new QPushButton(tr("Finis&h"), this);
     m_closeButton->setObjectName(QStringLiteral("CloseButton"));
     m_closeButton->setGeometry(twipsRect(5880, 4680, 1335, 375));
     m_closeButton->setAutoDefault(false);
@@ -181,32 +185,45 @@ void LogoBrowserDialog::buildControls()
         button->setAutoDefault(false);
     }
 
-    m_actionMenu = new QMenu(QStringLiteral("Action"), this);
+    // Tab walks the left column from top to bottom (the drive, the file list,
+    // the Add buttons, the Delete buttons under the slots, the animated bar),
+    // then the right one.
+    QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
+    for (QPushButton* button : m_addButtons)
+        tabOrder << button;
+    for (QPushButton* button : m_clearButtons)
+        tabOrder << button;
+    tabOrder << m_animatedBarCheck;
+    tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
+             << m_setNameCombo << m_actionButton << m_closeButton;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    m_actionMenu = new QMenu(tr("Action"), this);
     m_actionMenu->setObjectName(QStringLiteral("mnuAction"));
-    m_saveActions[0] = m_actionMenu->addAction(QStringLiteral("Create n&ew set"));
+    m_saveActions[0] = m_actionMenu->addAction(tr("Create n&ew set"));
     m_saveActions[0]->setObjectName(QStringLiteral("OkButton0"));
-    m_saveActions[1] = m_actionMenu->addAction(QStringLiteral("Up&date set"));
+    m_saveActions[1] = m_actionMenu->addAction(tr("Up&date set"));
     m_saveActions[1]->setObjectName(QStringLiteral("OkButton1"));
-    m_deleteSetAction = m_actionMenu->addAction(QStringLiteral("D&elete set"));
+    m_deleteSetAction = m_actionMenu->addAction(tr("D&elete set"));
     m_deleteSetAction->setObjectName(QStringLiteral("EliminaSetBtn"));
-    m_clearAllAction = m_actionMenu->addAction(QStringLiteral("Delete &all images"));
+    m_clearAllAction = m_actionMenu->addAction(tr("Delete &all images"));
     m_clearAllAction->setObjectName(QStringLiteral("ClearAllButton"));
 
-    m_manageMenu = new QMenu(QStringLiteral("&Manage"), this);
+    m_manageMenu = new QMenu(tr("&Manage"), this);
     m_manageMenu->setObjectName(QStringLiteral("MnuManage"));
-    m_renameAction = m_manageMenu->addAction(QStringLiteral("&Rename"));
+    m_renameAction = m_manageMenu->addAction(tr("&Rename"));
     m_renameAction->setObjectName(QStringLiteral("ItmRename"));
     m_renameAction->setShortcut(QKeySequence(Qt::Key_F2));
-    m_deleteAction = m_manageMenu->addAction(QStringLiteral("&Delete"));
+    m_deleteAction = m_manageMenu->addAction(tr("&Delete"));
     m_deleteAction->setObjectName(QStringLiteral("ItmDelete"));
     m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-    m_refreshAction = m_manageMenu->addAction(QStringLiteral("&Refresh"));
+    m_refreshAction = m_manageMenu->addAction(tr("&Refresh"));
     m_refreshAction->setObjectName(QStringLiteral("itmRefresh"));
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     m_manageMenu->addSeparator();
-    const std::array<QString, 3> setAs{QStringLiteral("Set as &LOGO.SYS"),
-                                       QStringLiteral("Set as LOGO&W.SYS"),
-                                       QStringLiteral("Set as LOGO&S.SYS")};
+    const std::array<QString, 3> setAs{tr("Set as &LOGO.SYS"), tr("Set as LOGO&W.SYS"),
+                                       tr("Set as LOGO&S.SYS")};
     for (int i = 0; i < 3; ++i) {
         m_setLogoActions[i] = m_manageMenu->addAction(setAs[i]);
         m_setLogoActions[i]->setObjectName(QStringLiteral("ItmSetLogo%1").arg(i));

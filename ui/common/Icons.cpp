@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/Icons.h"
 
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <functional>
 
 namespace vistamond::ui {
@@ -14,23 +23,76 @@ namespace {
 
 using Drawing = std::function<void(QPainter&)>;
 
-// Each picture is drawn once on a 16 by 16 grid; the painter is scaled for
-// the larger sizes so that the icon stays sharp on a tool bar or a high
-// density screen.
-QIcon drawnIcon(const Drawing& draw, std::initializer_list<int> sizes = {16, 24, 32})
-{
-    QIcon icon;
-    for (int size : sizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+// Each picture is drawn on a 16 by 16 grid. The engine draws it afresh at
+// the size and the device pixel ratio it is asked for, so that the icon is
+// as sharp on a high density screen (or under QT_SCALE_FACTOR) as at 1x.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(QString name, Drawing draw) : m_name(std::move(name)), m_draw(std::move(draw))
+    {
     }
-    return icon;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap((QSizeF(rect.size()) * scale).toSize(), mode, state);
+        drawn.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect, drawn);
+    }
+
+    // The size is in device pixels: QIcon asks for the place's size times
+    // the pixel ratio and marks the ratio on what it gets.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return {};
+        const QString key = QStringLiteral("vistamond-icon:%1:%2x%3:%4")
+                                .arg(m_name)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode));
+        QPixmap cached;
+        if (QPixmapCache::find(key, &cached))
+            return cached;
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            const qreal side = std::min(size.width(), size.height());
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
+            painter.scale(side / 16.0, side / 16.0);
+            m_draw(painter);
+        }
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                QStyleOption option;
+                option.palette = QApplication::palette();
+                pixmap = app->style()->generatedIconPixmap(mode, pixmap, &option);
+            }
+        }
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+
+    QString iconName() override { return m_name; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(m_name, m_draw); }
+
+private:
+    QString m_name;
+    Drawing m_draw;
+};
+
+QIcon drawnIcon(const QString& name, const Drawing& draw)
+{
+    return QIcon(new DrawnIconEngine(name, draw));
 }
 
 const QColor ink(40, 40, 60);
@@ -105,13 +167,13 @@ namespace {
 QIcon drawnImageListIcon(const QString& key)
 {
     if (key == QLatin1String("singlelogo")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(key, [](QPainter& p) {
             screen(p, QRectF(2.5, 2.5, 11, 11), QColor(110, 170, 240), QColor(60, 150, 70));
             sun(p, QPointF(10, 6), 1.8);
         });
     }
     if (key == QLatin1String("multilogo")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(key, [](QPainter& p) {
             screen(p, QRectF(6.5, 0.5, 9, 9), QColor(40, 40, 110), QColor(90, 60, 140));
             screen(p, QRectF(3.5, 3.5, 9, 9), QColor(240, 150, 80), QColor(150, 80, 40));
             screen(p, QRectF(0.5, 6.5, 9, 9), QColor(110, 170, 240), QColor(60, 150, 70));
@@ -119,7 +181,7 @@ QIcon drawnImageListIcon(const QString& key)
         });
     }
     if (key == QLatin1String("im")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(key, [](QPainter& p) {
             p.setPen(QPen(QColor(120, 80, 30), 1.0));
             p.setBrush(QColor(200, 160, 100));
             p.drawRect(QRectF(1, 2, 14, 12));
@@ -128,7 +190,7 @@ QIcon drawnImageListIcon(const QString& key)
         });
     }
     if (key == QLatin1String("sys")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(key, [](QPainter& p) {
             document(p);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(40, 90, 200));
@@ -140,7 +202,7 @@ QIcon drawnImageListIcon(const QString& key)
         });
     }
     if (key == QLatin1String("closed")) {
-        return drawnIcon([](QPainter& p) { folder(p, false); });
+        return drawnIcon(key, [](QPainter& p) { folder(p, false); });
     }
     return {};
 }
@@ -163,10 +225,12 @@ QIcon imageListIcon(const QString& key)
     return icon;
 }
 
-QIcon toolIcon(const QString& toolName)
+namespace {
+
+QIcon drawnToolIcon(const QString& toolName)
 {
     if (toolName == QLatin1String("ToolRename")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(ink, 1.0));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(1.5, 9.5, 13, 5));
@@ -180,14 +244,14 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolDelete")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(QColor(200, 30, 30), 3.0, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
             p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
         });
     }
     if (toolName == QLatin1String("ToolSetDefault")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             screen(p, QRectF(0.5, 1.5, 12, 10), QColor(110, 170, 240), QColor(60, 150, 70));
             p.setPen(QPen(Qt::white, 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawPolyline(QPolygonF({{6.5, 10}, {9.5, 13.5}, {15, 6.5}}));
@@ -196,7 +260,7 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolBrowser")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             screen(p, QRectF(0.5, 0.5, 11, 9), QColor(240, 150, 80), QColor(150, 80, 40));
             p.setPen(QPen(ink, 1.4));
             p.setBrush(QColor(220, 240, 255, 200));
@@ -206,10 +270,10 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolExplore")) {
-        return drawnIcon([](QPainter& p) { folder(p, true); });
+        return drawnIcon(toolName, [](QPainter& p) { folder(p, true); });
     }
     if (toolName == QLatin1String("ToolRefresh")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(QColor(30, 120, 50), 2.0, Qt::SolidLine, Qt::FlatCap));
             p.setBrush(Qt::NoBrush);
             p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
@@ -221,7 +285,7 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolShowCurrent")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             screen(p, QRectF(0.5, 0.5, 15, 11), QColor(40, 40, 110), QColor(90, 60, 140));
             p.setPen(QPen(ink, 1.0));
             p.setBrush(QColor(180, 180, 190));
@@ -235,7 +299,7 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolRandom")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(ink, 1.0));
             p.setBrush(Qt::white);
             p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
@@ -247,7 +311,7 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolContents")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(ink, 0.8));
             p.setBrush(QColor(30, 90, 170));
             p.drawRect(QRectF(2.5, 1.5, 11, 13));
@@ -262,7 +326,7 @@ QIcon toolIcon(const QString& toolName)
         });
     }
     if (toolName == QLatin1String("ToolAbout")) {
-        return drawnIcon([](QPainter& p) {
+        return drawnIcon(toolName, [](QPainter& p) {
             p.setPen(QPen(QColor(20, 60, 150), 0.8));
             p.setBrush(QColor(50, 110, 220));
             p.drawEllipse(QRectF(1, 1, 14, 14));
@@ -275,34 +339,40 @@ QIcon toolIcon(const QString& toolName)
     return {};
 }
 
+} // namespace
+
+QIcon toolIcon(const QString& toolName)
+{
+    // The desktop's icon theme has its own pictures for most tools, under
+    // the freedesktop names; where it has none, or there is no theme, the
+    // tool keeps its drawing.
+    static const std::pair<const char*, const char*> themeNames[] = {
+        {"ToolRename", "edit-rename"},        {"ToolDelete", "edit-delete"},
+        {"ToolSetDefault", "emblem-default"}, {"ToolBrowser", "document-new"},
+        {"ToolExplore", "folder-open"},       {"ToolRefresh", "view-refresh"},
+        {"ToolShowCurrent", "video-display"}, {"ToolRandom", "media-playlist-shuffle"},
+        {"ToolContents", "help-contents"},    {"ToolAbout", "help-about"},
+    };
+    const QIcon drawn = drawnToolIcon(toolName);
+    if (drawn.isNull())
+        return drawn;
+    for (const auto& [tool, themeName] : themeNames) {
+        if (toolName == QLatin1String(tool))
+            return QIcon::fromTheme(QString::fromLatin1(themeName), drawn);
+    }
+    return drawn;
+}
+
 QIcon programIcon()
 {
-    return drawnIcon(
-        [](QPainter& p) {
-            p.setPen(QPen(ink, 0.8));
-            p.setBrush(QColor(200, 200, 210));
-            p.drawRoundedRect(QRectF(0.5, 1, 15, 11.5), 1.2, 1.2);
-            QLinearGradient sky(0, 2, 0, 11);
-            sky.setColorAt(0, QColor(20, 30, 90));
-            sky.setColorAt(1, QColor(240, 130, 60));
-            p.setPen(Qt::NoPen);
-            p.setBrush(sky);
-            p.drawRect(QRectF(2, 2.5, 12, 8.5));
-            sun(p, QPointF(8, 9.5), 2.6);
-            p.setBrush(QColor(40, 90, 60));
-            QPainterPath hill;
-            hill.moveTo(2, 11);
-            hill.quadTo(5, 7.8, 8, 9.8);
-            hill.quadTo(11, 7.8, 14, 9.5);
-            hill.lineTo(14, 11);
-            hill.closeSubpath();
-            p.drawPath(hill);
-            p.setPen(QPen(ink, 0.8));
-            p.setBrush(QColor(170, 170, 180));
-            p.drawRect(QRectF(5.5, 12.5, 5, 1.5));
-            p.drawRect(QRectF(3.5, 14, 9, 1.5));
-        },
-        {16, 24, 32, 48, 64});
+    // The installed icon under the desktop entry's name, which a theme may
+    // replace; otherwise the same drawings from 16 to 256 pixels, carried in
+    // the program.
+    QIcon own;
+    for (const QString& file : resources::programIconFiles())
+        own.addFile(file);
+    const QString themeName = QGuiApplication::desktopFileName();
+    return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
 }
 
 QCursor linkCursor()

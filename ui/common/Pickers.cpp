@@ -72,7 +72,7 @@ FolderPicker::FolderPicker(const platform::Machine& machine, const QString& titl
     : QDialog(owner, dialogFlags)
 {
     setObjectName(QStringLiteral("FolderPicker"));
-    setWindowTitle(QStringLiteral("Browse for Folder"));
+    setWindowTitle(tr("Browse for Folder"));
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(title, this);
     caption->setObjectName(QStringLiteral("Title"));
@@ -162,7 +162,7 @@ OpenFilePicker::OpenFilePicker(const platform::Machine& machine, const QString& 
     : QDialog(owner, dialogFlags), machine(machine), entries(parseOpenFilter(filter))
 {
     setObjectName(QStringLiteral("OpenFilePicker"));
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Open") : title);
+    setWindowTitle(title.isEmpty() ? tr("Open") : title);
 
     model = new MachineFolderModel(machine, this);
     auto* splitter = new QSplitter(this);
@@ -173,22 +173,22 @@ OpenFilePicker::OpenFilePicker(const platform::Machine& machine, const QString& 
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
 
-    auto* nameLabel = new QLabel(QStringLiteral("File &name:"), this);
+    auto* nameLabel = new QLabel(tr("File &name:"), this);
     fileName = new QLineEdit(this);
     fileName->setObjectName(QStringLiteral("FileName"));
     nameLabel->setBuddy(fileName);
-    auto* typeLabel = new QLabel(QStringLiteral("Files of &type:"), this);
+    auto* typeLabel = new QLabel(tr("Files of &type:"), this);
     filters = new QComboBox(this);
     filters->setObjectName(QStringLiteral("FileType"));
     typeLabel->setBuddy(filters);
     for (const OpenFilter& entry : entries)
         filters->addItem(entry.description);
 
-    auto* open = new QPushButton(QStringLiteral("&Open"), this);
-    open->setObjectName(QStringLiteral("Open"));
+    auto* open = new QPushButton(tr("&Open"), this);
+    open->setObjectName(tr("Open"));
     open->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(tr("Cancel"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(splitter, 0, 0, 1, 3);
@@ -324,8 +324,7 @@ void OpenFilePicker::openTypedName()
     if (!info) {
         QMessageBox::warning(
             this, windowTitle(),
-            QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given.")
-                .arg(typed));
+            tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(typed));
         return;
     }
     chosen = path;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/PictureBox.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -85,6 +87,53 @@ void PictureBox::paintEvent(QPaintEvent*)
         option.frameShape = QFrame::StyledPanel;
         style()->drawPrimitive(QStyle::PE_Frame, &option, &painter, this);
     }
+    if (hasFocus()) {
+        // The focus shows as a frame in the highlight colour, which stands
+        // out from the sunken frame and from any picture.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PictureBox::setKeyboardActions(bool on)
+{
+    setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event)
+{
+    if (focusPolicy() != Qt::NoFocus) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (event->modifiers() & ~Qt::KeypadModifier)
+                break;
+            Q_EMIT activated();
+            event->accept();
+            return;
+        case Qt::Key_Menu:
+            Q_EMIT menuRequested(mapToGlobal(rect().center()));
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click is reported with the released button, as the windows
+    // want it; only the keyboard's request (Shift+F10) comes through here.
+    if (focusPolicy() != Qt::NoFocus && event->reason() == QContextMenuEvent::Keyboard) {
+        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

@@ -42,15 +42,26 @@ public:
     // when it is shown.
     void syncDrawingSize();
 
+    // Whether the box takes the focus from the Tab key and offers its
+    // picture's actions from the keyboard: Enter or Space as a left click
+    // (activated), the Menu key or Shift+F10 as a right click (menuRequested).
+    void setKeyboardActions(bool on);
+
 Q_SIGNALS:
     // A mouse button was released over the box: the button released and the
     // buttons still held, as the handlers of the windows need both.
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons stillHeld, QPoint position);
     void clicked();
+    void activated();
+    // The pop-up menu is asked for from the keyboard; it opens at the given
+    // point of the screen (the box's centre).
+    void menuRequested(QPoint globalPosition);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -2,6 +2,8 @@
 #include "ui/dialogs/AboutDialog.h"
 
 #include "core/Prompter.h"
+#include "core/Translated.h"
+#include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/dialogs/Author.h"
@@ -16,9 +18,7 @@ namespace vistamond::ui {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    setPalette(colours);
+    setReadableTextColour(this, QColor(0, 0, 255));
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setPointSizeF(8.25);
     linkFont.setUnderline(true);
@@ -39,16 +39,15 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
       m_starter(starter), m_layout(new FormLayout(this))
 {
     setObjectName(QStringLiteral("FrmAboutReg"));
-    setWindowTitle(QStringLiteral("About Vistamond"));
+    setWindowTitle(tr("About Vistamond"));
     setModal(true);
 
     m_iconLabel = new QLabel(this);
     m_titleLabel = new QLabel(this);
     m_versionLabel = new QLabel(this);
     m_noticeLabel = new QLabel(this);
-    m_mailCaption = new QLabel(QStringLiteral("Send suggestions and comments to:"), this);
-    m_homepageCaption =
-        new QLabel(QStringLiteral("Look for logos and updates at my homepage:"), this);
+    m_mailCaption = new QLabel(tr("Send suggestions and comments to:"), this);
+    m_homepageCaption = new QLabel(tr("Look for logos and updates at my homepage:"), this);
     for (int i = 0; i < 4; ++i) {
         m_links[i] = new LinkLabel(this);
         m_links[i]->setObjectName(QStringLiteral("LblInternet%1").arg(i));
@@ -58,7 +57,7 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
     m_separator->setFrameShape(QFrame::HLine);
     m_separator->setFrameShadow(QFrame::Sunken);
     m_commentsLabel = new QLabel(this);
-    m_okButton = new QPushButton(QStringLiteral("&OK"), this);
+    m_okButton = new QPushButton(tr("&OK"), this);
     m_okButton->setDefault(true);
     m_okButton->setAutoDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -102,7 +101,7 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
     m_layout->apply(4665, 4305);
 
     const QSize iconSize = m_iconLabel->size().boundedTo(QSize(32, 32));
-    m_iconLabel->setPixmap(programIcon().pixmap(iconSize));
+    m_iconLabel->setPixmap(programIcon().pixmap(iconSize, devicePixelRatioF()));
 }
 
 AboutDialog::~AboutDialog()
@@ -114,7 +113,7 @@ void AboutDialog::initialize()
 {
     m_versionLabel->setText(author::versionText);
     m_noticeLabel->setText(author::noticeText);
-    m_commentsLabel->setText(author::legalText);
+    m_commentsLabel->setText(core::translated("AboutDialog", author::legalText));
     m_titleLabel->setText(core::programTitle);
     for (LinkLabel* link : m_links)
         link->setCursor(linkCursor());

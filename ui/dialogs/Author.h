@@ -16,6 +16,7 @@ inline const QString secondWebPage = QStringLiteral("https://quillbrook.example/
 inline const QString versionText = QStringLiteral("Version: 4.00b2 - Beta 2");
 inline const QString noticeText = QStringLiteral("Copyright \u00A9 1998 Quillbrook");
 inline const QString legalText =
-    QStringLiteral("Free software under the GNU GPL,\nversion 3 or later. No warranty.");
+    QString::fromUtf8(QT_TRANSLATE_NOOP("AboutDialog", "Free software under the GNU GPL,\nversion "
+                                                       "3 or later. No warranty."));
 
 } // namespace vistamond::ui::author

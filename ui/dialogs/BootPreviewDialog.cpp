@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/BootPreviewDialog.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,14 +19,19 @@ constexpr QSize startSize(800, 600);
 QString describeMotion(const pictures::BootScreen& screen)
 {
     if (!screen.hasPicture())
-        return QStringLiteral("Nothing to show: %1.").arg(screen.failure());
+        return QCoreApplication::translate("BootPreviewDialog", "Nothing to show: %1.")
+            .arg(screen.failure());
     if (screen.isAnimated())
-        return QStringLiteral("Animated: palette entries %1-255 rotate, one step every %2 ms.")
+        return QCoreApplication::translate(
+                   "BootPreviewDialog",
+                   "Animated: palette entries %1-255 rotate, one step every %2 ms.")
             .arg(screen.firstAnimated())
             .arg(pictures::bootStepMilliseconds);
     if (!screen.stillReason().isEmpty())
-        return QStringLiteral("Still picture: %1.").arg(screen.stillReason());
-    return QStringLiteral("Still picture (the file has no animated palette range).");
+        return QCoreApplication::translate("BootPreviewDialog", "Still picture: %1.")
+            .arg(screen.stillReason());
+    return QCoreApplication::translate("BootPreviewDialog",
+                                       "Still picture (the file has no animated palette range).");
 }
 
 } // namespace
@@ -80,7 +86,7 @@ BootPreviewDialog::BootPreviewDialog(pictures::BootScreen screen, const QString&
     : QDialog(parent), m_screen(std::move(screen))
 {
     setObjectName(QStringLiteral("BootPreview"));
-    setWindowTitle(QStringLiteral("Boot preview - %1").arg(title));
+    setWindowTitle(tr("Boot preview - %1").arg(title));
     setModal(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -89,7 +95,7 @@ BootPreviewDialog::BootPreviewDialog(pictures::BootScreen screen, const QString&
     setAutoFillBackground(true);
 
     m_view = new BootScreenView(m_screen, this);
-    m_view->setToolTip(QStringLiteral("Click or press a key to close"));
+    m_view->setToolTip(tr("Click or press a key to close"));
     m_status = new QLabel(describeMotion(m_screen), this);
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setWordWrap(true);

@@ -79,7 +79,7 @@ QVariant HelpTopicBrowser::loadResource(int type, const QUrl& name)
     const int number = name.path().toInt(&ok);
     const HelpTopic* topic = ok ? m_document.topic(number) : nullptr;
     if (!topic) {
-        return QStringLiteral("<p>This topic is not in the help file.</p>");
+        return QStringLiteral("<p>%1</p>").arg(tr("This topic is not in the help file."));
     }
     return QStringLiteral("<html><head><title>%1</title></head><body>%2</body></html>")
         .arg(topic->title.toHtmlEscaped(), topic->body);
@@ -140,7 +140,9 @@ HelpViewer::~HelpViewer()
 
 const QString& HelpViewer::viewerTitle()
 {
-    static const QString title = QStringLiteral("Vistamond Help");
+    // Read again each time, so that it follows the installed translation.
+    static QString title;
+    title = tr("Vistamond Help");
     return title;
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/MachineChooserDialog.h"
 
+#include "core/Translated.h"
+
 #include "core/Prompter.h"
 #include "core/Settings.h"
 #include "platform/AttachedMachines.h"
 #include "platform/MachineChoices.h"
 #include "ui/common/BusyPointer.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,30 +29,38 @@ constexpr int folderRole = Qt::UserRole + 1;
 constexpr int detailRole = Qt::UserRole + 2;
 constexpr int sourceRole = Qt::UserRole + 3;
 
-const QString title = QStringLiteral("Choose machine");
+// The dialog's caption, also that of its messages.
+QString title()
+{
+    return QCoreApplication::translate("MachineChooserDialog", "Choose machine");
+}
 
 } // namespace
 
-const QString MachineChooserDialog::imageFilter =
-    QStringLiteral("Disk images (*.img *.ima *.vhd *.raw);;All files (*)");
+const QString MachineChooserDialog::imageFilter = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "MachineChooserDialog", "Disk images (*.img *.ima *.vhd *.raw);;All files (*)"));
 
 HostPickers desktopHostPickers()
 {
     HostPickers pickers;
     pickers.folder = [](QWidget* owner) {
         return QFileDialog::getExistingDirectory(
-            owner, QStringLiteral("Where is the Windows drive mounted?"), QString(),
-            QFileDialog::ShowDirsOnly);
+            owner,
+            QCoreApplication::translate("MachineChooserDialog",
+                                        "Where is the Windows drive mounted?"),
+            QString(), QFileDialog::ShowDirsOnly);
     };
     pickers.image = [](QWidget* owner, const QString& filter) {
-        return QFileDialog::getOpenFileName(owner, QStringLiteral("Choose a disk image"), QString(),
-                                            filter);
+        return QFileDialog::getOpenFileName(
+            owner, QCoreApplication::translate("MachineChooserDialog", "Choose a disk image"),
+            QString(), filter);
     };
     pickers.name = [](QWidget* owner, const QString& suggested) -> std::optional<QString> {
         bool ok = false;
-        const QString name = QInputDialog::getText(owner, QStringLiteral("Attach"),
-                                                   QStringLiteral("Name of the machine:"),
-                                                   QLineEdit::Normal, suggested, &ok);
+        const QString name = QInputDialog::getText(
+            owner, QCoreApplication::translate("MachineChooserDialog", "Attach"),
+            QCoreApplication::translate("MachineChooserDialog", "Name of the machine:"),
+            QLineEdit::Normal, suggested, &ok);
         if (!ok)
             return std::nullopt;
         return name.trimmed();
@@ -63,10 +74,12 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
       m_shownFolder(shownMachineFolder), m_prompter(prompter), m_pickers(desktopHostPickers())
 {
     setObjectName(QStringLiteral("FrmMachine"));
-    setWindowTitle(title);
+    setWindowTitle(title());
 
-    auto* intro =
-        new QLabel(QStringLiteral("&Machines (the Windows systems Vistamond manages):"), this);
+    auto* intro = new QLabel(
+        QCoreApplication::translate("MachineChooserDialog",
+                                    "&Machines (the Windows systems Vistamond manages):"),
+        this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("LstMachine"));
     m_list->setMinimumSize(460, 150);
@@ -77,15 +90,21 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
     m_detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_detail->setMinimumHeight(fontMetrics().lineSpacing() * 2);
 
-    m_attachDrive = new QPushButton(QStringLiteral("Attach &drive..."), this);
+    m_attachDrive = new QPushButton(
+        QCoreApplication::translate("MachineChooserDialog", "Attach &drive..."), this);
     m_attachDrive->setObjectName(QStringLiteral("BtnAttachDrive"));
-    m_attachDrive->setToolTip(QStringLiteral("The folder where a Windows 95/98 drive is mounted"));
-    m_attachImage = new QPushButton(QStringLiteral("Attach &image..."), this);
+    m_attachDrive->setToolTip(QCoreApplication::translate(
+        "MachineChooserDialog", "The folder where a Windows 95/98 drive is mounted"));
+    m_attachImage = new QPushButton(
+        QCoreApplication::translate("MachineChooserDialog", "Attach &image..."), this);
     m_attachImage->setObjectName(QStringLiteral("BtnAttachImage"));
-    m_attachImage->setToolTip(QStringLiteral("An emulator's disk image (.img, .ima, .vhd, .raw)"));
-    m_detach = new QPushButton(QStringLiteral("De&tach"), this);
+    m_attachImage->setToolTip(QCoreApplication::translate(
+        "MachineChooserDialog", "An emulator's disk image (.img, .ima, .vhd, .raw)"));
+    m_detach =
+        new QPushButton(QCoreApplication::translate("MachineChooserDialog", "De&tach"), this);
     m_detach->setObjectName(QStringLiteral("BtnDetach"));
-    m_detach->setToolTip(QStringLiteral("Forget the machine; nothing on its disk is touched"));
+    m_detach->setToolTip(QCoreApplication::translate(
+        "MachineChooserDialog", "Forget the machine; nothing on its disk is touched"));
     for (QPushButton* button : {m_attachDrive, m_attachImage, m_detach})
         button->setAutoDefault(false);
 
@@ -126,11 +145,13 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
     int selectRow = -1;
     for (const platform::MachineChoice& choice : platform::machineChoices()) {
         const bool shown = platform::isSameMachineFolder(choice.folder, m_shownFolder);
-        QString text = choice.name.isEmpty() ? QStringLiteral("(demo machine)") : choice.name;
+        QString text = choice.name.isEmpty()
+                           ? QCoreApplication::translate("MachineChooserDialog", "(demo machine)")
+                           : choice.name;
         if (!choice.name.isEmpty())
             text += QStringLiteral(" \u2014 ") + choice.attachedTo;
         if (shown)
-            text += QStringLiteral("  [shown now]");
+            text += QCoreApplication::translate("MachineChooserDialog", "  [shown now]");
         auto* item = new QListWidgetItem(text, m_list);
         item->setData(nameRole, choice.name);
         item->setData(folderRole, choice.folder);
@@ -180,11 +201,14 @@ std::optional<QString> MachineChooserDialog::selectedName() const
 void MachineChooserDialog::updateButtons()
 {
     const QListWidgetItem* item = m_list->currentItem();
-    m_detail->setText(item ? QStringLiteral("Attached to: ") + item->data(detailRole).toString()
+    m_detail->setText(item ? QCoreApplication::translate("MachineChooserDialog", "Attached to: ") +
+                                 item->data(detailRole).toString()
                            : QString());
     if (item && item->data(nameRole).toString().isEmpty())
-        m_detail->setText(QStringLiteral("The demo machine Vistamond made for itself: ") +
-                          item->data(detailRole).toString());
+        m_detail->setText(
+            QCoreApplication::translate("MachineChooserDialog",
+                                        "The demo machine Vistamond made for itself: ") +
+            item->data(detailRole).toString());
     // The demo machine is not attached, so there is nothing to detach.
     m_detach->setEnabled(item && !item->data(nameRole).toString().isEmpty());
     m_ok->setEnabled(item != nullptr);
@@ -203,7 +227,8 @@ void MachineChooserDialog::attachImage()
 {
     if (!m_pickers.image)
         return;
-    const QString path = m_pickers.image(this, imageFilter);
+    const QString path =
+        m_pickers.image(this, core::translated("MachineChooserDialog", imageFilter));
     if (!path.isEmpty())
         attach(path);
 }
@@ -228,7 +253,9 @@ void MachineChooserDialog::attach(const QString& path)
     if (!attached) {
         core::Prompter::ParentWindowScope overChooser(m_prompter, this);
         m_prompter.warn(
-            QStringLiteral("%1 could not be attached:\n%2").arg(path, attached.message()), title);
+            QCoreApplication::translate("MachineChooserDialog", "%1 could not be attached:\n%2")
+                .arg(path, attached.message()),
+            title());
         return;
     }
     fill(attached.value());
@@ -244,26 +271,32 @@ void MachineChooserDialog::detachSelected()
         return;
     core::Prompter::ParentWindowScope overChooser(m_prompter, this);
     if (platform::isSameMachineFolder(item->data(folderRole).toString(), m_shownFolder)) {
-        m_prompter.warn(QStringLiteral("\"%1\" is the machine shown now. Choose another machine "
-                                       "first, then detach this one.")
-                            .arg(name),
-                        title);
+        m_prompter.warn(
+            QCoreApplication::translate("MachineChooserDialog",
+                                        "\"%1\" is the machine shown now. Choose another machine "
+                                        "first, then detach this one.")
+                .arg(name),
+            title());
         return;
     }
     const QString source = item->data(sourceRole).toString();
-    const QString disk = source.isEmpty() ? QStringLiteral("its disk") : source;
+    const QString disk =
+        source.isEmpty() ? QCoreApplication::translate("MachineChooserDialog", "its disk") : source;
     const QString question =
-        QStringLiteral("Detach the machine \"%1\"?\n\nVistamond forgets it. Nothing on %2 is "
-                       "touched: its logos and every other file stay as they are, and it can be "
-                       "attached again at any time.")
+        QCoreApplication::translate(
+            "MachineChooserDialog",
+            "Detach the machine \"%1\"?\n\nVistamond forgets it. Nothing on %2 is "
+            "touched: its logos and every other file stay as they are, and it can be "
+            "attached again at any time.")
             .arg(name, disk);
-    if (m_prompter.ask(question, title, core::DefaultButton::No) != core::Answer::Yes)
+    if (m_prompter.ask(question, title(), core::DefaultButton::No) != core::Answer::Yes)
         return;
     const platform::Result<QString> forgotten = platform::forgetMachine(name);
     if (!forgotten) {
         m_prompter.warn(
-            QStringLiteral("\"%1\" could not be detached:\n%2").arg(name, forgotten.message()),
-            title);
+            QCoreApplication::translate("MachineChooserDialog", "\"%1\" could not be detached:\n%2")
+                .arg(name, forgotten.message()),
+            title());
     }
     fill(std::nullopt);
 }

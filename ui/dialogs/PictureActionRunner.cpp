@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/PictureActionRunner.h"
 
+#include "core/Translated.h"
+
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
@@ -11,6 +13,7 @@
 #include "ui/dialogs/PictureViewDialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
 
@@ -18,8 +21,9 @@ namespace vistamond::ui {
 
 QString missingCustomProgramText(const QString& customProgPath)
 {
-    return QStringLiteral("Cannot find the file %1 or it is not an executable file. Check it out "
-                          "and retry.")
+    return QCoreApplication::translate("PictureActionRunner",
+                                       "Cannot find the file %1 or it is not an executable "
+                                       "file. Check it out and retry.")
         .arg(customProgPath);
 }
 
@@ -38,8 +42,8 @@ PictureActionRunner::PictureActionRunner(core::Program& program, platform::Progr
 {
     m_openWithMenu = new QMenu;
     m_openWithMenu->setObjectName(QStringLiteral("MnuOpenWith"));
-    const QString captions[3] = {QStringLiteral("&View actual size"), QStringLiteral("&Open Paint"),
-                                 core::customProgramCaption};
+    const QString captions[3] = {tr("&View actual size"), tr("&Open Paint"),
+                                 core::translated("Settings", core::customProgramCaption)};
     for (int i = 0; i < 3; ++i) {
         m_openWithActions[i] = m_openWithMenu->addAction(captions[i]);
         m_openWithActions[i]->setObjectName(QStringLiteral("ItmOpenAct%1").arg(i));
@@ -59,7 +63,8 @@ PictureActionRunner::~PictureActionRunner()
 
 void PictureActionRunner::setCustomProgramCaption(const QString& caption)
 {
-    m_openWithActions[2]->setText(caption.isEmpty() ? core::customProgramCaption : caption);
+    m_openWithActions[2]->setText(
+        core::translated("Settings", caption.isEmpty() ? core::customProgramCaption : caption));
 }
 
 void PictureActionRunner::runDefaultAction(QWidget* owner)
@@ -67,12 +72,12 @@ void PictureActionRunner::runDefaultAction(QWidget* owner)
     runAction(m_program.settings.defaultAction, owner);
 }
 
-void PictureActionRunner::popup(QWidget* window)
+void PictureActionRunner::popup(QWidget* window, std::optional<QPoint> globalPosition)
 {
     const int index = int(m_program.settings.defaultAction);
     m_openWithMenu->setDefaultAction(index >= 0 && index < 3 ? m_openWithActions[index] : nullptr);
     m_popupOwner = window;
-    m_openWithMenu->popup(QCursor::pos());
+    m_openWithMenu->popup(globalPosition.value_or(QCursor::pos()));
 }
 
 void PictureActionRunner::onOpenWithTriggered(int index)
@@ -98,7 +103,7 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
         const QString commandLine = program.windowsFolder + QStringLiteral("pbrush.exe ") +
                                     core::shortPath(program, picture);
         if (!platform::startCommandLine(program.machine, m_starter, commandLine))
-            m_prompter.warn(cannotFindPaintText);
+            m_prompter.warn(core::translated("PictureActionRunner", cannotFindPaintText));
         return;
     }
     case core::PictureAction::CustomProgram: {
@@ -109,7 +114,8 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
             (void)platform::startCommandLine(program.machine, m_starter, commandLine);
         } else if (!customProgPath.isEmpty()) {
             m_prompter.warn(missingCustomProgramText(customProgPath));
-        } else if (m_prompter.ask(noCustomProgramQuestion, core::programTitle,
+        } else if (m_prompter.ask(core::translated("PictureActionRunner", noCustomProgramQuestion),
+                                  core::programTitle,
                                   core::DefaultButton::Yes) == core::Answer::Yes) {
             if (m_openPreferences)
                 m_openPreferences(owner);

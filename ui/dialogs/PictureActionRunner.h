@@ -5,11 +5,13 @@
 #include "ui/dialogs/PictureViewDialog.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -26,11 +28,12 @@ class ProgramStarter;
 
 namespace vistamond::ui {
 
-inline const QString cannotFindPaintText =
-    QStringLiteral("Cannot find Paint! If you want to edit your logos install it from "
-                   "Add/Remove Software from the Control Panel.");
-inline const QString noCustomProgramQuestion =
-    QStringLiteral("You haven't specified a custom program. Would you like to do it now?");
+inline const QString cannotFindPaintText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("PictureActionRunner", "Cannot find Paint! If you want to edit your logos "
+                                             "install it from Add/Remove Software from the Control "
+                                             "Panel."));
+inline const QString noCustomProgramQuestion = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "PictureActionRunner", "You haven't specified a custom program. Would you like to do it now?"));
 
 // The message for a custom program that is not there.
 QString missingCustomProgramText(const QString& customProgPath);
@@ -69,10 +72,11 @@ public:
     // The action of a left click: runAction with defaultAction.
     void runDefaultAction(QWidget* owner);
 
-    // Shows the pop-up menu at the mouse pointer over window, with the item of
-    // defaultAction as the default item; the chosen item runs its action
-    // once the menu has closed.
-    void popup(QWidget* window);
+    // Shows the pop-up menu at the mouse pointer (or at the given point of
+    // the screen, for a menu asked for from the keyboard) over window, with
+    // the item of defaultAction as the default item; the chosen item runs its
+    // action once the menu has closed.
+    void popup(QWidget* window, std::optional<QPoint> globalPosition = std::nullopt);
 
     // The caption of the item 2: the custom program's name, or "Custom
     // Program" when it is empty.

@@ -22,8 +22,9 @@ PictureViewDialog::PictureViewDialog(QWidget* parent)
     setModal(true);
     m_picture = new PictureBox(this, PictureBox::Fit::PictureGivesSize);
     m_picture->setObjectName(QStringLiteral("Preview"));
+    m_picture->setAccessibleName(tr("Logo at its actual size"));
     m_picture->setFramed(false);
-    m_picture->setToolTip(QStringLiteral("Click or press a key to close"));
+    m_picture->setToolTip(tr("Click or press a key to close"));
     m_picture->box().setDrawingSize(designSize);
     m_picture->move(0, 0);
     connect(m_picture, &PictureBox::clicked, this, &PictureViewDialog::onPictureClicked);

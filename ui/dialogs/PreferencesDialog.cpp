@@ -33,9 +33,12 @@ namespace vistamond::ui {
 
 namespace {
 
-const QString programFilter = QStringLiteral("Applications (*.exe)|*.exe");
-const QString programPickerTitle = QStringLiteral("Where is your favourite graphic program?");
-const QString folderPickerTitle = QStringLiteral("Choose the folder you want to add");
+const char* const programFilter =
+    QT_TRANSLATE_NOOP("PreferencesDialog", "Applications (*.exe)|*.exe");
+const char* const programPickerTitle =
+    QT_TRANSLATE_NOOP("PreferencesDialog", "Where is your favourite graphic program?");
+const char* const folderPickerTitle =
+    QT_TRANSLATE_NOOP("PreferencesDialog", "Choose the folder you want to add");
 
 qint16 checkValue(const QCheckBox* box)
 {
@@ -87,7 +90,7 @@ PreferencesDialog::PreferencesDialog(PreferencesContext context, QWidget* parent
       m_context(context)
 {
     setObjectName(QStringLiteral("FrmOptions"));
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(tr("Preferences"));
     buildControls();
     initialize();
 }
@@ -100,8 +103,12 @@ void PreferencesDialog::buildControls()
     using Sizing = FormLayout::Sizing;
 
     m_tabs = named(new QTabWidget(this), QStringLiteral("TabStrip1"));
-    for (const char* tab : {"General", "Confirmations", "Images", "StartUp settings"})
-        m_tabs->addTab(new QWidget(m_tabs), QString::fromLatin1(tab));
+    m_tabs->setAccessibleName(tr("Preference pages"));
+    for (const char* tab : {QT_TRANSLATE_NOOP("PreferencesDialog", "General"),
+                            QT_TRANSLATE_NOOP("PreferencesDialog", "Confirmations"),
+                            QT_TRANSLATE_NOOP("PreferencesDialog", "Images"),
+                            QT_TRANSLATE_NOOP("PreferencesDialog", "StartUp settings")})
+        m_tabs->addTab(new QWidget(m_tabs), tr(tab));
     m_layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);
     // The tab strip only chooses the page; the pages lie on the window
     // above it, so the tab keys move through the tabs alone.
@@ -113,19 +120,18 @@ void PreferencesDialog::buildControls()
 
     // Page 0, "General".
     QWidget* general = m_pages[0];
-    m_showSplashBox = named(new QCheckBox(QStringLiteral("Show splash screen at startup"), general),
+    m_showSplashBox = named(new QCheckBox(tr("Show splash screen at startup"), general),
                             QStringLiteral("ChkShowSplash"));
     m_layout->place(m_showSplashBox, 0, 80, 2535, 255);
-    m_startUpLogoBox = named(new QCheckBox(QStringLiteral("Show startup logo"), general),
-                             QStringLiteral("ActiveStart"));
+    m_startUpLogoBox =
+        named(new QCheckBox(tr("Show startup logo"), general), QStringLiteral("ActiveStart"));
     m_layout->place(m_startUpLogoBox, 0, 365, 1695, 255);
     m_synchronizeBox =
-        named(new QCheckBox(QStringLiteral("Synchronize logos (delay wait and shutdown logo copy)"),
-                            general),
+        named(new QCheckBox(tr("Synchronize logos (delay wait and shutdown logo copy)"), general),
               QStringLiteral("ChkSyncronize"));
     m_layout->place(m_synchronizeBox, 0, 600, 4215, 375);
-    m_startUpDriveLabel = named(new QLabel(QStringLiteral("Put the startup logo in:"), general),
-                                QStringLiteral("Label5"));
+    m_startUpDriveLabel =
+        named(new QLabel(tr("Put the startup logo in:"), general), QStringLiteral("Label5"));
     m_layout->place(m_startUpDriveLabel, 0, 990, 1695, 255);
     m_driveLabel = named(new ClickLabel(general), QStringLiteral("DriveHost"));
     m_driveLabel->setAutoFillBackground(true);
@@ -137,8 +143,7 @@ void PreferencesDialog::buildControls()
     m_driveLabel->setAlignment(Qt::AlignCenter);
     m_driveLabel->setCursor(Qt::PointingHandCursor);
     m_layout->place(m_driveLabel, 1680, 980, 285, 255, Sizing::Free);
-    m_logoFolderLabel =
-        named(new QLabel(QStringLiteral("Logo &folder:"), general), QStringLiteral("Label1"));
+    m_logoFolderLabel = named(new QLabel(tr("Logo &folder:"), general), QStringLiteral("Label1"));
     m_layout->place(m_logoFolderLabel, 0, 1320, 975, 255);
     m_logoFolderEdit = named(new QLineEdit(general), QStringLiteral("TxtLogoPath"));
     m_logoFolderLabel->setBuddy(m_logoFolderEdit);
@@ -146,45 +151,43 @@ void PreferencesDialog::buildControls()
     m_browseFolderButton =
         named(new QPushButton(QStringLiteral(".&.."), general), QStringLiteral("btnBrwFolder"));
     m_layout->place(m_browseFolderButton, 3840, 1320, 375, 255, Sizing::Free);
-    m_doubleClickLabel = named(new QLabel(QStringLiteral("Double click on logo set:"), general),
-                               QStringLiteral("Label2"));
+    m_doubleClickLabel =
+        named(new QLabel(tr("Double click on logo set:"), general), QStringLiteral("Label2"));
     m_layout->place(m_doubleClickLabel, 0, 1725, 1755, 195);
     m_doubleClickCombo = named(new QComboBox(general), QStringLiteral("DblAction"));
-    m_doubleClickCombo->addItem(QStringLiteral("Sets the logo set as default"));
-    m_doubleClickCombo->addItem(QStringLiteral("Opens the logo browser!"));
+    m_doubleClickCombo->addItem(tr("Sets the logo set as default"));
+    m_doubleClickCombo->addItem(tr("Opens the logo browser!"));
     m_layout->place(m_doubleClickCombo, 1920, 1680, 2295, 315, Sizing::Free);
 
     // Page 1, "Confirmations".
     QWidget* confirmations = m_pages[1];
-    m_recycleBox =
-        named(new QCheckBox(QStringLiteral("Delete logosets in the Recycle Bin"), confirmations),
-              QStringLiteral("ChkDeleteRecycle"));
+    m_recycleBox = named(new QCheckBox(tr("Delete logosets in the Recycle Bin"), confirmations),
+                         QStringLiteral("ChkDeleteRecycle"));
     m_layout->place(m_recycleBox, 0, 120, 2775, 375);
-    m_confirmDeleteBox =
-        named(new QCheckBox(QStringLiteral("Confirm logo sets deletion"), confirmations),
-              QStringLiteral("ChkDelConfirm"));
+    m_confirmDeleteBox = named(new QCheckBox(tr("Confirm logo sets deletion"), confirmations),
+                               QStringLiteral("ChkDelConfirm"));
     m_layout->place(m_confirmDeleteBox, 0, 420, 2535, 375);
-    m_confirmKindChangeBox = named(
-        new QCheckBox(QStringLiteral("Confirm logo type (single/multi) change"), confirmations),
-        QStringLiteral("ChkConfirmChange"));
+    m_confirmKindChangeBox =
+        named(new QCheckBox(tr("Confirm logo type (single/multi) change"), confirmations),
+              QStringLiteral("ChkConfirmChange"));
     m_layout->place(m_confirmKindChangeBox, 0, 720, 3255, 375);
 
     // Page 2, "Images".
-    m_clickGroup = named(new QGroupBox(QStringLiteral("When I click on image"), m_pages[2]),
-                         QStringLiteral("Frame1"));
+    m_clickGroup =
+        named(new QGroupBox(tr("When I click on image"), m_pages[2]), QStringLiteral("Frame1"));
     m_layout->place(m_clickGroup, 0, 0, 3975, 1575, Sizing::Free);
     const struct {
         const char* text;
         QRect design;
     } options[] = {
-        {"&Show it in its actual size", QRect(120, 240, 2055, 255)},
-        {"Open &Paint", QRect(120, 490, 1215, 255)},
-        {"Op&en program:", QRect(120, 740, 1455, 255)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "&Show it in its actual size"),
+         QRect(120, 240, 2055, 255)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "Open &Paint"), QRect(120, 490, 1215, 255)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "Op&en program:"), QRect(120, 740, 1455, 255)},
     };
     for (int index = 0; index < 3; ++index) {
-        auto* option =
-            named(new QRadioButton(QString::fromLatin1(options[index].text), m_clickGroup),
-                  indexed("OptOpen", index));
+        auto* option = named(new QRadioButton(tr(options[index].text), m_clickGroup),
+                             indexed("OptOpen", index));
         const QRect& d = options[index].design;
         m_layout->place(option, d.x(), d.y(), d.width(), d.height());
         m_clickOptions.push_back(option);
@@ -199,20 +202,21 @@ void PreferencesDialog::buildControls()
 
     // Page 3, "StartUp settings".
     QWidget* startUp = m_pages[3];
-    m_startUpRunLabel =
-        named(new QLabel(QStringLiteral("Every time Windows is started run:"), startUp),
-              QStringLiteral("Label3"));
+    m_startUpRunLabel = named(new QLabel(tr("Every time Windows is started run:"), startUp),
+                              QStringLiteral("Label3"));
     m_layout->place(m_startUpRunLabel, 0, 120, 2535, 255);
     const struct {
         const char* text;
         QRect design;
     } actions[] = {
-        {"Logo &sequential change (Boot Stepper)", QRect(0, 500, 3615, 195)},
-        {"Logo &random change (Boot Shuffler)", QRect(0, 760, 3495, 195)},
-        {"&Nothing", QRect(0, 1020, 2295, 195)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "Logo &sequential change (Boot Stepper)"),
+         QRect(0, 500, 3615, 195)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "Logo &random change (Boot Shuffler)"),
+         QRect(0, 760, 3495, 195)},
+        {QT_TRANSLATE_NOOP("PreferencesDialog", "&Nothing"), QRect(0, 1020, 2295, 195)},
     };
     for (int index = 0; index < 3; ++index) {
-        auto* option = named(new QRadioButton(QString::fromLatin1(actions[index].text), startUp),
+        auto* option = named(new QRadioButton(tr(actions[index].text), startUp),
                              indexed("StartUpAction", index));
         option->setProperty("tag", install::startUpActionTags[size_t(index)]);
         const QRect& d = actions[index].design;
@@ -225,12 +229,11 @@ void PreferencesDialog::buildControls()
     m_startUpUnavailableLabel->hide();
     m_layout->place(m_startUpUnavailableLabel, 0, 1280, 4215, 775, Sizing::Free);
 
-    m_okButton = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("BtnOK"));
+    m_okButton = named(new QPushButton(tr("&OK"), this), QStringLiteral("BtnOK"));
     m_okButton->setDefault(true);
     m_okButton->setAutoDefault(true);
     m_layout->place(m_okButton, 2280, 2760, 1095, 375);
-    m_cancelButton =
-        named(new QPushButton(QStringLiteral("&Cancel"), this), QStringLiteral("BtnCancel"));
+    m_cancelButton = named(new QPushButton(tr("&Cancel"), this), QStringLiteral("BtnCancel"));
     m_layout->place(m_cancelButton, 3480, 2760, 1095, 375);
 
     // The drive menu: item 0 is there from the start and hidden on
@@ -446,8 +449,8 @@ QString PreferencesDialog::programNameFromTitle(const QString& fileTitle)
 
 void PreferencesDialog::onBrowseProgramClicked()
 {
-    const OpenDialogChoice choice = showOpenDialog(this, m_context.program.machine, programFilter,
-                                                   programPickerTitle, QString());
+    const OpenDialogChoice choice = showOpenDialog(
+        this, m_context.program.machine, tr(programFilter), tr(programPickerTitle), QString());
     if (choice.path.isEmpty())
         return;
     m_customProgramEdit->setText(choice.path);
@@ -456,7 +459,7 @@ void PreferencesDialog::onBrowseProgramClicked()
 
 void PreferencesDialog::onBrowseFolderClicked()
 {
-    const QString folder = browseForFolder(this, folderPickerTitle, m_context.program.machine);
+    const QString folder = browseForFolder(this, tr(folderPickerTitle), m_context.program.machine);
     if (!folder.isEmpty())
         m_logoFolderEdit->setText(folder);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/MachineSession.h"
 
+#include <QCoreApplication>
+
 #include "core/Program.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
@@ -58,8 +60,9 @@ bool MachineSession::switchTo(const QString& machineName)
     std::unique_ptr<OpenedProgram> next = m_opener(option, error);
     if (!next) {
         if (m_window)
-            m_window->prompter().warn(
-                QStringLiteral("The machine could not be opened:\n%1").arg(error));
+            m_window->prompter().warn(QCoreApplication::translate(
+                                          "MachineSession", "The machine could not be opened:\n%1")
+                                          .arg(error));
         return false;
     }
     QPoint position;
@@ -77,8 +80,9 @@ bool MachineSession::switchTo(const QString& machineName)
     m_window->show();
     if (const platform::Status remembered = platform::rememberMachine(machineName); !remembered)
         m_window->prompter().warn(
-            QStringLiteral("The choice of this machine could not be remembered for the next "
-                           "start:\n%1")
+            QCoreApplication::translate(
+                "MachineSession", "The choice of this machine could not be remembered for the next "
+                                  "start:\n%1")
                 .arg(remembered.message()));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/SettingsStore.h"
+#include "core/Translated.h"
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "platform/Machine.h"
@@ -11,6 +12,7 @@
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
+#include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
@@ -19,6 +21,8 @@
 #include "ui/dialogs/HelpViewer.h"
 #include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -49,23 +53,34 @@ struct ToolSpec {
 // action, so its enabled and pressed states are the same everywhere. A
 // disabled tool's key does nothing, as its click does.
 constexpr ToolSpec toolSpecs[] = {
-    {"ToolRename", "&Rename", "Rename selected logo set", false, Qt::Key_F2},
-    {"ToolDelete", "D&elete", "Delete selected logo set", false, Qt::Key_Delete},
-    {"ToolSetDefault", "Set as default", "Set as default", false, 0},
-    {"ToolBrowser", "Logo &browser...", "Logo browser", false, 0},
-    {"ToolExplore", "&Explore", "Opens the folder in Explorer", false, 0},
-    {"ToolRefresh", "&Refresh", "Refreshed the logo sets list", false, Qt::Key_F5},
-    {"ToolListView", "View as &list", nullptr, true, 0},
-    {"ToolReportView", "View as &report", nullptr, true, 0},
-    {"ToolShowCurrent", "Show current &logo setting", "Show current logo setting", true, 0},
-    {"ToolRandom", "Rando&m Change", "Random change", false, 0},
-    {"ToolPrefer", "&Preferences...", nullptr, false, 0},
-    {"ToolMachine", "Choose &machine...", "Choose the Windows system to work on", false, 0},
-    {"ToolContents", "Contents", "Contents", false, Qt::Key_F1},
-    {"ToolTutorial", "Tutorial", nullptr, false, 0},
-    {"ToolBug", "&Bug report", nullptr, false, 0},
-    {"ToolAbout", "About...", "About...", false, 0},
-    {"MnuExit", "E&xit", nullptr, false, 0},
+    {"ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
+     QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, Qt::Key_F2},
+    {"ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
+     QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, Qt::Key_Delete},
+    {"ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
+     QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, 0},
+    {"ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
+     QT_TRANSLATE_NOOP("MainWindow", "Logo browser"), false, 0},
+    {"ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
+     QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, 0},
+    {"ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
+     QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false, Qt::Key_F5},
+    {"ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr, true, 0},
+    {"ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"), nullptr, true, 0},
+    {"ToolShowCurrent", QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
+     QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, 0},
+    {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
+     QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, 0},
+    {"ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."), nullptr, false, 0},
+    {"ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
+     QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false, 0},
+    {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
+     QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, Qt::Key_F1},
+    {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr, false, 0},
+    {"ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false, 0},
+    {"ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
+     QT_TRANSLATE_NOOP("MainWindow", "About..."), false, 0},
+    {"MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false, 0},
 };
 
 const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
@@ -79,9 +94,7 @@ const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefau
 
 void setLabelColour(QLabel* label, const library::TextColour& colour)
 {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
-    label->setPalette(colours);
+    setReadableTextColour(label, QColor(colour.red, colour.green, colour.blue));
 }
 
 } // namespace
@@ -207,9 +220,9 @@ void MainWindow::buildTools()
         const ToolSpec& spec = toolSpecs[i];
         Q_ASSERT(qstrcmp(spec.name, commands[i].first) == 0);
         const QString name = QString::fromLatin1(spec.name);
-        auto* action = new QAction(QString::fromLatin1(spec.caption), this);
+        auto* action = new QAction(tr(spec.caption), this);
         action->setObjectName(name);
-        action->setToolTip(spec.toolTip ? QString::fromLatin1(spec.toolTip) : QString());
+        action->setToolTip(spec.toolTip ? tr(spec.toolTip) : QString());
         action->setCheckable(spec.toggle);
         action->setIcon(toolIcon(name));
         action->setIconVisibleInMenu(false);
@@ -232,10 +245,9 @@ void MainWindow::buildTools()
             menu->addAction(m_tools.value(QString::fromLatin1(toolName)));
         return menu;
     };
-    m_logoMenu = band(QStringLiteral("LogoBand"), QStringLiteral("&Logo"), logoBandTools);
-    m_optionsMenu =
-        band(QStringLiteral("OptionsBand"), QStringLiteral("&Options"), optionsBandTools);
-    m_helpMenu = band(QStringLiteral("HelpBand"), QStringLiteral("&Help"), helpBandTools);
+    m_logoMenu = band(QStringLiteral("LogoBand"), tr("&Logo"), logoBandTools);
+    m_optionsMenu = band(QStringLiteral("OptionsBand"), tr("&Options"), optionsBandTools);
+    m_helpMenu = band(QStringLiteral("HelpBand"), tr("&Help"), helpBandTools);
     m_logoMenu->menuAction()->setObjectName(QStringLiteral("MnuLogo"));
     m_optionsMenu->menuAction()->setObjectName(QStringLiteral("MnuOptions"));
     m_helpMenu->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
@@ -246,6 +258,7 @@ void MainWindow::buildTools()
 
     m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
+    m_toolBar->setAccessibleName(tr("Tool bar"));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
     m_toolBar->setIconSize(QSize(16, 16));
@@ -280,6 +293,9 @@ void MainWindow::buildControls()
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 
+    // A screen reader names each preview after the screen it shows.
+    const QString previewNames[3] = {tr("Startup screen"), tr("Wait screen"),
+                                     tr("Shutdown screen")};
     // Beside the picture actions in the previews' pop-up: the picture as the
     // PC shows it. It opens once the pop-up has closed, as they do.
     m_bootPreviewAction = new QAction(bootPreviewCaption, this);
@@ -295,10 +311,18 @@ void MainWindow::buildControls()
     for (int i = 0; i < 3; ++i) {
         m_previews[i] = new PictureBox(client);
         m_previews[i]->setObjectName(QStringLiteral("Imag%1").arg(i));
+        m_previews[i]->setAccessibleName(previewNames[i]);
         connect(m_previews[i], &PictureBox::mouseReleased, this,
                 [this, i](Qt::MouseButton button, Qt::MouseButtons held, QPoint) {
                     onPreviewReleased(i, button, held);
                 });
+        // From the keyboard Enter does what the left click does and the Menu
+        // key what the right click does.
+        m_previews[i]->setKeyboardActions(true);
+        connect(m_previews[i], &PictureBox::activated, this,
+                [this, i] { onPreviewReleased(i, Qt::LeftButton, Qt::NoButton); });
+        connect(m_previews[i], &PictureBox::menuRequested, this,
+                [this, i](QPoint at) { onPreviewMenuRequested(i, at); });
         m_previewTags[i] = new QLabel(client);
         m_previewTags[i]->setObjectName(QStringLiteral("des%1").arg(i));
         m_previewTags[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -313,11 +337,16 @@ void MainWindow::buildControls()
 
     // The layout is worked out for the longest texts these labels take, so
     // the window keeps one size whatever the library holds.
-    m_countLabel->setText(QStringLiteral(" 9999 logo sets"));
-    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
-    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
-    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    m_countLabel->setText(tr(" 9999 logo sets"));
+    m_previewTags[0]->setText(tr("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(tr("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(tr("LOGOS.SYS\nShutdown screen"));
     m_layout->apply(5340, 5985);
+    // The design's height is that of everything under the title bar, the menu
+    // and the tool bar included; the client area is what is left of it (but
+    // never less than its lowest control needs).
+    const int bars = m_menuBar->sizeHint().height() + m_toolBar->sizeHint().height();
+    client->setFixedHeight(std::max(m_layout->y(5985) - bars, m_layout->y(4800 + 375)));
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
     m_installer.setPreviewBoxes(
@@ -344,14 +373,20 @@ void MainWindow::showLabels()
     const auto show = [this](QLabel* label, const library::Label& model) {
         label->setText(model.caption);
         setLabelColour(label, model.colour);
-        label->setToolTip(model.toolTip);
+        label->setToolTip(core::translated("Library", model.toolTip));
         label->setVisible(model.visible);
         m_layout->fitToText(label);
     };
     const library::SetListModel& list = m_library.model();
     show(m_countLabel, list.countLabel());
-    show(m_defaultSetLabel, list.defaultSetLabel());
-    show(m_kindLabel, list.kindLabel());
+    // A set's name is shown as it is; only the stand-in for none is a text.
+    library::Label defaultSet = list.defaultSetLabel();
+    if (defaultSet.caption == core::unknownDefaultSet)
+        defaultSet.caption = core::translated("Settings", defaultSet.caption);
+    show(m_defaultSetLabel, defaultSet);
+    library::Label kind = list.kindLabel();
+    kind.caption = core::translated("Library", kind.caption);
+    show(m_kindLabel, kind);
 }
 
 void MainWindow::setPreferencesDialog(WindowOpener opener)
@@ -363,9 +398,9 @@ void MainWindow::setPreferencesDialog(WindowOpener opener)
 void MainWindow::initialize()
 {
     m_program.startupFolder = core::startupFolder(m_program);
-    m_previewTags[0]->setText(QStringLiteral("LOGO.SYS\nStartup screen"));
-    m_previewTags[1]->setText(QStringLiteral("LOGOW.SYS\nWait screen"));
-    m_previewTags[2]->setText(QStringLiteral("LOGOS.SYS\nShutdown screen"));
+    m_previewTags[0]->setText(tr("LOGO.SYS\nStartup screen"));
+    m_previewTags[1]->setText(tr("LOGOW.SYS\nWait screen"));
+    m_previewTags[2]->setText(tr("LOGOS.SYS\nShutdown screen"));
     // The path of MSDOS.SYS is formed and the boot-logo switch read from it
     // in one step; the column comes in between only on the screen.
     m_setListView->setColumnWidth(m_setListView->width() - m_layout->x(600));
@@ -620,6 +655,16 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
         showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
+}
+
+void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
+{
+    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+        return;
+    m_program.currentPicturePath = m_previews[index]->tag();
+    // The right click's pop-up, with the same window commands, at the box.
+    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
+    m_pictureActionRunner->popup(this, globalPosition);
 }
 
 void MainWindow::showPreviews()

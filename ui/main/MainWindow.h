@@ -171,6 +171,7 @@ private Q_SLOTS:
     void onSetListReleased(Qt::MouseButton button, QPoint position);
     void onSetListDoubleClicked();
     void onFilesDropped(const QStringList& hostPaths);
+    void onPreviewMenuRequested(int index, QPoint globalPosition);
     void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
 
 private:

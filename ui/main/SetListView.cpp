@@ -74,6 +74,7 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
 
     m_listView = new QListView(this);
     m_listView->setObjectName(QStringLiteral("MyListListMode"));
+    m_listView->setAccessibleName(tr("Logo sets"));
     m_listView->setViewMode(QListView::ListMode);
     m_listView->setFlow(QListView::TopToBottom);
     m_listView->setWrapping(true);
@@ -84,6 +85,7 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
 
     m_reportView = new QTreeView(this);
     m_reportView->setObjectName(QStringLiteral("MyListReportMode"));
+    m_reportView->setAccessibleName(tr("Logo sets"));
     m_reportView->setRootIsDecorated(false);
     m_reportView->setItemsExpandable(false);
     m_reportView->setUniformRowHeights(true);

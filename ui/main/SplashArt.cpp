@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SplashArt.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -125,7 +126,8 @@ QImage splashPicture()
     p.setFont(subtitle);
     p.setPen(QColor(230, 225, 255));
     p.drawText(QRect(32, 138, 520, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("The start-up, wait and shut-down screens of Windows 95 and 98"));
+               QCoreApplication::translate(
+                   "SplashArt", "The start-up, wait and shut-down screens of Windows 95 and 98"));
 
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.setBrush(Qt::NoBrush);

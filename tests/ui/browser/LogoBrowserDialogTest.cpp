@@ -4,12 +4,22 @@
 #include "ui/browser/LogoBrowserDialog.h"
 
 #include "compose/PictureFolderModel.h"
+#include "tests/support/Access.h"
+#include "tests/support/DarkPalette.h"
+#include "ui/common/Colours.h"
+
 #include "tests/compose/BrowserFixture.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
 #include "ui/browser/PictureActions.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/HelpViewer.h"
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
@@ -343,21 +353,6 @@ TEST_F(LogoBrowserDialogTest, ARenameToAFreeNameRenamesTheFileAndSelectsIt)
     EXPECT_FALSE(find(*form, QStringLiteral("a.BMP")).isValid());
 }
 
-// The WCAG contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b)
-{
-    auto luminance = [](const QColor& colour) {
-        auto channel = [](double value) {
-            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-               0.0722 * channel(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST_F(LogoBrowserDialogTest, TheSizeLineCanBeReadInEachOfItsColours)
 {
     QImage photo(640, 480, QImage::Format_RGB32);
@@ -368,28 +363,40 @@ TEST_F(LogoBrowserDialogTest, TheSizeLineCanBeReadInEachOfItsColours)
     ASSERT_TRUE(photo.save(&buffer, "BMP"));
     machine.writeFile(QStringLiteral("C:\\Pics\\photo.bmp"), bytes);
 
-    auto form = open();
-    auto* info = form->findChild<QLabel*>(QStringLiteral("ImageInfo"));
-    ASSERT_NE(info, nullptr);
-    // The label paints its own background, so the dialog's face does not
-    // show through behind the text.
-    EXPECT_TRUE(info->autoFillBackground());
-    const struct {
-        const char* file;
-        QColor colour;
-    } cases[] = {
-        {"B.jpg", QColor(255, 0, 0)},
-        {"a.BMP", QColor(0, 128, 0)},
-        {"photo.bmp", QColor(255, 255, 0)},
-    };
-    for (const auto& c : cases) {
-        click(*form, QString::fromLatin1(c.file));
-        const QPalette palette = info->palette();
-        EXPECT_EQ(palette.color(QPalette::WindowText), c.colour) << c.file;
-        EXPECT_GE(contrast(palette.color(QPalette::WindowText), palette.color(QPalette::Window)),
-                  4.0)
-            << c.file << ": " << info->text().toStdString();
+    // Under the light and the dark Fusion palette alike: the strip is black
+    // whatever the theme, and a colour too dark for it (the dark green) is
+    // lightened in its own hue until it reads.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette saved = QApplication::palette();
+    for (const QPalette& theme : {fusion->standardPalette(), test::darkFusionPalette()}) {
+        QApplication::setPalette(theme);
+        auto form = open();
+        auto* info = form->findChild<QLabel*>(QStringLiteral("ImageInfo"));
+        ASSERT_NE(info, nullptr);
+        // The label paints its own background, so the dialog's face does not
+        // show through behind the text.
+        EXPECT_TRUE(info->autoFillBackground());
+        const struct {
+            const char* file;
+            QColor colour;
+        } cases[] = {
+            {"B.jpg", QColor(255, 0, 0)},
+            {"a.BMP", QColor(0, 128, 0)},
+            {"photo.bmp", QColor(255, 255, 0)},
+        };
+        for (const auto& c : cases) {
+            click(*form, QString::fromLatin1(c.file));
+            const QPalette palette = info->palette();
+            const QColor shown = palette.color(QPalette::WindowText);
+            EXPECT_EQ(palette.color(QPalette::Window), QColor(Qt::black)) << c.file;
+            EXPECT_EQ(form->model().imageInfoColour(), c.colour) << c.file;
+            EXPECT_NEAR(shown.toHsl().hslHue(), c.colour.toHsl().hslHue(), 3) << c.file;
+            EXPECT_GE(ui::contrastRatio(shown, palette.color(QPalette::Window)),
+                      ui::readableContrast)
+                << c.file << ": " << info->text().toStdString();
+        }
     }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(LogoBrowserDialogTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne)
@@ -633,6 +640,54 @@ TEST(PictureActionsPopUp, AWindowsCommandsFollowThePictureActionsUntilTheMenuClo
     // A pop-up without commands of its own shows only the three.
     addCommandsUntilClosed(menu, {});
     EXPECT_EQ(menu.actions(), own);
+}
+
+// In German the browser shows translated texts, and its fixed places, laid
+// out for the English words, still hold the longer German ones in each kind
+// of set.
+TEST_F(LogoBrowserDialogTest, InGermanTheTextsAreTranslatedAndNoneIsCutOff)
+{
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    auto form = open();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Logo-Browser"));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("CloseButton"))->text(),
+              QStringLiteral("&Fertig"));
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ActButton"))->text(),
+              QStringLiteral("Ak&tion..."));
+    for (const char* kind : {"OptCompSet", "OptOnlyStart", "OptDefShut"}) {
+        SCOPED_TRACE(kind);
+        form->findChild<QRadioButton*>(QString::fromLatin1(kind))->click();
+        test::expectNoTextCutOff(form.get());
+    }
+    removeTranslations();
+}
+
+} // namespace
+} // namespace vistamond::ui
+
+namespace vistamond::ui {
+namespace {
+
+TEST_F(LogoBrowserDialogTest, EveryControlHasANameAndTabWalksTheLeftColumnThenTheRight)
+{
+    auto form = open();
+    form->show();
+    EXPECT_EQ(test::unnamedControls(form.get(), {QStringLiteral("vistamond::ui::PictureBox")}),
+              QStringList());
+    for (QPushButton* add :
+         form->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^AddButton"))))
+        add->setEnabled(true);
+    EXPECT_EQ(test::tabOrder(form->findChild<QWidget*>(QStringLiteral("Drive1"))),
+              QStringList({QStringLiteral("Drive1"), QStringLiteral("LogoList"),
+                           QStringLiteral("AddButton0"), QStringLiteral("AddButton1"),
+                           QStringLiteral("AddButton2"), QStringLiteral("DeleteButton0"),
+                           QStringLiteral("DeleteButton1"), QStringLiteral("DeleteButton2"),
+                           QStringLiteral("ChkAnimatedBar"), QStringLiteral("OptOnlyStart"),
+                           QStringLiteral("OptCompSet"), QStringLiteral("OptDefShut"),
+                           QStringLiteral("NameLogoSet"), QStringLiteral("ActButton"),
+                           QStringLiteral("CloseButton")}));
 }
 
 } // namespace

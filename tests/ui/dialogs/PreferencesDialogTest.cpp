@@ -17,20 +17,28 @@
 #include "platform/Trash.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/Pickers.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/HelpViewer.h"
 
+#include "tests/support/Access.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/LogoFixture.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
+#include "tests/support/RecordingStarter.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
+#include "ui/dialogs/AboutDialog.h"
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -574,10 +582,45 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
 }
 
 } // namespace
+// In German every page shows translated texts, and the longer words are
+// not cut off on any page.
+TEST_F(PreferencesDialogTest, InGermanEveryPageIsTranslatedAndNoTextIsCutOff)
+{
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Einstellungen"));
+    auto* tabs = control<QTabWidget>(QStringLiteral("TabStrip1"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Starteinstellungen"));
+    EXPECT_EQ(control<QPushButton>(QStringLiteral("BtnCancel"))->text(),
+              QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(option("StartUpAction", 2)->text(), QStringLiteral("&Nichts"));
+    for (int page = 0; page < 4; ++page) {
+        tabs->setCurrentIndex(page);
+        SCOPED_TRACE(page);
+        test::expectNoTextCutOff(dialog.get());
+    }
+    removeTranslations();
+}
+
 } // namespace vistamond::ui
 
 namespace vistamond::ui {
 namespace {
+
+TEST_F(PreferencesDialogTest, EveryControlOnEveryPageAndInTheAboutBoxHasAName)
+{
+    open();
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(test::unnamedControls(dialog.get(), {}), QStringList()) << i;
+    }
+    test::RecordingStarter starter;
+    AboutDialog about(starter);
+    about.show();
+    EXPECT_EQ(test::unnamedControls(&about, {}), QStringList());
+}
 
 TEST_F(PreferencesDialogTest, TheSiblingToolsChoicesAreOfferedOnlyWhereTheToolsAreOnTheDisk)
 {

@@ -268,7 +268,8 @@ TEST_F(CommandsTest, TheCurrentSettingViewShowsTheSystemFilesAndGivesBackTheSet)
     click("ToolShowCurrent");
     EXPECT_TRUE(pressed("ToolShowCurrent"));
     EXPECT_EQ(w.defaultSetLabel()->text(), QStringLiteral("Current logo setting"));
-    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText),
+              test::shownColour(w.defaultSetLabel(), QColor(0, 128, 0)));
     EXPECT_EQ(w.defaultSetLabel()->toolTip(), QStringLiteral("Showing current logo setting"));
     EXPECT_FALSE(enabled("MnuLogo"));
     EXPECT_FALSE(enabled("ToolRandom"));

@@ -14,6 +14,7 @@
 #include "tests/support/QtPrint.h"
 #include "tests/support/RecordingStarter.h"
 #include "tests/support/TestMachine.h"
+#include "ui/common/Colours.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SetListView.h"
 
@@ -30,6 +31,13 @@
 #include <memory>
 
 namespace vistamond::test {
+
+// The colour a label shows for its designed one: the same where it reads on
+// the label's background, else made readable (ui/common/Colours.h).
+inline QColor shownColour(const QWidget* label, const QColor& designed)
+{
+    return ui::readableOn(designed, label->palette().color(label->backgroundRole()));
+}
 
 // A logo file: 320 x 400 pixels, 8 bits per pixel, filled with one colour
 // of its palette so that a preview shows which file it is.

@@ -7,7 +7,9 @@
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
 
 using namespace vistamond;
 
@@ -87,6 +89,72 @@ TEST_F(PreviewsTest, ARightClickOffersTheActionsWithTheDefaultInBold)
                       menu()->actionGeometry(actions.openWithActions()[0]).center());
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
     EXPECT_EQ(program->settings.defaultAction, core::PictureAction::Paint);
+}
+
+TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
+{
+    ui::MainWindow& w = open();
+    QWidget* list = w.findChild<QWidget*>(QStringLiteral("MyListListMode"));
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    ui::PictureBox* first = w.previews()[0];
+    const QImage unfocused = first->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    // The focus shows: the box's edge takes the highlight colour.
+    const QImage focused = first->grab().toImage();
+    const QColor highlight = first->palette().color(QPalette::Highlight);
+    EXPECT_NE(unfocused.pixelColor(1, first->height() / 2), highlight);
+    EXPECT_EQ(focused.pixelColor(1, first->height() / 2), highlight);
+
+    // Enter runs what a left click runs: the full-size view of that logo.
+    test::DialogWatcher<ui::PictureViewDialog> views;
+    views.then([](ui::PictureViewDialog* view) {
+        QTimer::singleShot(0, view, [view] { QTest::keyClick(view, Qt::Key_Space); });
+    });
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
+    EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGO.SYS"));
+
+    // The Menu key (and Shift+F10) opens the right click's pop-up, over the
+    // box rather than where the pointer happens to be.
+    for (const bool menuKey : {true, false}) {
+        SCOPED_TRACE(menuKey ? "Menu key" : "Shift+F10");
+        ui::PictureBox* last = w.previews()[2];
+        last->setFocus();
+        program->currentPicturePath = QStringLiteral("unchanged");
+        if (menuKey) {
+            QTest::keyClick(last, Qt::Key_Menu);
+        } else {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                      last->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(last, &request);
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return menu()->isVisible(); }));
+        EXPECT_TRUE(last->rect().contains(last->mapFromGlobal(menu()->pos())));
+        // The same pop-up as the right click's: the boot preview follows.
+        ASSERT_EQ(menu()->actions().size(), 5);
+        EXPECT_EQ(menu()->actions()[4]->text(), QStringLiteral("&Boot preview"));
+        EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGOS.SYS"));
+        menu()->close();
+        EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
+    }
+}
+
+TEST_F(PreviewsTest, KeysOnAnEmptyPreviewDoNothing)
+{
+    ui::MainWindow& w = open();
+    ui::PictureBox* empty = w.previews()[1];
+    ASSERT_TRUE(empty->isEmpty());
+    empty->setFocus();
+    program->currentPicturePath = QStringLiteral("unchanged");
+    test::DialogWatcher<ui::PictureViewDialog> views;
+    QTest::keyClick(empty, Qt::Key_Return);
+    QTest::keyClick(empty, Qt::Key_Menu);
+    QTest::qWait(20);
+    EXPECT_EQ(views.count(), 0);
+    EXPECT_FALSE(menu()->isVisible());
+    EXPECT_EQ(program->currentPicturePath, QStringLiteral("unchanged"));
 }
 
 TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)

@@ -57,7 +57,8 @@ TEST_F(SetListTest, OpensWithTheLibraryTheDefaultSetAndItsPreviews)
     EXPECT_EQ(w.defaultSetLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_EQ(w.countLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 192));
     EXPECT_EQ(w.kindLabel()->text(), QStringLiteral("Multi logo"));
-    EXPECT_EQ(w.kindLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(w.kindLabel()->palette().color(QPalette::WindowText),
+              test::shownColour(w.kindLabel(), QColor(0, 128, 0)));
     EXPECT_EQ(w.previewTags()[0]->text(), QStringLiteral("LOGO.SYS\nStartup screen"));
     EXPECT_EQ(w.previewTags()[1]->text(), QStringLiteral("LOGOW.SYS\nWait screen"));
     EXPECT_EQ(w.previewTags()[2]->text(), QStringLiteral("LOGOS.SYS\nShutdown screen"));
