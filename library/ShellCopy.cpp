@@ -343,8 +343,14 @@ int removeImportLeftovers(const platform::Machine& machine, const QString& logoF
     if (!entries) {
         return 0;
     }
+    return removeImportLeftovers(machine, logoFolder, *entries);
+}
+
+int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder,
+                          const QList<platform::RawEntry>& entries)
+{
     int removed = 0;
-    for (const platform::RawEntry& entry : *entries) {
+    for (const platform::RawEntry& entry : entries) {
         if (!entry.nameIsText || !isStagingName(entry.name)) {
             continue;
         }
