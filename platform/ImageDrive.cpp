@@ -601,22 +601,32 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
     return entries;
 }
 
-// After this process changed the image under its lock: the folder changed
-// is brought up to date by update (or dropped when update gives false or
-// is empty), the root and the folders above it are kept, every other one
-// is dropped (another spelling could name the same folder).
+// How deep a kept folder lies: 0 for the root "::/". The keys hold no "."
+// or "..", so two keys of different depth never name the same folder.
+qsizetype folderDepth(const QString& key)
+{
+    return key == QLatin1String("::/") ? 0 : key.count(QLatin1Char('/'));
+}
+
+// After this process changed the entries of one folder of the image under
+// its lock (files written, deleted, attributes set; never a folder made,
+// moved or removed): that folder is brought up to date by update (or
+// dropped when update gives false or is empty). Every other folder holds
+// what it held, so the folders at another depth are kept; one at the same
+// depth under another key is dropped, as another spelling (long or short
+// names) could name the changed folder.
 void changedFolder(const Volume& volume, const QString& folder,
                    const std::function<bool(QList<Entry>&)>& update = {})
 {
     const QString key = cacheKey(folder);
+    const qsizetype depth = folderDepth(key);
     QMutexLocker locker(&cacheMutex);
     VolumeCache& cache = caches()[volume.spec()];
     cache.signature = signatureOf(volume);
     QHash<QString, QList<Entry>> kept;
     if (cache.trusted) {
         for (auto at = cache.folders.begin(); at != cache.folders.end(); ++at) {
-            if (at.key() == key || at.key() == QLatin1String("::/") ||
-                key.startsWith(at.key() + QLatin1Char('/')))
+            if (at.key() == key || folderDepth(at.key()) != depth)
                 kept.insert(at.key(), at.value());
         }
     }
