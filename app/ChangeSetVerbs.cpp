@@ -50,13 +50,14 @@ std::optional<QString> folderOnMachine(VerbContext& verb, const QString& word)
     return onMachine;
 }
 
-// Loads as the main window does and selects the set named by the first
-// word, as a click in the list would; nothing (the error written) when
-// there is no set of that name.
+// Loads as the main window does, with the one set named by the first word
+// in the list (none of these verbs needs the others), and selects it as a
+// click in the list would; nothing (the error written) when there is no
+// set of that name.
 std::unique_ptr<SetVerbRun> startOnNamedSet(VerbContext& verb, const SetVerbArguments& read)
 {
     auto run = std::make_unique<SetVerbRun>(verb, read.answering);
-    run->start();
+    run->startOn(read.words[0]);
     if (!run->selectSet(read.words[0])) {
         return nullptr;
     }

@@ -74,6 +74,12 @@ void SetVerbRun::start()
     m_library.reload();
 }
 
+void SetVerbRun::startOn(const QString& setName)
+{
+    install::loadBootLogoSwitch(m_verb.program, m_installer.state());
+    m_library.loadNamedSet(setName);
+}
+
 bool SetVerbRun::selectSet(const QString& name)
 {
     if (!m_library.model().findText(name)) {

@@ -62,6 +62,11 @@ public:
     // its switch, then the set listing.
     void start();
 
+    // start() for a verb that acts on one named set: the set list holds that
+    // set alone (or nothing when there is none), the default set as start()
+    // would leave it.
+    void startOn(const QString& setName);
+
     // Selects the set as a click in the list would. False, with the error
     // written, when there is no set of that name.
     bool selectSet(const QString& name);

@@ -41,22 +41,24 @@ platform::Status ensureHelpDocument(core::Program& program)
 
 int removeImportLeftovers(core::Program& program)
 {
+    // The settings are not loaded yet; the logo folder is the one they will
+    // name, or the program folder where they name none. The logo folder's
+    // own leftovers are removed by the first reading of the set list
+    // (library::LogoLibrary), which reads its names anyway; only a program
+    // folder that is not the logo folder is searched here.
+    QString logoPath = core::readRegistryValue(program, core::RegRoot::LocalMachine,
+                                               core::settingsKeyPath, QStringLiteral("LogoPath"));
+    logoPath = logoPath.section(QChar(0), 0, 0);
+    logoPath = logoPath.isEmpty() ? program.programFolder : core::withTrailingBackslash(logoPath);
+    if (logoPath == program.programFolder) {
+        return 0;
+    }
     const auto lock =
         platform::MachineLock::acquire(program.machine, {}, std::chrono::milliseconds(0));
     if (!lock) {
         return 0;
     }
-    // The settings are not loaded yet; the logo folder is the one they will
-    // name, or the program folder where they name none.
-    QString logoPath = core::readRegistryValue(program, core::RegRoot::LocalMachine,
-                                               core::settingsKeyPath, QStringLiteral("LogoPath"));
-    logoPath = logoPath.section(QChar(0), 0, 0);
-    logoPath = logoPath.isEmpty() ? program.programFolder : core::withTrailingBackslash(logoPath);
-    int removed = library::removeImportLeftovers(program.machine, logoPath);
-    if (logoPath != program.programFolder) {
-        removed += library::removeImportLeftovers(program.machine, program.programFolder);
-    }
-    return removed;
+    return library::removeImportLeftovers(program.machine, program.programFolder);
 }
 
 } // namespace vistamond::app

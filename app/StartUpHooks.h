@@ -22,11 +22,14 @@ platform::Status demoMachineCreated(core::Program& program);
 platform::Status ensureHelpDocument(core::Program& program);
 
 // Runs at every start, once the folders are established: removes what
-// imports that were killed left in the logo folder (their hidden staging
-// folders), putting back a set that one of them had moved aside. Nothing is
+// imports that were killed left (their hidden staging folders, putting back
+// a set that one of them had moved aside) in the program folder when the
+// settings name another logo folder. The logo folder itself is seen to by
+// the first reading of the set list, which reads its names anyway; a run
+// that never lists the sets leaves it to the next one that does. Nothing is
 // done while another copy of the program holds the machine's lock, since
-// the leftovers may then be its work in progress; the next start sees to
-// them. Returns how many staging folders were removed.
+// the leftovers may then be its work in progress. Returns how many staging
+// folders were removed.
 int removeImportLeftovers(core::Program& program);
 
 } // namespace vistamond::app

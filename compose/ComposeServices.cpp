@@ -96,8 +96,7 @@ bool isLogoFile(core::Program& program, const QString& path)
     qint32 height = 0;
     qint16 bits = 0;
     pictures::readLogoHeader(program.machine, path, width, height, bits);
-    return width == pictures::logoWidth && height == pictures::logoHeight &&
-           bits == pictures::logoBits;
+    return pictures::hasLogoHeader(width, height, bits);
 }
 
 bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,

@@ -142,9 +142,8 @@ MemberCheck checkSetPicture(core::Program& program, const QString& path)
     qint32 width = 0;
     qint32 height = 0;
     qint16 bits = 0;
-    pictures::readLogoHeader(program.machine, path, width, height, bits);
-    if (width != pictures::logoWidth || height != pictures::logoHeight ||
-        bits != pictures::logoBits) {
+    pictures::readLogoHeader(*bytes, width, height, bits);
+    if (!pictures::hasLogoHeader(width, height, bits)) {
         return problem(QCoreApplication::translate(
             "Install", "the picture is not 320 x 400 pixels with 256 colours"));
     }

@@ -9,6 +9,7 @@
 #include "install/Installer.h"
 #include "install/MainState.h"
 #include "install/SiblingTools.h"
+#include "library/LibraryLock.h"
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
@@ -133,16 +134,7 @@ platform::Status Installer::finishSession()
     core::Prompter& prompter = m_library.prompter();
     const MainState& state = m_state;
 
-    const QString waiting = QCoreApplication::translate(
-        "Install", "Waiting for another copy of Vistamond to finish with this machine...");
-    bool told = false;
-    auto lock = platform::MachineLock::acquire(program.machine, [&] {
-        told = true;
-        prompter.progress(waiting, 0, 1);
-    });
-    if (told) {
-        prompter.progress(waiting, 1, 1);
-    }
+    auto lock = library::waitForMachineLock(program.machine, prompter);
     if (!lock) {
         prompter.warn(settingsNotSavedText(lock.message()));
         return lock.status();

@@ -7,8 +7,8 @@
 
 namespace vistamond::library {
 
-std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,
-                                                 core::Prompter& prompter)
+platform::Result<platform::MachineLock> waitForMachineLock(const platform::Machine& machine,
+                                                           core::Prompter& prompter)
 {
     bool waited = false;
     platform::Result<platform::MachineLock> lock = platform::MachineLock::acquire(machine, [&] {
@@ -18,6 +18,13 @@ std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machin
     if (waited) {
         prompter.progress(core::translated("Library", waitingForLockText), 1, 1);
     }
+    return lock;
+}
+
+std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,
+                                                 core::Prompter& prompter)
+{
+    platform::Result<platform::MachineLock> lock = waitForMachineLock(machine, prompter);
     if (!lock) {
         prompter.warn(lock.message());
         return std::nullopt;

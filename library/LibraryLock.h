@@ -19,6 +19,11 @@ namespace vistamond::library {
 inline const QString waitingForLockText = QString::fromUtf8(QT_TRANSLATE_NOOP(
     "Library", "Waiting for another copy of Vistamond to finish with this machine..."));
 
+// The lock, waiting for another copy of the program with waitingForLockText
+// as a progress note while it keeps the machine.
+platform::Result<platform::MachineLock> waitForMachineLock(const platform::Machine& machine,
+                                                           core::Prompter& prompter);
+
 // The lock, or nothing after the warning that says why.
 std::optional<platform::MachineLock> lockLibrary(const platform::Machine& machine,
                                                  core::Prompter& prompter);

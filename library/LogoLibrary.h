@@ -71,6 +71,14 @@ public:
     // one step, so a view repaints once.
     void reload();
 
+    // What reload() leaves for a command that acts on one named set, without
+    // reading every set: the list holds that set alone, or nothing when there
+    // is no set of exactly that name (reload()'s rules: a folder, neither
+    // hidden nor system, no staging folder). The default set is looked up
+    // alone too, and the default set label and the in-memory default set
+    // name come out as reload() would leave them.
+    void loadNamedSet(const QString& setName);
+
     // Selects the first item whose text equals the name, scrolls it into
     // view and redraws the previews; with no such item only the previews
     // are redrawn.
@@ -132,6 +140,14 @@ private:
     void beginBusy();
     void endBusy();
     void onSelectionChanged();
+    // The end of reload() and loadNamedSet(): the list takes the items, the
+    // default set is selected when it is listed, and the default set label
+    // and name follow whether it exists.
+    void showListing(QList<SetItem> items, bool defaultFound, bool readError);
+    // The first reading of the logo folder also removes what killed imports
+    // left there; false once that was done (or could not be, another copy
+    // holding the machine).
+    bool takeLeftoverSearch();
 
     core::Program& m_program;
     core::Prompter* m_prompter;
@@ -141,6 +157,7 @@ private:
     // Set while an operation changes the selection: it asks for the
     // previews itself, at the point where they are due.
     int m_selecting = 0;
+    bool m_leftoversSearched = false;
 };
 
 // The library's busy state for the length of a scope, on every way out.

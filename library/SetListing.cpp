@@ -6,10 +6,16 @@
 #include "library/SetListModel.h"
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
+#include "platform/HostFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
+#include "platform/Machine.h"
+#include "platform/MachineLock.h"
+#include "platform/RawEntries.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace vistamond::library {
 
@@ -46,45 +52,183 @@ bool listsBefore(const SetItem& a, const SetItem& b)
     return folded != 0 ? folded < 0 : a.text < b.text;
 }
 
+// A listing error that means only that there is nothing of that name (no
+// logo folder, no such entry, a name no folder can have); anything else is
+// a read error, which leaves the default set name alone.
+bool isReadError(platform::FileError error)
+{
+    return error != platform::FileError::PathNotFound &&
+           error != platform::FileError::FileNotFound && error != platform::FileError::BadFileName;
+}
+
+// Whether an entry of the machine's listing of the logo folder is a set:
+// a folder ("." and ".." aside) that is no import still being built (or
+// one that was killed). The listing gives no hidden or system entry.
+bool isSetEntry(const platform::ListEntry& entry)
+{
+    return entry.name != QLatin1String(".") && entry.name != QLatin1String("..") &&
+           (entry.attributes & platform::Attribute::Directory) != 0 && !isStagingName(entry.name);
+}
+
+// The sets among every entry of a host folder, by the rules of the
+// machine's listing: a name a drive path can spell as it stands, whose
+// attributes say folder and neither hidden nor system.
+QList<SetItem> setItemsOf(const QString& hostFolder, const QList<platform::RawEntry>& raw,
+                          const QString& defaultName, bool& defaultFound)
+{
+    QList<SetItem> items;
+    items.reserve(raw.size());
+    const platform::host::FolderAttributes attributes(hostFolder);
+    for (const platform::RawEntry& entry : raw) {
+        switch (entry.kind) {
+        case platform::EntryKind::File:
+        case platform::EntryKind::Device:
+        case platform::EntryKind::Pipe:
+        case platform::EntryKind::Socket:
+            continue;
+        default:
+            break;
+        }
+        if (!entry.nameIsText || isStagingName(entry.name)) {
+            continue;
+        }
+        const auto spelled = platform::checkComponentName(entry.name);
+        if (!spelled || spelled.value() != entry.name) {
+            continue;
+        }
+        const auto attributeBits = attributes.of(entry.name);
+        if (!attributeBits ||
+            (attributeBits.value() & (platform::Attribute::Hidden | platform::Attribute::System)) ||
+            !(attributeBits.value() & platform::Attribute::Directory)) {
+            continue;
+        }
+        defaultFound = defaultFound || entry.name == defaultName;
+        items.append({entry.name, iconKey(setKind(entry.name))});
+    }
+    return items;
+}
+
+enum class Lookup { Found, Missing, ReadError };
+
+// Whether the logo folder holds a set of exactly this name, by the listing's
+// rules, from the one entry: the host's lookup finds a name in any case (the
+// exact spelling first), and the list matches names exactly.
+Lookup lookUpSet(const platform::Machine& machine, const QString& logoPath, const QString& name)
+{
+    // A wildcard would list many entries; no set's name holds one.
+    if (name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        return Lookup::Missing;
+    }
+    const auto listing = platform::list(machine, logoPath + name, platform::Attribute::Directory);
+    if (!listing) {
+        return isReadError(listing.error()) ? Lookup::ReadError : Lookup::Missing;
+    }
+    for (const platform::ListEntry& entry : *listing) {
+        if (entry.name == name && isSetEntry(entry)) {
+            return Lookup::Found;
+        }
+    }
+    return Lookup::Missing;
+}
+
+// The machine's lock when no other copy of the program holds it: a cleanup
+// of import leftovers must not take away another copy's work in progress.
+std::optional<platform::MachineLock> idleMachineLock(const platform::Machine& machine)
+{
+    auto lock = platform::MachineLock::acquire(machine, {}, std::chrono::milliseconds(0));
+    if (!lock) {
+        return std::nullopt;
+    }
+    return std::move(lock).value();
+}
+
 } // namespace
 
 void LogoLibrary::reload()
 {
     core::Program& program = m_program;
+    const platform::Machine& machine = program.machine;
+    const QString& logoPath = program.settings.logoPath;
     const QString& defaultName = program.defaultSetName();
+
+    // A logo folder on a host drive is read once: its names give the sets
+    // and, at the first reading, the leftovers of killed imports. Anything
+    // else (a disk image, a folder that is not there) goes through the
+    // machine's own listing, which says what it found in its own terms.
+    const auto hostFolder = machine.hostPath(logoPath);
+    if (!platform::image::isOnImage(machine, logoPath) && hostFolder &&
+        platform::host::isFolder(hostFolder.value())) {
+        auto raw = platform::rawEntries(machine, logoPath);
+        if (raw && takeLeftoverSearch()) {
+            if (const auto lock = idleMachineLock(machine);
+                lock && removeImportLeftovers(machine, logoPath, *raw) > 0) {
+                // A set put back from a staging folder is listed with the
+                // rest.
+                raw = platform::rawEntries(machine, logoPath);
+            }
+        }
+        if (raw) {
+            bool defaultFound = false;
+            QList<SetItem> items = setItemsOf(hostFolder.value(), *raw, defaultName, defaultFound);
+            std::stable_sort(items.begin(), items.end(), listsBefore);
+            showListing(std::move(items), defaultFound, false);
+            return;
+        }
+    }
+    if (takeLeftoverSearch()) {
+        if (const auto lock = idleMachineLock(machine)) {
+            removeImportLeftovers(machine, logoPath);
+        }
+    }
 
     QList<SetItem> items;
     bool defaultFound = false;
     bool readError = false;
-    const auto listing = platform::list(program.machine, program.settings.logoPath + "*.*",
-                                        platform::Attribute::Directory);
+    const auto listing = platform::list(machine, logoPath + "*.*", platform::Attribute::Directory);
     if (listing) {
         items.reserve(listing->size());
         for (const platform::ListEntry& entry : *listing) {
-            if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
-                continue;
+            if (isSetEntry(entry)) {
+                defaultFound = defaultFound || entry.name == defaultName;
+                items.append({entry.name, iconKey(setKind(entry.name))});
             }
-            if ((entry.attributes & platform::Attribute::Directory) == 0) {
-                continue;
-            }
-            // An import still being built (or one that was killed) is no set.
-            if (isStagingName(entry.name)) {
-                continue;
-            }
-            if (entry.name == defaultName) {
-                defaultFound = true;
-            }
-            items.append({entry.name, iconKey(setKind(entry.name))});
         }
         std::stable_sort(items.begin(), items.end(), listsBefore);
-    } else if (listing.error() != platform::FileError::PathNotFound &&
-               listing.error() != platform::FileError::FileNotFound &&
-               listing.error() != platform::FileError::BadFileName) {
-        // A logo folder that is simply not there lists as empty; anything
-        // else is a read error, which leaves the default set name alone.
-        readError = true;
+    } else {
+        readError = isReadError(listing.error());
     }
+    showListing(std::move(items), defaultFound, readError);
+}
 
+void LogoLibrary::loadNamedSet(const QString& setName)
+{
+    core::Program& program = m_program;
+    const platform::Machine& machine = program.machine;
+    const QString& logoPath = program.settings.logoPath;
+    const QString& defaultName = program.defaultSetName();
+
+    if (takeLeftoverSearch()) {
+        if (const auto lock = idleMachineLock(machine)) {
+            removeImportLeftovers(machine, logoPath);
+        }
+    }
+    QList<SetItem> items;
+    if (lookUpSet(machine, logoPath, setName) == Lookup::Found) {
+        items.append({setName, iconKey(setKind(setName))});
+    }
+    bool defaultFound = !items.isEmpty() && setName == defaultName;
+    bool readError = false;
+    if (!defaultFound) {
+        const Lookup lookup = lookUpSet(machine, logoPath, defaultName);
+        defaultFound = lookup == Lookup::Found;
+        readError = lookup == Lookup::ReadError;
+    }
+    showListing(std::move(items), defaultFound, readError);
+}
+
+void LogoLibrary::showListing(QList<SetItem> items, bool defaultFound, bool readError)
+{
+    core::Program& program = m_program;
     ++m_selecting;
     m_model.setItems(std::move(items));
     m_selection.clear();
@@ -92,15 +236,21 @@ void LogoLibrary::reload()
     Q_EMIT previewsCleared();
     updateCountLabel(m_model);
     if (defaultFound) {
-        const QString name = defaultName;
+        const QString name = program.defaultSetName();
         selectByName(name);
         m_model.setDefaultSetCaption(name);
     } else {
         m_model.setDefaultSetCaption(core::unknownDefaultSet);
+        // A read error leaves the default set name alone.
         if (!readError) {
             program.defaultSetName() = core::unknownDefaultSet;
         }
     }
+}
+
+bool LogoLibrary::takeLeftoverSearch()
+{
+    return !std::exchange(m_leftoversSearched, true);
 }
 
 void LogoLibrary::selectByName(const QString& setName)

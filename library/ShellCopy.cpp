@@ -330,7 +330,13 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         return abandon(shellError(finalName, moved.message()));
     }
     if (const platform::Status moved = platform::moveEntry(machine, staged, finalPath); !moved) {
-        platform::moveEntry(machine, aside, finalPath);
+        if (!platform::moveEntry(machine, aside, finalPath)) {
+            // The old set is still aside in the staging folder, with the
+            // name it goes back to: removing the folder would lose it, so
+            // it stays for the next start to put back.
+            prompter.progress(progressText, 1, 1);
+            return fail(shellError(name, moved.message()));
+        }
         return abandon(shellError(name, moved.message()));
     }
     platform::removeTree(machine, staging);
@@ -343,8 +349,14 @@ int removeImportLeftovers(const platform::Machine& machine, const QString& logoF
     if (!entries) {
         return 0;
     }
+    return removeImportLeftovers(machine, logoFolder, *entries);
+}
+
+int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder,
+                          const QList<platform::RawEntry>& entries)
+{
     int removed = 0;
-    for (const platform::RawEntry& entry : *entries) {
+    for (const platform::RawEntry& entry : entries) {
         if (!entry.nameIsText || !isStagingName(entry.name)) {
             continue;
         }

@@ -18,7 +18,8 @@ class Prompter;
 
 namespace vistamond::platform {
 class Machine;
-}
+struct RawEntry;
+} // namespace vistamond::platform
 
 namespace vistamond::library {
 
@@ -75,5 +76,11 @@ bool isStagingName(const QString& name);
 // back first. Staging folders of a process that is still running are left
 // alone. Returns how many staging folders were removed.
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder);
+
+// The same over entries of the logo folder already read (platform::rawEntries,
+// every entry or the staging ones): the folder is not read again. Entries
+// that are no staging folders are passed over.
+int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder,
+                          const QList<platform::RawEntry>& entries);
 
 } // namespace vistamond::library

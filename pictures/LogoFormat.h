@@ -24,6 +24,12 @@ inline constexpr int bmpWidthOffset = 18;  // 32-bit
 inline constexpr int bmpHeightOffset = 22; // 32-bit
 inline constexpr int bmpBitsOffset = 28;   // 16-bit
 
+// Whether the header fields say 320 x 400 pixels at 8 bits.
+inline constexpr bool hasLogoHeader(qint32 width, qint32 height, qint16 bits)
+{
+    return width == logoWidth && height == logoHeight && bits == logoBits;
+}
+
 // The picture kinds, by which a file is read.
 enum class PictureKind { Bmp, Gif, Jpg };
 

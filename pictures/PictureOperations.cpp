@@ -71,7 +71,15 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
     // Never creates the file, never waits on a FIFO, never reads a device.
     if (imaging::openPictureFile(*hostPath, file) != imaging::KitError::None)
         return;
-    const QByteArray head = file.read(bmpBitsOffset + 2);
+    readLogoHeader(file.read(bmpBitsOffset + 2), width, height, bits);
+}
+
+} // namespace
+
+void readLogoHeader(const QByteArray& head, qint32& width, qint32& height, qint16& bits)
+{
+    width = 0;
+    height = 0;
     const auto has = [&](int offset, int size) { return head.size() >= offset + size; };
     const auto u16 = [&](int offset) {
         return qFromLittleEndian<quint16>(head.constData() + offset);
@@ -98,6 +106,8 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
     if (has(bmpBitsOffset, 2))
         bits = qint16(u16(bmpBitsOffset));
 }
+
+namespace {
 
 // drawPreview on a resolved path; kindPath tells the kind. Gives why the
 // box stayed empty, or None.

@@ -60,6 +60,9 @@ void loadFullSize(const platform::Machine& machine, const QString& path, Picture
 void readLogoHeader(const platform::Machine& machine, const QString& path, qint32& width,
                     qint32& height, qint16& bits);
 
+// The same fields from the first bytes of a file already read.
+void readLogoHeader(const QByteArray& head, qint32& width, qint32& height, qint16& bits);
+
 // The steps of convertToLogo on host paths, up to the bytes of the logo
 // file, for the command line: kindPath tells the kind (usually the source
 // itself). failure names the reason in a sentence when nothing can be made.

@@ -262,29 +262,28 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
     // leads to may lie anywhere, so a link is refused rather than followed;
     // so are devices, pipes and sockets, whose mode is not the machine's to
     // change.
+    const auto refused = [&hostPath](mode_t mode) {
+        return Status::failure(host::notRegularError(mode),
+                               QStringLiteral("%1: %2; its attributes are not changed")
+                                   .arg(hostPath, host::notRegularReason(mode)));
+    };
     struct stat before {};
     if (::lstat(path.constData(), &before) != 0)
         return Status::fromErrno(errno, hostPath);
     if (!S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode))
-        return Status::failure(host::notRegularError(before.st_mode),
-                               QStringLiteral("%1: %2; its attributes are not changed")
-                                   .arg(hostPath, host::notRegularReason(before.st_mode)));
+        return refused(before.st_mode);
     const AttributeTarget target(path);
     if (!target.isOpen()) {
+        // O_NOFOLLOW fails with ELOOP on a link that replaced the entry.
         if (errno == ELOOP)
-            return Status::failure(
-                FileError::PathFileAccess,
-                QStringLiteral("%1: is a symbolic link; its attributes are not changed")
-                    .arg(hostPath));
+            return refused(S_IFLNK);
         return Status::fromErrno(errno, hostPath);
     }
     struct stat info {};
     if (target.stat(&info) != 0)
         return Status::fromErrno(errno, hostPath);
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        return Status::failure(host::notRegularError(info.st_mode),
-                               QStringLiteral("%1: %2; its attributes are not changed")
-                                   .arg(hostPath, host::notRegularReason(info.st_mode)));
+        return refused(info.st_mode);
     const bool directory = S_ISDIR(info.st_mode);
     const quint32 wanted = attributes & storedBits;
 

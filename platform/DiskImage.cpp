@@ -29,7 +29,8 @@ QString convertHint()
                           "\"qemu-img convert -O raw IMAGE disk.img\" (Debian package qemu-utils)");
 }
 
-// Reads exactly size bytes at an offset; false when the file is shorter.
+// Reads exactly size bytes at an offset; false with errno set (EIO when the
+// file is shorter).
 bool readAt(int fd, qint64 offset, char* buffer, qint64 size)
 {
     qint64 done = 0;
@@ -37,8 +38,14 @@ bool readAt(int fd, qint64 offset, char* buffer, qint64 size)
         const ssize_t got = ::pread(fd, buffer + done, size_t(size - done), off_t(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got < 0)
             return false;
+        // An image cut short after its size was read: errno would still
+        // hold whatever an earlier call left there.
+        if (got == 0) {
+            errno = EIO;
+            return false;
+        }
         done += got;
     }
     return true;
@@ -193,7 +200,7 @@ Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
 
     char first[sectorSize];
     if (!readAt(fd, 0, first, sectorSize))
-        return Status::fromErrno(errno ? errno : EIO, path);
+        return Status::fromErrno(errno, path);
     // Formats that are not a plain run of sectors.
     const QByteArray head(first, 64);
     if (head.startsWith("QFI\xfb"))

@@ -265,14 +265,9 @@ Status moveWithImage(const Machine& machine, const QString& source, const QStrin
 {
     const auto from = splitDrivePath(source);
     const auto to = splitDrivePath(target);
-    if (from && to && image::isOnImage(machine, source) && image::isOnImage(machine, target)) {
-        const auto a = machine.drive(from->letter);
-        const auto b = machine.drive(to->letter);
-        if (a->image == b->image && a->imageOffset == b->imageOffset) {
-            if (from->letter == to->letter)
-                return image::moveEntry(machine, source, target);
-        }
-    }
+    // One letter is one drive: the same image and partition.
+    if (from && to && from->letter == to->letter && image::isOnImage(machine, source))
+        return image::moveEntry(machine, source, target);
     if (!to || to->components.isEmpty())
         return failure(FileError::PathNotFound, target);
     if (const auto name = checkComponentName(to->components.last()); !name)

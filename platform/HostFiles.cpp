@@ -239,6 +239,21 @@ Result<int> openRegularFile(const QString& path, Links links, struct stat* info)
     return fd;
 }
 
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 Status copyContent(int from, qint64 expectedSize, int to, const QString& what)
 {
     char buffer[1 << 16];
@@ -256,15 +271,8 @@ Status copyContent(int from, qint64 expectedSize, int to, const QString& what)
         if (total > expectedSize)
             return Status::failure(FileError::PathFileAccess,
                                    QStringLiteral("%1: the file grew while it was read").arg(what));
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
-            if (put < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Status::fromErrno(errno, what);
-            }
-            done += put;
-        }
+        if (!writeAll(to, buffer, got))
+            return Status::fromErrno(errno, what);
     }
 }
 
@@ -321,22 +329,6 @@ mode_t currentUmask()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
-}
-
-// Writes all of data to fd; false with errno set on failure.
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 } // namespace

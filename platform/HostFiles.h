@@ -73,6 +73,10 @@ enum class Links { Follow, Refuse };
 // receives its fstat().
 Result<int> openRegularFile(const QString& path, Links links, struct stat* info);
 
+// Writes all of data to fd, again after a short write or EINTR; false with
+// errno set on failure.
+bool writeAll(int fd, const char* data, qsizetype size);
+
 // Copies what a regular file opened for reading holds to another descriptor.
 // The copy stops with a failure when the source gives more than the size it
 // had when it was opened, so a file that keeps growing (or a special file

@@ -415,25 +415,33 @@ const QRegularExpression& mdirLine()
     return line;
 }
 
-Result<QList<Entry>> readFolderFresh(const Volume& volume, const QString& folder,
-                                     const QString& drivePath)
+// Reads folders with one mdir and one mattrib for all of them (each tool
+// start costs more than the reading): the entries of each folder, in the
+// order given.
+Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QStringList& folders,
+                                             const QString& drivePath)
 {
-    QString listed = folder;
-    if (!listed.endsWith(QLatin1Char('/')))
-        listed += QLatin1Char('/');
-    const auto directory =
-        runOn(volume, QStringLiteral("mdir"), {QStringLiteral("-a"), listed}, drivePath);
+    QStringList listed{QStringLiteral("-a")};
+    for (const QString& folder : folders)
+        listed.append(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    const auto directory = runOn(volume, QStringLiteral("mdir"), listed, drivePath);
     if (!directory) {
         if (directory.error() == FileError::FileNotFound)
             return failure(FileError::PathNotFound, drivePath);
         return directory.status();
     }
-    QList<Entry> entries;
-    bool sawDot = false;
+    // One section a folder, each under its "Directory for" line.
+    QList<QList<Entry>> all;
+    QList<bool> sawDots;
     for (const QByteArray& raw : directory->out.split('\n')) {
         const QString text = QString::fromUtf8(raw);
+        if (text.startsWith(QLatin1String("Directory for "))) {
+            all.append(QList<Entry>());
+            sawDots.append(false);
+            continue;
+        }
         const auto match = mdirLine().match(text);
-        if (!match.hasMatch())
+        if (!match.hasMatch() || all.isEmpty())
             continue;
         const QString base = match.captured(1).trimmed();
         const QString extension = match.captured(2).trimmed();
@@ -442,7 +450,7 @@ Result<QList<Entry>> readFolderFresh(const Volume& volume, const QString& folder
         Entry entry;
         entry.shortName = extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
         if (entry.shortName == QLatin1String(".") || entry.shortName == QLatin1String("..")) {
-            sawDot = true;
+            sawDots.last() = true;
             continue;
         }
         entry.isFolder = match.captured(3) == QLatin1String("<DIR>");
@@ -453,33 +461,36 @@ Result<QList<Entry>> readFolderFresh(const Volume& volume, const QString& folder
             QDate(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt()),
             QTime(match.captured(7).toInt(), match.captured(8).toInt(), match.captured(9).toInt()));
         entry.attributes = entry.isFolder ? Attribute::Directory : 0;
-        entries.append(entry);
+        all.last().append(entry);
     }
-    // Only a folder other than the root lists "." and "..": a file given as
-    // a folder is not one.
-    if (folder != QLatin1String("::/") && !sawDot)
-        return failure(FileError::PathNotFound, drivePath);
-    if (entries.isEmpty())
-        return entries;
+    if (all.size() != folders.size())
+        return failure(FileError::PathFileAccess, drivePath,
+                       QStringLiteral("the folder listing of the disk image was not understood"));
+    QStringList patterns;
+    for (qsizetype at = 0; at < folders.size(); ++at) {
+        // Only a folder other than the root lists "." and "..": a file
+        // given as a folder is not one.
+        if (folders[at] != QLatin1String("::/") && !sawDots[at])
+            return failure(FileError::PathNotFound, drivePath);
+        if (!all[at].isEmpty())
+            patterns.append(inFolder(folders[at], QStringLiteral("*")));
+    }
+    if (patterns.isEmpty())
+        return all;
 
-    const auto attributes = runOn(volume, QStringLiteral("mattrib"),
-                                  {inFolder(folder, QStringLiteral("*"))}, drivePath);
+    const auto attributes = runOn(volume, QStringLiteral("mattrib"), patterns, drivePath);
     if (!attributes)
         return attributes.status();
     // mattrib shows the attribute letters, then the path as "::/..." with
     // the long name (or the short one).
-    QHash<QString, quint32> byName;
-    const QString prefix = inFolder(folder, QString());
+    QList<QHash<QString, quint32>> byName(folders.size());
     for (const QByteArray& raw : attributes->out.split('\n')) {
         const QString text = QString::fromUtf8(raw);
         const qsizetype at = text.indexOf(QLatin1String("::/"));
         if (at < 0)
             continue;
         const QString flags = text.left(at);
-        QString path = text.mid(at);
-        if (!path.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        path = path.mid(prefix.size());
+        const QString path = text.mid(at);
         quint32 bits = 0;
         if (flags.contains(QLatin1Char('A')))
             bits |= Attribute::Archive;
@@ -489,17 +500,27 @@ Result<QList<Entry>> readFolderFresh(const Volume& volume, const QString& folder
             bits |= Attribute::Hidden;
         if (flags.contains(QLatin1Char('R')))
             bits |= Attribute::ReadOnly;
-        byName.insert(path, bits);
+        for (qsizetype folder = 0; folder < folders.size(); ++folder) {
+            const QString prefix = inFolder(folders[folder], QString());
+            if (!path.startsWith(prefix, Qt::CaseInsensitive))
+                continue;
+            const QString name = path.mid(prefix.size());
+            // The root's prefix also starts the paths of the folders in it.
+            if (!name.contains(QLatin1Char('/')))
+                byName[folder].insert(name, bits);
+        }
     }
-    for (Entry& entry : entries) {
-        const auto found = byName.constFind(entry.name);
-        if (found != byName.constEnd())
-            entry.attributes |= found.value();
-        else if (const auto byShort = byName.constFind(entry.shortName);
-                 byShort != byName.constEnd())
-            entry.attributes |= byShort.value();
+    for (qsizetype folder = 0; folder < folders.size(); ++folder) {
+        for (Entry& entry : all[folder]) {
+            const auto found = byName[folder].constFind(entry.name);
+            if (found != byName[folder].constEnd())
+                entry.attributes |= found.value();
+            else if (const auto byShort = byName[folder].constFind(entry.shortName);
+                     byShort != byName[folder].constEnd())
+                entry.attributes |= byShort.value();
+        }
     }
-    return entries;
+    return all;
 }
 
 // --- What the folders held ---------------------------------------------------
@@ -567,24 +588,40 @@ QString cacheKey(const QString& folder)
     return key;
 }
 
-Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
-                                const QString& drivePath)
+// Reads the folders not kept yet, all at once, and keeps them; gives the
+// entries of each folder in the order given.
+Result<QList<QList<Entry>>> readFolders(const Volume& volume, const QStringList& folders,
+                                        const QString& drivePath)
 {
-    const QString key = cacheKey(folder);
+    QList<QList<Entry>> result(folders.size());
+    QStringList missing;
+    QList<qsizetype> missingAt;
     const auto before = signatureOf(volume);
     {
         QMutexLocker locker(&cacheMutex);
         const VolumeCache& cache = caches()[volume.spec()];
-        if (before && cache.signature == before && cache.trusted) {
-            const auto found = cache.folders.constFind(key);
-            if (found != cache.folders.constEnd())
-                return found.value();
+        for (qsizetype at = 0; at < folders.size(); ++at) {
+            if (before && cache.signature == before && cache.trusted) {
+                const auto found = cache.folders.constFind(cacheKey(folders[at]));
+                if (found != cache.folders.constEnd()) {
+                    result[at] = found.value();
+                    continue;
+                }
+            }
+            missing.append(folders[at]);
+            missingAt.append(at);
         }
     }
+    if (missing.isEmpty())
+        return result;
     const qint64 started = realNow();
-    auto entries = readFolderFresh(volume, folder, drivePath);
-    if (!entries || !before || !(signatureOf(volume) == before))
-        return entries;
+    auto read = readFoldersFresh(volume, missing, drivePath);
+    if (!read)
+        return read.status();
+    for (qsizetype at = 0; at < missing.size(); ++at)
+        result[missingAt[at]] = read.value()[at];
+    if (!before || !(signatureOf(volume) == before))
+        return result;
     QMutexLocker locker(&cacheMutex);
     VolumeCache& cache = caches()[volume.spec()];
     const bool settled = started - nanoseconds(before->modified) > 20000000;
@@ -597,26 +634,46 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
         cache.folders.clear();
         cache.trusted = true;
     }
-    cache.folders.insert(key, entries.value());
-    return entries;
+    for (qsizetype at = 0; at < missing.size(); ++at)
+        cache.folders.insert(cacheKey(missing[at]), read.value()[at]);
+    return result;
 }
 
-// After this process changed the image under its lock: the folder changed
-// is brought up to date by update (or dropped when update gives false or
-// is empty), the root and the folders above it are kept, every other one
-// is dropped (another spelling could name the same folder).
+Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
+                                const QString& drivePath)
+{
+    const auto read = readFolders(volume, {folder}, drivePath);
+    if (!read)
+        return read.status();
+    return read->first();
+}
+
+// How deep a kept folder lies: 0 for the root "::/". The keys hold no "."
+// or "..", so two keys of different depth never name the same folder.
+qsizetype folderDepth(const QString& key)
+{
+    return key == QLatin1String("::/") ? 0 : key.count(QLatin1Char('/'));
+}
+
+// After this process changed the entries of one folder of the image under
+// its lock (files written, deleted, attributes set; never a folder made,
+// moved or removed): that folder is brought up to date by update (or
+// dropped when update gives false or is empty). Every other folder holds
+// what it held, so the folders at another depth are kept; one at the same
+// depth under another key is dropped, as another spelling (long or short
+// names) could name the changed folder.
 void changedFolder(const Volume& volume, const QString& folder,
                    const std::function<bool(QList<Entry>&)>& update = {})
 {
     const QString key = cacheKey(folder);
+    const qsizetype depth = folderDepth(key);
     QMutexLocker locker(&cacheMutex);
     VolumeCache& cache = caches()[volume.spec()];
     cache.signature = signatureOf(volume);
     QHash<QString, QList<Entry>> kept;
     if (cache.trusted) {
         for (auto at = cache.folders.begin(); at != cache.folders.end(); ++at) {
-            if (at.key() == key || at.key() == QLatin1String("::/") ||
-                key.startsWith(at.key() + QLatin1Char('/')))
+            if (at.key() == key || folderDepth(at.key()) != depth)
                 kept.insert(at.key(), at.value());
         }
     }
@@ -1536,6 +1593,19 @@ void recoverLeftovers(const Machine& machine)
         if (const auto windows = splitDrivePath(machine.windowsFolder());
             windows && windows->letter == drive.letter)
             folders.append(machine.windowsFolder() + QStringLiteral("\\x"));
+        // Both folders are read in one go, and kept for what follows.
+        QStringList toolFolders;
+        std::optional<Volume> volume;
+        for (const QString& folder : folders) {
+            const auto place = placeOf(machine, folder);
+            if (!place)
+                break;
+            volume = place->volume;
+            if (const auto path = folderPath(place.value(), place->folderComponents()))
+                toolFolders.append(path.value());
+        }
+        if (volume && toolFolders.size() > 1)
+            (void)readFolders(*volume, toolFolders, folders.first());
         for (const QString& folder : folders) {
             const auto place = placeOf(machine, folder);
             if (!place)

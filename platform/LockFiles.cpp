@@ -43,6 +43,36 @@ bool isCurrentLockFile(int fd, const QString& path)
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+int lockExclusively(const QString& path, Status& status, const LockWait& wait)
+{
+    for (;;) {
+        const int fd = openLockFile(path, status);
+        if (fd < 0)
+            return -1;
+        const int operation = wait ? LOCK_EX | LOCK_NB : LOCK_EX;
+        while (::flock(fd, operation) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EWOULDBLOCK && wait) {
+                status = wait();
+                if (status)
+                    continue;
+            } else {
+                status = Status::fromErrno(errno, path);
+            }
+            ::close(fd);
+            return -1;
+        }
+        // The holder before us removed the file as it let go: the lock on
+        // it guards nothing any more, the one on the new file does.
+        if (isCurrentLockFile(fd, path)) {
+            status = Status::success();
+            return fd;
+        }
+        ::close(fd);
+    }
+}
+
 void removeAndUnlock(int fd, const QString& path)
 {
     // Only the holder removes the file, and only its own: a waiter that

@@ -364,10 +364,8 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
 
 Status Machine::ensureProgramFolder() const
 {
-    if (const auto parts = splitDrivePath(m_programFolder)) {
-        if (const auto mapped = drive(parts->letter); mapped && mapped->onImage())
-            return createFolders(*this, m_programFolder);
-    }
+    if (image::isOnImage(*this, m_programFolder))
+        return createFolders(*this, m_programFolder);
     // hostPath() fails for a drive whose root is missing, so the folders
     // below are only ever made on a drive that is there.
     const auto resolved = hostPath(m_programFolder);

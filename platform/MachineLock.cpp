@@ -8,12 +8,6 @@
 #include <QHash>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace vistamond::platform {
 
 namespace {
@@ -50,43 +44,26 @@ Result<MachineLock> MachineLock::acquire(const Machine& machine, const WaitNotic
     }
     const auto deadline = std::chrono::steady_clock::now() + patience;
     bool told = false;
-    for (;;) {
-        Status opened;
-        const int fd = host::openLockFile(file, opened);
-        if (fd < 0)
-            return opened;
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                break;
-            if (errno == EINTR)
-                continue;
-            if (errno != EWOULDBLOCK) {
-                const Status failure = Status::fromErrno(errno, file);
-                ::close(fd);
-                return failure;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ::close(fd);
-                return Status::failure(
-                    FileError::PathFileAccess,
-                    QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
-                                   "try again when it has finished")
-                        .arg(machine.folder()));
-            }
-            if (!told && notice) {
-                notice();
-                told = true;
-            }
-            QThread::msleep(20);
+    const auto wait = [&]() -> Status {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
+                               "try again when it has finished")
+                    .arg(machine.folder()));
+        if (!told && notice) {
+            notice();
+            told = true;
         }
-        // The holder before us removed the file as it let go: the lock on
-        // it guards nothing any more, the one on the new file does.
-        if (host::isCurrentLockFile(fd, file)) {
-            held.insert(file, Held{fd, 1});
-            return MachineLock(file);
-        }
-        ::close(fd);
-    }
+        QThread::msleep(20);
+        return Status::success();
+    };
+    Status status;
+    const int fd = host::lockExclusively(file, status, wait);
+    if (fd < 0)
+        return status;
+    held.insert(file, Held{fd, 1});
+    return MachineLock(file);
 }
 
 MachineLock::MachineLock(MachineLock&& other) noexcept : m_file(std::move(other.m_file))

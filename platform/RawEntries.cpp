@@ -91,22 +91,32 @@ std::optional<EntryKind> kindOfType(unsigned char type)
     }
 }
 
-bool removeHostTree(const QByteArray& path)
+// Removes an entry and, for a folder, everything below it, going on past
+// a failure. 0, or the errno of the first failure: a folder that stays
+// because something below it could not go says why that was, not only
+// that the folder is not empty.
+int removeHostTree(const QByteArray& path)
 {
     struct stat info {};
     if (!lstatOf(path, info)) {
-        return errno == ENOENT;
+        return errno == ENOENT ? 0 : errno;
     }
     if (!S_ISDIR(info.st_mode)) {
-        return ::unlink(path.constData()) == 0;
+        return ::unlink(path.constData()) == 0 ? 0 : errno;
     }
     ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
     QList<QByteArray> names;
-    bool ok = rawNames(path, names);
+    int first = rawNames(path, names) ? 0 : errno;
     for (const QByteArray& name : names) {
-        ok = removeHostTree(path + '/' + name) && ok;
+        const int error = removeHostTree(path + '/' + name);
+        if (first == 0) {
+            first = error;
+        }
     }
-    return ::rmdir(path.constData()) == 0 && ok;
+    if (::rmdir(path.constData()) != 0 && first == 0) {
+        first = errno;
+    }
+    return first;
 }
 
 } // namespace
@@ -191,8 +201,8 @@ Status removeTree(const Machine& machine, const QString& drivePath)
     if (!host) {
         return host.status();
     }
-    if (!removeHostTree(QFile::encodeName(host.value()))) {
-        return Status::fromErrno(errno, drivePath);
+    if (const int error = removeHostTree(QFile::encodeName(host.value())); error != 0) {
+        return Status::fromErrno(error, drivePath);
     }
     return Status::success();
 }

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -790,24 +789,7 @@ class FileLock {
 public:
     explicit FileLock(const QString& file) : m_lockFile(file + QStringLiteral(".lock"))
     {
-        for (;;) {
-            m_fd = host::openLockFile(m_lockFile, m_status);
-            if (m_fd < 0)
-                return;
-            while (::flock(m_fd, LOCK_EX) != 0) {
-                if (errno != EINTR) {
-                    m_status = Status::fromErrno(errno, m_lockFile);
-                    ::close(m_fd);
-                    m_fd = -1;
-                    return;
-                }
-            }
-            // Removed by the holder before us as it let go (LockFiles.h):
-            // start again on the file now under that name.
-            if (host::isCurrentLockFile(m_fd, m_lockFile))
-                return;
-            ::close(m_fd);
-        }
+        m_fd = host::lockExclusively(m_lockFile, m_status);
     }
     ~FileLock()
     {

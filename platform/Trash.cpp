@@ -279,14 +279,13 @@ Result<TrashSlot> reserveSlot(const QString& trash, const QString& name, const Q
             continue;
         }
         const QByteArray text = trashInfo(infoPath);
-        const bool written =
-            ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!written) {
+        if (!host::writeAll(fd, text.constData(), text.size()) || ::fsync(fd) != 0) {
             const Status failure = host::lastError(infoFile);
+            ::close(fd);
             ::unlink(host::encodeName(infoFile).constData());
             return failure;
         }
+        ::close(fd);
         return TrashSlot{candidate, infoFile, target};
     }
     return Result<TrashSlot>::failure(FileError::AlreadyExists,

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace vistamond;
 
@@ -306,4 +309,88 @@ TEST_F(InstallVerbs, AStartUpDriveThatIsNoFixedDriveOfTheMachineIsNotWritten)
     ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
     EXPECT_FALSE(QFile::exists(outside + "/LOGO.SYS"));
     EXPECT_EQ(installedSet(), 1);
+}
+
+TEST_F(InstallVerbs, OnlyASetTheListWouldShowUnderThatExactNameIsInstalled)
+{
+    ASSERT_EQ(run({"install", "Alpha"}).exitCode, 0);
+    const auto copySet = [&](const QString& folder) {
+        for (int slot = 0; slot < 3; ++slot) {
+            if (!write(folder + "/" + memberNames[slot], pictures[1][slot])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A staging folder of a copy that is still running: this test.
+    const QString staging = ".vistamond-import-" + QString::number(::getpid()) + "-1";
+    struct Case {
+        QString name; // as given to the verb
+        std::function<bool()> make;
+    };
+    const QList<Case> cases = {
+        {"beta", [] { return true; }},
+        {"BETA", [] { return true; }},
+        {".Hidden", [&] { return copySet(logoFolder() + ".Hidden"); }},
+        {"Marked",
+         [&] {
+             const QByteArray path = QFile::encodeName(logoFolder() + "Marked");
+             return copySet(logoFolder() + "Marked") &&
+                    ::setxattr(path.constData(), "user.DOSATTRIB", "0x2", 3, 0) == 0;
+         }},
+        {staging, [&] { return copySet(logoFolder() + staging); }},
+        {"Plain file", [&] { return write(logoFolder() + "Plain file", pictures[1][0]); }},
+        {"Missing", [] { return true; }},
+        {"*", [] { return true; }},
+        {"Beta\\LOGO.SYS", [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        if (!c.make()) {
+            // A file system without user attributes cannot mark a folder.
+            std::cout << "skipped: " << c.name.toStdString() << " could not be made\n";
+            continue;
+        }
+        for (const char* verb : {"install", "delete"}) {
+            const test::ProgramRun failed = run({verb, c.name, "--yes"});
+            EXPECT_EQ(failed.exitCode, 1) << verb;
+            EXPECT_EQ(failed.err, "vistamond: there is no logo set named '" + c.name +
+                                      "' in C:\\Program Files\\Vistamond\\\n")
+                << verb;
+            EXPECT_EQ(failed.out, "") << verb;
+        }
+        EXPECT_EQ(installedSet(), 0);
+        EXPECT_EQ(registryValue("DefaultLogoSet"), "Alpha");
+        EXPECT_TRUE(QFileInfo(logoFolder() + "Beta").isDir());
+    }
+    // The staging folder of a live copy is left alone.
+    EXPECT_TRUE(QFileInfo(logoFolder() + staging + "/LOGO.SYS").isFile());
+
+    const test::ProgramRun installed = run({"install", "Beta"});
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(installed.out, "Installed Beta\n");
+    EXPECT_EQ(installedSet(), 1);
+    EXPECT_EQ(registryValue("DefaultLogoSet"), "Beta");
+}
+
+TEST_F(InstallVerbs, ANamedInstallForgetsADefaultSetThatIsGoneAsTheListDoes)
+{
+    ASSERT_EQ(run({"install", "Alpha"}).exitCode, 0);
+    ASSERT_TRUE(write(logoFolder() + "Bad/LOGO.SYS", "garbage, not a BMP"));
+
+    // The default set there: a failed install keeps it.
+    EXPECT_EQ(run({"install", "Bad"}).exitCode, 1);
+    EXPECT_EQ(registryValue("DefaultLogoSet"), "Alpha");
+
+    // The default set present only in another case is gone, as for the list.
+    ASSERT_TRUE(QDir(logoFolder()).rename("Alpha", "ALPHA"));
+    EXPECT_EQ(run({"install", "Bad"}).exitCode, 1);
+    EXPECT_EQ(registryValue("DefaultLogoSet"), "");
+    EXPECT_EQ(installedSet(), 0);
+
+    const test::ProgramRun renamed = run({"rename", "Beta", "Gamma", "--yes"});
+    EXPECT_EQ(renamed.exitCode, 0) << renamed.err.toStdString();
+    EXPECT_EQ(renamed.out, "Renamed Beta to Gamma\n");
+    EXPECT_TRUE(QFileInfo(logoFolder() + "Gamma/LOGO.SYS").isFile());
+    EXPECT_EQ(registryValue("DefaultLogoSet"), "");
 }

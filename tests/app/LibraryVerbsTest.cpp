@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -213,7 +215,9 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
     QElapsedTimer timer;
     timer.start();
     ASSERT_EQ(run({"import", drop}).exitCode, 0);
-    const qint64 whole = std::max<qint64>(timer.elapsed(), 50);
+    // How long a whole import takes; the quickest import seen so far, since a
+    // busy machine can make any one of them, the first above all, slow.
+    qint64 whole = std::max<qint64>(timer.elapsed(), 50);
     ASSERT_EQ(tree(logoFolder() + "/Big"), first);
     fill("second");
     const auto second = tree(drop);
@@ -235,10 +239,14 @@ TEST_F(LibraryVerbs, AKilledImportLeavesTheOldSetOrTheNewOneAndTheNextStartClean
         process.start(binary, arguments({"import", drop, "--yes"}));
         ASSERT_TRUE(process.waitForStarted());
         const int delay = QRandomGenerator::global()->bounded(static_cast<int>(whole * 12 / 10));
+        QElapsedTimer ran;
+        ran.start();
         if (!process.waitForFinished(delay)) {
             process.kill();
             process.waitForFinished();
             ++landed;
+        } else {
+            whole = std::clamp<qint64>(ran.elapsed(), 50, whole);
         }
 
         // The next start cleans up; the listing then shows the set whole or

@@ -605,17 +605,26 @@ TEST_F(Maintenance, AStagingFolderIsNeverListedAndIsCleanedAfterAKill)
     const QString mine = logo + "/.vistamond-import-" + QString::number(::getppid()) + "-3";
     QDir().mkpath(mine + "/set");
 
+    // The first listing reads the names once for both: the leftovers of
+    // the killed imports go, Summer is back and listed, the folder of the
+    // copy still at work stays.
     list();
-    EXPECT_EQ(f.listTexts(), QStringList{"Winter"});
-
-    EXPECT_EQ(removeImportLeftovers(f.machine.machine(), LogoFixture::logoPath), 2);
+    EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
     EXPECT_EQ(QDir(logo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({".vistamond-import-" + QString::number(::getppid()) + "-3", "Summer",
                            "Winter"}));
     EXPECT_EQ(f.read("C:\\Logos\\Summer\\LOGO.SYS"),
               LogoFixture::memberBytes("Summer", LogoSlot::Startup));
+
+    // Later listings of the same library leave staging folders alone: one
+    // may be this copy's own import at work.
+    const QString later = logo + "/.vistamond-import-" + QString::number(::getpid()) + "-4";
+    QDir().mkpath(later + "/set");
     list();
     EXPECT_EQ(f.listTexts(), QStringList({"Summer", "Winter"}));
+    EXPECT_TRUE(QFileInfo(later).isDir());
+    EXPECT_EQ(removeImportLeftovers(f.machine.machine(), LogoFixture::logoPath), 1);
+    EXPECT_FALSE(QFileInfo(later).exists());
 }
 
 TEST_F(Maintenance, DeletingALinkedSetTrashesTheLinkOnly)

@@ -202,6 +202,57 @@ TEST_P(ImageDrive, WritesReplacesAndReadsFiles)
     expectClean("refused writes");
 }
 
+TEST_P(ImageDrive, KeptFoldersFollowTheProgramsOwnChanges)
+{
+    // The folders read are kept across this program's own changes; what
+    // it lists afterwards must be what the tools see, whichever spelling
+    // (long or short names) named the folder changed and the one listed.
+    auto names = [&](const QString& pattern) {
+        QStringList found;
+        for (const ListEntry& entry : list(machine, pattern, Attribute::Directory).valueOr({}))
+            if (entry.name != "." && entry.name != "..")
+                found.append(entry.name);
+        found.sort(Qt::CaseInsensitive);
+        return found;
+    };
+    auto tools = [&](const QString& folder) {
+        QStringList found = onImage(folder).keys();
+        found.removeAll("MSDOS.SYS"); // hidden and system: not listed
+        found.sort(Qt::CaseInsensitive);
+        return found;
+    };
+    // Read once the image has settled, so that the listings are kept.
+    QThread::msleep(60);
+    const struct {
+        const char* listed; // the spelling listed before and after
+        const char* written;
+        const char* folder; // the folder for the tools
+    } cases[] = {
+        {"C:\\PROGRA~1\\*", "C:\\Program Files\\NEW.TXT", "::/PROGRA~1"},
+        {"C:\\Program Files\\*", "C:\\PROGRA~1\\OTHER.TXT", "::/PROGRA~1"},
+        {"C:\\WINDOWS\\Start Menu\\*", "C:\\WINDOWS\\STARTM~1\\A.TXT", "::/WINDOWS/STARTM~1"},
+        {"C:\\WINDOWS\\*", "C:\\LOGO.SYS", "::/WINDOWS"},
+        {"C:\\*", "C:\\WINDOWS\\LOGOW.SYS", "::/"},
+        {"C:\\WINDOWS\\*", "C:\\WINDOWS\\LOGOS.SYS", "::/WINDOWS"},
+    };
+    for (const auto& step : cases) {
+        // Every spelling is read and kept before the change.
+        for (const char* pattern : {"C:\\*", "C:\\WINDOWS\\*", "C:\\PROGRA~1\\*",
+                                    "C:\\Program Files\\*", "C:\\WINDOWS\\Start Menu\\*"})
+            ASSERT_TRUE(list(machine, QLatin1String(pattern), Attribute::Directory)) << pattern;
+        ASSERT_TRUE(writeFile(machine, QLatin1String(step.written), "new")) << step.written;
+        EXPECT_EQ(names(QLatin1String(step.listed)), tools(QLatin1String(step.folder)))
+            << step.listed << " after writing " << step.written;
+        ASSERT_TRUE(setAttributes(machine, QLatin1String(step.written), Attribute::ReadOnly));
+        EXPECT_EQ(list(machine, QLatin1String(step.written), 0).valueOr({}).value(0).attributes,
+                  quint32(Attribute::ReadOnly))
+            << step.written;
+        ASSERT_TRUE(setAttributes(machine, QLatin1String(step.written), Attribute::Archive));
+    }
+    EXPECT_EQ(names("C:\\PROGRA~1\\*"), (QStringList{"NEW.TXT", "OTHER.TXT"}));
+    expectClean("writes through several spellings");
+}
+
 TEST_P(ImageDrive, RenamesDeletesAndMakesFolders)
 {
     ASSERT_TRUE(createFolder(machine, "C:\\WINDOWS\\TEMP"));
