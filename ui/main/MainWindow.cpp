@@ -642,11 +642,18 @@ void MainWindow::onFilesDropped(const QStringList& hostPaths)
     m_library.importFolders(drivePaths);
 }
 
-void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld)
+bool MainWindow::choosePreviewPicture(int index)
 {
     if (index < 0 || index > 2 || m_previews[index]->isEmpty())
-        return;
+        return false;
     m_program.currentPicturePath = m_previews[index]->tag();
+    return true;
+}
+
+void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld)
+{
+    if (!choosePreviewPicture(index))
+        return;
     if (stillHeld != Qt::NoButton)
         return;
     if (button == Qt::RightButton)
@@ -657,9 +664,8 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
 
 void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
 {
-    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+    if (!choosePreviewPicture(index))
         return;
-    m_program.currentPicturePath = m_previews[index]->tag();
     // The right click's pop-up, with the same window commands, at the box.
     addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
     m_pictureActionRunner->popup(this, globalPosition);

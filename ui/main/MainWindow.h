@@ -183,6 +183,9 @@ private:
     void startPendingRename(int row, const QString& newText);
     void setBusy(bool busy);
     void setCurrentSettingTools(install::ToolState state);
+    // Makes the picture of a preview the current picture; false when that
+    // preview is empty (or there is none of that number).
+    bool choosePreviewPicture(int index);
 
     QLabel* m_countLabel;
     QLabel* m_defaultSetLabel;
