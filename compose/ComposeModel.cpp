@@ -63,12 +63,12 @@ public:
     }
 
     // True when the run goes on after the step.
-    bool step(FileFailure failure)
+    bool step(const FileStep& outcome)
     {
         if (m_ended) {
             return false;
         }
-        switch (failure) {
+        switch (outcome.failure) {
         case FileFailure::None:
             return true;
         case FileFailure::AccessOrExists:
@@ -81,7 +81,10 @@ public:
         case FileFailure::Missing:
             return true;
         case FileFailure::Other:
+            // The set is not what the user composed: say so, rather than
+            // end as if the save had gone through.
             m_ended = true;
+            showSaveStoppedMessage(m_prompter, outcome.cause);
             return false;
         }
         return true;
@@ -90,12 +93,12 @@ public:
     // The set folder itself could not be made or renamed because its name is
     // not valid: nothing of the set could be written, so the run ends with
     // the message instead of going on as if the set had been saved.
-    bool folderStep(FileFailure failure)
+    bool folderStep(const FileStep& outcome)
     {
-        if (failure == FileFailure::BadName) {
+        if (outcome.failure == FileFailure::BadName) {
             return endWithMessage();
         }
-        return step(failure);
+        return step(outcome);
     }
 
     bool endWithMessage()
@@ -120,6 +123,16 @@ void showBadDirectoryMessage(core::Prompter& prompter, const QString& name)
                       "ComposeModel", "A directory named %1 already exist or bad directory name!")
                       .arg(name),
                   QCoreApplication::translate("ComposeModel", "Cannot create directory"));
+}
+
+void showSaveStoppedMessage(core::Prompter& prompter, const QString& cause)
+{
+    prompter.warn(QCoreApplication::translate(
+                      "ComposeModel",
+                      "The save was stopped because a file could not be written:\n%1\n\n"
+                      "The changes are not saved.")
+                      .arg(cause),
+                  QCoreApplication::translate("ComposeModel", "Cannot save"));
 }
 
 ComposeModel::ComposeModel(library::LogoLibrary& library, ComposeView& view, BoxSizes sizes,

@@ -24,9 +24,12 @@ FileFailure fileFailure(platform::FileError error)
     case platform::FileError::BadFileName:
         return FileFailure::BadName;
     case platform::FileError::FileNotFound:
-    case platform::FileError::PermissionDenied:
     case platform::FileError::PathNotFound:
         return FileFailure::Missing;
+    // A denied write leaves the set unsaved just as a full disk does; going
+    // on as if the file were merely absent would report a save that did
+    // not happen.
+    case platform::FileError::PermissionDenied:
     case platform::FileError::DiskFull:
     case platform::FileError::Other:
     case platform::FileError::BadFormat:
@@ -35,25 +38,33 @@ FileFailure fileFailure(platform::FileError error)
     return FileFailure::Other;
 }
 
-FileFailure copyFileFailure(core::Program& program, const QString& source,
-                            const QString& destination)
+namespace {
+
+FileStep fileStep(const platform::Status& status)
 {
-    return fileFailure(core::copyFile(program, source, destination).error());
+    return {fileFailure(status.error()), status.message()};
 }
 
-FileFailure deleteFailure(core::Program& program, const QString& path)
+} // namespace
+
+FileStep copyFileFailure(core::Program& program, const QString& source, const QString& destination)
 {
-    return fileFailure(core::deleteFiles(program, path).error());
+    return fileStep(core::copyFile(program, source, destination));
 }
 
-FileFailure moveFailure(core::Program& program, const QString& source, const QString& target)
+FileStep deleteFailure(core::Program& program, const QString& path)
 {
-    return fileFailure(core::renameEntry(program, source, target).error());
+    return fileStep(core::deleteFiles(program, path));
 }
 
-FileFailure createFolderFailure(core::Program& program, const QString& path)
+FileStep moveFailure(core::Program& program, const QString& source, const QString& target)
 {
-    return fileFailure(core::createFolder(program, path).error());
+    return fileStep(core::renameEntry(program, source, target));
+}
+
+FileStep createFolderFailure(core::Program& program, const QString& path)
+{
+    return fileStep(core::createFolder(program, path));
 }
 
 bool plainFileExists(core::Program& program, const QString& path)

@@ -30,19 +30,27 @@ enum class FileFailure {
     AccessOrExists,
     // The name is not valid for a file or folder.
     BadName,
-    // The file or the path was not found, or permission was denied.
+    // The file or the path was not found.
     Missing,
-    // Any other failure (a full disk, for one).
+    // Permission was denied, the disk is full, or any other failure: the
+    // file could not be written although it should have been.
     Other,
 };
 
 FileFailure fileFailure(platform::FileError error);
 
-FileFailure copyFileFailure(core::Program& program, const QString& source,
-                            const QString& destination);
-FileFailure deleteFailure(core::Program& program, const QString& path);
-FileFailure moveFailure(core::Program& program, const QString& source, const QString& target);
-FileFailure createFolderFailure(core::Program& program, const QString& path);
+// One file operation's outcome: its group, and for a failure the service's
+// own words naming the file and the cause, for the message that tells the
+// user why a save stopped.
+struct FileStep {
+    FileFailure failure = FileFailure::None;
+    QString cause;
+};
+
+FileStep copyFileFailure(core::Program& program, const QString& source, const QString& destination);
+FileStep deleteFailure(core::Program& program, const QString& path);
+FileStep moveFailure(core::Program& program, const QString& source, const QString& target);
+FileStep createFolderFailure(core::Program& program, const QString& path);
 bool plainFileExists(core::Program& program, const QString& path);
 
 // A new, empty temporary file ("~tm..."); empty when none could be made.
@@ -77,5 +85,9 @@ bool eliminateSet(library::LogoLibrary& library, const QString& folderToKill,
 
 // "A directory named {name} already exist or bad directory name!"
 void showBadDirectoryMessage(core::Prompter& prompter, const QString& name);
+
+// Tells that a save stopped on a file that could not be written; cause
+// names the file and why.
+void showSaveStoppedMessage(core::Prompter& prompter, const QString& cause);
 
 } // namespace vistamond::compose

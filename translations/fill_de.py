@@ -158,6 +158,10 @@ GERMAN = {
     "A directory named %1 already exist or bad directory name!":
         "Ein Verzeichnis namens %1 ist bereits vorhanden, oder der Verzeichnisname ist ungültig!",
     "Cannot create directory": "Verzeichnis kann nicht erstellt werden",
+    "The save was stopped because a file could not be written:\n%1\n\nThe changes are not saved.":
+        "Das Speichern wurde abgebrochen, weil eine Datei nicht geschrieben werden konnte:\n%1\n\n"
+        "Die Änderungen sind nicht gespeichert.",
+    "Cannot save": "Speichern nicht möglich",
     "You haven't saved the last changes. Would you like to discard them?":
         "Sie haben die letzten Änderungen nicht gespeichert. Möchten Sie sie verwerfen?",
     "No logo selected": "Kein Logo ausgewählt",

@@ -55,6 +55,20 @@ Version 3 oder später. Keine Garantie.</translation>
         <source>Save se&amp;tting</source>
         <translation>Spei&amp;chern</translation>
     </message>
+    <message>
+        <source>The save was stopped because a file could not be written:
+%1
+
+The changes are not saved.</source>
+        <translation>Das Speichern wurde abgebrochen, weil eine Datei nicht geschrieben werden konnte:
+%1
+
+Die Änderungen sind nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cannot save</source>
+        <translation>Speichern nicht möglich</translation>
+    </message>
 </context>
 <context>
     <name>Install</name>

@@ -54,6 +54,17 @@ version 3 or later. No warranty.</source>
         <source>Save se&amp;tting</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The save was stopped because a file could not be written:
+%1
+
+The changes are not saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot save</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Install</name>

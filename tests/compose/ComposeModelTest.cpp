@@ -402,6 +402,81 @@ TEST_F(ComposeModelTest, UpdateRenamingOntoAnExistingSetShowsTheMessage)
     EXPECT_EQ(model.loadedSetName(), QStringLiteral("Autumn"));
 }
 
+TEST_F(ComposeModelTest, AFileThatCannotBeWrittenStopsTheSaveWithAWarning)
+{
+    // Both are refused as denied, which is not a missing file to step over.
+    struct Case {
+        const char* what;
+        QString blocked;
+        // Makes the blocked file unwritable and composes.
+        std::function<void(ComposeModel&)> compose;
+        std::function<void(ComposeModel&)> save;
+        // A file the save would have written after the blocked one.
+        QString untouched;
+        int untouchedShade;
+    };
+    const QString autumnWait = set(QStringLiteral("Autumn"), QStringLiteral("LOGOW.SYS"));
+    const QString defaultWait = logoPath + QStringLiteral("LOGOW.SYS");
+    const QList<Case> cases{
+        {"update onto a folder where a member should be", autumnWait,
+         [&](ComposeModel& m) {
+             ASSERT_TRUE(QFile::remove(machine.host(autumnWait)));
+             ASSERT_TRUE(machine.makeFolder(autumnWait));
+             m.setNameList({QStringLiteral("Autumn")});
+             m.loadSet(QStringLiteral("Autumn"));
+             m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+             m.placePreview(1);
+             m.placePreview(2);
+         },
+         [](ComposeModel& m) { m.save(SaveCommand::UpdateSet); },
+         set(QStringLiteral("Autumn"), QStringLiteral("LOGOS.SYS")), 10},
+        {"default screens onto a read-only wait screen", defaultWait,
+         [&](ComposeModel& m) {
+             machine.writeFile(defaultWait, test::logoBytes(20));
+             machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(30));
+             ASSERT_TRUE(platform::setAttributes(program.machine, defaultWait,
+                                                 platform::Attribute::ReadOnly)
+                             .ok());
+             m.chooseDefaultScreens();
+             m.checkPicture(readyLogo, QStringLiteral("ready.sys"));
+             m.placePreview(1);
+             m.placePreview(2);
+         },
+         [](ComposeModel& m) { m.saveDefaultScreens(); }, logoPath + QStringLiteral("LOGOS.SYS"),
+         30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComposeModel m(context, view);
+        prompter.messages.clear();
+        c.compose(m);
+        const auto commandsOf = [](const ComposeModel& model) {
+            return Commands{model.commandEnabled(ActionCommand::CreateNewSet),
+                            model.commandEnabled(ActionCommand::UpdateSet),
+                            model.commandEnabled(ActionCommand::DeleteSet)};
+        };
+        const Commands before = commandsOf(m);
+        ASSERT_TRUE(m.slotsChanged());
+        c.save(m);
+
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString& text = prompter.messages[0].text;
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Cannot save"));
+        EXPECT_EQ(prompter.messages[0].icon, core::MessageIcon::Exclamation);
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral("The save was stopped because a file could not be written:\n") +
+            c.blocked + QStringLiteral(": ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("The changes are not saved.")));
+        // The save went no further, and the composition is not reported as
+        // saved: its changes are still pending and the save can be run again.
+        EXPECT_EQ(shadeAt(c.untouched), c.untouchedShade);
+        EXPECT_TRUE(m.slotsChanged());
+        EXPECT_EQ(commandsOf(m), before);
+        EXPECT_TRUE(m.diskChanged());
+    }
+}
+
 TEST_F(ComposeModelTest, NamesThatAreNotOneFolderNameAreRefused)
 {
     machine.writeFile(QStringLiteral("C:\\keep.txt"), "above the logo folder");
@@ -761,20 +836,6 @@ TEST_F(ComposeModelTest, FailuresThatOnlySkipAStepShowNothing)
     EXPECT_FALSE(exists(set(QStringLiteral("Partial"), QStringLiteral("LOGO.SYS"))));
     EXPECT_EQ(shadeAt(set(QStringLiteral("Partial"), QStringLiteral("LOGOW.SYS"))), readyShade);
     EXPECT_TRUE(model.nameList().contains(QStringLiteral("Partial")));
-
-    // A read-only default screen is not replaced (permission denied), and
-    // the other one still is.
-    machine.writeFile(logoPath + QStringLiteral("LOGOW.SYS"), test::logoBytes(20));
-    machine.writeFile(logoPath + QStringLiteral("LOGOS.SYS"), test::logoBytes(30));
-    ASSERT_TRUE(platform::setAttributes(program.machine, logoPath + QStringLiteral("LOGOW.SYS"),
-                                        platform::Attribute::ReadOnly)
-                    .ok());
-    model.chooseDefaultScreens();
-    model.placePreview(1);
-    model.placePreview(2);
-    model.saveDefaultScreens();
-    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOW.SYS")), 20);
-    EXPECT_EQ(shadeAt(logoPath + QStringLiteral("LOGOS.SYS")), readyShade);
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
