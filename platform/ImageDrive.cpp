@@ -1340,21 +1340,21 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
         return lock.status();
     // What changed is not followed: the kept folders are forgotten.
     const ChangeGuard guard(from->volume);
-    const auto source_ = locateForChange(from.value());
-    if (!source_)
-        return source_.status();
-    if (!source_->entry)
+    const auto sourceAt = locateForChange(from.value());
+    if (!sourceAt)
+        return sourceAt.status();
+    if (!sourceAt->entry)
         return missing(from.value());
-    const auto target_ = locateForChange(to.value());
-    if (!target_)
-        return target_.status();
-    const QString fromPath = source_->pathOf(*source_->entry);
-    if (target_->entry) {
-        const bool same = target_->folder.compare(source_->folder, Qt::CaseInsensitive) == 0 &&
-                          target_->entry->shortName == source_->entry->shortName;
+    const auto targetAt = locateForChange(to.value());
+    if (!targetAt)
+        return targetAt.status();
+    const QString fromPath = sourceAt->pathOf(*sourceAt->entry);
+    if (targetAt->entry) {
+        const bool same = targetAt->folder.compare(sourceAt->folder, Qt::CaseInsensitive) == 0 &&
+                          targetAt->entry->shortName == sourceAt->entry->shortName;
         if (!same)
             return failure(FileError::AlreadyExists, target);
-        if (target_->entry->name == to->name())
+        if (targetAt->entry->name == to->name())
             return Status::success();
         // A change of case only: the tools see the same name, so it goes
         // by way of another one. That one is the name of an old entry moved
@@ -1362,23 +1362,23 @@ Status moveEntry(const Machine& machine, const QString& source, const QString& t
         // under the new spelling, never what it would delete.
         if (to->name().size() + oldPrefix.size() > 255)
             return failure(FileError::BadFileName, target, QStringLiteral("the name is too long"));
-        const QString between = inFolder(source_->folder, oldPrefix + to->name());
+        const QString between = inFolder(sourceAt->folder, oldPrefix + to->name());
         if (const auto step =
                 runOn(from->volume, QStringLiteral("mren"), {fromPath, between}, target);
             !step)
             return step.status();
         const auto done = runOn(from->volume, QStringLiteral("mren"),
-                                {between, inFolder(target_->folder, to->name())}, target);
+                                {between, inFolder(targetAt->folder, to->name())}, target);
         return done ? Status::success() : done.status();
     }
-    if (source_->entry->isFolder &&
+    if (sourceAt->entry->isFolder &&
         (to->components.mid(0, from->components.size())
              .join(QLatin1Char('/'))
              .compare(from->components.join(QLatin1Char('/')), Qt::CaseInsensitive) == 0))
         return failure(FileError::PathFileAccess, target,
                        QStringLiteral("a folder cannot be moved into itself"));
     const auto moved = runOn(from->volume, QStringLiteral("mren"),
-                             {fromPath, inFolder(target_->folder, to->name())}, target);
+                             {fromPath, inFolder(targetAt->folder, to->name())}, target);
     return moved ? Status::success() : moved.status();
 }
 
