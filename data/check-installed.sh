@@ -22,7 +22,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/bin/vistamond
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
-manual=$prefix/share/man/man1/vistamond.1
+manual=$prefix/share/man/man1/vistamond.1.gz
 completion=$prefix/share/bash-completion/completions/vistamond
 for file in "$program" "$desktop" "$metainfo" "$manual" "$completion" \
     "$prefix/share/icons/hicolor/scalable/apps/$id.svg"; do
@@ -37,8 +37,9 @@ fi
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
 grep -qx "Exec=vistamond" "$desktop" || fail "the desktop entry does not start vistamond"
 
-if ! out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1); then
-    fail "appstreamcli validate: $out"
+# The AppStream data passes even the pedantic checks.
+if ! out=$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1); then
+    fail "appstreamcli validate --pedantic: $out"
 fi
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the AppStream data does not launch $id.desktop"
@@ -58,7 +59,7 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # The manual page renders without a warning, through groff and through man.
-if ! out=$(groff -man -Tutf8 -ww -z "$manual" 2>&1) || [ -n "$out" ]; then
+if ! out=$(zcat "$manual" | groff -man -Tutf8 -ww -z 2>&1) || [ -n "$out" ]; then
     fail "groff warns on the manual page: $out"
 fi
 if ! out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null) || [ -n "$out" ]; then
@@ -71,7 +72,7 @@ help_column() {
         /^[^ ]/ { on = ($0 == section); next }
         on && /^  [^ ]/ { print $1 }'
 }
-text=$(groff -man -Tutf8 -P-cbou -rLL=200n "$manual" | sed -n '/^OPTIONS$/,/^ENVIRONMENT$/p')
+text=$(zcat "$manual" | groff -man -Tutf8 -P-cbou -rLL=200n | sed -n '/^OPTIONS$/,/^ENVIRONMENT$/p')
 verbs=$(help_column Verbs)
 [ -n "$verbs" ] || fail "vistamond --help lists no verbs"
 for word in $verbs $(help_column Options); do
@@ -131,13 +132,29 @@ fi
 deb=$(ls "$work"/package/vistamond_*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/vistamond "./usr/share/applications/$id.desktop" \
-    "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/vistamond.1 \
+    "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/vistamond.1.gz \
     ./usr/share/bash-completion/completions/vistamond "./usr/share/icons/hicolor/48x48/apps/$id.png" \
-    ./usr/share/doc/vistamond/copyright; do
+    ./usr/share/doc/vistamond/copyright ./usr/share/doc/vistamond/changelog.gz; do
     grep -qxF "$file" <<<"$contents" || fail "the package does not hold $file"
 done
 grep -v '^\./usr/' <<<"$contents" | grep -q . && fail "the package holds files outside /usr"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt Widgets"
+dpkg-deb -f "$deb" Suggests | grep -qw qt6-translations-l10n ||
+    fail "the package does not suggest Qt's translations"
+
+# Debian's own check of the package: no error and no warning. Its
+# informational and pedantic notes are printed for the record (without its
+# advice not to run as root, which the test does on a build machine).
+status=0
+out=$(lintian --fail-on error,warning --display-level ">=pedantic" --tag-display-limit 0 "$deb" 2>&1) ||
+    status=$?
+out=$(grep -v "^running with root privileges" <<<"$out" || true)
+if [ "$status" -ne 0 ]; then
+    fail "lintian: $out"
+elif [ -n "$out" ]; then
+    echo "lintian notes:"
+    echo "$out"
+fi
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) of the installed tree failed" >&2

@@ -6,6 +6,7 @@
 #include "platform/HostFiles.h"
 #include "platform/ImageDrive.h"
 #include "platform/Listing.h"
+#include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,10 +75,7 @@ QString drivePathOf(QChar letter, const QStringList& components)
 
 QString Machine::defaultMachineFolder()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data + QStringLiteral("/vistamond/machine"));
+    return QDir::cleanPath(userDataFolder() + QStringLiteral("/vistamond/machine"));
 }
 
 QString Machine::chooseMachineFolder(const QString& machineOption)

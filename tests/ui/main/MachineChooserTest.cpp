@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
@@ -277,6 +278,38 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
     EXPECT_EQ(session->window(), shown);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Vistamond"));
     EXPECT_EQ(platform::rememberedMachine(), QString());
+}
+
+TEST_F(MachineChooserTest, AMachineFolderGivenForTheRunIsListedAndOkKeepsIt)
+{
+    // Started as with --machine DIR on a folder that is neither the demo
+    // machine nor an attached one.
+    ASSERT_TRUE(platform::attachMachine(windows98(QStringLiteral("WIN98")), {},
+                                        QStringLiteral("SOFTWARE\\Test")));
+    const QString given = temp.filePath(QStringLiteral("elsewhere/my machine"));
+    session = std::make_unique<MachineSession>(
+        app::windowProgramOpener(warnings), starter, trash,
+        [this](MainWindow& window) { window.setEndProgram([this] { ++ends; }); });
+    QString error;
+    ASSERT_TRUE(session->start(given, error, StartOptions{{}, [](qint64) {}, {}, {}}))
+        << error.toStdString();
+    MainWindow* shown = session->window();
+
+    QStringList listed;
+    QString current, detail;
+    chooseInWindow([&](MachineChooserDialog* chooser) {
+        listed = chooser->listedNames();
+        current = chooser->machineList()->currentItem()->text();
+        detail = chooser->findChild<QLabel*>(QStringLiteral("LblAttached"))->text();
+        chooser->okButton()->click();
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(listed, (QStringList{QString(), QStringLiteral("WIN98"), given}));
+    EXPECT_TRUE(current.contains(given) && current.contains("shown now")) << current.toStdString();
+    EXPECT_TRUE(detail.contains(given)) << detail.toStdString();
+    EXPECT_EQ(session->window(), shown);
+    EXPECT_TRUE(platform::isSameMachineFolder(session->program()->machine.folder(), given));
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(MachineChooserTest, TheMachineShownCannotBeDetached)
