@@ -123,6 +123,53 @@ expect_completion "--yes" vistamond --machine "$machine" random ""
 expect_completion "" vistamond --machine "$work/none" install ""
 [ ! -e "$work/none" ] || fail "completing a set name created the machine"
 
+# Logo files have a MIME type of their own, by name and by content, and the
+# thumbnailer the file manager runs for it (its Exec line, as the file
+# manager fills it in) writes the picture as the PC shows it: width doubled,
+# on a 4:3 screen.
+mimedb=$prefix/share/mime
+mimepackage=$mimedb/packages/$id.xml
+thumbnailer=$prefix/share/thumbnailers/$id.thumbnailer
+for file in "$mimepackage" "$thumbnailer"; do
+    [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
+done
+# update-mime-database checks the package against its schema and says why
+# it skips anything.
+if ! out=$(xmllint --noout "$mimepackage" 2>&1 &&
+    XDG_DATA_DIRS=$prefix/share:/usr/share update-mime-database "$mimedb" 2>&1) ||
+    [ -n "$out" ]; then
+    fail "the MIME package: $out"
+fi
+logo=$machine/drive_c/LOGO.SYS
+[ -f "$logo" ] || fail "the demo machine has no LOGO.SYS"
+cp "$logo" "$work/renamed.bin"
+cp "$logo" "$work/logow.sys"
+printf 'not a picture' >"$work/plain.bin"
+mimetype_of() {
+    XDG_DATA_DIRS=$prefix/share:/usr/share XDG_DATA_HOME=$work/no-data-home \
+        gio info -a standard::content-type "$1" 2>/dev/null | awk '/standard::content-type/ { print $2 }'
+}
+for file in "$logo" "$work/renamed.bin" "$work/logow.sys"; do
+    type=$(mimetype_of "$file")
+    [ "$type" = image/x-win9x-logo ] || fail "${file#"$work"/} is of the type '$type', not a logo file"
+done
+[ "$(mimetype_of "$work/plain.bin")" != image/x-win9x-logo ] || fail "any file counts as a logo file"
+grep -qx "MimeType=image/x-win9x-logo;" "$thumbnailer" || fail "the thumbnailer is not for logo files"
+exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+thumbnail_command=${exec_line//%i/$logo}
+thumbnail_command=${thumbnail_command//%o/$work/thumbnail.png}
+thumbnail_command=${thumbnail_command//%s/256}
+# shellcheck disable=SC2086 # the Exec line is split into words, as the file manager does
+PATH=$prefix/bin:$PATH $thumbnail_command || fail "the thumbnailer failed: $thumbnail_command"
+if [ -f "$work/thumbnail.png" ]; then
+    read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$work/thumbnail.png")
+    width=$(((w1 << 24) | (w2 << 16) | (w3 << 8) | w4))
+    height=$(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4))
+    [ "$width" = 256 ] && [ "$height" = 192 ] || fail "the 256 thumbnail is ${width}x${height}, not 256x192"
+else
+    fail "the thumbnailer wrote no PNG"
+fi
+
 # The Debian package holds the same tree under /usr, and the libraries it
 # needs.
 if ! out=$(cpack --config "$build/CPackConfig.cmake" -B "$work/package" 2>&1); then
@@ -134,7 +181,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/vistamond "./usr/share/applications/$id.desktop" \
     "./usr/share/metainfo/$id.metainfo.xml" ./usr/share/man/man1/vistamond.1.gz \
     ./usr/share/bash-completion/completions/vistamond "./usr/share/icons/hicolor/48x48/apps/$id.png" \
-    ./usr/share/doc/vistamond/copyright ./usr/share/doc/vistamond/changelog.gz; do
+    ./usr/share/doc/vistamond/copyright ./usr/share/doc/vistamond/changelog.gz \
+    "./usr/share/mime/packages/$id.xml" "./usr/share/thumbnailers/$id.thumbnailer"; do
     grep -qxF "$file" <<<"$contents" || fail "the package does not hold $file"
 done
 grep -v '^\./usr/' <<<"$contents" | grep -q . && fail "the package holds files outside /usr"
