@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/PictureBox.h"
 
+#include "ui/common/MenuKeys.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -113,12 +115,13 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
             Q_EMIT activated();
             event->accept();
             return;
-        case Qt::Key_Menu:
+        default:
+            break;
+        }
+        if (isMenuKey(*event)) {
             Q_EMIT menuRequested(mapToGlobal(rect().center()));
             event->accept();
             return;
-        default:
-            break;
         }
     }
     QWidget::keyPressEvent(event);
@@ -127,9 +130,14 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
 void PictureBox::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click is reported with the released button, as the windows
-    // want it; only the keyboard's request (Shift+F10) comes through here.
+    // want it, and the keys when they are pressed (keyPressEvent). A
+    // request without a key press (a screen reader's "show menu") opens the
+    // pop-up here; the request Qt makes after the keys, while the pop-up they
+    // opened is up, does not open it twice.
     if (focusPolicy() != Qt::NoFocus && event->reason() == QContextMenuEvent::Keyboard) {
-        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        if (!menuIsOpen()) {
+            Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        }
         event->accept();
         return;
     }

@@ -207,9 +207,9 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
     // that OK without a change keeps it, and the window can come back to it.
     if (shownRow < 0 && !m_shownFolder.isEmpty()) {
         const QString folder = QDir::cleanPath(QFileInfo(m_shownFolder).absoluteFilePath());
-        add(chooserText("%1 \u2014 folder %2").arg(QFileInfo(folder).fileName(), folder), folder,
-            folder, folder, chooserText("The machine folder given for this run: %1").arg(folder),
-            QString(), false);
+        add(chooserText("%1 — folder %2").arg(QFileInfo(folder).fileName(), folder), folder, folder,
+            folder, chooserText("The machine folder given for this run: %1").arg(folder), QString(),
+            false);
     }
     m_list->setCurrentRow(selectRow >= 0 ? selectRow : std::max(shownRow, 0));
     updateButtons();

@@ -15,6 +15,7 @@
 #include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
+#include "ui/common/MenuKeys.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ExternalLinks.h"
@@ -30,10 +31,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace vistamond::ui {
 
@@ -55,30 +58,30 @@ struct ToolSpec {
 constexpr ToolSpec toolSpecs[] = {
     {"ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
      QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, Qt::Key_F2},
-    {"ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
+    {"ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "&Delete"),
      QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, Qt::Key_Delete},
-    {"ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
+    {"ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as de&fault"),
      QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, 0},
     {"ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
      QT_TRANSLATE_NOOP("MainWindow", "Logo browser"), false, 0},
     {"ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
      QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, 0},
-    {"ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
+    {"ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "Refres&h"),
      QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false, Qt::Key_F5},
     {"ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr, true, 0},
     {"ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"), nullptr, true, 0},
-    {"ToolShowCurrent", QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
+    {"ToolShowCurrent", QT_TRANSLATE_NOOP("MainWindow", "Show &current logo setting"),
      QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, 0},
-    {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
+    {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Random C&hange"),
      QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, 0},
     {"ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."), nullptr, false, 0},
     {"ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
      QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false, 0},
-    {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
+    {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "&Contents"),
      QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, Qt::Key_F1},
-    {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr, false, 0},
+    {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "&Tutorial"), nullptr, false, 0},
     {"ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false, 0},
-    {"ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
+    {"ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "&About..."),
      QT_TRANSLATE_NOOP("MainWindow", "About..."), false, 0},
     {"MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false, 0},
 };
@@ -288,6 +291,12 @@ void MainWindow::buildControls()
     m_setListView->setObjectName(QStringLiteral("MyList"));
     connect(m_setListView, &SetListView::mousePressed, this, &MainWindow::onSetListPressed);
     connect(m_setListView, &SetListView::mouseReleased, this, &MainWindow::onSetListReleased);
+    // The Menu key and Shift+F10 open the right click's pop-up at the
+    // current set, in either view.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_setListView->listView()),
+                                    static_cast<QAbstractItemView*>(m_setListView->reportView())}) {
+        openMenuFromKeys(view, [this](QPoint at) { m_logoMenu->popup(at); });
+    }
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 
