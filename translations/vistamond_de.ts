@@ -322,6 +322,30 @@ Die Änderungen sind nicht gespeichert.</translation>
         <source>LOGOS.SYS: shutdown screen</source>
         <translation>LOGOS.SYS: Abschaltbildschirm</translation>
     </message>
+    <message>
+        <source>Add start-up screen</source>
+        <translation>Startbildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add wait screen</source>
+        <translation>Wartebildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add shut-down screen</source>
+        <translation>Abschaltbildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete start-up screen</source>
+        <translation>Startbildschirm löschen</translation>
+    </message>
+    <message>
+        <source>Delete wait screen</source>
+        <translation>Wartebildschirm löschen</translation>
+    </message>
+    <message>
+        <source>Delete shut-down screen</source>
+        <translation>Abschaltbildschirm löschen</translation>
+    </message>
 </context>
 <context>
     <name>MachineChooserDialog</name>
@@ -831,6 +855,10 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <source>Re&amp;fresh</source>
         <translation>&amp;Aktualisieren</translation>
     </message>
+    <message>
+        <source>Name of the logo set</source>
+        <translation>Name des Logo-Sets</translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>
@@ -883,6 +911,10 @@ Abschaltbildschirm</translation>
     <message>
         <source>Shutdown screen</source>
         <translation>Abschaltbildschirm</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
     </message>
 </context>
 <context>

@@ -316,6 +316,30 @@ The changes are not saved.</source>
         <source>LOGOS.SYS: shutdown screen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add start-up screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add wait screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add shut-down screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete start-up screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete wait screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete shut-down screen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MachineChooserDialog</name>
@@ -817,6 +841,10 @@ The file does not exist or cannot be read.</source>
         <source>Re&amp;fresh</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Name of the logo set</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vistamond::ui::MainWindow</name>
@@ -865,6 +893,10 @@ Shutdown screen</source>
     </message>
     <message>
         <source>Shutdown screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

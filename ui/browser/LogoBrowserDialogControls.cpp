@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +31,18 @@
 namespace vistamond::ui {
 
 namespace {
+
+// The slots' buttons, for a screen reader: each says which screen it is for.
+const std::array<const char*, 3> addNames{
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add start-up screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add wait screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add shut-down screen"),
+};
+const std::array<const char*, 3> deleteNames{
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete start-up screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete wait screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete shut-down screen"),
+};
 
 const std::array<const char*, 3> slotToolTips{
     QT_TRANSLATE_NOOP("LogoBrowserDialog", "LOGO.SYS: startup screen"),
@@ -128,6 +141,8 @@ void LogoBrowserDialog::buildControls()
     m_setNameCombo->setObjectName(QStringLiteral("NameLogoSet"));
     m_setNameCombo->setGeometry(twipsRect(4440, 4275, 2775, 315));
     m_setNameCombo->setEditable(true);
+    // The text field inside speaks for itself too, under the label's words.
+    m_setNameCombo->lineEdit()->setAccessibleName(tr("Name of the logo set"));
     m_setNameCombo->setInsertPolicy(QComboBox::NoInsert);
     // The name is what the user types, letter by letter; completing it from
     // the list would put the name of another set into the box.
@@ -140,6 +155,7 @@ void LogoBrowserDialog::buildControls()
     for (int i = 0; i < 3; ++i) {
         m_addButtons[i] = new QPushButton(tr("&Add"), this);
         m_addButtons[i]->setObjectName(QStringLiteral("AddButton%1").arg(i));
+        m_addButtons[i]->setAccessibleName(tr(addNames[i]));
         m_addButtons[i]->setGeometry(twipsRect(slotLefts[i], 3000, 1335, 375));
         m_addButtons[i]->setEnabled(false);
 
@@ -161,6 +177,7 @@ void LogoBrowserDialog::buildControls()
 
         m_clearButtons[i] = new QPushButton(tr("&Delete"), this);
         m_clearButtons[i]->setObjectName(QStringLiteral("DeleteButton%1").arg(i));
+        m_clearButtons[i]->setAccessibleName(tr(deleteNames[i]));
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 

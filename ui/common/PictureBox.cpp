@@ -3,6 +3,7 @@
 
 #include "ui/common/MenuKeys.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@ constexpr int frameWidth = 2;
 
 PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), m_fit(fit)
 {
+    installAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_box, &pictures::PictureBox::pictureChanged, this, qOverload<>(&QWidget::update));
     if (m_fit == Fit::PictureGivesSize) {
@@ -101,6 +103,77 @@ void PictureBox::paintEvent(QPaintEvent*)
 void PictureBox::setKeyboardActions(bool on)
 {
     setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void PictureBox::pressFromAssistant()
+{
+    if (hasKeyboardActions()) {
+        Q_EMIT activated();
+    }
+}
+
+void PictureBox::showMenuFromAssistant()
+{
+    if (hasKeyboardActions()) {
+        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+    }
+}
+
+namespace {
+
+class AccessiblePictureBox : public QAccessibleWidget {
+public:
+    explicit AccessiblePictureBox(PictureBox* box)
+        : QAccessibleWidget(box,
+                            box->hasKeyboardActions() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return box()->hasKeyboardActions() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        return box()->hasKeyboardActions()
+                   ? QStringList{pressAction(), showMenuAction(), setFocusAction()}
+                   : QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction()) {
+            box()->pressFromAssistant();
+        } else if (actionName == showMenuAction()) {
+            box()->showMenuFromAssistant();
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* pictureBoxAccessibility(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("vistamond::ui::PictureBox") && object &&
+        object->isWidgetType()) {
+        return new AccessiblePictureBox(static_cast<PictureBox*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void PictureBox::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureBoxAccessibility);
+        return true;
+    }();
+    (void)installed;
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event)

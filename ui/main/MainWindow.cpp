@@ -237,6 +237,7 @@ void MainWindow::buildTools()
     }
 
     m_menuBar = menuBar();
+    m_menuBar->setAccessibleName(tr("Menu bar"));
     m_menuBar->setObjectName(QStringLiteral("MainMenu"));
     m_menuBar->setContextMenuPolicy(Qt::PreventContextMenu);
     auto band = [this](const QString& name, const QString& caption, const auto& toolList) {
@@ -257,7 +258,7 @@ void MainWindow::buildTools()
     m_tools.insert(QStringLiteral("MnuHelp"), m_helpMenu->menuAction());
     m_menuBar->addAction(m_tools.value(QStringLiteral("MnuExit")));
 
-    m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
+    m_toolBar = new QToolBar(tr("Tool bar"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
     m_toolBar->setAccessibleName(tr("Tool bar"));
     m_toolBar->setMovable(false);

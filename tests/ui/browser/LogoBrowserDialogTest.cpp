@@ -5,6 +5,7 @@
 
 #include "compose/PictureFolderModel.h"
 #include "tests/support/Access.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/DarkPalette.h"
 #include "ui/common/Colours.h"
 
@@ -822,6 +823,39 @@ TEST_F(LogoBrowserDialogTest, PicturesDroppedFromAFileManagerArePlacedAsFromTheL
     EXPECT_TRUE(drop(preview, bmp.get()));
     EXPECT_EQ(form->model().previewPath(), QStringLiteral("C:\\Pics\\a.BMP"));
     EXPECT_EQ(form->model().slot(2).file, QStringLiteral("C:\\Pics\\zeta.sys"));
+}
+
+} // namespace
+} // namespace vistamond::ui
+
+namespace vistamond::ui {
+namespace {
+
+TEST_F(LogoBrowserDialogTest, AScreenReaderMeetsEachSlotAndItsButtonsByTheScreenTheyAreFor)
+{
+    auto form = open();
+    show(*form);
+    for (const char* kind : {"OptOnlyStart", "OptDefShut", "OptCompSet"}) {
+        SCOPED_TRACE(kind);
+        form->findChild<QRadioButton*>(QString::fromLatin1(kind))->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::accessibleNameProblems(form.get()), QStringList());
+    }
+    const QStringList screens{QStringLiteral("start-up screen"), QStringLiteral("wait screen"),
+                              QStringLiteral("shut-down screen")};
+    for (int i = 0; i < 3; ++i) {
+        for (const QString& button : {QStringLiteral("Add"), QStringLiteral("Delete")}) {
+            auto* widget = form->findChild<QWidget*>(button + QStringLiteral("Button%1").arg(i));
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                      button + u' ' + screens[i]);
+        }
+        QAccessibleInterface* slot = QAccessible::queryAccessibleInterface(
+            form->findChild<QWidget*>(QStringLiteral("ImgPreview%1").arg(i)));
+        EXPECT_EQ(slot->role(), QAccessible::Button);
+        EXPECT_TRUE(slot->text(QAccessible::Name)
+                        .contains(screens[i].section(u'-', 0, 0).left(4), Qt::CaseInsensitive));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTimer>
@@ -119,9 +120,9 @@ TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
     // The Menu key, Shift+F10 (taken when pressed, whichever key is let go
     // first) and a screen reader's request open the right click's pop-up,
     // over the box rather than where the pointer happens to be.
-    enum class Request { MenuKey, ShiftF10, ReleasingShiftFirst, ScreenReader };
+    enum class Request { MenuKey, ShiftF10, ReleasingShiftFirst, ScreenReader, ReadersAction };
     for (const Request request : {Request::MenuKey, Request::ShiftF10, Request::ReleasingShiftFirst,
-                                  Request::ScreenReader}) {
+                                  Request::ScreenReader, Request::ReadersAction}) {
         SCOPED_TRACE(int(request));
         ui::PictureBox* last = w.previews()[2];
         last->setFocus();
@@ -142,6 +143,10 @@ TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
             QApplication::sendEvent(last, &ask);
             break;
         }
+        case Request::ReadersAction:
+            QAccessible::queryAccessibleInterface(last)->actionInterface()->doAction(
+                QAccessibleActionInterface::showMenuAction());
+            break;
         }
         // Qt's own request after the keys finds the pop-up open and adds
         // nothing.
