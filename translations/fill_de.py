@@ -10,6 +10,7 @@ GERMAN = {
     "Pictures and folders": "Bilder und Ordner",
     "Preview of the selected picture": "Vorschau des gewählten Bildes",
     "Tool bar": "Symbolleiste",
+    "Importing %1 of %2 folders": "Ordner %1 von %2 wird importiert",
     "Menu bar": "Menüleiste",
     "Name of the logo set": "Name des Logo-Sets",
     "Add start-up screen": "Startbildschirm hinzufügen",

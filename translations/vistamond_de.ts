@@ -307,6 +307,10 @@ Die Änderungen sind nicht gespeichert.</translation>
         <source>Error Copying File or Folder</source>
         <translation>Fehler beim Kopieren der Datei oder des Ordners</translation>
     </message>
+    <message>
+        <source>Importing %1 of %2 folders</source>
+        <translation>Ordner %1 von %2 wird importiert</translation>
+    </message>
 </context>
 <context>
     <name>LogoBrowserDialog</name>

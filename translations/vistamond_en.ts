@@ -301,6 +301,10 @@ The changes are not saved.</source>
         <source>Error Copying File or Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Importing %1 of %2 folders</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogoBrowserDialog</name>
