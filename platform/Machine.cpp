@@ -4,8 +4,8 @@
 #include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
-#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
+#include "platform/drives/DriveAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,6 +114,15 @@ std::optional<Drive> Machine::drive(QChar letter) const
     return std::nullopt;
 }
 
+const DriveAccess* Machine::driveAccess(QChar letter) const
+{
+    for (qsizetype at = 0; at < m_drives.size(); ++at) {
+        if (m_drives[at].letter == letter.toUpper())
+            return m_access.value(at).get();
+    }
+    return nullptr;
+}
+
 Result<Machine> Machine::open(const QString& hostFolder)
 {
     if (hostFolder.isEmpty())
@@ -136,8 +145,10 @@ Result<Machine> Machine::open(const QString& hostFolder)
     auto machine = load(folder, MachineOrigin::Existing);
     // What a killed write left on a disk image is put right before the
     // image is used again.
-    if (machine)
-        image::recoverLeftovers(machine.value());
+    if (machine) {
+        for (const auto& drive : machine->m_access)
+            drive->recoverLeftovers(machine.value());
+    }
     return machine;
 }
 
@@ -329,6 +340,8 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
                              QStringLiteral("drive %1 is not in [Drives]").arg(*letter));
         drive->type = *type;
     }
+    for (const Drive& drive : machine.m_drives)
+        machine.m_access.append(makeDriveAccess(drive));
 
     // The well-known folders must be drive paths of mapped drives with
     // valid names; they are kept as written, without a trailing '\'.
@@ -364,20 +377,9 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
 
 Status Machine::ensureProgramFolder() const
 {
-    if (image::isOnImage(*this, m_programFolder))
-        return createFolders(*this, m_programFolder);
-    // hostPath() fails for a drive whose root is missing, so the folders
-    // below are only ever made on a drive that is there.
-    const auto resolved = hostPath(m_programFolder);
-    if (!resolved)
-        return resolved.status();
-    if (host::isFolder(resolved.value()))
-        return Status::success();
-    if (!QDir().mkpath(resolved.value()))
-        return Status::failure(
-            FileError::PathFileAccess,
-            QStringLiteral("%1: cannot create the program folder").arg(resolved.value()));
-    return Status::success();
+    // The operations fail for a drive whose root is missing, so the
+    // folders below are only ever made on a drive that is there.
+    return createFolders(*this, m_programFolder);
 }
 
 Result<QString> checkComponentName(const QString& component)
@@ -466,31 +468,6 @@ std::optional<DrivePathParts> splitDrivePath(const QString& drivePath)
     return parts;
 }
 
-namespace {
-
-// A drive whose root folder is missing stands for a disk that is not
-// mounted: nothing may be created in the empty mount point (or in the place
-// of a folder that went away), so every path on it fails.
-Status checkDriveRoot(const Drive& drive)
-{
-    const auto info = host::statPath(drive.hostRoot);
-    if (info && S_ISDIR(info->st_mode))
-        return Status::success();
-    if (!info && errno != ENOENT && errno != ENOTDIR)
-        return Status::fromErrno(
-            errno, QStringLiteral("drive %1: %2").arg(drive.letter).arg(drive.hostRoot));
-    return Status::failure(
-        FileError::PathNotFound,
-        info ? QStringLiteral("drive %1: points to %2 which is not a folder")
-                   .arg(drive.letter)
-                   .arg(drive.hostRoot)
-             : QStringLiteral("drive %1: points to %2 which is not there: is the disk mounted?")
-                   .arg(drive.letter)
-                   .arg(drive.hostRoot));
-}
-
-} // namespace
-
 Result<QString> Machine::hostPath(const QString& drivePath) const
 {
     return resolve(drivePath, true);
@@ -508,62 +485,7 @@ Result<QString> Machine::resolve(const QString& drivePath, bool checkRoot) const
         return Result<QString>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\": drive %2 is not mapped").arg(drivePath).arg(parts->letter));
-    if (mapped->onImage()) {
-        // A drive on a disk image has no host path: its files are reached
-        // through the machine layer's operations alone.
-        for (const QString& component : parts->components) {
-            if (component == QLatin1String(".") || component == QLatin1String(".."))
-                continue;
-            if (const auto name = checkComponentName(component); !name)
-                return name.status();
-        }
-        if (!checkRoot)
-            return mapped->image;
-        return Result<QString>::failure(
-            FileError::PathFileAccess,
-            QStringLiteral("\"%1\" is on the disk image %2, which is not a host folder")
-                .arg(drivePath, mapped->image));
-    }
-    if (checkRoot) {
-        if (const Status root = checkDriveRoot(*mapped); !root)
-            return root;
-    }
-
-    QStringList resolved;
-    // Once a component does not exist, nothing below it can.
-    bool existing = true;
-    for (const QString& component : parts->components) {
-        if (component == QLatin1String("."))
-            continue;
-        if (component == QLatin1String("..")) {
-            if (!resolved.isEmpty())
-                resolved.removeLast();
-            existing = true;
-            continue;
-        }
-        const auto name = checkComponentName(component);
-        if (!name)
-            return name.status();
-        if (existing) {
-            const QString folder =
-                resolved.isEmpty() ? mapped->hostRoot
-                                   : host::join(mapped->hostRoot, resolved.join(QLatin1Char('/')));
-            auto found = host::findEntry(folder, name.value());
-            // A short name stands for its entry, as it does on Windows
-            // (the command lines handed to programs carry short paths).
-            if (!found && name.value().contains(QLatin1Char('~')) && isShortName(name.value()))
-                found = host::findByShortName(folder, name.value());
-            if (found) {
-                resolved.append(*found);
-                continue;
-            }
-            existing = false;
-        }
-        resolved.append(name.value());
-    }
-    if (resolved.isEmpty())
-        return mapped->hostRoot;
-    return host::join(mapped->hostRoot, resolved.join(QLatin1Char('/')));
+    return driveAccess(parts->letter)->hostPath(*this, parts.value(), drivePath, checkRoot);
 }
 
 std::optional<QString> Machine::drivePath(const QString& hostPath) const
@@ -573,7 +495,7 @@ std::optional<QString> Machine::drivePath(const QString& hostPath) const
     const QString clean = QDir::cleanPath(hostPath);
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
-        if (drive.onImage())
+        if (!driveAccess(drive.letter)->holdsHostFiles())
             continue;
         const bool inside = drive.hostRoot == QLatin1String("/") || clean == drive.hostRoot ||
                             clean.startsWith(drive.hostRoot + QLatin1Char('/'));

@@ -2,9 +2,8 @@
 #include "platform/Trash.h"
 
 #include "platform/HostFiles.h"
-#include "platform/ImageDrive.h"
-#include "platform/Listing.h"
 #include "platform/Machine.h"
+#include "platform/drives/DriveAccess.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -425,90 +424,44 @@ Result<QString> Trash::moveToTrash(const QString& hostPath) const
     return putInto(m_homeTrash, path, absolute, Transfer::CopyThenDelete);
 }
 
-namespace {
-
-// An entry of a disk image goes to the home trash as a copy, and is then
-// deleted from the image: the image has no trash of its own that the
-// desktop would show, and deleting outright would lose what the user may
-// want back. Its recorded origin is the image file followed by the path
-// inside it, which the file manager shows but cannot restore to; the copy
-// can still be taken out of the trash by hand.
-Status trashFromImage(const QString& homeTrash, const Machine& machine, const QString& drivePath)
+Status Trash::receiveCopy(const QString& name, const QString& origin,
+                          const std::function<Status(const QString& target)>& copy) const
 {
-    const auto parts = splitDrivePath(drivePath);
-    const auto drive = parts ? machine.drive(parts->letter) : std::nullopt;
-    if (!parts || !drive || parts->components.isEmpty())
-        return Status::failure(FileError::PermissionDenied,
-                               QStringLiteral("%1: cannot go to the trash").arg(drivePath));
-    if (const auto info = image::entryInfo(machine, drivePath); !info)
-        return info.status();
-    const QString origin =
-        drive->image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
-    const Result<TrashSlot> slot = reserveSlot(homeTrash, parts->components.last(),
-                                               host::encodeName(origin).toPercentEncoding("/"));
+    const Result<TrashSlot> slot =
+        reserveSlot(m_homeTrash, name, host::encodeName(origin).toPercentEncoding("/"));
     if (!slot)
         return slot.status();
-    if (const Status copied = image::copyOut(machine, drivePath, slot->target); !copied) {
+    if (const Status copied = copy(slot->target); !copied) {
         if (host::lstatPath(slot->target))
             removeRecursively(slot->target);
         ::unlink(host::encodeName(slot->infoFile).constData());
         return copied;
     }
-    return image::removeTree(machine, drivePath);
+    return Status::success();
 }
-
-} // namespace
 
 Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths) const
 {
-    QStringList hostPaths;
-    QStringList imagePaths;
+    // What every path names is found first, so that nothing goes when one
+    // of the paths is wrong.
+    QList<std::pair<const DriveAccess*, QString>> candidates;
     for (const QString& drivePath : drivePaths) {
-        const auto parts = splitDrivePath(drivePath);
-        if (image::isOnImage(machine, drivePath)) {
-            if (!parts || parts->components.isEmpty() ||
-                !host::hasWildcards(parts->components.last())) {
-                imagePaths.append(drivePath);
-                continue;
-            }
-            const auto matching = image::list(machine, drivePath, 0x10 /* folders too */);
-            if (!matching)
-                return matching.status();
-            for (const ListEntry& entry : matching.value()) {
-                if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
-                    imagePaths.append(parts->folder() + QLatin1Char('\\') + entry.name);
-            }
-            continue;
-        }
-        if (!parts || parts->components.isEmpty() ||
-            !host::hasWildcards(parts->components.last())) {
-            const auto resolved = machine.hostPath(drivePath);
-            if (!resolved)
-                return resolved.status();
-            hostPaths.append(resolved.value());
-            continue;
-        }
-        const auto folder = machine.hostPath(parts->folder());
-        if (!folder)
-            return folder.status();
-        const auto matching = host::matchingEntries(folder.value(), parts->components.last());
-        if (!matching)
-            return matching.status();
-        for (const QString& name : matching.value())
-            hostPaths.append(host::join(folder.value(), name));
+        const auto at = locateDrive(machine, drivePath);
+        if (!at)
+            return at.status();
+        const auto found = at->drive.trashCandidates(machine, drivePath);
+        if (!found)
+            return found.status();
+        for (const QString& candidate : found.value())
+            candidates.append({&at->drive, candidate});
     }
-    if (hostPaths.isEmpty() && imagePaths.isEmpty())
+    if (candidates.isEmpty())
         return Status::failure(
             FileError::FileNotFound,
             QStringLiteral("%1: nothing matches").arg(drivePaths.join(QStringLiteral(", "))));
     Status first;
-    for (const QString& path : hostPaths) {
-        const auto moved = moveToTrash(path);
-        if (!moved && first.ok())
-            first = moved.status();
-    }
-    for (const QString& path : imagePaths) {
-        const Status moved = trashFromImage(m_homeTrash, machine, path);
+    for (const auto& [drive, candidate] : candidates) {
+        const Status moved = drive->moveToTrash(machine, *this, candidate);
         if (!moved && first.ok())
             first = moved;
     }
