@@ -79,7 +79,8 @@ public:
     // replaces (a new file: archive), and the given modification time when
     // valid.
     virtual Status writeFile(const Machine& machine, const QString& drivePath,
-                             const QByteArray& data, std::optional<quint32> attributes = std::nullopt,
+                             const QByteArray& data,
+                             std::optional<quint32> attributes = std::nullopt,
                              const QDateTime& modified = {}) const = 0;
     // Copies a plain file from a drive (this one or another) to a path on
     // this one, as copyFile() describes.

@@ -2,8 +2,8 @@
 #include "platform/Attributes.h"
 
 #include "platform/HostFiles.h"
-#include "platform/host/HostDrive.h"
 #include "platform/Machine.h"
+#include "platform/host/HostDrive.h"
 
 #include <atomic>
 #include <cerrno>
@@ -343,7 +343,7 @@ Result<quint32> HostDrive::attributes(const Machine& machine, const QString& dri
 }
 
 Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath,
-                               quint32 attributes) const
+                                quint32 attributes) const
 {
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)

@@ -299,8 +299,7 @@ Result<QByteArray> HostDrive::readFile(const Machine& machine, const QString& dr
     return data;
 }
 
-Result<QString> HostDrive::readableHostPath(const Machine& machine,
-                                            const QString& drivePath) const
+Result<QString> HostDrive::readableHostPath(const Machine& machine, const QString& drivePath) const
 {
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved)

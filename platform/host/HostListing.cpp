@@ -3,8 +3,8 @@
 
 #include "platform/Attributes.h"
 #include "platform/HostFiles.h"
-#include "platform/host/HostDrive.h"
 #include "platform/Machine.h"
+#include "platform/host/HostDrive.h"
 
 #include <QSet>
 

@@ -39,8 +39,7 @@ Result<QString> ImageDrive::hostPath(const Machine&, const DrivePathParts& parts
             .arg(drivePath, drive().image));
 }
 
-std::optional<EntryKey> ImageDrive::entryKey(const Machine& machine,
-                                             const QString& drivePath) const
+std::optional<EntryKey> ImageDrive::entryKey(const Machine& machine, const QString& drivePath) const
 {
     const auto canonical = canonicalPath(machine, drivePath);
     if (!canonical)
@@ -79,9 +78,10 @@ Status ImageDrive::moveToTrash(const Machine& machine, const Trash& trash,
         return info.status();
     const QString origin =
         drive().image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
-    const Status copied = trash.receiveCopy(
-        parts->components.last(), origin,
-        [&](const QString& target) { return copyOut(machine, candidate, target); });
+    const Status copied =
+        trash.receiveCopy(parts->components.last(), origin, [&](const QString& target) {
+            return copyOut(machine, candidate, target);
+        });
     if (!copied)
         return copied;
     return removeTree(machine, candidate);
@@ -126,7 +126,8 @@ Result<EntryInfo> ImageDrive::entryInfo(const Machine& machine, const QString& d
     return info;
 }
 
-Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString& pattern, quint32 mask) const
+Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString& pattern,
+                                          quint32 mask) const
 {
     const auto parts = splitDrivePath(pattern);
     if (!parts)
@@ -329,7 +330,8 @@ Result<QStringList> ImageDrive::namesIn(const Machine& machine, const QString& f
     return names;
 }
 
-Status ImageDrive::copyOut(const Machine& machine, const QString& drivePath, const QString& hostTarget) const
+Status ImageDrive::copyOut(const Machine& machine, const QString& drivePath,
+                           const QString& hostTarget) const
 {
     const auto info = entryInfo(machine, drivePath);
     if (!info)
@@ -354,8 +356,8 @@ Status ImageDrive::copyOut(const Machine& machine, const QString& drivePath, con
     if (!names)
         return names.status();
     for (const QString& name : names.value()) {
-        const Status copied = copyOut(machine, folder + QLatin1Char('\\') + name,
-                                             host::join(hostTarget, name));
+        const Status copied =
+            copyOut(machine, folder + QLatin1Char('\\') + name, host::join(hostTarget, name));
         if (!copied)
             return copied;
     }

@@ -210,5 +210,4 @@ Result<QString> madePath(const Place& place, const QString& folder, const QStrin
     return inFolder(folder, found->shortName);
 }
 
-
 } // namespace vistamond::platform::image

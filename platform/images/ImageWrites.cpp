@@ -199,7 +199,8 @@ Status ImageDrive::deleteFiles(const Machine& machine, const QString& pathOrPatt
     return first;
 }
 
-Status ImageDrive::moveWithin(const Machine& machine, const QString& source, const QString& target) const
+Status ImageDrive::moveWithin(const Machine& machine, const QString& source,
+                              const QString& target) const
 {
     const auto from = placeOf(machine, source);
     if (!from)
@@ -315,7 +316,8 @@ Result<quint32> ImageDrive::attributes(const Machine& machine, const QString& dr
     return info->attributes;
 }
 
-Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes) const
+Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePath,
+                                 quint32 attributes) const
 {
     const Status rootRefusal =
         failure(FileError::PermissionDenied, drivePath,
@@ -350,7 +352,8 @@ Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePat
     return Status::success();
 }
 
-Result<QString> ImageDrive::createTempFile(const Machine& machine, const QString& folder, const QString& prefix) const
+Result<QString> ImageDrive::createTempFile(const Machine& machine, const QString& folder,
+                                           const QString& prefix) const
 {
     const auto checked = temp_files::nameHead(prefix, u"\\/:*?\"<>|[]");
     if (!checked)

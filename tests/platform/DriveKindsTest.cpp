@@ -153,8 +153,7 @@ const Case cases[] = {
      [](const Machine& m) { return statusOf(createTempFile(m, "C:\\NONE", "vis")); },
      FileError::PathNotFound},
     {"a path on a drive that is not mapped",
-     [](const Machine& m) { return statusOf(entryInfo(m, "Q:\\A.TXT")); },
-     FileError::PathNotFound},
+     [](const Machine& m) { return statusOf(entryInfo(m, "Q:\\A.TXT")); }, FileError::PathNotFound},
 };
 
 TEST_P(DriveKinds, FailuresAreTheSameOnEveryKind)
