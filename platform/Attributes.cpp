@@ -8,16 +8,18 @@ namespace vistamond::platform {
 Result<quint32> attributes(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.attributes(machine, drivePath);
 }
 
 Status setAttributes(const Machine& machine, const QString& drivePath, quint32 attributes)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.setAttributes(machine, drivePath, attributes);
 }
 

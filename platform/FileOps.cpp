@@ -10,8 +10,9 @@ namespace vistamond::platform {
 Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.entryInfo(machine, drivePath);
 }
 
@@ -26,8 +27,9 @@ namespace {
 std::optional<EntryKey> entryKey(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return std::nullopt;
+    }
     return at->drive.entryKey(machine, drivePath);
 }
 
@@ -44,65 +46,76 @@ bool isInsideOf(const Machine& machine, const QString& inner, const QString& out
 {
     const auto in = entryKey(machine, inner);
     const auto out = entryKey(machine, outer);
-    if (!in || !out || in->separator != out->separator || in->path == out->path)
+    if (!in || !out || in->separator != out->separator || in->path == out->path) {
         return false;
+    }
     QString folder = out->path;
-    if (!folder.endsWith(out->separator))
+    if (!folder.endsWith(out->separator)) {
         folder += out->separator;
+    }
     return in->path.startsWith(folder);
 }
 
 Status copyFile(const Machine& machine, const QString& source, const QString& destination)
 {
     const auto from = locateDrive(machine, source);
-    if (!from)
+    if (!from) {
         return from.status();
+    }
     const auto to = locateDrive(machine, destination);
-    if (!to)
+    if (!to) {
         return to.status();
+    }
     return to->drive.copyFileFrom(machine, from->drive, source, destination);
 }
 
 Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
 {
     const auto at = locateDrive(machine, pathOrPattern);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.deleteFiles(machine, pathOrPattern);
 }
 
 Status moveEntry(const Machine& machine, const QString& source, const QString& target)
 {
     const auto from = locateDrive(machine, source);
-    if (!from)
+    if (!from) {
         return from.status();
+    }
     const auto to = locateDrive(machine, target);
-    if (!to)
+    if (!to) {
         return to.status();
+    }
     return to->drive.moveEntryFrom(machine, from->drive, source, target);
 }
 
 Status createFolder(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.createFolder(machine, drivePath);
 }
 
 Status createFolders(const Machine& machine, const QString& drivePath)
 {
     const auto parts = splitDrivePath(drivePath);
-    if (!parts)
+    if (!parts) {
         return machine.hostPath(drivePath).status();
+    }
     QString path = QString(parts->letter) + QStringLiteral(":");
     for (const QString& component : parts->components) {
         path += QLatin1Char('\\') + component;
-        if (const auto info = entryInfo(machine, path); info && info->isFolder)
+        if (const auto info = entryInfo(machine, path); info && info->isFolder) {
             continue;
+        }
         const Status created = createFolder(machine, path);
-        if (!created)
+        if (!created) {
             return created;
+        }
     }
     return Status::success();
 }
@@ -110,32 +123,36 @@ Status createFolders(const Machine& machine, const QString& drivePath)
 Status removeFolder(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.removeFolder(machine, drivePath);
 }
 
 Result<QByteArray> readFile(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.readFile(machine, drivePath);
 }
 
 Status writeFile(const Machine& machine, const QString& drivePath, const QByteArray& data)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.writeFile(machine, drivePath, data);
 }
 
 Result<QString> readableHostPath(const Machine& machine, const QString& drivePath)
 {
     const auto at = locateDrive(machine, drivePath);
-    if (!at)
+    if (!at) {
         return at.status();
+    }
     return at->drive.readableHostPath(machine, drivePath);
 }
 

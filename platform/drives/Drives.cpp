@@ -15,25 +15,29 @@ std::shared_ptr<const DriveAccess> makeDriveAccess(const Drive& drive)
 {
     // The one place that tells the kinds of drive apart: machine.ini names
     // an image for a drive on a disk image.
-    if (drive.onImage())
+    if (drive.onImage()) {
         return std::make_shared<const image::ImageDrive>(drive);
+    }
     return std::make_shared<const host::HostDrive>(drive);
 }
 
 Result<LocatedDrive> locateDrive(const Machine& machine, const QString& drivePath)
 {
     const auto parts = splitDrivePath(drivePath);
-    if (!parts)
+    if (!parts) {
         return Result<LocatedDrive>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\" is not a path on a drive of the machine").arg(drivePath));
+    }
     const DriveAccess* drive = machine.driveAccess(parts->letter);
-    if (!drive)
+    if (!drive) {
         return Result<LocatedDrive>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\": drive %2 is not mapped").arg(drivePath).arg(parts->letter));
-    if (const Status attached = drive->checkAttached(machine); !attached)
+    }
+    if (const Status attached = drive->checkAttached(machine); !attached) {
         return attached;
+    }
     return LocatedDrive{*drive, drivePath};
 }
 

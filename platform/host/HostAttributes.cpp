@@ -37,16 +37,19 @@ bool onFat(const QByteArray& path)
 // file system does not offer it.
 std::optional<quint32> fatAttributes(const QByteArray& path)
 {
-    if (!onFat(path))
+    if (!onFat(path)) {
         return std::nullopt;
+    }
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return std::nullopt;
+    }
     __u32 attributes = 0;
     const int result = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes);
     ::close(fd);
-    if (result != 0)
+    if (result != 0) {
         return std::nullopt;
+    }
     return quint32(attributes);
 }
 
@@ -79,8 +82,9 @@ std::optional<std::optional<quint32>> xattrAttributesAt(int folder, const char* 
 {
 #if defined(__x86_64__)
     static std::atomic<bool> unavailable{false};
-    if (unavailable.load(std::memory_order_relaxed))
+    if (unavailable.load(std::memory_order_relaxed)) {
         return std::nullopt;
+    }
     char buffer[64] = {};
     XattrArgs args{reinterpret_cast<__u64>(buffer), __u32(sizeof buffer - 1), 0};
     const long size = ::syscall(getxattratCall, folder, name, 0, xattrName, &args, sizeof args);
@@ -99,13 +103,15 @@ std::optional<std::optional<quint32>> xattrAttributesAt(int folder, const char* 
 
 std::optional<quint32> parsedXattr(const char* buffer, ssize_t size)
 {
-    if (size <= 2 || buffer[0] != '0' || (buffer[1] != 'x' && buffer[1] != 'X'))
+    if (size <= 2 || buffer[0] != '0' || (buffer[1] != 'x' && buffer[1] != 'X')) {
         return std::nullopt;
+    }
     bool ok = false;
     const quint32 value =
         QByteArray(buffer + 2, qstrnlen(buffer + 2, size_t(size - 2))).toUInt(&ok, 16);
-    if (!ok)
+    if (!ok) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -115,21 +121,25 @@ quint32 combinedAttributes(const struct stat& info, const QString& name, std::op
                            std::optional<quint32> stored)
 {
     const quint32 directory = S_ISDIR(info.st_mode) ? Attribute::Directory : 0;
-    if (fat)
+    if (fat) {
         return (*fat & storedBits) | directory;
+    }
 
     quint32 attributes = 0;
     if (stored) {
         attributes = *stored & storedBits;
     } else {
-        if (name.startsWith(QLatin1Char('.')))
+        if (name.startsWith(QLatin1Char('.'))) {
             attributes |= Attribute::Hidden;
-        if (!directory)
+        }
+        if (!directory) {
             attributes |= Attribute::Archive;
+        }
     }
     // A file its owner cannot write is read-only whatever else is stored.
-    if (!directory && !(info.st_mode & S_IWUSR))
+    if (!directory && !(info.st_mode & S_IWUSR)) {
         attributes |= Attribute::ReadOnly;
+    }
     return attributes | directory;
 }
 
@@ -139,8 +149,9 @@ Result<quint32> hostAttributes(const QString& hostPath)
 {
     const QByteArray path = host::encodeName(hostPath);
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
+    if (::stat(path.constData(), &info) != 0) {
         return Status::fromErrno(errno, hostPath);
+    }
     const auto fat = fatAttributes(path);
     return combinedAttributes(info, host::nameOf(hostPath), fat,
                               fat ? std::nullopt : xattrAttributes(path));
@@ -164,37 +175,44 @@ FolderAttributes::FolderAttributes(const QString& folder) : m_folder(folder)
 
 FolderAttributes::~FolderAttributes()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd);
+    }
 }
 
 Result<quint32> FolderAttributes::of(const QString& name) const
 {
-    if (m_fd < 0)
+    if (m_fd < 0) {
         return hostAttributes(join(m_folder, name));
+    }
     const QByteArray raw = encodeName(name);
     struct stat info {};
-    if (::fstatat(m_fd, raw.constData(), &info, 0) != 0)
+    if (::fstatat(m_fd, raw.constData(), &info, 0) != 0) {
         return Status::fromErrno(errno, join(m_folder, name));
+    }
     // An entry on another file system (a mount point, or a link that leads
     // there) is that file system's to describe.
-    if (info.st_dev != m_device)
+    if (info.st_dev != m_device) {
         return hostAttributes(join(m_folder, name));
+    }
     std::optional<quint32> fat;
     if (m_onFat) {
         const int fd =
             ::openat(m_fd, raw.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             __u32 value = 0;
-            if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &value) == 0)
+            if (::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &value) == 0) {
                 fat = quint32(value);
+            }
             ::close(fd);
         }
     }
-    if (fat)
+    if (fat) {
         return combinedAttributes(info, name, fat, std::nullopt);
-    if (const auto stored = xattrAttributesAt(m_fd, raw.constData()))
+    }
+    if (const auto stored = xattrAttributesAt(m_fd, raw.constData())) {
         return combinedAttributes(info, name, fat, *stored);
+    }
     return combinedAttributes(info, name, fat, xattrAttributes(encodeName(join(m_folder, name))));
 }
 
@@ -216,13 +234,15 @@ public:
             m_fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
             m_byPath = m_fd >= 0;
         }
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             m_procName = "/proc/self/fd/" + QByteArray::number(m_fd);
+        }
     }
     ~AttributeTarget()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             ::close(m_fd);
+        }
     }
     AttributeTarget(const AttributeTarget&) = delete;
     AttributeTarget& operator=(const AttributeTarget&) = delete;
@@ -268,31 +288,38 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
                                    .arg(hostPath, host::notRegularReason(mode)));
     };
     struct stat before {};
-    if (::lstat(path.constData(), &before) != 0)
+    if (::lstat(path.constData(), &before) != 0) {
         return Status::fromErrno(errno, hostPath);
-    if (!S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode))
+    }
+    if (!S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) {
         return refused(before.st_mode);
+    }
     const AttributeTarget target(path);
     if (!target.isOpen()) {
         // O_NOFOLLOW fails with ELOOP on a link that replaced the entry.
-        if (errno == ELOOP)
+        if (errno == ELOOP) {
             return refused(S_IFLNK);
+        }
         return Status::fromErrno(errno, hostPath);
     }
     struct stat info {};
-    if (target.stat(&info) != 0)
+    if (target.stat(&info) != 0) {
         return Status::fromErrno(errno, hostPath);
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    }
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
         return refused(info.st_mode);
+    }
     const bool directory = S_ISDIR(info.st_mode);
     const quint32 wanted = attributes & storedBits;
 
     if (target.onFat()) {
-        if (target.ioctlDescriptor() < 0)
+        if (target.ioctlDescriptor() < 0) {
             return Status::fromErrno(EACCES, hostPath);
+        }
         __u32 value = wanted | (directory ? ATTR_DIR : 0);
-        if (::ioctl(target.ioctlDescriptor(), FAT_IOCTL_SET_ATTRIBUTES, &value) != 0)
+        if (::ioctl(target.ioctlDescriptor(), FAT_IOCTL_SET_ATTRIBUTES, &value) != 0) {
             return Status::fromErrno(errno, hostPath);
+        }
         return Status::success();
     }
 
@@ -301,29 +328,33 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
     // (which needs write access) and taken away after it.
     const bool readOnly = !directory && (wanted & Attribute::ReadOnly);
     if (!directory && !readOnly && !(info.st_mode & S_IWUSR) &&
-        target.chmod((info.st_mode & 07777) | S_IWUSR) != 0)
+        target.chmod((info.st_mode & 07777) | S_IWUSR) != 0) {
         return Status::fromErrno(errno, hostPath);
+    }
 
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", wanted | (directory ? Attribute::Directory : 0));
     const bool stored = target.setxattr(xattrName, text, qstrlen(text)) == 0;
     const int error = errno;
 
-    if (readOnly && target.chmod(info.st_mode & 07777 & ~mode_t(0222)) != 0)
+    if (readOnly && target.chmod(info.st_mode & 07777 & ~mode_t(0222)) != 0) {
         return Status::fromErrno(errno, hostPath);
+    }
     if (!stored) {
-        if (error != ENOTSUP && error != EOPNOTSUPP)
+        if (error != ENOTSUP && error != EOPNOTSUPP) {
             return Status::fromErrno(error, hostPath);
+        }
         // Without extended attributes only read-only can be kept (in the
         // write bits) and hidden only follows the name; archive is not worth
         // failing for.
         const bool dotName = host::nameOf(hostPath).startsWith(QLatin1Char('.'));
-        if ((wanted & Attribute::System) || bool(wanted & Attribute::Hidden) != dotName)
+        if ((wanted & Attribute::System) || bool(wanted & Attribute::Hidden) != dotName) {
             return Status::failure(
                 FileError::PathFileAccess,
                 QStringLiteral("%1: the file system cannot keep the hidden and system "
                                "attributes")
                     .arg(hostPath));
+        }
     }
     return Status::success();
 }
@@ -333,12 +364,14 @@ namespace host {
 Result<quint32> HostDrive::attributes(const Machine& machine, const QString& drivePath) const
 {
     const auto resolved = machine.hostPath(drivePath);
-    if (!resolved)
+    if (!resolved) {
         return resolved.status();
+    }
     const auto result = hostAttributes(resolved.value());
     if (!result && result.error() == FileError::FileNotFound &&
-        !host::isFolder(host::parentOf(resolved.value())))
+        !host::isFolder(host::parentOf(resolved.value()))) {
         return Result<quint32>::failure(FileError::PathNotFound, result.message());
+    }
     return result;
 }
 
@@ -346,8 +379,9 @@ Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath
                                 quint32 attributes) const
 {
     const auto resolved = machine.hostPath(drivePath);
-    if (!resolved)
+    if (!resolved) {
         return resolved.status();
+    }
     return setHostAttributes(resolved.value(), attributes);
 }
 
@@ -356,14 +390,16 @@ void copyDosAttributes(const QString& from, const QString& to)
     const QByteArray source = encodeName(from);
     const QByteArray target = encodeName(to);
     if (const auto fat = fatAttributes(source)) {
-        if (onFat(target))
+        if (onFat(target)) {
             setHostAttributes(to, *fat);
+        }
         return;
     }
     char buffer[256];
     const ssize_t size = ::getxattr(source.constData(), xattrName, buffer, sizeof buffer);
-    if (size >= 0)
+    if (size >= 0) {
         ::setxattr(target.constData(), xattrName, buffer, size_t(size), 0);
+    }
 }
 
 } // namespace host

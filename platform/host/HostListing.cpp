@@ -30,29 +30,35 @@ bool matchFrom(const QString& pattern, qsizetype p, const QString& name, qsizety
     while (p < pattern.size()) {
         const QChar c = pattern[p];
         if (c == QLatin1Char('*')) {
-            while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+            while (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
                 ++p;
-            if (p == pattern.size())
+            }
+            if (p == pattern.size()) {
                 return true;
+            }
             for (qsizetype at = n; at <= name.size(); ++at) {
-                if (matchFrom(pattern, p, name, at))
+                if (matchFrom(pattern, p, name, at)) {
                     return true;
+                }
             }
             return false;
         }
         if (c == QLatin1Char('?')) {
             if (n == name.size() || name[n] == QLatin1Char('.')) {
-                if (matchFrom(pattern, p + 1, name, n))
+                if (matchFrom(pattern, p + 1, name, n)) {
                     return true;
+                }
             }
-            if (n == name.size())
+            if (n == name.size()) {
                 return false;
+            }
             ++p;
             ++n;
             continue;
         }
-        if (n == name.size() || c.toCaseFolded() != name[n].toCaseFolded())
+        if (n == name.size() || c.toCaseFolded() != name[n].toCaseFolded()) {
             return false;
+        }
         ++p;
         ++n;
     }
@@ -61,10 +67,12 @@ bool matchFrom(const QString& pattern, qsizetype p, const QString& name, qsizety
 
 bool isShortChar(QChar c)
 {
-    if (c.unicode() >= 128)
+    if (c.unicode() >= 128) {
         return false;
-    if (c.isLetterOrNumber())
+    }
+    if (c.isLetterOrNumber()) {
         return true;
+    }
     return QStringLiteral("!#$%&'()-@^_`{}~").contains(c);
 }
 
@@ -76,8 +84,9 @@ QString alias(const QString& name, int number)
 {
     QString upper = name.toUpper();
     upper.remove(QLatin1Char(' '));
-    while (upper.startsWith(QLatin1Char('.')))
+    while (upper.startsWith(QLatin1Char('.'))) {
         upper.remove(0, 1);
+    }
     const qsizetype dot = upper.lastIndexOf(QLatin1Char('.'));
     QString base = dot < 0 ? upper : upper.left(dot);
     QString extension = dot < 0 ? QString() : upper.mid(dot + 1);
@@ -85,16 +94,18 @@ QString alias(const QString& name, int number)
     auto clean = [](QString text, qsizetype length) {
         text.truncate(length);
         for (QChar& c : text) {
-            if (!isShortChar(c))
+            if (!isShortChar(c)) {
                 c = QLatin1Char('_');
+            }
         }
         return text;
     };
     const QString tail = QStringLiteral("~%1").arg(number);
     QString result = clean(base, 8 - tail.size()) + tail;
     extension = clean(extension, 3);
-    if (!extension.isEmpty())
+    if (!extension.isEmpty()) {
         result += QLatin1Char('.') + extension;
+    }
     return result;
 }
 
@@ -112,8 +123,9 @@ QHash<QString, QString> aliasesOf(const QStringList& entries)
         }
     }
     for (const QString& entry : entries) {
-        if (result.contains(entry))
+        if (result.contains(entry)) {
             continue;
+        }
         for (int number = 1; number < 1000000; ++number) {
             const QString candidate = alias(entry, number);
             if (!taken.contains(candidate)) {
@@ -133,17 +145,20 @@ QHash<QString, QString> fatShortNames(const QString& folder)
     QHash<QString, QString> result;
     const QByteArray path = host::encodeName(folder);
     struct statfs info {};
-    if (::statfs(path.constData(), &info) != 0 || info.f_type != MSDOS_SUPER_MAGIC)
+    if (::statfs(path.constData(), &info) != 0 || info.f_type != MSDOS_SUPER_MAGIC) {
         return result;
+    }
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return result;
+    }
     struct __fat_dirent entries[2];
     while (true) {
         std::memset(entries, 0, sizeof entries);
         const int status = ::ioctl(fd, VFAT_IOCTL_READDIR_SHORT, entries);
-        if (status <= 0 || entries[0].d_reclen == 0)
+        if (status <= 0 || entries[0].d_reclen == 0) {
             break;
+        }
         const QString shortName = QFile::decodeName(
             QByteArray(entries[0].d_name, qstrnlen(entries[0].d_name, sizeof entries[0].d_name)));
         const QString longName =
@@ -161,32 +176,38 @@ QHash<QString, QString> fatShortNames(const QString& folder)
 
 bool matchesWildcard(const QString& pattern, const QString& name)
 {
-    if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
+    if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*")) {
         return true;
+    }
     // "name.*" also matches the name without an extension, and a pattern
     // ending with '.' matches names that have none.
     if (pattern.endsWith(QLatin1String(".*")) &&
-        matchFrom(pattern.left(pattern.size() - 2), 0, name, 0))
+        matchFrom(pattern.left(pattern.size() - 2), 0, name, 0)) {
         return true;
+    }
     if (pattern.size() > 1 && pattern.endsWith(QLatin1Char('.')) &&
-        !pattern.endsWith(QLatin1String("..")))
+        !pattern.endsWith(QLatin1String(".."))) {
         return !name.contains(QLatin1Char('.')) && matchFrom(pattern.chopped(1), 0, name, 0);
+    }
     return matchFrom(pattern, 0, name, 0);
 }
 
 bool isShortName(const QString& name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name == QLatin1String(".") || name == QLatin1String("..")) {
         return true;
+    }
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     if (base.isEmpty() || base.size() > 8 || extension.size() > 3 ||
-        (dot >= 0 && extension.isEmpty()))
+        (dot >= 0 && extension.isEmpty())) {
         return false;
+    }
     for (const QChar c : base + extension) {
-        if (!isShortChar(c))
+        if (!isShortChar(c)) {
             return false;
+        }
     }
     return true;
 }
@@ -196,12 +217,14 @@ namespace host {
 Result<QStringList> matchingEntries(const QString& folder, const QString& pattern)
 {
     const auto entries = folderEntries(folder);
-    if (!entries)
+    if (!entries) {
         return entries.status();
+    }
     QStringList result;
     for (const QString& entry : entries.value()) {
-        if (matchesWildcard(pattern, entry))
+        if (matchesWildcard(pattern, entry)) {
             result.append(entry);
+        }
     }
     return result;
 }
@@ -211,13 +234,15 @@ std::optional<QString> findByShortName(const QString& folder, const QString& sho
     QHash<QString, QString> names = fatShortNames(folder);
     if (names.isEmpty()) {
         const auto entries = folderEntries(folder);
-        if (!entries)
+        if (!entries) {
             return std::nullopt;
+        }
         names = aliasesOf(entries.value());
     }
     for (auto at = names.cbegin(); at != names.cend(); ++at) {
-        if (at.value().compare(shortName, Qt::CaseInsensitive) == 0)
+        if (at.value().compare(shortName, Qt::CaseInsensitive) == 0) {
             return at.key();
+        }
     }
     return std::nullopt;
 }
@@ -226,10 +251,11 @@ Result<QList<ListEntry>> HostDrive::list(const Machine& machine, const QString& 
                                          quint32 mask) const
 {
     const auto parts = splitDrivePath(pattern);
-    if (!parts)
+    if (!parts) {
         return Result<QList<ListEntry>>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\" is not a path on a drive of the machine").arg(pattern));
+    }
     const bool ownEntries = pattern.endsWith(QLatin1Char('\\')) ||
                             pattern.endsWith(QLatin1Char('/')) || parts->components.isEmpty();
     QString folderPath = pattern;
@@ -238,19 +264,22 @@ Result<QList<ListEntry>> HostDrive::list(const Machine& machine, const QString& 
         namePattern = parts->components.last();
         folderPath = parts->folder();
         for (const QChar c : namePattern) {
-            if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c))
+            if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c)) {
                 return Result<QList<ListEntry>>::failure(
                     FileError::BadFileName,
                     QStringLiteral("\"%1\": the name holds a character Windows does not allow")
                         .arg(namePattern));
+            }
         }
     }
     const auto folder = machine.hostPath(folderPath);
-    if (!folder)
+    if (!folder) {
         return folder.status();
-    if (!host::isFolder(folder.value()))
+    }
+    if (!host::isFolder(folder.value())) {
         return Result<QList<ListEntry>>::failure(
             FileError::PathNotFound, QStringLiteral("%1: folder not found").arg(folderPath));
+    }
 
     const bool wantFolders = mask & Attribute::Directory;
     QList<ListEntry> result;
@@ -258,37 +287,45 @@ Result<QList<ListEntry>> HostDrive::list(const Machine& machine, const QString& 
     const bool isRoot = folder.value() == driveRoot;
     if (!isRoot && wantFolders) {
         for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
-            if (matchesWildcard(namePattern, dots))
+            if (matchesWildcard(namePattern, dots)) {
                 result.append({dots, Attribute::Directory});
+            }
         }
     }
 
     QStringList names;
     if (host::hasWildcards(namePattern)) {
         const auto matching = host::matchingEntries(folder.value(), namePattern);
-        if (!matching)
+        if (!matching) {
             return matching.status();
+        }
         names = matching.value();
     } else if (namePattern != QLatin1String(".") && namePattern != QLatin1String("..")) {
         const auto name = checkComponentName(namePattern);
-        if (!name)
+        if (!name) {
             return name.status();
-        if (const auto found = host::findEntry(folder.value(), name.value()))
+        }
+        if (const auto found = host::findEntry(folder.value(), name.value())) {
             names.append(*found);
+        }
     }
     const host::FolderAttributes entries(folder.value());
     for (const QString& name : names) {
         // A host name a drive path cannot spell is not offered.
         const auto spelled = checkComponentName(name);
-        if (!spelled || spelled.value() != name)
+        if (!spelled || spelled.value() != name) {
             continue;
+        }
         const auto attributes = entries.of(name);
-        if (!attributes)
+        if (!attributes) {
             continue;
-        if (attributes.value() & (Attribute::Hidden | Attribute::System))
+        }
+        if (attributes.value() & (Attribute::Hidden | Attribute::System)) {
             continue;
-        if ((attributes.value() & Attribute::Directory) && !wantFolders)
+        }
+        if ((attributes.value() & Attribute::Directory) && !wantFolders) {
             continue;
+        }
         result.append({name, attributes.value()});
     }
     return result;
@@ -298,8 +335,9 @@ Result<QString> HostDrive::shortPath(const Machine& machine, const QString& driv
 {
     const auto parts = splitDrivePath(drivePath);
     const auto resolved = machine.hostPath(drivePath);
-    if (!parts || !resolved)
+    if (!parts || !resolved) {
         return resolved.status();
+    }
     if (!host::lstatPath(resolved.value())) {
         const FileError error = host::isFolder(host::parentOf(resolved.value()))
                                     ? FileError::FileNotFound
@@ -317,8 +355,9 @@ Result<QString> HostDrive::shortPath(const Machine& machine, const QString& driv
         QHash<QString, QString> names = fatShortNames(folder);
         if (names.isEmpty()) {
             const auto entries = host::folderEntries(folder);
-            if (!entries)
+            if (!entries) {
                 return entries.status();
+            }
             names = aliasesOf(entries.value());
         }
         shortNames.append(names.value(component, component.toUpper()));
@@ -327,8 +366,9 @@ Result<QString> HostDrive::shortPath(const Machine& machine, const QString& driv
     QString result =
         QString(parts->letter) + QStringLiteral(":\\") + shortNames.join(QLatin1Char('\\'));
     if ((drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/'))) &&
-        !result.endsWith(QLatin1Char('\\')))
+        !result.endsWith(QLatin1Char('\\'))) {
         result += QLatin1Char('\\');
+    }
     return result;
 }
 

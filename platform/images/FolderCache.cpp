@@ -38,12 +38,14 @@ Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QString
                                              const QString& drivePath)
 {
     QStringList listed{QStringLiteral("-a")};
-    for (const QString& folder : folders)
+    for (const QString& folder : folders) {
         listed.append(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    }
     const auto directory = runOn(volume, QStringLiteral("mdir"), listed, drivePath);
     if (!directory) {
-        if (directory.error() == FileError::FileNotFound)
+        if (directory.error() == FileError::FileNotFound) {
             return failure(FileError::PathNotFound, drivePath);
+        }
         return directory.status();
     }
     // One section a folder, each under its "Directory for" line.
@@ -57,12 +59,14 @@ Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QString
             continue;
         }
         const auto match = mdirLine().match(text);
-        if (!match.hasMatch() || all.isEmpty())
+        if (!match.hasMatch() || all.isEmpty()) {
             continue;
+        }
         const QString base = match.captured(1).trimmed();
         const QString extension = match.captured(2).trimmed();
-        if (base.isEmpty())
+        if (base.isEmpty()) {
             continue;
+        }
         Entry entry;
         entry.shortName = extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
         if (entry.shortName == QLatin1String(".") || entry.shortName == QLatin1String("..")) {
@@ -79,61 +83,74 @@ Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QString
         entry.attributes = entry.isFolder ? Attribute::Directory : 0;
         all.last().append(entry);
     }
-    if (all.size() != folders.size())
+    if (all.size() != folders.size()) {
         return failure(FileError::PathFileAccess, drivePath,
                        QStringLiteral("the folder listing of the disk image was not understood"));
+    }
     QStringList patterns;
     for (qsizetype at = 0; at < folders.size(); ++at) {
         // Only a folder other than the root lists "." and "..": a file
         // given as a folder is not one.
-        if (folders[at] != QLatin1String("::/") && !sawDots[at])
+        if (folders[at] != QLatin1String("::/") && !sawDots[at]) {
             return failure(FileError::PathNotFound, drivePath);
-        if (!all[at].isEmpty())
+        }
+        if (!all[at].isEmpty()) {
             patterns.append(inFolder(folders[at], QStringLiteral("*")));
+        }
     }
-    if (patterns.isEmpty())
+    if (patterns.isEmpty()) {
         return all;
+    }
 
     const auto attributes = runOn(volume, QStringLiteral("mattrib"), patterns, drivePath);
-    if (!attributes)
+    if (!attributes) {
         return attributes.status();
+    }
     // mattrib shows the attribute letters, then the path as "::/..." with
     // the long name (or the short one).
     QList<QHash<QString, quint32>> byName(folders.size());
     for (const QByteArray& raw : attributes->out.split('\n')) {
         const QString text = QString::fromUtf8(raw);
         const qsizetype at = text.indexOf(QLatin1String("::/"));
-        if (at < 0)
+        if (at < 0) {
             continue;
+        }
         const QString flags = text.left(at);
         const QString path = text.mid(at);
         quint32 bits = 0;
-        if (flags.contains(QLatin1Char('A')))
+        if (flags.contains(QLatin1Char('A'))) {
             bits |= Attribute::Archive;
-        if (flags.contains(QLatin1Char('S')))
+        }
+        if (flags.contains(QLatin1Char('S'))) {
             bits |= Attribute::System;
-        if (flags.contains(QLatin1Char('H')))
+        }
+        if (flags.contains(QLatin1Char('H'))) {
             bits |= Attribute::Hidden;
-        if (flags.contains(QLatin1Char('R')))
+        }
+        if (flags.contains(QLatin1Char('R'))) {
             bits |= Attribute::ReadOnly;
+        }
         for (qsizetype folder = 0; folder < folders.size(); ++folder) {
             const QString prefix = inFolder(folders[folder], QString());
-            if (!path.startsWith(prefix, Qt::CaseInsensitive))
+            if (!path.startsWith(prefix, Qt::CaseInsensitive)) {
                 continue;
+            }
             const QString name = path.mid(prefix.size());
             // The root's prefix also starts the paths of the folders in it.
-            if (!name.contains(QLatin1Char('/')))
+            if (!name.contains(QLatin1Char('/'))) {
                 byName[folder].insert(name, bits);
+            }
         }
     }
     for (qsizetype folder = 0; folder < folders.size(); ++folder) {
         for (Entry& entry : all[folder]) {
             const auto found = byName[folder].constFind(entry.name);
-            if (found != byName[folder].constEnd())
+            if (found != byName[folder].constEnd()) {
                 entry.attributes |= found.value();
-            else if (const auto byShort = byName[folder].constFind(entry.shortName);
-                     byShort != byName[folder].constEnd())
+            } else if (const auto byShort = byName[folder].constFind(entry.shortName);
+                       byShort != byName[folder].constEnd()) {
                 entry.attributes |= byShort.value();
+            }
         }
     }
     return all;
@@ -144,8 +161,9 @@ Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QString
 std::optional<Signature> signatureOf(const Volume& volume)
 {
     const auto info = host::statPath(volume.image);
-    if (!info)
+    if (!info) {
         return std::nullopt;
+    }
     return Signature{info->st_dev, info->st_ino, info->st_size, info->st_mtim, info->st_ctim};
 }
 
@@ -179,8 +197,9 @@ QHash<QString, VolumeCache>& caches()
 QString cacheKey(const QString& folder)
 {
     QString key = folder.toUpper();
-    while (key.size() > 3 && key.endsWith(QLatin1Char('/')))
+    while (key.size() > 3 && key.endsWith(QLatin1Char('/'))) {
         key.chop(1);
+    }
     return key;
 }
 
@@ -210,16 +229,20 @@ Result<QList<QList<Entry>>> readFolders(const Volume& volume, const QStringList&
             missingAt.append(at);
         }
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
         return result;
+    }
     const qint64 started = realNow();
     auto read = readFoldersFresh(volume, missing, drivePath);
-    if (!read)
+    if (!read) {
         return read.status();
-    for (qsizetype at = 0; at < missing.size(); ++at)
+    }
+    for (qsizetype at = 0; at < missing.size(); ++at) {
         result[missingAt[at]] = read.value()[at];
-    if (!before || !(signatureOf(volume) == before))
+    }
+    if (!before || !(signatureOf(volume) == before)) {
         return result;
+    }
     QMutexLocker locker(&cacheMutex);
     VolumeCache& cache = caches()[volume.spec()];
     const bool settled = started - nanoseconds(before->modified) > 20000000;
@@ -232,8 +255,9 @@ Result<QList<QList<Entry>>> readFolders(const Volume& volume, const QStringList&
         cache.folders.clear();
         cache.trusted = true;
     }
-    for (qsizetype at = 0; at < missing.size(); ++at)
+    for (qsizetype at = 0; at < missing.size(); ++at) {
         cache.folders.insert(cacheKey(missing[at]), read.value()[at]);
+    }
     return result;
 }
 
@@ -241,8 +265,9 @@ Result<QList<Entry>> readFolder(const Volume& volume, const QString& folder,
                                 const QString& drivePath)
 {
     const auto read = readFolders(volume, {folder}, drivePath);
-    if (!read)
+    if (!read) {
         return read.status();
+    }
     return read->first();
 }
 
@@ -271,13 +296,15 @@ void changedFolder(const Volume& volume, const QString& folder,
     QHash<QString, QList<Entry>> kept;
     if (cache.trusted) {
         for (auto at = cache.folders.begin(); at != cache.folders.end(); ++at) {
-            if (at.key() == key || folderDepth(at.key()) != depth)
+            if (at.key() == key || folderDepth(at.key()) != depth) {
                 kept.insert(at.key(), at.value());
+            }
         }
     }
     cache.trusted = true;
-    if (kept.contains(key) && (!update || !update(kept[key])))
+    if (kept.contains(key) && (!update || !update(kept[key]))) {
         kept.remove(key);
+    }
     cache.folders = kept;
 }
 
@@ -292,12 +319,14 @@ std::optional<Entry> findIn(const QList<Entry>& entries, const QString& name)
 {
     // The exact spelling first, then any spelling, as FAT does.
     for (const Entry& entry : entries) {
-        if (entry.name == name)
+        if (entry.name == name) {
             return entry;
+        }
     }
     for (const Entry& entry : entries) {
-        if (entry.matches(name))
+        if (entry.matches(name)) {
             return entry;
+        }
     }
     return std::nullopt;
 }
@@ -308,8 +337,9 @@ bool isPlain(const QString& name)
 {
     for (const QChar c : name) {
         if (c.unicode() < 32 || c.unicode() > 126 || c == QLatin1Char('[') ||
-            c == QLatin1Char(']') || c == QLatin1Char('*') || c == QLatin1Char('?'))
+            c == QLatin1Char(']') || c == QLatin1Char('*') || c == QLatin1Char('?')) {
             return false;
+        }
     }
     return true;
 }

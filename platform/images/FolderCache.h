@@ -91,8 +91,9 @@ public:
     explicit ChangeGuard(const Volume& volume) : m_volume(volume) {}
     ~ChangeGuard()
     {
-        if (!m_done)
+        if (!m_done) {
             forgetFolders(m_volume);
+        }
     }
     ChangeGuard(const ChangeGuard&) = delete;
     ChangeGuard& operator=(const ChangeGuard&) = delete;

@@ -26,13 +26,16 @@ Result<QString> ImageDrive::hostPath(const Machine&, const DrivePathParts& parts
     // A drive on a disk image has no host path: its files are reached
     // through the machine layer's operations alone.
     for (const QString& component : parts.components) {
-        if (component == QLatin1String(".") || component == QLatin1String(".."))
+        if (component == QLatin1String(".") || component == QLatin1String("..")) {
             continue;
-        if (const auto name = checkComponentName(component); !name)
+        }
+        if (const auto name = checkComponentName(component); !name) {
             return name.status();
+        }
     }
-    if (!checkRoot)
+    if (!checkRoot) {
         return drive().image;
+    }
     return Result<QString>::failure(
         FileError::PathFileAccess,
         QStringLiteral("\"%1\" is on the disk image %2, which is not a host folder")
@@ -42,8 +45,9 @@ Result<QString> ImageDrive::hostPath(const Machine&, const DrivePathParts& parts
 std::optional<EntryKey> ImageDrive::entryKey(const Machine& machine, const QString& drivePath) const
 {
     const auto canonical = canonicalPath(machine, drivePath);
-    if (!canonical)
+    if (!canonical) {
         return std::nullopt;
+    }
     // Two letters on one partition of one image name the same entries.
     return EntryKey{QStringLiteral("image:") + drive().image + QStringLiteral("@@") +
                         QString::number(drive().imageOffset) + canonical->mid(1),
@@ -54,15 +58,18 @@ Result<QStringList> ImageDrive::trashCandidates(const Machine& machine,
                                                 const QString& drivePath) const
 {
     const auto parts = splitDrivePath(drivePath);
-    if (!parts || parts->components.isEmpty() || !host::hasWildcards(parts->components.last()))
+    if (!parts || parts->components.isEmpty() || !host::hasWildcards(parts->components.last())) {
         return QStringList{drivePath};
+    }
     const auto matching = list(machine, drivePath, Attribute::Directory);
-    if (!matching)
+    if (!matching) {
         return matching.status();
+    }
     QStringList candidates;
     for (const ListEntry& entry : matching.value()) {
-        if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String("..")) {
             candidates.append(parts->folder() + QLatin1Char('\\') + entry.name);
+        }
     }
     return candidates;
 }
@@ -71,19 +78,22 @@ Status ImageDrive::moveToTrash(const Machine& machine, const Trash& trash,
                                const QString& candidate) const
 {
     const auto parts = splitDrivePath(candidate);
-    if (!parts || parts->components.isEmpty())
+    if (!parts || parts->components.isEmpty()) {
         return Status::failure(FileError::PermissionDenied,
                                QStringLiteral("%1: cannot go to the trash").arg(candidate));
-    if (const auto info = entryInfo(machine, candidate); !info)
+    }
+    if (const auto info = entryInfo(machine, candidate); !info) {
         return info.status();
+    }
     const QString origin =
         drive().image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
     const Status copied =
         trash.receiveCopy(parts->components.last(), origin, [&](const QString& target) {
             return copyOut(machine, candidate, target);
         });
-    if (!copied)
+    if (!copied) {
         return copied;
+    }
     return removeTree(machine, candidate);
 }
 
@@ -97,16 +107,18 @@ Status ImageDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sour
                                  const QString& source, const QString& target) const
 {
     // One letter is one drive: the same image and partition.
-    if (&sourceDrive == this)
+    if (&sourceDrive == this) {
         return moveWithin(machine, source, target);
+    }
     return moveAcrossDrives(machine, source, target);
 }
 
 Result<EntryInfo> ImageDrive::entryInfo(const Machine& machine, const QString& drivePath) const
 {
     const auto place = placeOf(machine, drivePath);
-    if (!place)
+    if (!place) {
         return place.status();
+    }
     if (place->isRoot()) {
         EntryInfo info;
         info.isFolder = true;
@@ -114,10 +126,12 @@ Result<EntryInfo> ImageDrive::entryInfo(const Machine& machine, const QString& d
         return info;
     }
     const auto located = locate(place.value());
-    if (!located)
+    if (!located) {
         return located.status();
-    if (!located->entry)
+    }
+    if (!located->entry) {
         return missing(place.value());
+    }
     EntryInfo info;
     info.isFolder = located->entry->isFolder;
     info.size = located->entry->size;
@@ -130,8 +144,9 @@ Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString&
                                           quint32 mask) const
 {
     const auto parts = splitDrivePath(pattern);
-    if (!parts)
+    if (!parts) {
         return failure(FileError::PathNotFound, pattern);
+    }
     const bool ownEntries = pattern.endsWith(QLatin1Char('\\')) ||
                             pattern.endsWith(QLatin1Char('/')) || parts->components.isEmpty();
     QString namePattern = QStringLiteral("*");
@@ -140,57 +155,69 @@ Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString&
         namePattern = parts->components.last();
         folderPathText = parts->folder();
         for (const QChar c : namePattern) {
-            if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c))
+            if (c.unicode() < 32 || QStringLiteral("\\/:\"<>|").contains(c)) {
                 return failure(FileError::BadFileName, namePattern,
                                QStringLiteral("the name holds a character Windows does not allow"));
+            }
         }
     }
     const auto place = placeOf(machine, folderPathText);
-    if (!place)
+    if (!place) {
         return place.status();
+    }
     const auto folder = folderPath(place.value(), place->components);
-    if (!folder)
+    if (!folder) {
         return folder.status();
+    }
     const auto entries = readFolder(place->volume, folder.value(), folderPathText);
-    if (!entries)
+    if (!entries) {
         return entries.status();
+    }
 
     const bool wantFolders = mask & Attribute::Directory;
     const bool wildcard = host::hasWildcards(namePattern);
     QString exactName;
     if (!wildcard && namePattern != QLatin1String(".") && namePattern != QLatin1String("..")) {
         const auto name = checkComponentName(namePattern);
-        if (!name)
+        if (!name) {
             return name.status();
+        }
         exactName = name.value();
     }
     QList<ListEntry> result;
     if (!place->isRoot() && wantFolders) {
         for (const QString& dots : {QStringLiteral("."), QStringLiteral("..")}) {
-            if (matchesWildcard(namePattern, dots))
+            if (matchesWildcard(namePattern, dots)) {
                 result.append({dots, Attribute::Directory});
+            }
         }
     }
     std::optional<Entry> exact;
-    if (!wildcard && !exactName.isEmpty())
+    if (!wildcard && !exactName.isEmpty()) {
         exact = findIn(entries.value(), exactName);
+    }
     for (const Entry& entry : entries.value()) {
-        if (isLeftover(entry.name))
+        if (isLeftover(entry.name)) {
             continue;
+        }
         if (wildcard) {
             if (!matchesWildcard(namePattern, entry.name) &&
-                !matchesWildcard(namePattern, entry.shortName))
+                !matchesWildcard(namePattern, entry.shortName)) {
                 continue;
+            }
         } else if (!exact || exact->shortName != entry.shortName) {
             continue;
         }
         const auto spelled = checkComponentName(entry.name);
-        if (!spelled || spelled.value() != entry.name)
+        if (!spelled || spelled.value() != entry.name) {
             continue;
-        if (entry.attributes & (Attribute::Hidden | Attribute::System))
+        }
+        if (entry.attributes & (Attribute::Hidden | Attribute::System)) {
             continue;
-        if (entry.isFolder && !wantFolders)
+        }
+        if (entry.isFolder && !wantFolders) {
             continue;
+        }
         result.append({entry.name, entry.attributes});
     }
     return result;
@@ -199,25 +226,29 @@ Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString&
 Result<QString> ImageDrive::shortPath(const Machine& machine, const QString& drivePath) const
 {
     const auto place = placeOf(machine, drivePath);
-    if (!place)
+    if (!place) {
         return place.status();
+    }
     QStringList shortNames;
     for (qsizetype at = 0; at < place->components.size(); ++at) {
         const auto entries = readFolder(place->volume, toolFolder(shortNames), drivePath);
-        if (!entries)
+        if (!entries) {
             return entries.status();
+        }
         const auto found = findIn(entries.value(), place->components[at]);
-        if (!found || (at + 1 < place->components.size() && !found->isFolder))
+        if (!found || (at + 1 < place->components.size() && !found->isFolder)) {
             return failure(at + 1 == place->components.size() ? FileError::FileNotFound
                                                               : FileError::PathNotFound,
                            drivePath);
+        }
         shortNames.append(found->shortName.toUpper());
     }
     QString result =
         QString(place->volume.letter) + QStringLiteral(":\\") + shortNames.join(QLatin1Char('\\'));
     if ((drivePath.endsWith(QLatin1Char('\\')) || drivePath.endsWith(QLatin1Char('/'))) &&
-        !result.endsWith(QLatin1Char('\\')))
+        !result.endsWith(QLatin1Char('\\'))) {
         result += QLatin1Char('\\');
+    }
     return result;
 }
 
@@ -229,37 +260,47 @@ Result<QString> ImageDrive::canonicalPath(const Machine& machine, const QString&
 Result<QByteArray> ImageDrive::readFile(const Machine& machine, const QString& drivePath) const
 {
     const auto place = placeOf(machine, drivePath);
-    if (!place)
+    if (!place) {
         return place.status();
-    if (place->isRoot())
+    }
+    if (place->isRoot()) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    }
     const auto located = locate(place.value());
-    if (!located)
+    if (!located) {
         return located.status();
-    if (!located->entry)
+    }
+    if (!located->entry) {
         return missing(place.value());
-    if (located->entry->isFolder)
+    }
+    if (located->entry->isFolder) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    }
     const auto copied = runOn(place->volume, QStringLiteral("mcopy"),
                               {located->pathOf(*located->entry), QStringLiteral("-")}, drivePath);
-    if (!copied)
+    if (!copied) {
         return copied.status();
-    if (copied->out.size() != located->entry->size)
+    }
+    if (copied->out.size() != located->entry->size) {
         return failure(FileError::PathFileAccess, drivePath,
                        QStringLiteral("the file on the disk image could not be read whole"));
+    }
     return copied->out;
 }
 
 Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QString& drivePath) const
 {
     const auto canonical = canonicalPath(machine, drivePath);
-    if (!canonical)
+    if (!canonical) {
         return canonical;
+    }
     const auto info = entryInfo(machine, drivePath);
-    if (!info)
+    if (!info) {
         return info.status();
-    if (info->isFolder)
+    }
+    if (info->isFolder) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    }
     // One private folder for the process, removed when it ends.
     static QMutex mutex;
     static std::unique_ptr<QTemporaryDir> folder;
@@ -268,10 +309,11 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
                                                  QStringLiteral("/vistamond-read-XXXXXX"));
-        if (!folder->isValid())
+        if (!folder->isValid()) {
             return failure(
                 FileError::PathFileAccess, drivePath,
                 QStringLiteral("no private folder for a copy: %1").arg(folder->errorString()));
+        }
     }
     const auto drive = machine.drive(canonical->at(0));
     const QString key =
@@ -280,8 +322,9 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
     // bytes within a minute would look the same, so any change of the image
     // file makes a new copy.
     const auto place = placeOf(machine, drivePath);
-    if (!place)
+    if (!place) {
         return place.status();
+    }
     const auto signature = signatureOf(place->volume);
     const QString stamp = QStringLiteral("%1/%2/%3/%4/%5")
                               .arg(info->size)
@@ -290,25 +333,29 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
                               .arg(signature ? nanoseconds(signature->changed) : 0)
                               .arg(signature ? qint64(signature->inode) : 0);
     const auto known = copies.constFind(key);
-    if (known != copies.constEnd() && known->first == stamp && host::statPath(known->second))
+    if (known != copies.constEnd() && known->first == stamp && host::statPath(known->second)) {
         return known->second;
+    }
     const auto data = readFile(machine, drivePath);
-    if (!data)
+    if (!data) {
         return data.status();
+    }
     // The copy keeps the file's name (decoders go by its extension) in a
     // folder of its own.
     const QString holder = folder->path() + QLatin1Char('/') + QString::number(copies.size());
     const QString name = canonical->mid(canonical->lastIndexOf(QLatin1Char('\\')) + 1);
     const QString path = holder + QLatin1Char('/') + name;
-    if (known != copies.constEnd())
+    if (known != copies.constEnd()) {
         QFile::remove(known->second);
+    }
     QDir().mkpath(holder);
     QFile file(path);
     file.remove();
     if (!file.open(QIODevice::WriteOnly) || file.write(data.value()) != data->size() ||
-        !file.flush())
+        !file.flush()) {
         return failure(FileError::PathFileAccess, drivePath,
                        QStringLiteral("the copy failed: %1").arg(file.errorString()));
+    }
     file.close();
     ::chmod(QFile::encodeName(path).constData(), 0400);
     copies.insert(key, {stamp, path});
@@ -320,12 +367,14 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
 Result<QStringList> ImageDrive::namesIn(const Machine& machine, const QString& folder) const
 {
     const auto entries = list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
-    if (!entries)
+    if (!entries) {
         return entries.status();
+    }
     QStringList names;
     for (const ListEntry& entry : entries.value()) {
-        if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String("..")) {
             names.append(entry.name);
+        }
     }
     return names;
 }
@@ -334,32 +383,39 @@ Status ImageDrive::copyOut(const Machine& machine, const QString& drivePath,
                            const QString& hostTarget) const
 {
     const auto info = entryInfo(machine, drivePath);
-    if (!info)
+    if (!info) {
         return info.status();
+    }
     if (!info->isFolder) {
         const auto data = readFile(machine, drivePath);
-        if (!data)
+        if (!data) {
             return data.status();
+        }
         QFile file(hostTarget);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(data.value()) != data->size() || !file.flush())
+            file.write(data.value()) != data->size() || !file.flush()) {
             return Status::failure(FileError::PathFileAccess,
                                    QStringLiteral("%1: %2").arg(hostTarget, file.errorString()));
+        }
         return Status::success();
     }
-    if (::mkdir(host::encodeName(hostTarget).constData(), 0700) != 0)
+    if (::mkdir(host::encodeName(hostTarget).constData(), 0700) != 0) {
         return host::lastError(hostTarget);
+    }
     QString folder = drivePath;
-    while (folder.endsWith(QLatin1Char('\\')))
+    while (folder.endsWith(QLatin1Char('\\'))) {
         folder.chop(1);
+    }
     const auto names = namesIn(machine, folder);
-    if (!names)
+    if (!names) {
         return names.status();
+    }
     for (const QString& name : names.value()) {
         const Status copied =
             copyOut(machine, folder + QLatin1Char('\\') + name, host::join(hostTarget, name));
-        if (!copied)
+        if (!copied) {
             return copied;
+        }
     }
     return Status::success();
 }
@@ -367,20 +423,25 @@ Status ImageDrive::copyOut(const Machine& machine, const QString& drivePath,
 Status ImageDrive::removeTree(const Machine& machine, const QString& drivePath) const
 {
     const auto info = entryInfo(machine, drivePath);
-    if (!info)
+    if (!info) {
         return info.status();
-    if (!info->isFolder)
+    }
+    if (!info->isFolder) {
         return deleteFiles(machine, drivePath);
+    }
     QString folder = drivePath;
-    while (folder.endsWith(QLatin1Char('\\')))
+    while (folder.endsWith(QLatin1Char('\\'))) {
         folder.chop(1);
+    }
     const auto names = namesIn(machine, folder);
-    if (!names)
+    if (!names) {
         return names.status();
+    }
     for (const QString& name : names.value()) {
         const Status removed = removeTree(machine, folder + QLatin1Char('\\') + name);
-        if (!removed)
+        if (!removed) {
             return removed;
+        }
     }
     return removeFolder(machine, folder);
 }
@@ -390,36 +451,45 @@ void ImageDrive::recoverLeftovers(const Machine& machine) const
     const Drive& drive = this->drive();
     QStringList folders{QString(drive.letter) + QStringLiteral(":\\x")};
     if (const auto windows = splitDrivePath(machine.windowsFolder());
-        windows && windows->letter == drive.letter)
+        windows && windows->letter == drive.letter) {
         folders.append(machine.windowsFolder() + QStringLiteral("\\x"));
+    }
     // Both folders are read in one go, and kept for what follows.
     QStringList toolFolders;
     std::optional<Volume> volume;
     for (const QString& folder : folders) {
         const auto place = placeOf(machine, folder);
-        if (!place)
+        if (!place) {
             break;
+        }
         volume = place->volume;
-        if (const auto path = folderPath(place.value(), place->folderComponents()))
+        if (const auto path = folderPath(place.value(), place->folderComponents())) {
             toolFolders.append(path.value());
+        }
     }
-    if (volume && toolFolders.size() > 1)
+    if (volume && toolFolders.size() > 1) {
         (void)readFolders(*volume, toolFolders, folders.first());
+    }
     for (const QString& folder : folders) {
         const auto place = placeOf(machine, folder);
-        if (!place)
+        if (!place) {
             break;
+        }
         const auto located = locate(place.value());
-        if (!located)
+        if (!located) {
             continue;
+        }
         bool any = false;
-        for (const Entry& entry : located->siblings)
+        for (const Entry& entry : located->siblings) {
             any = any || isLeftover(entry.name);
-        if (!any)
+        }
+        if (!any) {
             continue;
+        }
         const auto lock = WriteLock::take(place->volume);
-        if (!lock)
+        if (!lock) {
             break;
+        }
         recoverFolder(place->volume, located->folder, located->siblings, folder);
     }
 }

@@ -21,12 +21,14 @@ Result<std::shared_ptr<WriteLock>> WriteLock::take(const Volume& volume)
     static QMutex mutex;
     static QHash<QString, std::weak_ptr<WriteLock>> held;
     QMutexLocker locker(&mutex);
-    if (auto existing = held.value(volume.image).lock())
+    if (auto existing = held.value(volume.image).lock()) {
         return existing;
+    }
     const QByteArray name = host::encodeName(volume.image);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
+    if (::stat(name.constData(), &info) != 0) {
         return Status::fromErrno(errno, volume.image);
+    }
     auto readOnly = [&] {
         return Status::failure(FileError::PermissionDenied,
                                QStringLiteral("%1: the disk image file is read-only; nothing "
@@ -35,12 +37,14 @@ Result<std::shared_ptr<WriteLock>> WriteLock::take(const Volume& volume)
     };
     // A file without any write permission is read-only by its owner's
     // choice, even for a user whom the host would let write it.
-    if ((info.st_mode & 0222) == 0)
+    if ((info.st_mode & 0222) == 0) {
         return readOnly();
+    }
     const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY);
     if (fd < 0) {
-        if (errno == EACCES || errno == EROFS || errno == EPERM)
+        if (errno == EACCES || errno == EROFS || errno == EPERM) {
             return readOnly();
+        }
         return Status::fromErrno(errno, volume.image);
     }
     struct flock lock {};

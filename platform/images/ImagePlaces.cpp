@@ -27,23 +27,28 @@ Result<Place> placeOf(const Machine& machine, const QString& drivePath)
 {
     const auto parts = splitDrivePath(drivePath);
     const auto drive = driveOf(machine, drivePath);
-    if (!parts || !drive)
+    if (!parts || !drive) {
         return failure(FileError::PathNotFound, drivePath);
+    }
     const auto volume = volumeOf(*drive);
-    if (!volume)
+    if (!volume) {
         return volume.status();
+    }
     Place place{volume.value(), {}, drivePath};
     for (const QString& component : parts->components) {
-        if (component == QLatin1String("."))
+        if (component == QLatin1String(".")) {
             continue;
+        }
         if (component == QLatin1String("..")) {
-            if (!place.components.isEmpty())
+            if (!place.components.isEmpty()) {
                 place.components.removeLast();
+            }
             continue;
         }
         const auto name = checkComponentName(component);
-        if (!name)
+        if (!name) {
             return name.status();
+        }
         place.components.append(name.value());
     }
     return place;
@@ -61,11 +66,13 @@ Result<QString> folderPath(const Place& place, const QStringList& components, bo
             continue;
         }
         const auto entries = readFolder(place.volume, toolFolder(shortNames), place.drivePath);
-        if (!entries)
+        if (!entries) {
             return entries.status();
+        }
         const auto found = findIn(entries.value(), component);
-        if (!found || !found->isFolder)
+        if (!found || !found->isFolder) {
             return failure(FileError::PathNotFound, place.drivePath);
+        }
         shortNames.append(found->shortName);
     }
     return toolFolder(shortNames);
@@ -74,14 +81,17 @@ Result<QString> folderPath(const Place& place, const QStringList& components, bo
 Result<Located> locate(const Place& place)
 {
     const auto folder = folderPath(place, place.folderComponents());
-    if (!folder)
+    if (!folder) {
         return folder.status();
+    }
     const auto entries = readFolder(place.volume, folder.value(), place.drivePath);
-    if (!entries)
+    if (!entries) {
         return entries.status();
+    }
     Located located{folder.value(), entries.value(), std::nullopt};
-    if (!place.isRoot())
+    if (!place.isRoot()) {
         located.entry = findIn(located.siblings, place.name());
+    }
     return located;
 }
 
@@ -103,33 +113,39 @@ Result<bool> recoverFolder(const Volume& volume, const QString& folder, const QL
 {
     bool found = false;
     for (const Entry& entry : entries) {
-        if (!entry.name.startsWith(oldPrefix, Qt::CaseInsensitive))
+        if (!entry.name.startsWith(oldPrefix, Qt::CaseInsensitive)) {
             continue;
+        }
         found = true;
         const QString original = entry.name.mid(oldPrefix.size());
         const QString path = inFolder(folder, entry.shortName);
         if (findIn(entries, original)) {
             const auto removed = runOn(volume, QStringLiteral("mdel"), {path}, drivePath);
-            if (!removed)
+            if (!removed) {
                 return removed.status();
+            }
         } else {
             const auto renamed = runOn(volume, QStringLiteral("mren"),
                                        {path, inFolder(folder, original)}, drivePath);
-            if (!renamed)
+            if (!renamed) {
                 return renamed.status();
+            }
         }
     }
     for (const Entry& entry : entries) {
-        if (!entry.name.startsWith(newPrefix, Qt::CaseInsensitive) || entry.isFolder)
+        if (!entry.name.startsWith(newPrefix, Qt::CaseInsensitive) || entry.isFolder) {
             continue;
+        }
         found = true;
         const auto removed =
             runOn(volume, QStringLiteral("mdel"), {inFolder(folder, entry.shortName)}, drivePath);
-        if (!removed)
+        if (!removed) {
             return removed.status();
+        }
     }
-    if (found)
+    if (found) {
         forgetFolders(volume);
+    }
     return found;
 }
 
@@ -139,13 +155,16 @@ Result<LockedPlace> lockedPlace(const Machine& machine, const QString& drivePath
                                 const Status& rootRefusal)
 {
     auto place = placeOf(machine, drivePath);
-    if (!place)
+    if (!place) {
         return place.status();
-    if (place->isRoot())
+    }
+    if (place->isRoot()) {
         return rootRefusal;
+    }
     auto lock = WriteLock::take(place->volume);
-    if (!lock)
+    if (!lock) {
         return lock.status();
+    }
     return LockedPlace{std::move(place).value(), std::move(lock).value()};
 }
 
@@ -154,17 +173,21 @@ Result<LockedPlace> lockedPlace(const Machine& machine, const QString& drivePath
 Result<Located> locateForChange(const Place& place)
 {
     auto located = locate(place);
-    if (!located)
+    if (!located) {
         return located;
+    }
     bool any = false;
-    for (const Entry& entry : located->siblings)
+    for (const Entry& entry : located->siblings) {
         any = any || isLeftover(entry.name);
-    if (!any)
+    }
+    if (!any) {
         return located;
+    }
     const auto recovered =
         recoverFolder(place.volume, located->folder, located->siblings, place.drivePath);
-    if (!recovered)
+    if (!recovered) {
         return recovered.status();
+    }
     return locate(place);
 }
 
@@ -179,14 +202,16 @@ hostCopyOf(const QByteArray& data, const QDateTime& modified, const QString& dri
 {
     auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                  QStringLiteral("/vistamond-image-XXXXXX"));
-    if (!file->open())
+    if (!file->open()) {
         return failure(FileError::PathFileAccess, drivePath,
                        QStringLiteral("no temporary file: %1").arg(file->errorString()));
-    if (file->write(data) != data.size() || !file->flush())
+    }
+    if (file->write(data) != data.size() || !file->flush()) {
         return failure(file->error() == QFileDevice::ResourceError ? FileError::DiskFull
                                                                    : FileError::PathFileAccess,
                        drivePath,
                        QStringLiteral("the temporary copy failed: %1").arg(file->errorString()));
+    }
     if (modified.isValid()) {
         const qint64 seconds = modified.toSecsSinceEpoch();
         const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
@@ -199,14 +224,17 @@ hostCopyOf(const QByteArray& data, const QDateTime& modified, const QString& dri
 // is plain, else its short name from the folder read again.
 Result<QString> madePath(const Place& place, const QString& folder, const QString& name)
 {
-    if (isPlain(name))
+    if (isPlain(name)) {
         return inFolder(folder, name);
+    }
     const auto entries = readFolder(place.volume, folder, place.drivePath);
-    if (!entries)
+    if (!entries) {
         return entries.status();
+    }
     const auto found = findIn(entries.value(), name);
-    if (!found)
+    if (!found) {
         return failure(FileError::FileNotFound, place.drivePath);
+    }
     return inFolder(folder, found->shortName);
 }
 

@@ -34,11 +34,13 @@ Status failure(FileError error, const QString& path, const QString& why)
 std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath)
 {
     const auto parts = splitDrivePath(drivePath);
-    if (!parts)
+    if (!parts) {
         return std::nullopt;
+    }
     auto drive = machine.drive(parts->letter);
-    if (!drive || !drive->onImage())
+    if (!drive || !drive->onImage()) {
         return std::nullopt;
+    }
     return drive;
 }
 
@@ -46,22 +48,25 @@ Result<Volume> volumeOf(const Drive& drive)
 {
     Volume volume{drive.letter, drive.image, drive.imageOffset};
     const auto info = host::statPath(drive.image);
-    if (!info)
+    if (!info) {
         return Status::failure(FileError::PathNotFound,
                                QStringLiteral("drive %1: the disk image %2 is not there")
                                    .arg(drive.letter)
                                    .arg(drive.image));
-    if (!S_ISREG(info->st_mode))
+    }
+    if (!S_ISREG(info->st_mode)) {
         return Status::failure(FileError::PathNotFound,
                                QStringLiteral("drive %1: %2 is not a disk image file")
                                    .arg(drive.letter)
                                    .arg(drive.image));
+    }
     if (volume.offset < 0) {
         const auto inspected = inspectDiskImage(drive.image);
-        if (!inspected)
+        if (!inspected) {
             return Status::failure(
                 FileError::PathNotFound,
                 QStringLiteral("drive %1: %2").arg(drive.letter).arg(inspected.message()));
+        }
         volume.offset = inspected->fatOffset;
     }
     return volume;
@@ -101,40 +106,47 @@ Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments)
             programs.insert(tool, program);
         }
     }
-    if (program.isEmpty())
+    if (program.isEmpty()) {
         return Status::failure(
             FileError::Other, QStringLiteral("%1 is not installed: disk images are reached through "
                                              "mtools (Debian package mtools)")
                                   .arg(tool));
+    }
     // Started directly with posix_spawn: the tools run many times in one
     // operation, and a QProcess costs more than the tool itself. The
     // standard input is /dev/null, so a tool that would ask gets no answer.
     static const QList<QByteArray> environment = [] {
         QList<QByteArray> list;
         const QProcessEnvironment variables = toolEnvironment();
-        for (const QString& name : variables.keys())
+        for (const QString& name : variables.keys()) {
             list.append((name + QLatin1Char('=') + variables.value(name)).toLocal8Bit());
+        }
         return list;
     }();
     std::vector<char*> envp;
-    for (const QByteArray& entry : environment)
+    for (const QByteArray& entry : environment) {
         envp.push_back(const_cast<char*>(entry.constData()));
+    }
     envp.push_back(nullptr);
     const QByteArray file = QFile::encodeName(program);
     QList<QByteArray> encoded{file};
-    for (const QString& argument : arguments)
+    for (const QString& argument : arguments) {
         encoded.append(QFile::encodeName(argument));
+    }
     std::vector<char*> argv;
-    for (const QByteArray& argument : encoded)
+    for (const QByteArray& argument : encoded) {
         argv.push_back(const_cast<char*>(argument.constData()));
+    }
     argv.push_back(nullptr);
 
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-        for (int fd : {out[0], out[1], err[0], err[1]})
-            if (fd >= 0)
+        for (int fd : {out[0], out[1], err[0], err[1]}) {
+            if (fd >= 0) {
                 ::close(fd);
+            }
+        }
         return Status::fromErrno(errno, tool);
     }
     posix_spawn_file_actions_t actions;
@@ -165,11 +177,13 @@ Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments)
     char buffer[1 << 16];
     while (open > 0) {
         const int ready = ::poll(fds, 2, 1000);
-        if (ready < 0 && errno != EINTR)
+        if (ready < 0 && errno != EINTR) {
             break;
+        }
         for (struct pollfd& entry : fds) {
-            if (entry.fd < 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR)))
+            if (entry.fd < 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR))) {
                 continue;
+            }
             const ssize_t got = ::read(entry.fd, buffer, sizeof buffer);
             if (got > 0) {
                 (entry.fd == out[0] ? output : errors).append(buffer, got);
@@ -185,14 +199,17 @@ Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments)
             break;
         }
     }
-    for (const struct pollfd& entry : fds)
-        if (entry.fd >= 0)
+    for (const struct pollfd& entry : fds) {
+        if (entry.fd >= 0) {
             ::close(entry.fd);
+        }
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (timedOut)
+    if (timedOut) {
         return Status::failure(FileError::Other, QStringLiteral("%1 did not finish").arg(tool));
+    }
     ToolOutput result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = output;
@@ -206,13 +223,14 @@ Status toolFailure(const ToolOutput& output, const QString& drivePath)
     const QString text = output.err + QLatin1Char(' ') + QString::fromUtf8(output.out);
     FileError error = FileError::Other;
     if (text.contains(QLatin1String("Disk full"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("No space"), Qt::CaseInsensitive))
+        text.contains(QLatin1String("No space"), Qt::CaseInsensitive)) {
         error = FileError::DiskFull;
-    else if (text.contains(QLatin1String("not found"), Qt::CaseInsensitive))
+    } else if (text.contains(QLatin1String("not found"), Qt::CaseInsensitive)) {
         error = FileError::FileNotFound;
-    else if (text.contains(QLatin1String("ermission denied"), Qt::CaseInsensitive) ||
-             text.contains(QLatin1String("Read-only"), Qt::CaseInsensitive))
+    } else if (text.contains(QLatin1String("ermission denied"), Qt::CaseInsensitive) ||
+               text.contains(QLatin1String("Read-only"), Qt::CaseInsensitive)) {
         error = FileError::PermissionDenied;
+    }
     const QString said =
         output.err.isEmpty() ? QString::fromUtf8(output.out).trimmed() : output.err;
     return failure(error, drivePath,
@@ -227,10 +245,12 @@ Result<ToolOutput> runOn(const Volume& volume, const QString& tool, QStringList 
     arguments.prepend(volume.spec());
     arguments.prepend(QStringLiteral("-i"));
     auto output = runTool(tool, arguments);
-    if (!output)
+    if (!output) {
         return output.status();
-    if (output->exitCode != 0)
+    }
+    if (output->exitCode != 0) {
         return toolFailure(output.value(), drivePath);
+    }
     return output;
 }
 

@@ -22,36 +22,44 @@ Status ImageDrive::writeFile(const Machine& machine, const QString& drivePath,
     const auto locked =
         lockedPlace(machine, drivePath,
                     failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder")));
-    if (!locked)
+    if (!locked) {
         return locked.status();
+    }
     const Place& place = locked->place;
     const auto located = locateForChange(place);
-    if (!located)
+    if (!located) {
         return located.status();
+    }
     const std::optional<Entry>& old = located->entry;
-    if (old && old->isFolder)
+    if (old && old->isFolder) {
         return failure(FileError::PermissionDenied, drivePath,
                        QStringLiteral("is a folder; it is not replaced"));
-    if (old && (old->attributes & Attribute::ReadOnly))
+    }
+    if (old && (old->attributes & Attribute::ReadOnly)) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    }
     const QString name = old ? old->name : place.name();
-    if (name.size() + newPrefix.size() > 255)
+    if (name.size() + newPrefix.size() > 255) {
         return failure(FileError::BadFileName, drivePath, QStringLiteral("the name is too long"));
+    }
 
     const auto hostCopy = hostCopyOf(data, modified, drivePath);
-    if (!hostCopy)
+    if (!hostCopy) {
         return hostCopy.status();
+    }
     const Volume& volume = place.volume;
     ChangeGuard guard(volume);
     const QString folder = located->folder;
     const QString temporaryName = newPrefix + name;
     QStringList copyArguments;
-    if (modified.isValid())
+    if (modified.isValid()) {
         copyArguments.append(QStringLiteral("-m"));
+    }
     copyArguments << hostCopy.value()->fileName() << inFolder(folder, temporaryName);
     auto dropTemporary = [&] {
-        if (const auto path = madePath(place, folder, temporaryName))
+        if (const auto path = madePath(place, folder, temporaryName)) {
             runOn(volume, QStringLiteral("mdel"), {path.value()}, drivePath);
+        }
     };
     if (const auto copied = runOn(volume, QStringLiteral("mcopy"), copyArguments, drivePath);
         !copied) {
@@ -59,8 +67,9 @@ Status ImageDrive::writeFile(const Machine& machine, const QString& drivePath,
         return copied.status();
     }
     const auto temporary = madePath(place, folder, temporaryName);
-    if (!temporary)
+    if (!temporary) {
         return temporary.status();
+    }
     // The new file takes its attributes before it takes the name, so that
     // what is in place at any moment carries them.
     // A file written gains the archive bit, as on Windows.
@@ -71,8 +80,9 @@ Status ImageDrive::writeFile(const Machine& machine, const QString& drivePath,
     // What the folder holds afterwards, for the kept folders: only an 8.3
     // name keeps a short name that is known without reading the folder.
     auto written = [&](QList<Entry>& entries) {
-        if (!isShortName(name))
+        if (!isShortName(name)) {
             return false;
+        }
         Entry entry;
         entry.name = name;
         entry.shortName = name;
@@ -121,14 +131,16 @@ Status ImageDrive::writeFile(const Machine& machine, const QString& drivePath,
     if (const auto renamed = runOn(volume, QStringLiteral("mren"),
                                    {temporary.value(), inFolder(folder, name)}, drivePath);
         !renamed) {
-        if (backup)
+        if (backup) {
             runOn(volume, QStringLiteral("mren"), {backup.value(), inFolder(folder, name)},
                   drivePath);
+        }
         dropTemporary();
         return renamed.status();
     }
-    if (backup)
+    if (backup) {
         runOn(volume, QStringLiteral("mdel"), {backup.value()}, drivePath);
+    }
     guard.done(folder, written);
     return Status::success();
 }
@@ -138,10 +150,12 @@ namespace {
 Status deleteOne(const Place& place, const Located& located, const Entry& entry,
                  const QString& shown)
 {
-    if (entry.isFolder)
+    if (entry.isFolder) {
         return failure(FileError::PermissionDenied, shown, QStringLiteral("is a folder"));
-    if (entry.attributes & Attribute::ReadOnly)
+    }
+    if (entry.attributes & Attribute::ReadOnly) {
         return failure(FileError::PermissionDenied, shown, QStringLiteral("is read-only"));
+    }
     const auto removed =
         runOn(place.volume, QStringLiteral("mdel"), {located.pathOf(entry)}, shown);
     return removed ? Status::success() : removed.status();
@@ -158,12 +172,14 @@ Status ImageDrive::deleteFiles(const Machine& machine, const QString& pathOrPatt
     const auto locked = lockedPlace(
         machine, wildcard ? parts->folder() + QStringLiteral("\\x") : pathOrPattern,
         failure(FileError::PermissionDenied, pathOrPattern, QStringLiteral("is a folder")));
-    if (!locked)
+    if (!locked) {
         return locked.status();
+    }
     const Place& place = locked->place;
     const auto located = locateForChange(place);
-    if (!located)
+    if (!located) {
         return located.status();
+    }
     ChangeGuard guard(place.volume);
     QStringList deleted;
     auto removeDeleted = [&](QList<Entry>& entries) {
@@ -171,29 +187,35 @@ Status ImageDrive::deleteFiles(const Machine& machine, const QString& pathOrPatt
         return true;
     };
     if (!wildcard) {
-        if (!located->entry)
+        if (!located->entry) {
             return missing(place);
+        }
         const Status status = deleteOne(place, located.value(), *located->entry, pathOrPattern);
-        if (status)
+        if (status) {
             deleted.append(located->entry->shortName);
+        }
         guard.done(located->folder, removeDeleted);
         return status;
     }
     const auto matches = list(machine, pathOrPattern, 0);
-    if (!matches)
+    if (!matches) {
         return matches.status();
-    if (matches->isEmpty())
+    }
+    if (matches->isEmpty()) {
         return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
+    }
     Status first;
     for (const ListEntry& match : matches.value()) {
         const auto entry = findIn(located->siblings, match.name);
-        if (!entry)
+        if (!entry) {
             continue;
+        }
         const Status one = deleteOne(place, located.value(), *entry, match.name);
-        if (one)
+        if (one) {
             deleted.append(entry->shortName);
-        else if (first.ok())
+        } else if (first.ok()) {
             first = one;
+        }
     }
     guard.done(located->folder, removeDeleted);
     return first;
@@ -203,48 +225,60 @@ Status ImageDrive::moveWithin(const Machine& machine, const QString& source,
                               const QString& target) const
 {
     const auto from = placeOf(machine, source);
-    if (!from)
+    if (!from) {
         return from.status();
+    }
     const auto to = placeOf(machine, target);
-    if (!to)
+    if (!to) {
         return to.status();
-    if (from->isRoot() || to->isRoot())
+    }
+    if (from->isRoot() || to->isRoot()) {
         return failure(FileError::PathNotFound, target);
-    if (from->volume.image != to->volume.image || from->volume.offset != to->volume.offset)
+    }
+    if (from->volume.image != to->volume.image || from->volume.offset != to->volume.offset) {
         return failure(FileError::PathFileAccess, target,
                        QStringLiteral("cannot be moved to another disk image directly"));
+    }
     const auto lock = WriteLock::take(from->volume);
-    if (!lock)
+    if (!lock) {
         return lock.status();
+    }
     // What changed is not followed: the kept folders are forgotten.
     const ChangeGuard guard(from->volume);
     const auto sourceAt = locateForChange(from.value());
-    if (!sourceAt)
+    if (!sourceAt) {
         return sourceAt.status();
-    if (!sourceAt->entry)
+    }
+    if (!sourceAt->entry) {
         return missing(from.value());
+    }
     const auto targetAt = locateForChange(to.value());
-    if (!targetAt)
+    if (!targetAt) {
         return targetAt.status();
+    }
     const QString fromPath = sourceAt->pathOf(*sourceAt->entry);
     if (targetAt->entry) {
         const bool same = targetAt->folder.compare(sourceAt->folder, Qt::CaseInsensitive) == 0 &&
                           targetAt->entry->shortName == sourceAt->entry->shortName;
-        if (!same)
+        if (!same) {
             return failure(FileError::AlreadyExists, target);
-        if (targetAt->entry->name == to->name())
+        }
+        if (targetAt->entry->name == to->name()) {
             return Status::success();
+        }
         // A change of case only: the tools see the same name, so it goes
         // by way of another one. That one is the name of an old entry moved
         // aside, so a kill in between leaves what the next open puts back
         // under the new spelling, never what it would delete.
-        if (to->name().size() + oldPrefix.size() > 255)
+        if (to->name().size() + oldPrefix.size() > 255) {
             return failure(FileError::BadFileName, target, QStringLiteral("the name is too long"));
+        }
         const QString between = inFolder(sourceAt->folder, oldPrefix + to->name());
         if (const auto step =
                 runOn(from->volume, QStringLiteral("mren"), {fromPath, between}, target);
-            !step)
+            !step) {
             return step.status();
+        }
         const auto done = runOn(from->volume, QStringLiteral("mren"),
                                 {between, inFolder(targetAt->folder, to->name())}, target);
         return done ? Status::success() : done.status();
@@ -252,9 +286,10 @@ Status ImageDrive::moveWithin(const Machine& machine, const QString& source,
     if (sourceAt->entry->isFolder &&
         (to->components.mid(0, from->components.size())
              .join(QLatin1Char('/'))
-             .compare(from->components.join(QLatin1Char('/')), Qt::CaseInsensitive) == 0))
+             .compare(from->components.join(QLatin1Char('/')), Qt::CaseInsensitive) == 0)) {
         return failure(FileError::PathFileAccess, target,
                        QStringLiteral("a folder cannot be moved into itself"));
+    }
     const auto moved = runOn(from->volume, QStringLiteral("mren"),
                              {fromPath, inFolder(targetAt->folder, to->name())}, target);
     return moved ? Status::success() : moved.status();
@@ -264,16 +299,19 @@ Status ImageDrive::createFolder(const Machine& machine, const QString& drivePath
 {
     const auto locked =
         lockedPlace(machine, drivePath, failure(FileError::AlreadyExists, drivePath));
-    if (!locked)
+    if (!locked) {
         return locked.status();
+    }
     const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
     const ChangeGuard guard(place.volume);
     const auto located = locateForChange(place);
-    if (!located)
+    if (!located) {
         return located.status();
-    if (located->entry)
+    }
+    if (located->entry) {
         return failure(FileError::AlreadyExists, drivePath);
+    }
     const auto made = runOn(place.volume, QStringLiteral("mmd"),
                             {inFolder(located->folder, place.name())}, drivePath);
     return made ? Status::success() : made.status();
@@ -284,26 +322,33 @@ Status ImageDrive::removeFolder(const Machine& machine, const QString& drivePath
     const auto locked = lockedPlace(
         machine, drivePath,
         failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a drive's root")));
-    if (!locked)
+    if (!locked) {
         return locked.status();
+    }
     const Place& place = locked->place;
     // What changed is not followed: the kept folders are forgotten.
     const ChangeGuard guard(place.volume);
     const auto located = locateForChange(place);
-    if (!located)
+    if (!located) {
         return located.status();
-    if (!located->entry)
+    }
+    if (!located->entry) {
         return missing(place);
-    if (!located->entry->isFolder)
+    }
+    if (!located->entry->isFolder) {
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not a folder"));
-    if (located->entry->attributes & Attribute::ReadOnly)
+    }
+    if (located->entry->attributes & Attribute::ReadOnly) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
+    }
     const QString path = located->pathOf(*located->entry);
     const auto inside = readFolder(place.volume, path, drivePath);
-    if (!inside)
+    if (!inside) {
         return inside.status();
-    if (!inside->isEmpty())
+    }
+    if (!inside->isEmpty()) {
         return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
+    }
     const auto removed = runOn(place.volume, QStringLiteral("mrd"), {path}, drivePath);
     return removed ? Status::success() : removed.status();
 }
@@ -311,8 +356,9 @@ Status ImageDrive::removeFolder(const Machine& machine, const QString& drivePath
 Result<quint32> ImageDrive::attributes(const Machine& machine, const QString& drivePath) const
 {
     const auto info = entryInfo(machine, drivePath);
-    if (!info)
+    if (!info) {
         return info.status();
+    }
     return info->attributes;
 }
 
@@ -323,29 +369,35 @@ Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePat
         failure(FileError::PermissionDenied, drivePath,
                 QStringLiteral("a drive's root has no attributes to change"));
     const auto locked = lockedPlace(machine, drivePath, rootRefusal);
-    if (!locked)
+    if (!locked) {
         return locked.status();
+    }
     const Place& place = locked->place;
     const auto located = locateForChange(place);
-    if (!located)
+    if (!located) {
         return located.status();
-    if (!located->entry)
+    }
+    if (!located->entry) {
         return missing(place);
+    }
     // Nothing to do when the attributes are already so.
     const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
-    if ((located->entry->attributes & ~Attribute::Directory) == wanted)
+    if ((located->entry->attributes & ~Attribute::Directory) == wanted) {
         return Status::success();
+    }
     ChangeGuard guard(place.volume);
     const auto set =
         runOn(place.volume, QStringLiteral("mattrib"),
               attributeArguments(attributes) << located->pathOf(*located->entry), drivePath);
-    if (!set)
+    if (!set) {
         return set.status();
+    }
     const QString shortName = located->entry->shortName;
     guard.done(located->folder, [&](QList<Entry>& entries) {
         for (Entry& entry : entries) {
-            if (entry.shortName == shortName)
+            if (entry.shortName == shortName) {
                 entry.attributes = (entry.attributes & Attribute::Directory) | wanted;
+            }
         }
         return true;
     });
@@ -356,35 +408,42 @@ Result<QString> ImageDrive::createTempFile(const Machine& machine, const QString
                                            const QString& prefix) const
 {
     const auto checked = temp_files::nameHead(prefix, u"\\/:*?\"<>|[]");
-    if (!checked)
+    if (!checked) {
         return checked.status();
+    }
     const QString& head = checked.value();
     const QString drivePath = temp_files::withoutTrailingSeparators(folder);
     auto place = placeOf(machine, drivePath + QStringLiteral("\\x"));
-    if (!place)
+    if (!place) {
         return place.status();
+    }
     const auto lock = WriteLock::take(place->volume);
-    if (!lock)
+    if (!lock) {
         return lock.status();
+    }
     // What changed is not followed: the kept folders are forgotten.
     const ChangeGuard guard(place->volume);
     const auto located = locateForChange(place.value());
-    if (!located)
+    if (!located) {
         return located.status();
+    }
     const auto empty = hostCopyOf({}, {}, folder);
-    if (!empty)
+    if (!empty) {
         return empty.status();
+    }
     const quint32 start = QRandomGenerator::global()->bounded(1u, 0x10000u);
     for (quint32 step = 0; step < 0xffff; ++step) {
         const quint32 number = (start + step - 1) % 0xffff + 1;
         const QString name = head + QString::number(number, 16) + QStringLiteral(".tmp");
-        if (findIn(located->siblings, name))
+        if (findIn(located->siblings, name)) {
             continue;
+        }
         const auto made =
             runOn(place->volume, QStringLiteral("mcopy"),
                   {empty.value()->fileName(), inFolder(located->folder, name)}, folder);
-        if (!made)
+        if (!made) {
             return made.status();
+        }
         return drivePath + QLatin1Char('\\') + name;
     }
     return Result<QString>::failure(FileError::AlreadyExists,
