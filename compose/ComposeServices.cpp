@@ -10,6 +10,7 @@
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureBox.h"
 #include "pictures/PictureOperations.h"
+#include "platform/FileOps.h"
 
 namespace vistamond::compose {
 
@@ -49,22 +50,22 @@ FileStep fileStep(const platform::Status& status)
 
 FileStep copyFileFailure(core::Program& program, const QString& source, const QString& destination)
 {
-    return fileStep(core::copyFile(program, source, destination));
+    return fileStep(platform::copyFile(program.machine, source, destination));
 }
 
 FileStep deleteFailure(core::Program& program, const QString& path)
 {
-    return fileStep(core::deleteFiles(program, path));
+    return fileStep(platform::deleteFiles(program.machine, path));
 }
 
 FileStep moveFailure(core::Program& program, const QString& source, const QString& target)
 {
-    return fileStep(core::renameEntry(program, source, target));
+    return fileStep(platform::moveEntry(program.machine, source, target));
 }
 
 FileStep createFolderFailure(core::Program& program, const QString& path)
 {
-    return fileStep(core::createFolder(program, path));
+    return fileStep(platform::createFolder(program.machine, path));
 }
 
 bool plainFileExists(core::Program& program, const QString& path)

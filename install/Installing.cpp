@@ -66,16 +66,17 @@ void restore(core::Program& program, const QList<Replacement>& plan)
         if (step.existed) {
             if (step.restorable) {
                 // The new file may carry a read-only attribute from its set.
-                (void)core::setAttributes(program, step.destination, platform::Attribute::Normal);
+                (void)platform::setAttributes(program.machine, step.destination,
+                                              platform::Attribute::Normal);
                 (void)platform::writeFile(program.machine, step.destination, step.oldContent);
             }
         } else {
-            (void)core::deleteFiles(program, step.destination);
+            (void)platform::deleteFiles(program.machine, step.destination);
         }
     }
     for (const Replacement& step : plan) {
         if (step.existed && (step.restorable || !step.changed)) {
-            (void)core::setAttributes(program, step.destination, step.oldAttributes);
+            (void)platform::setAttributes(program.machine, step.destination, step.oldAttributes);
         }
     }
 }
@@ -116,7 +117,8 @@ QString systemLogoPath(const core::Program& program, LogoSlot slot)
 void clearSystemLogoAttributes(core::Program& program)
 {
     for (LogoSlot slot : library::allLogoSlots) {
-        core::setAttributes(program, systemLogoPath(program, slot), platform::Attribute::Normal);
+        platform::setAttributes(program.machine, systemLogoPath(program, slot),
+                                platform::Attribute::Normal);
     }
 }
 
@@ -229,7 +231,7 @@ InstallOutcome Installer::installSelected()
             return InstallOutcome::NotInstalled;
         }
         step.sourcePresent = checked.present;
-        if (const auto attributes = core::getAttributes(program, step.destination)) {
+        if (const auto attributes = platform::attributes(program.machine, step.destination)) {
             step.existed = true;
             step.oldAttributes = *attributes;
             const platform::Result<QByteArray> old =
@@ -257,7 +259,8 @@ InstallOutcome Installer::installSelected()
         if (!step.sourcePresent) {
             continue;
         }
-        const platform::Status copied = core::copyFile(program, step.source, step.destination);
+        const platform::Status copied =
+            platform::copyFile(program.machine, step.source, step.destination);
         if (!copied) {
             return failed(copied);
         }
@@ -267,7 +270,7 @@ InstallOutcome Installer::installSelected()
         if (step.sourcePresent || !step.existed) {
             continue;
         }
-        const platform::Status removed = core::deleteFiles(program, step.destination);
+        const platform::Status removed = platform::deleteFiles(program.machine, step.destination);
         if (!removed && removed.error() != platform::FileError::FileNotFound) {
             return failed(removed);
         }

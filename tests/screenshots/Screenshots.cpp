@@ -390,7 +390,7 @@ bool saveBrowser(const QString& folder, bool dark = false)
          {program.settings.logoPath, program.settings.logoPath + QStringLiteral("Autumn"),
           program.settings.logoPath + QStringLiteral("Sunrise.sls"), pictures,
           pictures + QStringLiteral("\\Holidays")}) {
-        core::createFolder(program, path);
+        platform::createFolder(program.machine, path);
     }
     const QString autumn = program.settings.logoPath + QStringLiteral("Autumn\\");
     write(autumn + QStringLiteral("LOGO.SYS"), bandedLogo({0xff8a3b12, 0xffc9641e, 0xffe8a33d}));
