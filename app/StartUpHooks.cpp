@@ -5,7 +5,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/Settings.h"
 #include "library/ShellCopy.h"
 #include "pictures/DemoLogos.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/StartUpActions.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/Settings.h"
 #include "core/SettingsStore.h"
 #include "install/Installing.h"
