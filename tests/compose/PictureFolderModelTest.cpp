@@ -112,8 +112,7 @@ TEST_F(PictureFolderModelTest, RenamingThroughSetDataRenamesOnDiskOrRefuses)
 // out of order or a wrong count ends the test at once.
 TEST_F(PictureFolderModelTest, StaysASoundItemModelAsTheBrowserDrivesIt)
 {
-    QAbstractItemModelTester tester(&files,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&files, QAbstractItemModelTester::FailureReportingMode::Fatal);
     files.setIconProvider([](const QString&) {
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::blue);

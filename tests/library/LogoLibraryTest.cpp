@@ -84,8 +84,7 @@ TEST_F(LogoLibraryTest, TheSetListIsASoundItemModelThroughEveryChange)
     f.makeSet("Autumn");
     f.makeSet("Summer");
     f.makeSet("Winter");
-    QAbstractItemModelTester tester(&f.list,
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(&f.list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     LogoLibrary& library = f.library();
     library.reload();
     ASSERT_EQ(f.listTexts(), (QStringList{"Autumn", "Summer", "Winter"}));

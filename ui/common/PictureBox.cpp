@@ -17,7 +17,8 @@ constexpr int frameWidth = 2;
 PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), m_fit(fit)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_canvas, &pictures::PictureCanvas::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_canvas, &pictures::PictureCanvas::pictureChanged, this,
+            qOverload<>(&QWidget::update));
     if (m_fit == Fit::PictureGivesSize) {
         connect(&m_canvas, &pictures::PictureCanvas::drawingSizeChanged, this,
                 &PictureBox::followPictureSize);

@@ -111,8 +111,8 @@ struct MainWindowTools {
          &MainWindow::onContentsTriggered},
         {Tool::Tutorial, "ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr,
          false, noStandardKey, 0, &MainWindow::onTutorialTriggered},
-        {Tool::BugReport, "ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr,
-         false, noStandardKey, 0, &MainWindow::onBugReportTriggered},
+        {Tool::BugReport, "ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false,
+         noStandardKey, 0, &MainWindow::onBugReportTriggered},
         {Tool::About, "ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
          QT_TRANSLATE_NOOP("MainWindow", "About..."), false, noStandardKey, 0,
          &MainWindow::onAboutTriggered},
@@ -141,9 +141,9 @@ struct MainWindowTools {
                                            Tool::Random,   Tool::Preferences, Tool::Machine};
     static constexpr Tool helpBand[] = {Tool::Contents, Tool::Tutorial, Tool::BugReport,
                                         Tool::About};
-    static constexpr Tool toolBar[] = {Tool::Rename,   Tool::Delete,      Tool::SetDefault,
-                                       Tool::Browser,  Tool::Refresh,     Tool::ShowCurrent,
-                                       Tool::Random,   Tool::Contents,    Tool::About};
+    static constexpr Tool toolBar[] = {Tool::Rename,  Tool::Delete,   Tool::SetDefault,
+                                       Tool::Browser, Tool::Refresh,  Tool::ShowCurrent,
+                                       Tool::Random,  Tool::Contents, Tool::About};
 };
 
 static_assert(MainWindowTools::inToolOrder(), "one row for each tool, in the order of Tool");
@@ -179,8 +179,8 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     m_pictureActionRunner = new PictureActionRunner(m_program, m_starter, m_prompter, this);
     m_endProgram = [] { QCoreApplication::exit(0); };
     setLogoBrowser([this](QWidget* owner) {
-        LogoBrowserDialog browser(m_library, m_prompter, *m_pictureActionRunner,
-                                  m_helpViewer.get(), owner);
+        LogoBrowserDialog browser(m_library, m_prompter, *m_pictureActionRunner, m_helpViewer.get(),
+                                  owner);
         // What the browser's commands ask is asked over the browser.
         core::Prompter::ParentWindowScope overBrowser(m_prompter, &browser);
         browser.exec();

@@ -3,8 +3,8 @@
 // window's reload on the machine chosen.
 #include "app/WindowProgram.h"
 #include "core/Program.h"
-#include "core/SettingsRegistry.h"
 #include "core/Settings.h"
+#include "core/SettingsRegistry.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
