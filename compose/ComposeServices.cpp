@@ -8,7 +8,7 @@
 #include "library/LogoLibrary.h"
 #include "library/Maintenance.h"
 #include "pictures/LogoFormat.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
 #include "platform/FileOps.h"
 
@@ -80,7 +80,7 @@ QString makeTempFile(core::Program& program)
 
 DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize)
 {
-    pictures::PictureBox box(boxSize);
+    pictures::PictureCanvas box(boxSize);
     DrawnPicture drawn;
     pictures::drawPreview(program.machine, path, box, drawn.width, drawn.height, drawn.bits);
     drawn.picture = box.picture();

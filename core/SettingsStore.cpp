@@ -5,7 +5,7 @@
 #include "core/Locations.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
 #include "platform/FileOps.h"
@@ -213,9 +213,9 @@ void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     window.applyViewMode(view);
 
     if (settings.customProgramName.isEmpty()) {
-        window.setCustomProgramCaption(customProgramCaption);
+        window.pictureActionCaption().setCustomProgramCaption(customProgramCaption);
     } else {
-        window.setCustomProgramCaption(settings.customProgramName);
+        window.pictureActionCaption().setCustomProgramCaption(settings.customProgramName);
     }
 
     loadSwitchDefaultOn(program, deleteInTheRecycleBinName, settings.deleteInTheRecycleBin);

@@ -4,7 +4,7 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsStore.h"
 #include "install/Installer.h"
 #include "install/MainState.h"
