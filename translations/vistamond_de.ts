@@ -433,6 +433,46 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
         <translation>„%1“ konnte nicht entfernt werden:
 %2</translation>
     </message>
+    <message>
+        <source>%1 (made at its first use)</source>
+        <translation>%1 (wird bei der ersten Verwendung angelegt)</translation>
+    </message>
+    <message>
+        <source>made by hand: %1</source>
+        <translation>von Hand angelegt: %1</translation>
+    </message>
+    <message>
+        <source>disk image %1</source>
+        <translation>Disk-Image %1</translation>
+    </message>
+    <message>
+        <source>drive %1</source>
+        <translation>Laufwerk %1</translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation>  [wird angezeigt]</translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation>(Demo-Rechner)</translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: %1</source>
+        <translation>Der Demo-Rechner, den Vistamond für sich angelegt hat: %1</translation>
+    </message>
+    <message>
+        <source>Attached to: %1</source>
+        <translation>Hinzugefügt aus: %1</translation>
+    </message>
+    <message>
+        <source>%1 — folder %2</source>
+        <translation>%1 — Ordner %2</translation>
+    </message>
+    <message>
+        <source>The machine folder given for this run: %1</source>
+        <translation>Der für diesen Lauf angegebene Rechnerordner: %1</translation>
+    </message>
 </context>
 <context>
     <name>MachineSession</name>

@@ -423,6 +423,46 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (made at its first use)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>made by hand: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disk image %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>drive %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attached to: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — folder %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The machine folder given for this run: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MachineSession</name>

@@ -142,6 +142,7 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
 
 namespace {
 
+// A text of the dialog, marked for the translation where it is written.
 QString chooserText(const char* text)
 {
     return QCoreApplication::translate("MachineChooserDialog", text);
@@ -153,12 +154,16 @@ QString attachmentText(const platform::MachineChoice& choice)
     if (choice.name.isEmpty()) {
         return QFileInfo(choice.folder).isDir()
                    ? choice.folder
-                   : chooserText("%1 (made at its first use)").arg(choice.folder);
+                   : chooserText(
+                         QT_TRANSLATE_NOOP("MachineChooserDialog", "%1 (made at its first use)"))
+                         .arg(choice.folder);
     }
     if (choice.source.isEmpty()) {
-        return chooserText("made by hand: %1").arg(choice.folder);
+        return chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "made by hand: %1"))
+            .arg(choice.folder);
     }
-    return (choice.image ? chooserText("disk image %1") : chooserText("drive %1"))
+    return (choice.image ? chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "disk image %1"))
+                         : chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "drive %1")))
         .arg(choice.source);
 }
 
@@ -173,8 +178,10 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
                    const QString& attachedTo, const QString& detail, const QString& source,
                    bool attached) {
         const bool shown = platform::isSameMachineFolder(folder, m_shownFolder);
-        auto* item =
-            new QListWidgetItem(shown ? text + chooserText("  [shown now]") : text, m_list);
+        auto* item = new QListWidgetItem(
+            shown ? text + chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "  [shown now]"))
+                  : text,
+            m_list);
         item->setData(nameRole, name);
         item->setData(folderRole, folder);
         item->setData(detailRole, detail);
@@ -194,12 +201,18 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
     for (const platform::MachineChoice& choice : platform::machineChoices()) {
         const QString attachedTo = attachmentText(choice);
         if (choice.name.isEmpty()) {
-            add(chooserText("(demo machine)"), QString(), choice.folder, attachedTo,
-                chooserText("The demo machine Vistamond made for itself: %1").arg(attachedTo),
+            add(chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "(demo machine)")), QString(),
+                choice.folder, attachedTo,
+                chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog",
+                                              "The demo machine Vistamond made for itself: %1"))
+                    .arg(attachedTo),
                 QString(), false);
         } else {
             add(choice.name + QStringLiteral(" \u2014 ") + attachedTo, choice.name, choice.folder,
-                attachedTo, chooserText("Attached to: %1").arg(attachedTo), choice.source, true);
+                attachedTo,
+                chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "Attached to: %1"))
+                    .arg(attachedTo),
+                choice.source, true);
         }
     }
     // A machine folder given for this run (--machine DIR, VISTAMOND_MACHINE)
@@ -207,9 +220,13 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
     // that OK without a change keeps it, and the window can come back to it.
     if (shownRow < 0 && !m_shownFolder.isEmpty()) {
         const QString folder = QDir::cleanPath(QFileInfo(m_shownFolder).absoluteFilePath());
-        add(chooserText("%1 — folder %2").arg(QFileInfo(folder).fileName(), folder), folder, folder,
-            folder, chooserText("The machine folder given for this run: %1").arg(folder), QString(),
-            false);
+        add(chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "%1 — folder %2"))
+                .arg(QFileInfo(folder).fileName(), folder),
+            folder, folder, folder,
+            chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog",
+                                          "The machine folder given for this run: %1"))
+                .arg(folder),
+            QString(), false);
     }
     m_list->setCurrentRow(selectRow >= 0 ? selectRow : std::max(shownRow, 0));
     updateButtons();

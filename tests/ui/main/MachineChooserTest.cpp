@@ -9,6 +9,7 @@
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
 #include "platform/Trash.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/main/MachineSession.h"
 #include "ui/main/MainWindow.h"
@@ -315,6 +316,22 @@ TEST_F(MachineChooserTest, AMachineFolderGivenForTheRunIsListedAndOkKeepsIt)
     EXPECT_EQ(session->window(), shown);
     EXPECT_TRUE(platform::isSameMachineFolder(session->program()->machine.folder(), given));
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(MachineChooserTest, WhatEachMachineIsAttachedToIsSaidInTheUsersLanguage)
+{
+    const QString drive = windows98(QStringLiteral("WIN98"));
+    ASSERT_TRUE(platform::attachMachine(drive, {}, QStringLiteral("SOFTWARE\\Test")));
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    vistamond::testing::ScriptedPrompter prompter;
+    MachineChooserDialog chooser(platform::attachedMachineFolder(QStringLiteral("WIN98")),
+                                 prompter);
+    const QString demo = chooser.machineList()->item(0)->text();
+    const QString attached = chooser.machineList()->item(1)->text();
+    removeTranslations();
+    EXPECT_EQ(demo, QStringLiteral("(Demo-Rechner)"));
+    EXPECT_EQ(attached, QStringLiteral("WIN98 \u2014 Laufwerk ") + drive +
+                            QStringLiteral("  [wird angezeigt]"));
 }
 
 TEST_F(MachineChooserTest, TheMachineShownCannotBeDetached)
