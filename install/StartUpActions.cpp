@@ -12,6 +12,7 @@
 #include "library/LibraryLock.h"
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Attributes.h"
 #include "platform/IniFile.h"
 #include "platform/MachineLock.h"
@@ -37,7 +38,9 @@ QString latecopyIniPath(const core::Program& program)
 
 QString bootConfigPath(const core::Program& program)
 {
-    return program.windowsFolder.left(2) + QStringLiteral("\\msdos.sys");
+    const QChar boot = platform::bootDriveLetter(program.machine);
+    return (boot.isNull() ? program.windowsFolder.left(1) : QString(boot)) +
+           QStringLiteral(":\\msdos.sys");
 }
 
 void loadBootLogoSwitch(core::Program& program, MainState& state)

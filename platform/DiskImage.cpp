@@ -4,6 +4,8 @@
 #include "platform/HostFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cerrno>
@@ -17,6 +19,7 @@ namespace vistamond::platform {
 namespace {
 
 constexpr qint64 sectorSize = 512;
+const QString fixedVhdName = QStringLiteral("fixed-size VHD");
 
 Status bad(const QString& path, const QString& why)
 {
@@ -167,83 +170,291 @@ QString diskImageDriveValue(const QString& hostPath, qint64 offset)
     return QStringLiteral("image:%1@@%2").arg(hostPath).arg(offset);
 }
 
-Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
+namespace {
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+Result<int> openImage(const QString& path, struct stat* info)
+{
+    const auto opened = host::openRegularFile(path, host::Links::Follow, info);
+    if (opened)
+        return opened.value();
+    if (opened.error() == FileError::FileNotFound)
+        return Result<int>::failure(FileError::FileNotFound,
+                                    QStringLiteral("%1: the disk image is not there").arg(path));
+    return Result<int>::failure(opened.error(),
+                                QStringLiteral("%1: %2").arg(path, opened.message()));
+}
+
+DiskContainerInfo qemuContainer(const QString& name, const QString& driver)
+{
+    DiskContainerInfo container;
+    container.container = DiskContainer::Qemu;
+    container.formatName = name;
+    container.qemuFormat = driver;
+    return container;
+}
+
+// A VMware text descriptor: one flat extent that can be read as it is, or
+// anything else (sparse or several extents, a parent) left to QEMU.
+Result<DiskContainerInfo> readVmdkDescriptor(const QString& path, const QByteArray& text)
+{
+    static const QRegularExpression extentLine(QStringLiteral(
+        "^\\s*(RW|RDONLY|NOACCESS)\\s+(\\d+)\\s+([A-Z]+)\\s+\"([^\"]+)\"(?:\\s+(\\d+))?"));
+    const DiskContainerInfo viaQemu =
+        qemuContainer(QStringLiteral("VMware VMDK"), QStringLiteral("vmdk"));
+    struct Extent {
+        QString access;
+        qint64 sectors = 0;
+        QString type;
+        QString file;
+        qint64 offset = 0;
+    };
+    QList<Extent> extents;
+    bool hasParent = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1String("parentCID"), Qt::CaseInsensitive)) {
+            const QString value = line.section(QLatin1Char('='), 1).trimmed();
+            hasParent = value.compare(QLatin1String("ffffffff"), Qt::CaseInsensitive) != 0;
+            continue;
+        }
+        const auto match = extentLine.match(line);
+        if (!match.hasMatch())
+            continue;
+        extents.append({match.captured(1), match.captured(2).toLongLong(), match.captured(3),
+                        match.captured(4), match.captured(5).toLongLong()});
+    }
+    if (extents.isEmpty())
+        return bad(path, QStringLiteral("this VMware descriptor names no extent"));
+    if (hasParent || extents.size() != 1 || extents[0].access != u"RW" ||
+        (extents[0].type != u"FLAT" && extents[0].type != u"VMFS"))
+        return viaQemu;
+    const Extent& extent = extents[0];
+    const QString file =
+        QDir::isAbsolutePath(extent.file)
+            ? QDir::cleanPath(extent.file)
+            : QDir::cleanPath(QFileInfo(path).absolutePath() + QLatin1Char('/') + extent.file);
+    struct stat info {};
+    const auto opened = openImage(file, &info);
+    if (!opened)
+        return bad(path, QStringLiteral("the flat extent the descriptor names cannot be read: %1")
+                             .arg(opened.message()));
+    ::close(opened.value());
+    DiskContainerInfo container;
+    container.container = DiskContainer::FlatVmdk;
+    container.formatName = QStringLiteral("VMware flat VMDK");
+    container.dataPath = file;
+    container.dataOffset = extent.offset * sectorSize;
+    container.dataSize = extent.sectors * sectorSize;
+    if (container.dataSize <= 0 || container.dataOffset + container.dataSize > qint64(info.st_size))
+        return bad(path, QStringLiteral("the flat extent %1 has %2 bytes, fewer than the %3 the "
+                                        "descriptor gives it")
+                             .arg(file)
+                             .arg(qint64(info.st_size))
+                             .arg(container.dataOffset + container.dataSize));
+    return container;
+}
+
+// An 86Box HDI header: header size at 8, disk size at 12, sector size,
+// sectors, heads and cylinders after it, all 32-bit. Gives nullopt for a
+// first sector that is not one.
+std::optional<Result<DiskContainerInfo>> readHdiHeader(const QString& path, const char* head,
+                                                       qint64 fileSize)
+{
+    if (le32(head) != 0 || le32(head + 4) > 0xff)
+        return std::nullopt;
+    const qint64 headerSize = le32(head + 8);
+    const qint64 diskSize = le32(head + 12);
+    const qint64 bytesPerSector = le32(head + 16);
+    const qint64 geometry =
+        qint64(le32(head + 20)) * qint64(le32(head + 24)) * qint64(le32(head + 28));
+    if (bytesPerSector != sectorSize || headerSize < 32 || headerSize > (1 << 20))
+        return std::nullopt;
+    auto refuse = [&](const QString& why) -> std::optional<Result<DiskContainerInfo>> {
+        return Result<DiskContainerInfo>(bad(path, QStringLiteral("this 86Box HDI image's "
+                                                                  "header does not fit: %1")
+                                                       .arg(why)));
+    };
+    if (headerSize % sectorSize != 0)
+        return refuse(
+            QStringLiteral("its header size %1 is not a whole number of sectors").arg(headerSize));
+    if (diskSize <= 0 || diskSize != geometry * bytesPerSector)
+        return refuse(QStringLiteral("its disk size %1 is not its geometry's %2")
+                          .arg(diskSize)
+                          .arg(geometry * bytesPerSector));
+    if (headerSize + diskSize > fileSize)
+        return refuse(QStringLiteral("it needs %1 bytes, the file has %2")
+                          .arg(headerSize + diskSize)
+                          .arg(fileSize));
+    DiskContainerInfo container;
+    container.container = DiskContainer::HeaderedRaw;
+    container.formatName = QStringLiteral("86Box HDI");
+    container.dataOffset = headerSize;
+    container.dataSize = diskSize;
+    return Result<DiskContainerInfo>(container);
+}
+
+// An 86Box HDX header: its signature, the disk size (64-bit) at 8, the
+// sector size at 16, then the geometry; the sectors start at byte 40.
+std::optional<Result<DiskContainerInfo>> readHdxHeader(const QString& path, const char* head,
+                                                       qint64 fileSize)
+{
+    if (qFromLittleEndian<quint64>(head) != 0xD778A82044445459ull)
+        return std::nullopt;
+    constexpr qint64 dataStart = 40;
+    const qint64 diskSize = qint64(qFromLittleEndian<quint64>(head + 8));
+    const qint64 bytesPerSector = le32(head + 16);
+    auto refuse = [&](const QString& why) -> std::optional<Result<DiskContainerInfo>> {
+        return Result<DiskContainerInfo>(
+            bad(path, QStringLiteral("this 86Box HDX image's header does not fit: %1").arg(why)));
+    };
+    if (bytesPerSector != sectorSize)
+        return refuse(QStringLiteral("its sectors have %1 bytes, not 512").arg(bytesPerSector));
+    if (diskSize <= 0 || diskSize % sectorSize != 0 || diskSize > fileSize - dataStart)
+        return refuse(QStringLiteral("its disk size %1 does not fit in the file's %2 bytes")
+                          .arg(diskSize)
+                          .arg(fileSize));
+    DiskContainerInfo container;
+    container.container = DiskContainer::HeaderedRaw;
+    container.formatName = QStringLiteral("86Box HDX");
+    container.dataOffset = dataStart;
+    container.dataSize = diskSize;
+    return Result<DiskContainerInfo>(container);
+}
+
+} // namespace
+
+Result<DiskContainerInfo> inspectDiskContainer(const QString& hostPath)
 {
     const QString path = QDir::cleanPath(QDir(hostPath).absolutePath());
     struct stat info {};
-    const auto opened = host::openRegularFile(path, host::Links::Follow, &info);
-    if (!opened) {
-        if (opened.error() == FileError::FileNotFound)
-            return Result<DiskImageInfo>::failure(
-                FileError::FileNotFound,
-                QStringLiteral("%1: the disk image is not there").arg(path));
-        return Result<DiskImageInfo>::failure(opened.error(),
-                                              QStringLiteral("%1: %2").arg(path, opened.message()));
-    }
+    const auto opened = openImage(path, &info);
+    if (!opened)
+        return opened.status();
+    const Descriptor closer{opened.value()};
     const int fd = opened.value();
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    DiskImageInfo image;
-    image.hostPath = path;
-    image.fileSize = qint64(info.st_size);
-    image.writable =
-        ::access(host::encodeName(path).constData(), W_OK) == 0 && (info.st_mode & 0222) != 0;
-    if (image.fileSize == 0)
+    const qint64 fileSize = qint64(info.st_size);
+    if (fileSize == 0)
         return bad(path, QStringLiteral("the disk image is empty (0 bytes)"));
-    if (image.fileSize < sectorSize)
+    if (fileSize < sectorSize)
         return bad(path, QStringLiteral("the disk image is truncated: %1 bytes, less than one "
                                         "sector")
-                             .arg(image.fileSize));
-
+                             .arg(fileSize));
     char first[sectorSize];
     if (!readAt(fd, 0, first, sectorSize))
         return Status::fromErrno(errno, path);
-    // Formats that are not a plain run of sectors.
-    const QByteArray head(first, 64);
+    const QByteArray head(first, sectorSize);
     if (head.startsWith("QFI\xfb"))
-        return bad(path,
-                   QStringLiteral("this is a QEMU qcow2 image, which cannot be used directly; ") +
-                       convertHint());
-    if (head.startsWith("KDMV") || head.startsWith("COWD") ||
-        QByteArray(first, sectorSize).contains("# Disk DescriptorFile"))
-        return bad(path,
-                   QStringLiteral("this is a VMware VMDK image, which cannot be used directly; ") +
-                       convertHint());
-    if (QByteArray(first, sectorSize).contains("<<< ") && le32(first + 0x40) == 0xbeda107f)
-        return bad(path, QStringLiteral(
-                             "this is a VirtualBox VDI image, which cannot be used directly; ") +
-                             convertHint());
+        return qFromBigEndian<quint32>(first + 4) == 1
+                   ? qemuContainer(QStringLiteral("QEMU qcow"), QStringLiteral("qcow"))
+                   : qemuContainer(QStringLiteral("QEMU qcow2"), QStringLiteral("qcow2"));
+    if (head.startsWith("KDMV") || head.startsWith("COWD"))
+        return qemuContainer(QStringLiteral("VMware VMDK"), QStringLiteral("vmdk"));
+    if (head.contains("# Disk DescriptorFile")) {
+        QByteArray text(qMin<qint64>(fileSize, 65536), '\0');
+        if (!readAt(fd, 0, text.data(), text.size()))
+            return Status::fromErrno(errno, path);
+        return readVmdkDescriptor(path, text);
+    }
+    if (head.contains("<<< ") && le32(first + 0x40) == 0xbeda107f)
+        return qemuContainer(QStringLiteral("VirtualBox VDI"), QStringLiteral("vdi"));
     if (head.startsWith("vhdxfile"))
-        return bad(path, QStringLiteral("this is a VHDX image, which cannot be used directly; ") +
-                             convertHint());
+        return qemuContainer(QStringLiteral("Hyper-V VHDX"), QStringLiteral("vhdx"));
     if (head.startsWith("conectix"))
-        return bad(path, QStringLiteral("this is a dynamic (growing) VHD, which cannot be used "
-                                        "directly; ") +
-                             convertHint());
+        return qemuContainer(QStringLiteral("dynamic VHD"), QStringLiteral("vpc"));
 
-    qint64 dataSize = image.fileSize;
-    image.kind = DiskImageKind::RawUnpartitioned;
-    if (image.fileSize >= 2 * sectorSize) {
+    DiskContainerInfo container;
+    container.dataPath = path;
+    if (auto hdx = readHdxHeader(path, first, fileSize)) {
+        if (*hdx)
+            hdx->value().dataPath = path;
+        return *hdx;
+    }
+    if (auto hdi = readHdiHeader(path, first, fileSize)) {
+        if (*hdi)
+            hdi->value().dataPath = path;
+        return *hdi;
+    }
+    container.formatName = QStringLiteral("raw");
+    container.dataSize = fileSize;
+    if (fileSize >= 2 * sectorSize) {
         char footer[sectorSize];
-        if (readAt(fd, image.fileSize - sectorSize, footer, sectorSize) &&
+        if (readAt(fd, fileSize - sectorSize, footer, sectorSize) &&
             QByteArray(footer, 8) == "conectix") {
-            const quint32 diskType = qFromBigEndian<quint32>(footer + 60);
-            if (diskType != 2)
-                return bad(path, QStringLiteral("this is a dynamic or differencing VHD, which "
-                                                "cannot be used directly; ") +
-                                     convertHint());
-            image.kind = DiskImageKind::FixedVhd;
-            dataSize = image.fileSize - sectorSize;
+            if (qFromBigEndian<quint32>(footer + 60) != 2)
+                return qemuContainer(QStringLiteral("dynamic or differencing VHD"),
+                                     QStringLiteral("vpc"));
+            container.formatName = fixedVhdName;
+            container.dataSize = fileSize - sectorSize;
         }
     }
+    return container;
+}
 
+Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
+{
+    const auto container = inspectDiskContainer(hostPath);
+    if (!container)
+        return container.status();
+    if (container->container == DiskContainer::Qemu)
+        return bad(QDir::cleanPath(QDir(hostPath).absolutePath()),
+                   QStringLiteral("this is a %1 image, which is read through QEMU's storage "
+                                  "daemon; without it, ")
+                           .arg(container->formatName) +
+                       convertHint());
+    return inspectDiskLayout(hostPath, container.value());
+}
+
+Result<DiskImageInfo> inspectDiskLayout(const QString& hostPath, const DiskContainerInfo& container)
+{
+    const QString path = QDir::cleanPath(QDir(hostPath).absolutePath());
+    struct stat info {};
+    const auto opened = openImage(container.dataPath, &info);
+    if (!opened)
+        return opened.status();
+    const Descriptor closer{opened.value()};
+    const int descriptor = opened.value();
+    const qint64 base = container.dataOffset;
+    const qint64 dataSize =
+        container.dataSize > 0 ? container.dataSize : qint64(info.st_size) - base;
+    // Every read counts from the disk's sector 0.
+    auto readDisk = [&](qint64 offset, char* buffer, qint64 size) {
+        if (offset + size > dataSize) {
+            errno = EIO;
+            return false;
+        }
+        return readAt(descriptor, base + offset, buffer, size);
+    };
+
+    DiskImageInfo image;
+    image.hostPath = path;
+    image.container = container;
+    struct stat own {};
+    image.fileSize = ::stat(host::encodeName(path).constData(), &own) == 0 ? qint64(own.st_size)
+                                                                           : qint64(info.st_size);
+    image.writable = ::access(host::encodeName(container.dataPath).constData(), W_OK) == 0 &&
+                     (info.st_mode & 0222) != 0;
+    if (dataSize < sectorSize)
+        return bad(path, QStringLiteral("the disk image is truncated: %1 bytes, less than one "
+                                        "sector")
+                             .arg(dataSize));
+    char first[sectorSize];
+    if (!readDisk(0, first, sectorSize))
+        return Status::fromErrno(errno, path);
+    image.kind = container.formatName == fixedVhdName ? DiskImageKind::FixedVhd
+                                                      : DiskImageKind::RawUnpartitioned;
     auto checkFileSystem = [&](qint64 offset, qint64 room,
                                const QString& where) -> std::optional<Status> {
         char sector[sectorSize];
-        if (!readAt(fd, offset, sector, sectorSize))
+        if (!readDisk(offset, sector, sectorSize))
             return bad(path, QStringLiteral("%1 is cut off: the image ends at byte %2")
                                  .arg(where)
                                  .arg(dataSize));
@@ -317,7 +528,7 @@ Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
         qint64 link = 0;
         for (int number = 5; number < 5 + 128; ++number) {
             char sector[sectorSize];
-            if (!readAt(fd, extended->offset + link, sector, sectorSize) ||
+            if (!readDisk(extended->offset + link, sector, sectorSize) ||
                 quint8(sector[510]) != 0x55 || quint8(sector[511]) != 0xAA)
                 break;
             const DiskPartition logical = entryAt(sector, 0, extended->offset + link, number);
@@ -335,6 +546,7 @@ Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
 
     std::optional<qint64> chosen;
     std::optional<FatType> chosenType;
+    bool chosenActive = false;
     QStringList types;
     for (DiskPartition& partition : image.partitions) {
         types.append(QStringLiteral("0x%1").arg(partition.type, 2, 16, QLatin1Char('0')));
@@ -345,9 +557,12 @@ Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
         if (failed && failed->error() != FileError::Other)
             return *failed;
         partition.isFat = !failed;
-        if (partition.isFat && !chosen) {
+        // The active primary partition is the one the PC starts.
+        const bool active = partition.bootable && partition.number <= 4;
+        if (partition.isFat && (!chosen || (active && !chosenActive))) {
             chosen = partition.offset;
             chosenType = image.fatType;
+            chosenActive = active;
         }
     }
     if (!chosen)
@@ -360,6 +575,28 @@ Result<DiskImageInfo> inspectDiskImage(const QString& hostPath)
     image.fatOffset = *chosen;
     image.fatType = *chosenType;
     return image;
+}
+
+QList<qint64> fatPartitionCandidates(const DiskImageInfo& image)
+{
+    if (image.partitions.isEmpty())
+        return {image.fatOffset};
+    QList<qint64> offsets;
+    for (const DiskPartition& partition : image.partitions) {
+        if (partition.isFat && partition.bootable && partition.number <= 4)
+            offsets.append(partition.offset);
+    }
+    for (const DiskPartition& partition : image.partitions) {
+        if (partition.isFat && !offsets.contains(partition.offset))
+            offsets.append(partition.offset);
+    }
+    return offsets;
+}
+
+QString diskToolSpec(const DiskContainerInfo& container, qint64 offset)
+{
+    return container.dataPath + QStringLiteral("@@") +
+           QString::number(container.dataOffset + offset);
 }
 
 } // namespace vistamond::platform
