@@ -141,7 +141,7 @@ TEST_F(AttachedMachines, WhatCountsAsAWindows9xDrive)
         const QString name = QStringLiteral("case%1").arg(++index);
         const QString drive = makeDrive(name + "-drive", c.files);
         const auto before = snapshot(drive);
-        const auto attached = attachMachine(drive, name, settingsKey);
+        const auto attached = attachMachine(drive, AttachOptions::named(name), settingsKey);
         EXPECT_EQ(snapshot(drive), before) << c.what << ": the drive is only read";
         if (c.windows.isEmpty()) {
             EXPECT_FALSE(attached) << c.what;
@@ -192,9 +192,10 @@ TEST_F(AttachedMachines, NamesListingAndDetaching)
     EXPECT_EQ(again.error(), FileError::AlreadyExists);
     EXPECT_TRUE(again.message().contains(drive)) << again.message().toStdString();
     for (const QString& bad : QStringList{".hidden", "a/b", "tab\there", QString(65, u'x')})
-        EXPECT_EQ(attachMachine(drive, bad, settingsKey).error(), FileError::BadFileName)
+        EXPECT_EQ(attachMachine(drive, AttachOptions::named(bad), settingsKey).error(),
+                  FileError::BadFileName)
             << bad.toStdString();
-    ASSERT_TRUE(attachMachine(drive, "second copy", settingsKey));
+    ASSERT_TRUE(attachMachine(drive, AttachOptions::named("second copy"), settingsKey));
 
     const QList<AttachedMachine> machines = attachedMachines();
     ASSERT_EQ(machines.size(), 2);
@@ -229,7 +230,7 @@ TEST_F(AttachedMachines, TheMachineOptionAndTheRememberedChoice)
     EXPECT_EQ(rememberedMachine(), "win98");
     EXPECT_EQ(Machine::chooseMachineFolder({}), data + "/vistamond/machine")
         << "a remembered machine that is not attached is not used";
-    ASSERT_TRUE(attachMachine(windows98(), "win98", settingsKey));
+    ASSERT_TRUE(attachMachine(windows98(), AttachOptions::named("win98"), settingsKey));
     EXPECT_EQ(Machine::chooseMachineFolder({}), data + "/vistamond/machines/win98");
     EXPECT_EQ(Machine::chooseMachineFolder("/given"), "/given");
     qputenv("VISTAMOND_MACHINE", "/from/env");

@@ -242,7 +242,8 @@ void MachineChooserDialog::attach(const QString& path)
     }
     platform::Result<QString> attached = [&] {
         BusyPointer busy;
-        return platform::attachMachine(path, name, core::settingsKeyPath);
+        return platform::attachMachine(path, platform::AttachOptions::named(name),
+                                       core::settingsKeyPath);
     }();
     if (!attached) {
         core::Prompter::ParentWindowScope overChooser(m_prompter, this);

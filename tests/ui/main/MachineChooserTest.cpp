@@ -265,8 +265,9 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
 
     // Detached behind the window's back: the choice is refused and the
     // window stays where it is.
-    ASSERT_TRUE(
-        platform::attachMachine(drive, QStringLiteral("Gone"), QStringLiteral("SOFTWARE\\Test")));
+    ASSERT_TRUE(platform::attachMachine(drive,
+                                        platform::AttachOptions::named(QStringLiteral("Gone")),
+                                        QStringLiteral("SOFTWARE\\Test")));
     const QString gone = platform::attachedMachineFolder(QStringLiteral("Gone"));
     MainWindow* shown = session->window();
     test::MessageBoxWatcher boxes;
