@@ -662,7 +662,45 @@ Status setEmulatorCommand(const Machine& machine, const QString& command)
 
 QStringList emulatorArguments(const QString& command, const QString& source)
 {
-    QStringList arguments = QProcess::splitCommand(command);
+    // Words as a POSIX shell reads them: blanks separate, '...' keeps every
+    // character, "..." keeps all but a backslash before " \ $ or `, and a
+    // backslash outside quotes keeps the next character. {image} is put in
+    // after the split, so a blank in the image's path stays in its word.
+    QStringList arguments;
+    QString word;
+    bool inWord = false;
+    for (qsizetype at = 0; at < command.size(); ++at) {
+        const QChar c = command[at];
+        if (c == u'\'') {
+            const qsizetype end = command.indexOf(u'\'', at + 1);
+            const qsizetype stop = end < 0 ? command.size() : end;
+            word += command.mid(at + 1, stop - at - 1);
+            at = stop;
+            inWord = true;
+        } else if (c == u'"') {
+            for (++at; at < command.size() && command[at] != u'"'; ++at) {
+                if (command[at] == u'\\' && at + 1 < command.size() &&
+                    QStringView(u"\"\\$`").contains(command[at + 1]))
+                    ++at;
+                word += command[at];
+            }
+            inWord = true;
+        } else if (c == u'\\') {
+            if (at + 1 < command.size())
+                word += command[++at];
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                arguments.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        arguments.append(word);
     for (QString& argument : arguments)
         argument.replace(QLatin1String("{image}"), source);
     return arguments;

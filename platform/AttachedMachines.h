@@ -120,8 +120,9 @@ QString emulatorCommand(const Machine& machine);
 // Sets it (empty: removes it). A command machine.ini cannot hold (a line
 // break, a blank before ';' or '#') fails with BadFileName.
 Status setEmulatorCommand(const Machine& machine, const QString& command);
-// The program and arguments of an emulator command, split as a shell
-// would split words (quotes, backslashes) but run without one, with
+// The program and arguments of an emulator command, split as a POSIX shell
+// splits words (blanks, '...', "...", backslashes; nothing expanded) but
+// run without one, with
 // {image} replaced by the attachment's source in every argument. Empty
 // when the command has no program.
 QStringList emulatorArguments(const QString& command, const QString& source);
