@@ -344,13 +344,20 @@ Result<DiskContainerInfo> inspectDiskContainer(const QString& hostPath)
     const qint64 fileSize = qint64(info.st_size);
     if (fileSize == 0)
         return bad(path, QStringLiteral("the disk image is empty (0 bytes)"));
+    // A VMware descriptor is a short text of its own, often under a sector.
+    char first[sectorSize] = {};
+    if (!readAt(fd, 0, first, qMin(fileSize, sectorSize)))
+        return Status::fromErrno(errno, path);
+    if (QByteArray(first, int(qMin(fileSize, sectorSize))).contains("# Disk DescriptorFile")) {
+        QByteArray text(qMin<qint64>(fileSize, 65536), '\0');
+        if (!readAt(fd, 0, text.data(), text.size()))
+            return Status::fromErrno(errno, path);
+        return readVmdkDescriptor(path, text);
+    }
     if (fileSize < sectorSize)
         return bad(path, QStringLiteral("the disk image is truncated: %1 bytes, less than one "
                                         "sector")
                              .arg(fileSize));
-    char first[sectorSize];
-    if (!readAt(fd, 0, first, sectorSize))
-        return Status::fromErrno(errno, path);
     const QByteArray head(first, sectorSize);
     if (head.startsWith("QFI\xfb"))
         return qFromBigEndian<quint32>(first + 4) == 1
@@ -358,12 +365,6 @@ Result<DiskContainerInfo> inspectDiskContainer(const QString& hostPath)
                    : qemuContainer(QStringLiteral("QEMU qcow2"), QStringLiteral("qcow2"));
     if (head.startsWith("KDMV") || head.startsWith("COWD"))
         return qemuContainer(QStringLiteral("VMware VMDK"), QStringLiteral("vmdk"));
-    if (head.contains("# Disk DescriptorFile")) {
-        QByteArray text(qMin<qint64>(fileSize, 65536), '\0');
-        if (!readAt(fd, 0, text.data(), text.size()))
-            return Status::fromErrno(errno, path);
-        return readVmdkDescriptor(path, text);
-    }
     if (head.contains("<<< ") && le32(first + 0x40) == 0xbeda107f)
         return qemuContainer(QStringLiteral("VirtualBox VDI"), QStringLiteral("vdi"));
     if (head.startsWith("vhdxfile"))
