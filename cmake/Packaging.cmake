@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries' packages, found by dpkg-shlibdeps from the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Disk images of attached systems are read and written through mtools; the
-# rest of the program runs without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools")
+# formats only QEMU reads (VDI, VMDK, qcow2, VHDX, dynamic VHD) through
+# qemu-storage-daemon (qemu-system-common) exporting them by FUSE (fuse3's
+# fusermount3 mounts the export for a user without root). The rest of the
+# program runs without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools, qemu-system-common, fuse3")
 include(CPack)

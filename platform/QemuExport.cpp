@@ -3,6 +3,7 @@
 
 #include "platform/AttachedMachines.h"
 #include "platform/HostFiles.h"
+#include "platform/Machine.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -176,7 +177,7 @@ void sleepMilliseconds(long milliseconds)
         struct pollfd watched {
             control, POLLIN, 0
         };
-        const int ready = ::poll(&watched, 1, daemonGone ? -1 : 100);
+        const int ready = ::poll(&watched, 1, daemonGone ? -1 : 20);
         if (ready > 0) {
             char byte = 0;
             const ssize_t got = ::read(control, &byte, 1);
@@ -197,11 +198,11 @@ void sleepMilliseconds(long milliseconds)
         ::kill(child, SIGTERM);
         int ended = 0;
         bool finished = false;
-        for (int wait = 0; wait < 1500 && !finished; ++wait) {
+        for (int wait = 0; wait < 15000 && !finished; ++wait) {
             const pid_t waited = ::waitpid(child, &ended, WNOHANG);
             finished = waited == child || (waited < 0 && errno == ECHILD);
             if (!finished)
-                sleepMilliseconds(10);
+                sleepMilliseconds(1);
         }
         if (!finished) {
             ::kill(child, SIGKILL);
@@ -227,16 +228,24 @@ class Export {
 public:
     ~Export() { stop(); }
 
-    static Result<std::unique_ptr<Export>> start(const QString& imagePath,
-                                                 const DiskContainerInfo& container);
+    // Starts the keeper and the daemon without waiting for them.
+    static Result<std::unique_ptr<Export>> launch(const QString& imagePath,
+                                                  const DiskContainerInfo& container);
+    // Waits until the export is up; the failure gives QEMU's reason.
+    Status waitUntilUp();
 
     const QString& rawPath() const { return m_rawPath; }
+    // Whether waitUntilUp has seen it up (else it was only launched).
+    bool wasUp() const { return m_up; }
 
     // Whether the export point still serves the disk.
     bool isUp() const { return isMounted(host::encodeName(m_rawPath), host::encodeName(m_folder)); }
 
     void stop()
     {
+        if (m_log >= 0)
+            ::close(m_log);
+        m_log = -1;
         if (m_keeper <= 0)
             return;
         ::close(m_control);
@@ -250,7 +259,7 @@ public:
                 ::waitpid(m_keeper, &ended, 0);
                 break;
             }
-            QThread::msleep(5);
+            QThread::usleep(500);
         }
         m_keeper = -1;
     }
@@ -258,11 +267,15 @@ public:
 private:
     Export() = default;
 
+    QString m_imagePath;
+    QString m_formatName;
     QString m_folder;
     QString m_rawPath;
     pid_t m_keeper = -1;
     int m_control = -1;
     int m_status = -1;
+    int m_log = -1;
+    bool m_up = false;
 };
 
 QString daemonProgram()
@@ -275,8 +288,8 @@ QString fusermountProgram()
     return QStandardPaths::findExecutable(QStringLiteral("fusermount3"));
 }
 
-Result<std::unique_ptr<Export>> Export::start(const QString& imagePath,
-                                              const DiskContainerInfo& container)
+Result<std::unique_ptr<Export>> Export::launch(const QString& imagePath,
+                                               const DiskContainerInfo& container)
 {
     using Made = Result<std::unique_ptr<Export>>;
     const QString daemon = daemonProgram();
@@ -386,31 +399,41 @@ Result<std::unique_ptr<Export>> Export::start(const QString& imagePath,
         return Status::fromErrno(forkError, imagePath);
     }
     std::unique_ptr<Export> made(new Export);
+    made->m_imagePath = imagePath;
+    made->m_formatName = container.formatName;
     made->m_folder = folder;
     made->m_rawPath = rawPath;
     made->m_keeper = keeper;
     made->m_control = control[1];
     made->m_status = status[0];
+    made->m_log = log;
+    return made;
+}
 
+Status Export::waitUntilUp()
+{
+    if (m_up)
+        return Status::success();
     // Up once the export file is a mount of its own; a daemon that ends
     // first said why in its log.
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (made->isUp()) {
-            ::close(log);
-            return made;
+        if (isUp()) {
+            ::close(m_log);
+            m_log = -1;
+            m_up = true;
+            return Status::success();
         }
         struct pollfd watched {
-            made->m_status, POLLIN, 0
+            m_status, POLLIN, 0
         };
-        const bool ended = ::poll(&watched, 1, 5) > 0;
+        const bool ended = ::poll(&watched, 1, 1) > 0;
         if (ended || timer.elapsed() > 30000) {
             QByteArray said(8192, '\0');
-            const ssize_t got = ::pread(log, said.data(), size_t(said.size()), 0);
+            const ssize_t got = ::pread(m_log, said.data(), size_t(said.size()), 0);
             said.resize(got > 0 ? got : 0);
-            ::close(log);
-            made->stop();
+            stop();
             QString reason = QString::fromLocal8Bit(said).trimmed();
             // The daemon names its own options first; the reason follows.
             static const QString prefix = QStringLiteral("qemu-storage-daemon: ");
@@ -423,10 +446,10 @@ Result<std::unique_ptr<Export>> Export::start(const QString& imagePath,
             if (reason.isEmpty())
                 reason = ended ? QStringLiteral("the daemon ended without saying why")
                                : QStringLiteral("the export was not up within 30 seconds");
-            return Made::failure(FileError::PathFileAccess,
-                                 QStringLiteral("%1: QEMU's storage daemon cannot open this %2 "
-                                                "image: %3 (nothing was changed)")
-                                     .arg(imagePath, container.formatName, reason));
+            return Status::failure(FileError::PathFileAccess,
+                                   QStringLiteral("%1: QEMU's storage daemon cannot open this %2 "
+                                                  "image: %3 (nothing was changed)")
+                                       .arg(m_imagePath, m_formatName, reason));
         }
     }
 }
@@ -444,7 +467,39 @@ Exports& exports()
     return all;
 }
 
+Result<std::shared_ptr<Export>> launchExport(Exports& all, const QString& imagePath,
+                                             const DiskContainerInfo& container)
+{
+    if (!all.staleRemoved) {
+        all.staleRemoved = true;
+        removeStaleExports();
+    }
+    auto launched = Export::launch(imagePath, container);
+    if (!launched)
+        return launched.status();
+    return std::shared_ptr<Export>(std::move(launched).value());
+}
+
 } // namespace
+
+void startExportsEarly(const Machine& machine)
+{
+    Exports& all = exports();
+    QMutexLocker locker(&all.mutex);
+    for (const Drive& drive : machine.drives()) {
+        if (!drive.onImage())
+            continue;
+        const QString key = imageKey(drive.image);
+        if (all.byImage.contains(key))
+            continue;
+        const auto container = inspectDiskContainer(drive.image);
+        if (!container || container->container != DiskContainer::Qemu)
+            continue;
+        // What fails here fails again, with its message, at the first use.
+        if (auto launched = launchExport(all, drive.image, container.value()))
+            all.byImage.insert(key, launched.value());
+    }
+}
 
 QString exportsFolder()
 {
@@ -497,22 +552,26 @@ Result<QString> exportedRawView(const QString& imagePath, const DiskContainerInf
     Exports& all = exports();
     QMutexLocker locker(&all.mutex);
     const QString key = imageKey(imagePath);
-    if (const auto running = all.byImage.value(key)) {
+    std::shared_ptr<Export> running = all.byImage.value(key);
+    if (running && running->wasUp()) {
         if (running->isUp())
             return running->rawPath();
         // A daemon that went away is replaced.
         all.byImage.remove(key);
+        running.reset();
     }
-    if (!all.staleRemoved) {
-        all.staleRemoved = true;
-        removeStaleExports();
+    if (!running) {
+        auto launched = launchExport(all, imagePath, container);
+        if (!launched)
+            return launched.status();
+        running = launched.value();
+        all.byImage.insert(key, running);
     }
-    auto started = Export::start(imagePath, container);
-    if (!started)
-        return started.status();
-    std::shared_ptr<Export> shared = std::move(started).value();
-    all.byImage.insert(key, shared);
-    return shared->rawPath();
+    if (const Status up = running->waitUntilUp(); !up) {
+        all.byImage.remove(key);
+        return up;
+    }
+    return running->rawPath();
 }
 
 bool isExported(const QString& imagePath)

@@ -21,6 +21,8 @@
 
 namespace vistamond::platform {
 
+class Machine;
+
 // Where the export files of every run live: $XDG_RUNTIME_DIR/vistamond/
 // exports, else dataFolder()/exports; one folder per export, named after
 // the process and a counter.
@@ -34,6 +36,11 @@ QString exportsFolder();
 // and when QEMU refuses the image (with QEMU's own reason, such as the lock
 // a running emulator holds).
 Result<QString> exportedRawView(const QString& imagePath, const DiskContainerInfo& container);
+
+// Starts the exports of a machine's drives that need one, without waiting
+// for them, so that they come up while the program starts; the first use
+// of a drive waits for its export (and gives its failure).
+void startExportsEarly(const Machine& machine);
 
 // Whether an export of the image is up in this run.
 bool isExported(const QString& imagePath);

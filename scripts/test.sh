@@ -6,9 +6,13 @@ set -euo pipefail
 # validators and tools that the check of the installed tree runs (desktop
 # entry, AppStream data, manual page, bash completion, and the Debian
 # package, whose dependencies dpkg-shlibdeps finds in files that `file`
-# picks); the FAT tools with which tests make disk images as machines.
+# picks); the FAT tools with which tests make disk images as machines; and
+# qemu-img (qemu-utils) to convert them to emulators' formats, which the
+# program reaches through qemu-storage-daemon (qemu-system-common) and FUSE
+# (fuse3).
 extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
-                bash-completion dpkg-dev file mtools dosfstools)
+                bash-completion dpkg-dev file mtools dosfstools qemu-utils qemu-system-common
+                fuse3)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
 

@@ -37,8 +37,9 @@ QString title()
 
 } // namespace
 
-const QString MachineChooserDialog::imageFilter = QString::fromUtf8(QT_TRANSLATE_NOOP(
-    "MachineChooserDialog", "Disk images (*.img *.ima *.vhd *.raw);;All files (*)"));
+const QString MachineChooserDialog::imageFilter = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("MachineChooserDialog", "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx "
+                                              "*.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)"));
 
 HostPickers desktopHostPickers()
 {
@@ -99,7 +100,8 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
         QCoreApplication::translate("MachineChooserDialog", "Attach &image..."), this);
     m_attachImage->setObjectName(QStringLiteral("BtnAttachImage"));
     m_attachImage->setToolTip(QCoreApplication::translate(
-        "MachineChooserDialog", "An emulator's disk image (.img, .ima, .vhd, .raw)"));
+        "MachineChooserDialog",
+        "An emulator's disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)"));
     m_detach =
         new QPushButton(QCoreApplication::translate("MachineChooserDialog", "De&tach"), this);
     m_detach->setObjectName(QStringLiteral("BtnDetach"));
