@@ -39,8 +39,9 @@ int attachVerb(VerbContext& context)
             options.name = value;
         } else if (isOption(word, "--partition")) {
             bool number = false;
-            if (valueOf(i, QStringLiteral("--partition"), value))
+            if (valueOf(i, QStringLiteral("--partition"), value)) {
                 options.partition = value.toInt(&number);
+            }
             if (!number || options.partition < 1) {
                 context.err << "vistamond: attach: --partition needs a partition number (1-4 "
                                "primary, 5 and up logical)\n";

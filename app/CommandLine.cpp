@@ -123,17 +123,19 @@ QString usageText()
     for (const Verb& verb : verbs()) {
         const QString shown =
             verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        if (shown.size() <= widest)
+        if (shown.size() <= widest) {
             width = std::max(width, shown.size());
+        }
     }
     for (const Verb& verb : verbs()) {
         const QString shown =
             verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        if (shown.size() > width)
-            text += QStringLiteral("  %1\n  %2  %3\n")
-                        .arg(shown, QString(width, u' '), verb.summary);
-        else
+        if (shown.size() > width) {
+            text +=
+                QStringLiteral("  %1\n  %2  %3\n").arg(shown, QString(width, u' '), verb.summary);
+        } else {
             text += QStringLiteral("  %1  %2\n").arg(shown.leftJustified(width), verb.summary);
+        }
     }
     return text;
 }

@@ -29,8 +29,9 @@ int startupLogoVerb(VerbContext& context)
     const bool on = read.words[0] == u"on";
     state.bootLogoSwitch = on ? 1 : 0;
     install::noteStartUpLogoToggled(state);
-    if (!run.end())
+    if (!run.end()) {
         return 1;
+    }
     context.out << "StartupLogo=" << (on ? "on" : "off") << "\n";
     return 0;
 }

@@ -47,9 +47,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir scratch;
     const QString tree = scratch.path() + QStringLiteral("/tree");
-    for (int i = 0; i < files; ++i)
+    for (int i = 0; i < files; ++i) {
         writeFile(QStringLiteral("%1/WINDOWS/FILE%2.DLL").arg(tree).arg(i, 4, 10, QLatin1Char('0')),
                   QByteArray(4096 + 37 * i, 'd'));
+    }
     writeFile(tree + QStringLiteral("/LOGO.SYS"), logo(1));
     writeFile(tree + QStringLiteral("/WINDOWS/LOGOW.SYS"), logo(2));
     writeFile(tree + QStringLiteral("/WINDOWS/LOGOS.SYS"), logo(3));
@@ -74,8 +75,9 @@ int main(int argc, char** argv)
     const qint64 offset = 1 << 20;
     {
         QFile file(raw);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
             return 1;
+        }
         QByteArray mbr(512, '\0');
         mbr[446] = char(0x80);
         mbr[446 + 4] = char(0x0c);
@@ -90,19 +92,21 @@ int main(int argc, char** argv)
                                 QString::number((size - offset) / 1024)}) ||
         !run(sbin("mcopy"), {"-s", "-i", spec, tree + "/LOGO.SYS", tree + "/MSDOS.SYS",
                              tree + "/WINDOWS", "::/"}) ||
-        !run(sbin("qemu-img"),
-             {"convert", "-O", format == u"vhd" ? QStringLiteral("vpc") : format, raw, converted}))
+        !run(sbin("qemu-img"), {"convert", "-O", format == u"vhd" ? QStringLiteral("vpc") : format,
+                                raw, converted})) {
         return 1;
+    }
 
     const QString folders = QStringLiteral(
         "[Folders]\nWindows=C:\\WINDOWS\nProgram=D:\\Vistamond\nTemp=C:\\WINDOWS\\TEMP\n");
     const QString rawMachine = scratch.path() + QStringLiteral("/raw-machine");
     const QString exportMachine = scratch.path() + QStringLiteral("/export-machine");
-    for (const auto& [machine, image] : {std::pair{rawMachine, raw}, {exportMachine, converted}})
+    for (const auto& [machine, image] : {std::pair{rawMachine, raw}, {exportMachine, converted}}) {
         writeFile(machine + "/machine.ini", QStringLiteral("[Drives]\nC=image:%1\nD=%2\n")
                                                     .arg(image, scratch.path() + "/library")
                                                     .toUtf8() +
                                                 folders.toUtf8());
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.path() + QStringLiteral("/data"));
@@ -114,15 +118,18 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds + 1; ++round) {
         const QString set = QStringLiteral("Set%1").arg(round % 2);
         timer.start();
-        if (!run(program, {"--machine", rawMachine, "install", set, "--yes"}, environment))
+        if (!run(program, {"--machine", rawMachine, "install", set, "--yes"}, environment)) {
             return 1;
+        }
         const qint64 onRaw = timer.nsecsElapsed();
         timer.start();
-        if (!run(program, {"--machine", exportMachine, "install", set, "--yes"}, environment))
+        if (!run(program, {"--machine", exportMachine, "install", set, "--yes"}, environment)) {
             return 1;
+        }
         const qint64 onExport = timer.nsecsElapsed();
-        if (round == 0)
+        if (round == 0) {
             continue; // the first round warms the caches
+        }
         installRaw.push_back(onRaw);
         installExport.push_back(onExport);
     }

@@ -37,8 +37,9 @@ const QString shellFoldersKey =
 QString configFile()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
         config = QDir::homePath() + QStringLiteral("/.config");
+    }
     return QDir::cleanPath(config + QStringLiteral("/vistamond/vistamond.conf"));
 }
 
@@ -87,8 +88,9 @@ QByteArray machineIniText(const QString& source, bool image, const QList<MappedD
     text += QStringLiteral("Kind=") + (image ? QStringLiteral("image") : QStringLiteral("drive")) +
             crlf;
     text += QStringLiteral("SystemDrives=") + letters.join(QLatin1Char(',')) + crlf;
-    if (!emulator.isEmpty())
+    if (!emulator.isEmpty()) {
         text += QStringLiteral("Emulator=") + emulator + crlf;
+    }
     text += QStringLiteral("[Drives]\r\n") + driveLines;
     text += program + QLatin1Char('=') + hostProgramFolder() + crlf;
     text += QStringLiteral("Z=/\r\n[DriveTypes]\r\n") + typeLines;
@@ -110,12 +112,14 @@ Status failure(FileError error, const QString& message)
 QString folderSpelling(const Machine& machine, const QString& parent, const QString& name)
 {
     const auto found = list(machine, parent + QLatin1Char('\\') + name, Attribute::Directory);
-    if (!found)
+    if (!found) {
         return {};
+    }
     for (const ListEntry& entry : found.value()) {
         if ((entry.attributes & Attribute::Directory) &&
-            entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            entry.name.compare(name, Qt::CaseInsensitive) == 0) {
             return entry.name;
+        }
     }
     return {};
 }
@@ -126,13 +130,15 @@ QString defaultNameOf(const QString& source, bool image)
     QString base = image ? info.completeBaseName() : info.fileName();
     QString name;
     for (const QChar c : base) {
-        if (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.')
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') {
             name += c;
-        else
+        } else {
             name += u'-';
+        }
     }
-    while (name.startsWith(u'.') || name.startsWith(u'-'))
+    while (name.startsWith(u'.') || name.startsWith(u'-')) {
         name.remove(0, 1);
+    }
     name.truncate(64);
     return name.isEmpty() ? QStringLiteral("windows") : name;
 }
@@ -142,8 +148,9 @@ QString defaultNameOf(const QString& source, bool image)
 QString dataFolder()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
         data = QDir::homePath() + QStringLiteral("/.local/share");
+    }
     return QDir::cleanPath(data + QStringLiteral("/vistamond"));
 }
 
@@ -174,15 +181,19 @@ Status checkMachineName(const QString& name)
         return failure(FileError::BadFileName,
                        QStringLiteral("\"%1\" cannot name a machine: %2").arg(name, why));
     };
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return bad(QStringLiteral("the name is empty"));
-    if (name.size() > 64)
+    }
+    if (name.size() > 64) {
         return bad(QStringLiteral("the name is longer than 64 characters"));
-    if (name.startsWith(u'.') || name.startsWith(u' '))
+    }
+    if (name.startsWith(u'.') || name.startsWith(u' ')) {
         return bad(QStringLiteral("a name begins with a letter or a digit"));
+    }
     for (const QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' || c == u' '))
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' || c == u' ')) {
             return bad(QStringLiteral("use letters, digits, '-', '_', '.' and blanks"));
+        }
     }
     return Status::success();
 }
@@ -201,35 +212,42 @@ Result<QString> namedWindowsFolder(const Machine& machine)
             FileError::FileNotFound,
             QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
     };
-    if (const auto root = entryInfo(machine, QStringLiteral("C:\\")); !root)
+    if (const auto root = entryInfo(machine, QStringLiteral("C:\\")); !root) {
         return root.status();
+    }
     const auto msdos = readFile(machine, QStringLiteral("C:\\MSDOS.SYS"));
     if (!msdos) {
-        if (msdos.error() == FileError::FileNotFound || msdos.error() == FileError::PathNotFound)
+        if (msdos.error() == FileError::FileNotFound || msdos.error() == FileError::PathNotFound) {
             return notWindows(QStringLiteral("there is no MSDOS.SYS in its root"));
+        }
         return msdos.status();
     }
     // The MSDOS.SYS of MS-DOS is a program file; that of Windows 9x a
     // short text.
-    if (msdos->contains('\0') || msdos->size() > 65536)
+    if (msdos->contains('\0') || msdos->size() > 65536) {
         return notWindows(
             QStringLiteral("its MSDOS.SYS is not the text file of Windows 95 or 98 (MS-DOS?)"));
+    }
 
     QString windows =
         IniFile(msdos.value())
             .value(QStringLiteral("Paths"), QStringLiteral("WinDir"), QStringLiteral("C:\\WINDOWS"))
             .trimmed();
-    if (windows.isEmpty())
+    if (windows.isEmpty()) {
         windows = QStringLiteral("C:\\WINDOWS");
-    if (windows.startsWith(u'\\'))
+    }
+    if (windows.startsWith(u'\\')) {
         windows.prepend(QStringLiteral("C:"));
-    while (windows.size() > 3 && windows.endsWith(u'\\'))
+    }
+    while (windows.size() > 3 && windows.endsWith(u'\\')) {
         windows.chop(1);
+    }
     const auto parts = splitDrivePath(windows);
-    if (!parts || parts->components.isEmpty())
+    if (!parts || parts->components.isEmpty()) {
         return notWindows(
             QStringLiteral("MSDOS.SYS names the Windows folder \"%1\" ([Paths] WinDir=)")
                 .arg(windows));
+    }
     return windows;
 }
 
@@ -245,27 +263,31 @@ Result<WindowsSystem> inspectWindowsSystem(const Machine& machine)
             QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
     };
     const auto named = namedWindowsFolder(machine);
-    if (!named)
+    if (!named) {
         return named.status();
+    }
     const QString windows = named.value();
     const QChar letter = windows.at(0).toUpper();
     const auto windowsDrive = machine.drive(letter);
     if (letter != u'C' && (!windowsDrive || windowsDrive->hostRoot == QLatin1String("/") ||
-                           letter == hostProgramDrive))
+                           letter == hostProgramDrive)) {
         return notWindows(QStringLiteral("MSDOS.SYS puts the Windows folder on another drive, %1: "
                                          "(WinDir=%2), which is not attached; give the disk or "
                                          "the folder that holds it with --drive %1=PATH")
                               .arg(letter)
                               .arg(windows));
+    }
     const auto folder = entryInfo(machine, windows);
-    if (!folder || !folder->isFolder)
+    if (!folder || !folder->isFolder) {
         return notWindows(
             QStringLiteral("there is no Windows folder %1 (MSDOS.SYS [Paths] WinDir=)")
                 .arg(windows));
+    }
     const bool winCom = entryInfo(machine, windows + QStringLiteral("\\WIN.COM")).ok();
     const bool systemDat = entryInfo(machine, windows + QStringLiteral("\\SYSTEM.DAT")).ok();
-    if (!winCom && !systemDat)
+    if (!winCom && !systemDat) {
         return notWindows(QStringLiteral("%1 holds neither WIN.COM nor SYSTEM.DAT").arg(windows));
+    }
 
     WindowsSystem system;
     system.windowsFolder = windows;
@@ -287,12 +309,14 @@ QList<AttachedMachine> attachedMachines()
     QList<AttachedMachine> machines;
     const QDir folder(attachedMachinesFolder());
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (name.startsWith(u'.'))
+        if (name.startsWith(u'.')) {
             continue;
+        }
         const QString machineFolder = folder.filePath(name);
         const QString ini = machineFolder + QLatin1Char('/') + machineIniName;
-        if (!QFileInfo(ini).isFile())
+        if (!QFileInfo(ini).isFile()) {
             continue;
+        }
         const IniFile file = iniOfHostFile(ini);
         machines.append({name, machineFolder, file.value(attachedSection, QStringLiteral("Source")),
                          file.value(attachedSection, QStringLiteral("Kind")) == u"image"});
@@ -324,24 +348,29 @@ Result<QString> driveValueOf(const QString& source, const QString& wantedFolder)
 {
     const QString path = QFileInfo(source).absoluteFilePath();
     const auto info = host::statPath(path);
-    if (!info)
+    if (!info) {
         return Status::fromErrno(errno, path);
-    if (!fitsMachineIni(path))
+    }
+    if (!fitsMachineIni(path)) {
         return Result<QString>::failure(
             FileError::BadFileName,
             QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
                            "cannot be written to machine.ini; mount or move it elsewhere")
                 .arg(path));
-    if (S_ISDIR(info->st_mode))
+    }
+    if (S_ISDIR(info->st_mode)) {
         return path;
-    if (!S_ISREG(info->st_mode))
+    }
+    if (!S_ISREG(info->st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: neither a folder (a mounted drive) nor a disk image file")
                 .arg(path));
+    }
     const auto disk = openDiskImage(path);
-    if (!disk)
+    if (!disk) {
         return disk.status();
+    }
     const QList<qint64> candidates = fatPartitionCandidates(disk.value());
     for (const qint64 offset : candidates) {
         const auto found = [&]() -> bool {
@@ -351,16 +380,18 @@ Result<QString> driveValueOf(const QString& source, const QString& wantedFolder)
                 (QStringLiteral("[Drives]\nC=") + diskImageDriveValue(path, offset) +
                  QStringLiteral("\n[Folders]\nWindows=C:\\\nProgram=C:\\\nTemp=C:\\\n"))
                     .toUtf8();
-            if (!probe.isValid() || !host::writeAtomically(ini, text))
+            if (!probe.isValid() || !host::writeAtomically(ini, text)) {
                 return false;
+            }
             const auto machine = Machine::open(probe.path());
             const auto entry =
                 machine ? entryInfo(machine.value(), QStringLiteral("C:") + wantedFolder.mid(2))
                         : Result<EntryInfo>(machine.status());
             return entry && entry->isFolder;
         }();
-        if (found)
+        if (found) {
             return diskImageDriveValue(path, offset);
+        }
     }
     return diskImageDriveValue(path, disk->fatOffset);
 }
@@ -372,12 +403,14 @@ QList<qint64> dosDriveOrder(const DiskImageInfo& disk, qint64 boot)
 {
     QList<qint64> order{boot};
     for (const DiskPartition& partition : disk.partitions) {
-        if (partition.isFat && partition.number > 4 && !order.contains(partition.offset))
+        if (partition.isFat && partition.number > 4 && !order.contains(partition.offset)) {
             order.append(partition.offset);
+        }
     }
     for (const DiskPartition& partition : disk.partitions) {
-        if (partition.isFat && !order.contains(partition.offset))
+        if (partition.isFat && !order.contains(partition.offset)) {
             order.append(partition.offset);
+        }
     }
     return order;
 }
@@ -389,29 +422,34 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
 {
     const QString path = QFileInfo(source).absoluteFilePath();
     const auto info = host::statPath(path);
-    if (!info)
+    if (!info) {
         return Status::fromErrno(errno, path);
-    if (!fitsMachineIni(path))
+    }
+    if (!fitsMachineIni(path)) {
         return Result<QString>::failure(
             FileError::BadFileName,
             QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
                            "cannot be written to machine.ini; mount or move it elsewhere")
                 .arg(path));
-    if (!fitsMachineIni(options.emulator))
+    }
+    if (!fitsMachineIni(options.emulator)) {
         return Result<QString>::failure(
             FileError::BadFileName,
             QStringLiteral("the emulator command cannot be written to machine.ini: it holds a "
                            "line break or a blank before ';' or '#'"));
+    }
     const bool image = S_ISREG(info->st_mode);
-    if (!image && !S_ISDIR(info->st_mode))
+    if (!image && !S_ISDIR(info->st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: neither a folder (a mounted Windows drive) nor a disk image file")
                 .arg(path));
+    }
 
     const QString name = options.name.isEmpty() ? defaultNameOf(path, image) : options.name;
-    if (const Status valid = checkMachineName(name); !valid)
+    if (const Status valid = checkMachineName(name); !valid) {
         return valid;
+    }
     const QString target = attachedMachineFolder(name);
     if (host::lstatPath(target)) {
         const QString attachedTo = iniOfHostFile(target + QLatin1Char('/') + machineIniName)
@@ -424,12 +462,13 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
                                                 : QStringLiteral(" (to %1)").arg(attachedTo)));
     }
     for (const auto& [letter, drivePath] : options.drives) {
-        if (letter < u'D' || letter > u'Y' || letter == hostProgramDrive)
+        if (letter < u'D' || letter > u'Y' || letter == hostProgramDrive) {
             return Result<QString>::failure(
                 FileError::BadFileName,
                 QStringLiteral("--drive %1: takes a letter from D to Y other than %2")
                     .arg(letter)
                     .arg(QChar(hostProgramDrive)));
+        }
     }
 
     // The partitions that may be drive C:, best first.
@@ -437,15 +476,16 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
     QList<qint64> candidates{-1};
     if (image) {
         auto opened = openDiskImage(path);
-        if (!opened)
+        if (!opened) {
             return opened.status();
+        }
         disk = std::move(opened).value();
         candidates = fatPartitionCandidates(*disk);
         if (options.partition != 0) {
             const auto chosen =
                 std::find_if(disk->partitions.cbegin(), disk->partitions.cend(),
                              [&](const DiskPartition& p) { return p.number == options.partition; });
-            if (chosen == disk->partitions.cend() || !chosen->isFat)
+            if (chosen == disk->partitions.cend() || !chosen->isFat) {
                 return Result<QString>::failure(
                     FileError::BadFormat,
                     QStringLiteral("%1: there is no FAT partition %2 (the FAT partitions are %3)")
@@ -453,12 +493,15 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
                         .arg(options.partition)
                         .arg([&] {
                             QStringList numbers;
-                            for (const DiskPartition& p : disk->partitions)
-                                if (p.isFat)
+                            for (const DiskPartition& p : disk->partitions) {
+                                if (p.isFat) {
                                     numbers.append(QString::number(p.number));
+                                }
+                            }
                             return numbers.isEmpty() ? QStringLiteral("none")
                                                      : numbers.join(QStringLiteral(", "));
                         }()));
+            }
             candidates = {chosen->offset};
         }
     } else if (options.partition != 0) {
@@ -469,18 +512,21 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
     }
     const auto partitionNumber = [&](qint64 offset) {
         if (disk) {
-            for (const DiskPartition& partition : disk->partitions)
-                if (partition.offset == offset)
+            for (const DiskPartition& partition : disk->partitions) {
+                if (partition.offset == offset) {
                     return partition.number;
+                }
+            }
         }
         return 0;
     };
 
     for (const QString& folder :
          {attachedMachinesFolder(), hostProgramFolder(), dataFolder() + QStringLiteral("/temp")}) {
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(folder)) {
             return Result<QString>::failure(FileError::PathFileAccess,
                                             QStringLiteral("%1: cannot be made").arg(folder));
+        }
     }
     // The machine is made beside its place and moved in whole once it is
     // complete.
@@ -496,36 +542,42 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
     // where MSDOS.SYS puts the Windows folder on another drive.
     const auto systemOn = [&](qint64 offset) -> Result<Found> {
         QDir(staging).removeRecursively();
-        if (!QDir().mkpath(staging))
+        if (!QDir().mkpath(staging)) {
             return Result<Found>::failure(FileError::PathFileAccess,
                                           QStringLiteral("%1: cannot be made").arg(staging));
+        }
         QList<MappedDrive> drives{
             {u'C', image ? diskImageDriveValue(disk->hostPath, offset) : path}};
         const auto tryDrives = [&]() -> Result<WindowsSystem> {
             if (const Status written = host::writeAtomically(
                     ini, machineIniText(path, image, drives, QStringLiteral("C:\\WINDOWS"), {}));
-                !written)
+                !written) {
                 return written;
+            }
             const auto machine = Machine::open(staging);
-            if (!machine)
+            if (!machine) {
                 return machine.status();
+            }
             return inspectWindowsSystem(machine.value());
         };
         // The folder MSDOS.SYS names decides which other drives are needed.
         if (const Status written = host::writeAtomically(
                 ini, machineIniText(path, image, drives, QStringLiteral("C:\\WINDOWS"), {}));
-            !written)
+            !written) {
             return written;
+        }
         const auto machine = Machine::open(staging);
-        if (!machine)
+        if (!machine) {
             return machine.status();
+        }
         const auto named = namedWindowsFolder(machine.value());
         const QChar windowsLetter = named ? named->at(0).toUpper() : QChar(u'C');
         for (const auto& [letter, drivePath] : options.drives) {
             const auto value =
                 driveValueOf(drivePath, letter == windowsLetter ? named.value() : QString());
-            if (!value)
+            if (!value) {
                 return value.status();
+            }
             drives.append({letter.toUpper(), value.value()});
         }
         const bool given = std::any_of(drives.cbegin(), drives.cend(), [&](const MappedDrive& d) {
@@ -537,24 +589,29 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
             const QList<qint64> order = dosDriveOrder(*disk, offset);
             QList<qint64> tried;
             const int index = windowsLetter.unicode() - u'C';
-            if (index < order.size())
+            if (index < order.size()) {
                 tried.append(order[index]);
-            for (const qint64 other : order)
-                if (other != offset && !tried.contains(other))
+            }
+            for (const qint64 other : order) {
+                if (other != offset && !tried.contains(other)) {
                     tried.append(other);
+                }
+            }
             for (const qint64 other : tried) {
                 QList<MappedDrive> with = drives;
                 with.append({windowsLetter, diskImageDriveValue(disk->hostPath, other)});
                 std::swap(drives, with);
                 const auto system = tryDrives();
-                if (system)
+                if (system) {
                     return Found{drives, system.value(), offset};
+                }
                 std::swap(drives, with);
             }
         }
         const auto system = tryDrives();
-        if (!system)
+        if (!system) {
             return system.status();
+        }
         return Found{drives, system.value(), offset};
     };
 
@@ -564,8 +621,9 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
     for (const qint64 offset : candidates) {
         const auto system = systemOn(offset);
         if (!system) {
-            if (!firstFailure)
+            if (!firstFailure) {
                 firstFailure = system.status();
+            }
             continue;
         }
         if (found) {
@@ -580,35 +638,42 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
                                 [&](const DiskPartition& p) {
                                     return p.offset == offset && p.bootable && p.number <= 4;
                                 });
-        if (active)
+        if (active) {
             break;
+        }
     }
     if (!found) {
         QDir(staging).removeRecursively();
         return *firstFailure;
     }
-    if (!others.isEmpty() && notes)
+    if (!others.isEmpty() && notes) {
         notes->append(QStringLiteral("partition %1 was taken as drive C:; Windows is also on "
                                      "partition %2 (choose with --partition N)")
                           .arg(partitionNumber(found->offset))
                           .arg(others.join(QStringLiteral(", "))));
+    }
 
     const auto made = [&]() -> Status {
         if (const Status written = host::writeAtomically(
                 ini, machineIniText(path, image, found->drives, found->system.windowsFolder,
                                     options.emulator));
-            !written)
+            !written) {
             return written;
+        }
         const Registry registry(staging + QStringLiteral("/registry.reg"));
         const WindowsSystem& system = found->system;
         return registry.edit([&](RegistryEdit& edit) -> Status {
             if (const Status key = edit.createKey(RegistryRoot::LocalMachine, settingsKeyPath);
-                !key)
+                !key) {
                 return key;
-            if (system.startupFolder.isEmpty())
+            }
+            if (system.startupFolder.isEmpty()) {
                 return Status::success();
-            if (const Status key = edit.createKey(RegistryRoot::CurrentUser, shellFoldersKey); !key)
+            }
+            if (const Status key = edit.createKey(RegistryRoot::CurrentUser, shellFoldersKey);
+                !key) {
                 return key;
+            }
             return edit.setString(RegistryRoot::CurrentUser, shellFoldersKey,
                                   QStringLiteral("Startup"), system.startupFolder);
         });
@@ -640,18 +705,21 @@ QString emulatorCommand(const Machine& machine)
 
 Status setEmulatorCommand(const Machine& machine, const QString& command)
 {
-    if (!fitsMachineIni(command))
+    if (!fitsMachineIni(command)) {
         return failure(FileError::BadFileName,
                        QStringLiteral("the emulator command cannot be written to machine.ini: it "
                                       "holds a line break or a blank before ';' or '#'"));
+    }
     const QString file = machine.iniFile();
     const auto bytes = host::readWholeFile(file);
-    if (!bytes)
+    if (!bytes) {
         return bytes.status();
+    }
     IniFile ini(bytes.value());
     if (command.isEmpty()) {
-        if (!ini.removeKey(attachedSection, QStringLiteral("Emulator")))
+        if (!ini.removeKey(attachedSection, QStringLiteral("Emulator"))) {
             return Status::success();
+        }
     } else if (const Status set =
                    ini.setValue(attachedSection, QStringLiteral("Emulator"), command);
                !set) {
@@ -680,18 +748,21 @@ QStringList emulatorArguments(const QString& command, const QString& source)
         } else if (c == u'"') {
             for (++at; at < command.size() && command[at] != u'"'; ++at) {
                 if (command[at] == u'\\' && at + 1 < command.size() &&
-                    QStringView(u"\"\\$`").contains(command[at + 1]))
+                    QStringView(u"\"\\$`").contains(command[at + 1])) {
                     ++at;
+                }
                 word += command[at];
             }
             inWord = true;
         } else if (c == u'\\') {
-            if (at + 1 < command.size())
+            if (at + 1 < command.size()) {
                 word += command[++at];
+            }
             inWord = true;
         } else if (c.isSpace()) {
-            if (inWord)
+            if (inWord) {
                 arguments.append(word);
+            }
             word.clear();
             inWord = false;
         } else {
@@ -699,42 +770,48 @@ QStringList emulatorArguments(const QString& command, const QString& source)
             inWord = true;
         }
     }
-    if (inWord)
+    if (inWord) {
         arguments.append(word);
-    for (QString& argument : arguments)
+    }
+    for (QString& argument : arguments) {
         argument.replace(QLatin1String("{image}"), source);
+    }
     return arguments;
 }
 
 Result<qint64> startEmulator(const Machine& machine)
 {
     const AttachedMachine attached = attachmentOf(machine);
-    if (attached.source.isEmpty())
+    if (attached.source.isEmpty()) {
         return Result<qint64>::failure(
             FileError::FileNotFound,
             QStringLiteral("this machine is not attached to a Windows disk; attach one with "
                            "vistamond attach IMAGE --emulator '%1'")
                 .arg(exampleEmulatorCommand));
+    }
     const QString command = emulatorCommand(machine);
     QStringList arguments = emulatorArguments(command, attached.source);
-    if (arguments.isEmpty())
+    if (arguments.isEmpty()) {
         return Result<qint64>::failure(
             FileError::FileNotFound,
             QStringLiteral("no emulator command is set for the machine %1; set one with: "
                            "vistamond --machine %1 boot --emulator '%2'")
                 .arg(attached.name, exampleEmulatorCommand));
+    }
     const QString given = arguments.takeFirst();
     const QString program =
         given.contains(QLatin1Char('/')) ? given : QStandardPaths::findExecutable(given);
-    if (program.isEmpty())
+    if (program.isEmpty()) {
         return Result<qint64>::failure(
             FileError::FileNotFound,
             QStringLiteral("the emulator %1 is not installed (the machine's command is: %2)")
                 .arg(given, command));
+    }
     // The emulator takes the disk over: nothing of this run may hold it.
     for (const Drive& drive : machine.drives()) {
-        if (drive.onImage())
+        if (drive.onImage()) {
             stopExport(drive.image);
+        }
     }
     stopExport(attached.source);
     QProcess emulator;
@@ -747,41 +824,48 @@ Result<qint64> startEmulator(const Machine& machine)
     emulator.setStandardOutputFile(log);
     emulator.setStandardErrorFile(log, QIODevice::Append);
     qint64 pid = 0;
-    if (!emulator.startDetached(&pid))
+    if (!emulator.startDetached(&pid)) {
         return Result<qint64>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1 could not be started: %2").arg(program, emulator.errorString()));
+    }
     return pid;
 }
 
 Status detachMachine(const QString& name)
 {
-    if (const Status valid = checkMachineName(name); !valid)
+    if (const Status valid = checkMachineName(name); !valid) {
         return valid;
+    }
     const QString folder = attachedMachineFolder(name);
-    if (!QFileInfo(folder + QLatin1Char('/') + machineIniName).isFile())
+    if (!QFileInfo(folder + QLatin1Char('/') + machineIniName).isFile()) {
         return failure(FileError::FileNotFound,
                        QStringLiteral("no machine named \"%1\" is attached").arg(name));
+    }
     // Only the machine's own files are removed, one by one; a link is
     // removed as a link, never followed.
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
+        if (entry.isDir() && !entry.isSymLink()) {
             return failure(FileError::PathFileAccess,
                            QStringLiteral("%1 holds the folder %2, which is not the program's: "
                                           "the machine is left in place")
                                .arg(folder, entry.fileName()));
+        }
     }
     for (const QFileInfo& entry : entries) {
-        if (::unlink(host::encodeName(entry.absoluteFilePath()).constData()) != 0)
+        if (::unlink(host::encodeName(entry.absoluteFilePath()).constData()) != 0) {
             return Status::fromErrno(errno, entry.absoluteFilePath());
+        }
     }
-    if (::rmdir(host::encodeName(folder).constData()) != 0)
+    if (::rmdir(host::encodeName(folder).constData()) != 0) {
         return Status::fromErrno(errno, folder);
-    if (rememberedMachine() == name)
+    }
+    if (rememberedMachine() == name) {
         return rememberMachine({});
+    }
     return Status::success();
 }
 
@@ -812,35 +896,42 @@ QString unescapeMountPath(const QByteArray& field)
 QStringList suggestedWindowsDrives(const QString& mountInfoFile)
 {
     const auto bytes = host::readWholeFile(mountInfoFile);
-    if (!bytes)
+    if (!bytes) {
         return {};
+    }
     QStringList found;
     for (const QByteArray& line : bytes->split('\n')) {
         // id parent major:minor root mount-point options [optional...] - type source ...
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size())
+        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size()) {
             continue;
+        }
         const QByteArray type = fields[dash + 1];
-        if (type != "vfat" && type != "msdos" && type != "fat")
+        if (type != "vfat" && type != "msdos" && type != "fat") {
             continue;
+        }
         const QString mountPoint = unescapeMountPath(fields[4]);
-        if (found.contains(mountPoint))
+        if (found.contains(mountPoint)) {
             continue;
+        }
         QTemporaryDir probe;
-        if (!probe.isValid())
+        if (!probe.isValid()) {
             return found;
+        }
         const QString ini = probe.path() + QLatin1Char('/') + machineIniName;
         const QByteArray text =
             QStringLiteral("[Drives]\nC=%1\n[Folders]\nWindows=C:\\WINDOWS\nProgram=C:\\\n"
                            "Temp=C:\\\n")
                 .arg(mountPoint)
                 .toUtf8();
-        if (!host::writeAtomically(ini, text))
+        if (!host::writeAtomically(ini, text)) {
             continue;
+        }
         const auto machine = Machine::open(probe.path());
-        if (machine && inspectWindowsSystem(machine.value()))
+        if (machine && inspectWindowsSystem(machine.value())) {
             found.append(mountPoint);
+        }
     }
     return found;
 }
@@ -857,19 +948,23 @@ Status rememberMachine(const QString& name)
     const QString file = configFile();
     IniFile ini = iniOfHostFile(file);
     if (name.isEmpty()) {
-        if (!ini.removeKey(QStringLiteral("Machine"), QStringLiteral("Name")))
+        if (!ini.removeKey(QStringLiteral("Machine"), QStringLiteral("Name"))) {
             return Status::success();
+        }
     } else {
-        if (const Status valid = checkMachineName(name); !valid)
+        if (const Status valid = checkMachineName(name); !valid) {
             return valid;
+        }
         if (const Status set =
                 ini.setValue(QStringLiteral("Machine"), QStringLiteral("Name"), name);
-            !set)
+            !set) {
             return set;
+        }
     }
-    if (!QDir().mkpath(host::parentOf(file)))
+    if (!QDir().mkpath(host::parentOf(file))) {
         return failure(FileError::PathFileAccess,
                        QStringLiteral("%1: cannot be made").arg(host::parentOf(file)));
+    }
     return host::writeAtomically(file, ini.bytes());
 }
 

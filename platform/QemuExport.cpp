@@ -62,8 +62,9 @@ Status unavailable(const QString& imagePath, const DiskContainerInfo& container,
 QString imageKey(const QString& imagePath)
 {
     struct stat info {};
-    if (::stat(host::encodeName(imagePath).constData(), &info) != 0)
+    if (::stat(host::encodeName(imagePath).constData(), &info) != 0) {
         return QDir::cleanPath(imagePath);
+    }
     return QStringLiteral("%1:%2").arg(qulonglong(info.st_dev)).arg(qulonglong(info.st_ino));
 }
 
@@ -73,8 +74,9 @@ bool isMounted(const QByteArray& path, const QByteArray& folder)
 {
     struct stat own {};
     struct stat parent {};
-    if (::stat(path.constData(), &own) != 0)
+    if (::stat(path.constData(), &own) != 0) {
         return errno == ENOTCONN;
+    }
     return ::stat(folder.constData(), &parent) == 0 && own.st_dev != parent.st_dev;
 }
 
@@ -85,8 +87,9 @@ struct ArgumentVector {
 
     explicit ArgumentVector(const QList<QByteArray>& arguments) : strings(arguments)
     {
-        for (QByteArray& argument : strings)
+        for (QByteArray& argument : strings) {
             pointers.push_back(argument.data());
+        }
         pointers.push_back(nullptr);
     }
     char* const* data() { return pointers.data(); }
@@ -136,8 +139,9 @@ void sleepMilliseconds(long milliseconds)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    for (int signal : {SIGINT, SIGHUP, SIGQUIT, SIGPIPE})
+    for (int signal : {SIGINT, SIGHUP, SIGQUIT, SIGPIPE}) {
         ::sigaction(signal, &ignore, nullptr);
+    }
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     ::sigaction(SIGCHLD, &standard, nullptr);
@@ -145,10 +149,12 @@ void sleepMilliseconds(long milliseconds)
     // that no pipe of another export is held open here.
     const int kept[] = {control, status, folderLock, log};
     int moved[4];
-    for (int index = 0; index < 4; ++index)
+    for (int index = 0; index < 4; ++index) {
         moved[index] = ::fcntl(kept[index], F_DUPFD, 10);
-    for (int index = 0; index < 4; ++index)
+    }
+    for (int index = 0; index < 4; ++index) {
         ::dup2(moved[index], 3 + index);
+    }
     ::close_range(7, ~0U, 0);
     control = 3;
     status = 4;
@@ -158,8 +164,9 @@ void sleepMilliseconds(long milliseconds)
     const pid_t child = ::fork();
     if (child == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != keeper)
+        if (::getppid() != keeper) {
             ::_exit(127);
+        }
         const int input = ::open("/dev/null", O_RDONLY);
         ::dup2(input, 0);
         ::dup2(log, 1);
@@ -181,8 +188,9 @@ void sleepMilliseconds(long milliseconds)
         if (ready > 0) {
             char byte = 0;
             const ssize_t got = ::read(control, &byte, 1);
-            if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+            if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
                 break;
+            }
         }
         if (!daemonGone) {
             int ended = 0;
@@ -201,8 +209,9 @@ void sleepMilliseconds(long milliseconds)
         for (int wait = 0; wait < 15000 && !finished; ++wait) {
             const pid_t waited = ::waitpid(child, &ended, WNOHANG);
             finished = waited == child || (waited < 0 && errno == ECHILD);
-            if (!finished)
+            if (!finished) {
                 sleepMilliseconds(1);
+            }
         }
         if (!finished) {
             ::kill(child, SIGKILL);
@@ -215,8 +224,9 @@ void sleepMilliseconds(long milliseconds)
     const bool stale = ::stat(mountPath, &own) != 0
                            ? errno == ENOTCONN
                            : ::stat(folderPath, &parent) == 0 && own.st_dev != parent.st_dev;
-    if (stale)
+    if (stale) {
         unmountInKeeper(fusermount, fusermountArguments, mountPath);
+    }
     ::unlink(mountPath);
     ::unlink(logPath);
     ::rmdir(folderPath);
@@ -243,11 +253,13 @@ public:
 
     void stop()
     {
-        if (m_log >= 0)
+        if (m_log >= 0) {
             ::close(m_log);
+        }
         m_log = -1;
-        if (m_keeper <= 0)
+        if (m_keeper <= 0) {
             return;
+        }
         ::close(m_control);
         ::close(m_status);
         int ended = 0;
@@ -293,36 +305,42 @@ Result<std::unique_ptr<Export>> Export::launch(const QString& imagePath,
 {
     using Made = Result<std::unique_ptr<Export>>;
     const QString daemon = daemonProgram();
-    if (daemon.isEmpty())
+    if (daemon.isEmpty()) {
         return unavailable(imagePath, container,
                            QStringLiteral("qemu-storage-daemon is not installed (Debian package "
                                           "qemu-system-common)"));
-    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         return unavailable(imagePath, container,
                            QStringLiteral("/dev/fuse cannot be opened here (%1): FUSE is missing "
                                           "or not allowed on this system")
                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
     const QString fusermount = fusermountProgram();
-    if (fusermount.isEmpty() && ::geteuid() != 0)
+    if (fusermount.isEmpty() && ::geteuid() != 0) {
         return unavailable(imagePath, container,
                            QStringLiteral("fusermount3 is not installed (Debian package fuse3)"));
+    }
 
     static std::atomic<int> counter{0};
     const QString root = exportsFolder();
-    if (!QDir().mkpath(root))
+    if (!QDir().mkpath(root)) {
         return Made::failure(FileError::PathFileAccess,
                              QStringLiteral("%1: cannot be made").arg(root));
+    }
     ::chmod(host::encodeName(root).constData(), 0700);
     const QString folder =
         root + QStringLiteral("/%1-%2").arg(::getpid()).arg(counter.fetch_add(1));
     const QByteArray folderName = host::encodeName(folder);
-    if (::mkdir(folderName.constData(), 0700) != 0)
+    if (::mkdir(folderName.constData(), 0700) != 0) {
         return Status::fromErrno(errno, folder);
+    }
     const int folderLock = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderLock < 0 || ::flock(folderLock, LOCK_EX | LOCK_NB) != 0) {
         const Status failed = Status::fromErrno(errno, folder);
-        if (folderLock >= 0)
+        if (folderLock >= 0) {
             ::close(folderLock);
+        }
         ::rmdir(folderName.constData());
         return failed;
     }
@@ -337,12 +355,14 @@ Result<std::unique_ptr<Export>> Export::launch(const QString& imagePath,
     };
     const int point = ::open(rawName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     const int log = ::open(logFile.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-    if (point >= 0)
+    if (point >= 0) {
         ::close(point);
+    }
     if (point < 0 || log < 0) {
         const Status failed = Status::fromErrno(errno, folder);
-        if (log >= 0)
+        if (log >= 0) {
             ::close(log);
+        }
         ::close(folderLock);
         removeFolder();
         return failed;
@@ -375,18 +395,21 @@ Result<std::unique_ptr<Export>> Export::launch(const QString& imagePath,
     int status[2] = {-1, -1};
     if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(status, O_CLOEXEC) != 0) {
         const Status failed = Status::fromErrno(errno, folder);
-        for (int fd : {control[0], control[1], status[0], status[1], log, folderLock})
-            if (fd >= 0)
+        for (int fd : {control[0], control[1], status[0], status[1], log, folderLock}) {
+            if (fd >= 0) {
                 ::close(fd);
+            }
+        }
         removeFolder();
         return failed;
     }
     const pid_t keeper = ::fork();
-    if (keeper == 0)
+    if (keeper == 0) {
         runKeeper(
             control[0], status[1], folderLock, log, daemonFile.constData(), daemonArguments.data(),
             fusermount.isEmpty() ? nullptr : fusermountFile.constData(), fusermountArguments.data(),
             rawName.constData(), logFile.constData(), folderName.constData());
+    }
     const int forkError = errno;
     ::close(control[0]);
     ::close(status[1]);
@@ -412,8 +435,9 @@ Result<std::unique_ptr<Export>> Export::launch(const QString& imagePath,
 
 Status Export::waitUntilUp()
 {
-    if (m_up)
+    if (m_up) {
         return Status::success();
+    }
     // Up once the export file is a mount of its own; a daemon that ends
     // first said why in its log.
     QElapsedTimer timer;
@@ -437,15 +461,18 @@ Status Export::waitUntilUp()
             QString reason = QString::fromLocal8Bit(said).trimmed();
             // The daemon names its own options first; the reason follows.
             static const QString prefix = QStringLiteral("qemu-storage-daemon: ");
-            if (reason.startsWith(prefix))
+            if (reason.startsWith(prefix)) {
                 reason = reason.mid(prefix.size());
+            }
             const qsizetype jsonEnd = reason.indexOf(QLatin1String("}: "));
-            if (jsonEnd >= 0)
+            if (jsonEnd >= 0) {
                 reason = reason.mid(jsonEnd + 3);
+            }
             reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            if (reason.isEmpty())
+            if (reason.isEmpty()) {
                 reason = ended ? QStringLiteral("the daemon ended without saying why")
                                : QStringLiteral("the export was not up within 30 seconds");
+            }
             return Status::failure(FileError::PathFileAccess,
                                    QStringLiteral("%1: QEMU's storage daemon cannot open this %2 "
                                                   "image: %3 (nothing was changed)")
@@ -475,8 +502,9 @@ Result<std::shared_ptr<Export>> launchExport(Exports& all, const QString& imageP
         removeStaleExports();
     }
     auto launched = Export::launch(imagePath, container);
-    if (!launched)
+    if (!launched) {
         return launched.status();
+    }
     return std::shared_ptr<Export>(std::move(launched).value());
 }
 
@@ -487,25 +515,30 @@ void startExportsEarly(const Machine& machine)
     Exports& all = exports();
     QMutexLocker locker(&all.mutex);
     for (const Drive& drive : machine.drives()) {
-        if (!drive.onImage())
+        if (!drive.onImage()) {
             continue;
+        }
         const QString key = imageKey(drive.image);
-        if (all.byImage.contains(key))
+        if (all.byImage.contains(key)) {
             continue;
+        }
         const auto container = inspectDiskContainer(drive.image);
-        if (!container || container->container != DiskContainer::Qemu)
+        if (!container || container->container != DiskContainer::Qemu) {
             continue;
+        }
         // What fails here fails again, with its message, at the first use.
-        if (auto launched = launchExport(all, drive.image, container.value()))
+        if (auto launched = launchExport(all, drive.image, container.value())) {
             all.byImage.insert(key, launched.value());
+        }
     }
 }
 
 QString exportsFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) {
         return QDir::cleanPath(runtime + QStringLiteral("/vistamond/exports"));
+    }
     return dataFolder() + QStringLiteral("/exports");
 }
 
@@ -518,12 +551,14 @@ void removeStaleExports()
         const QByteArray folderName = host::encodeName(folder);
         // A run that is still there, or making this folder now, keeps it.
         const pid_t owner = pid_t(name.section(QLatin1Char('-'), 0, 0).toLongLong());
-        if (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM))
+        if (owner > 0 && (::kill(owner, 0) == 0 || errno == EPERM)) {
             continue;
+        }
         const int lock =
             ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (lock < 0)
+        if (lock < 0) {
             continue;
+        }
         if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
             ::close(lock);
             continue;
@@ -531,10 +566,11 @@ void removeStaleExports()
         const QByteArray point =
             host::encodeName(folder + QLatin1Char('/') + QLatin1String(mountName));
         if (isMounted(point, folderName)) {
-            if (!fusermount.isEmpty())
+            if (!fusermount.isEmpty()) {
                 QProcess::execute(fusermount,
                                   {QStringLiteral("-u"), QStringLiteral("-q"), QStringLiteral("-z"),
                                    QString::fromLocal8Bit(point)});
+            }
             ::umount2(point.constData(), MNT_DETACH);
         }
         if (!isMounted(point, folderName)) {
@@ -554,16 +590,18 @@ Result<QString> exportedRawView(const QString& imagePath, const DiskContainerInf
     const QString key = imageKey(imagePath);
     std::shared_ptr<Export> running = all.byImage.value(key);
     if (running && running->wasUp()) {
-        if (running->isUp())
+        if (running->isUp()) {
             return running->rawPath();
+        }
         // A daemon that went away is replaced.
         all.byImage.remove(key);
         running.reset();
     }
     if (!running) {
         auto launched = launchExport(all, imagePath, container);
-        if (!launched)
+        if (!launched) {
             return launched.status();
+        }
         running = launched.value();
         all.byImage.insert(key, running);
     }
@@ -590,8 +628,9 @@ bool stopExport(const QString& imagePath)
         QMutexLocker locker(&all.mutex);
         running = all.byImage.take(imageKey(imagePath));
     }
-    if (!running)
+    if (!running) {
         return false;
+    }
     running->stop();
     return true;
 }
@@ -604,21 +643,25 @@ void stopAllExports()
         QMutexLocker locker(&all.mutex);
         running.swap(all.byImage);
     }
-    for (const auto& one : running)
+    for (const auto& one : running) {
         one->stop();
+    }
 }
 
 Result<DiskImageInfo> openDiskImage(const QString& hostPath)
 {
     const QString path = QDir::cleanPath(QDir(hostPath).absolutePath());
     auto container = inspectDiskContainer(path);
-    if (!container)
+    if (!container) {
         return container.status();
-    if (container->container != DiskContainer::Qemu)
+    }
+    if (container->container != DiskContainer::Qemu) {
         return inspectDiskLayout(path, container.value());
+    }
     const auto view = exportedRawView(path, container.value());
-    if (!view)
+    if (!view) {
         return view.status();
+    }
     container.value().dataPath = view.value();
     container.value().dataOffset = 0;
     container.value().dataSize = 0;

@@ -20,8 +20,9 @@ class DiskImages : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const auto missing = missingImageTool())
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+        }
     }
 
     QString path(const char* name) const
@@ -110,8 +111,9 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
                               quint32 sectors, quint32 heads, quint32 cylinders) {
         QByteArray bytes(32, '\0');
         const quint32 fields[] = {headerSize, diskSize, sectorBytes, sectors, heads, cylinders};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             qToLittleEndian<quint32>(fields[i], bytes.data() + 8 + 4 * i);
+        }
         return bytes;
     };
     const auto hdxHeader = [](quint64 diskSize, quint32 sectorBytes) {
@@ -177,10 +179,12 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);
         c.make(file);
-        if (QLatin1String(c.name) == QLatin1String("empty"))
+        if (QLatin1String(c.name) == QLatin1String("empty")) {
             QFile(file).resize(0);
-        if (QLatin1String(c.name) == QLatin1String("one-byte"))
+        }
+        if (QLatin1String(c.name) == QLatin1String("one-byte")) {
             QFile(file).resize(1);
+        }
         const QByteArray before = fileDigest(file);
         const auto inspected = inspectDiskImage(file);
         ASSERT_FALSE(inspected);
@@ -196,8 +200,9 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
 TEST_F(DiskImages, TheFormatsOnlyQemuReadsAreKnownByTheirHeaders)
 {
     const QString qemuImg = toolPath("qemu-img");
-    if (qemuImg.isEmpty())
+    if (qemuImg.isEmpty()) {
         GTEST_SKIP() << "qemu-img is not installed (Debian package qemu-utils)";
+    }
     struct Case {
         QStringList create;
         const char* driver;

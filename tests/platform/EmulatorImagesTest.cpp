@@ -30,12 +30,15 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure()) {
             return;
-        if (const auto missing = missingImageTool())
+        }
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
-        if (const auto why = exportsUnavailable())
+        }
+        if (const auto why = exportsUnavailable()) {
             GTEST_SKIP() << why->toStdString();
+        }
         environment = vistamond::test::isolatedEnvironment(dir.filePath("data"));
     }
 
@@ -70,8 +73,9 @@ protected:
             return !processesNaming(image).isEmpty() || !mountsBelow(exports()).isEmpty() ||
                    !QDir(exports()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
         };
-        while (left() && timer.elapsed() < waitMilliseconds)
+        while (left() && timer.elapsed() < waitMilliseconds) {
             QThread::msleep(20);
+        }
         EXPECT_EQ(processesNaming(image), QStringList());
         EXPECT_EQ(mountsBelow(exports()), QStringList());
         EXPECT_EQ(QDir(exports()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -115,8 +119,9 @@ TEST_F(EmulatorImages, EachFormatIsWrittenInPlaceThroughTheExport)
         const ProgramRun attached = run({"attach", image, "--name", c.name});
         ASSERT_EQ(attached.exitCode, 0) << attached.err.toStdString();
         // The library is shared by the attached machines.
-        if (std::exchange(first, false))
+        if (std::exchange(first, false)) {
             importSet();
+        }
         const ProgramRun installed = run({"--machine", c.name, "install", "Dawn", "--yes"});
         ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
         const ProgramRun switched = run({"--machine", c.name, "startup-logo", "off"});
@@ -167,8 +172,9 @@ TEST_F(EmulatorImages, AKilledRunLeavesNoDaemonAndNoExportFile)
     ASSERT_TRUE(window.waitForStarted());
     QElapsedTimer timer;
     timer.start();
-    while (mountsBelow(exports()).isEmpty() && timer.elapsed() < 30000)
+    while (mountsBelow(exports()).isEmpty() && timer.elapsed() < 30000) {
         QThread::msleep(20);
+    }
     ASSERT_FALSE(mountsBelow(exports()).isEmpty()) << "the window exported the image";
     EXPECT_TRUE(imageHeld(image)) << "the daemon holds QEMU's lock on the image";
     ::kill(pid_t(window.processId()), SIGKILL);
@@ -219,8 +225,9 @@ TEST_F(EmulatorImages, BootStartsTheEmulatorOnTheImageAndLetsGoOfIt)
         ASSERT_EQ(booted.exitCode, 0) << booted.err.toStdString();
         QElapsedTimer timer;
         timer.start();
-        while (!QFileInfo::exists(log) && timer.elapsed() < 10000)
+        while (!QFileInfo::exists(log) && timer.elapsed() < 10000) {
             QThread::msleep(20);
+        }
         QThread::msleep(100);
         QFile logged(log);
         ASSERT_TRUE(logged.open(QIODevice::ReadOnly)) << "the emulator ran";
@@ -232,8 +239,9 @@ TEST_F(EmulatorImages, BootStartsTheEmulatorOnTheImageAndLetsGoOfIt)
         QFile::remove(log);
         EXPECT_EQ(run({"--machine", c.name, "boot"}).exitCode, 0);
         timer.restart();
-        while (!QFileInfo::exists(log) && timer.elapsed() < 10000)
+        while (!QFileInfo::exists(log) && timer.elapsed() < 10000) {
             QThread::msleep(20);
+        }
         EXPECT_TRUE(QFileInfo::exists(log));
     }
 }
@@ -267,8 +275,9 @@ TEST_F(EmulatorImages, AnExportThatCannotStartSaysWhyAndHowToConvert)
     ASSERT_TRUE(emulator.waitForStarted());
     QElapsedTimer timer;
     timer.start();
-    while (!imageHeld(image) && timer.elapsed() < 10000)
+    while (!imageHeld(image) && timer.elapsed() < 10000) {
         QThread::msleep(20);
+    }
     const ProgramRun held = run({"attach", image});
     emulator.terminate();
     emulator.waitForFinished();

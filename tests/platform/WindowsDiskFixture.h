@@ -46,8 +46,9 @@ inline QList<qint64> makeDisk(const QString& path, const QList<PartitionPlan>& p
         sector[511] = char(0xAA);
     };
     for (qsizetype i = 0; i < plan.size(); ++i) {
-        if (plan[i].logical)
+        if (plan[i].logical) {
             continue;
+        }
         offsets[i] = at;
         putEntry(mbr, primary++, plan[i].type, plan[i].active, at, qint64(plan[i].megabytes) * mib);
         at += qint64(plan[i].megabytes) * mib;
@@ -57,8 +58,9 @@ inline QList<qint64> makeDisk(const QString& path, const QList<PartitionPlan>& p
     const qint64 extended = at;
     QList<std::pair<qint64, QByteArray>> records;
     for (qsizetype i = 0; i < plan.size(); ++i) {
-        if (!plan[i].logical)
+        if (!plan[i].logical) {
             continue;
+        }
         const qint64 record = at;
         offsets[i] = record + mib;
         QByteArray ebr(512, '\0');
@@ -73,11 +75,13 @@ inline QList<qint64> makeDisk(const QString& path, const QList<PartitionPlan>& p
         records.append({record, ebr});
         at = offsets[i] + qint64(plan[i].megabytes) * mib;
     }
-    if (!records.isEmpty())
+    if (!records.isEmpty()) {
         putEntry(mbr, primary, 0x05, false, extended, at - extended);
+    }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(at))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(at)) {
         return {};
+    }
     file.write(mbr);
     for (const auto& [offset, record] : records) {
         file.seek(offset);
@@ -90,8 +94,9 @@ inline QList<qint64> makeDisk(const QString& path, const QList<PartitionPlan>& p
                         {QStringLiteral("-F"), QStringLiteral("16"), QStringLiteral("--offset"),
                          QString::number(offsets[i] / 512), path,
                          QString::number(qint64(plan[i].megabytes) * 1024)});
-        if (made.exitCode != 0)
+        if (made.exitCode != 0) {
             return {};
+        }
     }
     return offsets;
 }
@@ -108,8 +113,9 @@ inline bool writeScratch(const QString& path, const QByteArray& bytes)
 inline QByteArray imageFile(const QString& spec, const QString& path, const QString& scratch)
 {
     QFile::remove(scratch);
-    if (mtool(QStringLiteral("mcopy"), spec, {QStringLiteral("-n"), path, scratch}).exitCode != 0)
+    if (mtool(QStringLiteral("mcopy"), spec, {QStringLiteral("-n"), path, scratch}).exitCode != 0) {
         return {};
+    }
     QFile file(scratch);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -137,18 +143,21 @@ inline std::optional<WindowsFiles> putWindows(const QString& bootSpec, const QSt
     WindowsFiles files;
     files.msdos = msdosSysNaming(windowsFolder);
     files.systemDat.resize(40000);
-    for (char& byte : files.systemDat)
+    for (char& byte : files.systemDat) {
         byte = char(QRandomGenerator::global()->bounded(256));
+    }
     if (!writeScratch(scratch, files.msdos) ||
         mtool(QStringLiteral("mcopy"), bootSpec, {scratch, QStringLiteral("::/MSDOS.SYS")})
                 .exitCode != 0 ||
         mtool(QStringLiteral("mattrib"), bootSpec,
               {QStringLiteral("+h"), QStringLiteral("+s"), QStringLiteral("+r"),
                QStringLiteral("::/MSDOS.SYS")})
-                .exitCode != 0)
+                .exitCode != 0) {
         return std::nullopt;
-    if (windowsSpec.isEmpty())
+    }
+    if (windowsSpec.isEmpty()) {
         return files;
+    }
     if (mtool(QStringLiteral("mmd"), windowsSpec, {QStringLiteral("::/WINDOWS")}).exitCode != 0 ||
         !writeScratch(scratch, "MZ") ||
         mtool(QStringLiteral("mcopy"), windowsSpec, {scratch, QStringLiteral("::/WINDOWS/WIN.COM")})
@@ -156,8 +165,9 @@ inline std::optional<WindowsFiles> putWindows(const QString& bootSpec, const QSt
         !writeScratch(scratch, files.systemDat) ||
         mtool(QStringLiteral("mcopy"), windowsSpec,
               {scratch, QStringLiteral("::/WINDOWS/SYSTEM.DAT")})
-                .exitCode != 0)
+                .exitCode != 0) {
         return std::nullopt;
+    }
     return files;
 }
 
@@ -170,11 +180,13 @@ inline bool hasQemuTools()
 // Why the tests of exports cannot run here, if they cannot.
 inline std::optional<QString> exportsUnavailable()
 {
-    if (!hasQemuTools())
+    if (!hasQemuTools()) {
         return QStringLiteral("qemu-img or qemu-storage-daemon is not installed (Debian packages "
                               "qemu-utils, qemu-system-common)");
-    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
         return QStringLiteral("/dev/fuse cannot be opened here, so FUSE exports cannot be made");
+    }
     return std::nullopt;
 }
 
@@ -188,8 +200,9 @@ inline ToolRun qemuImg(const QStringList& arguments)
 inline bool imageHeld(const QString& image)
 {
     const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -205,15 +218,18 @@ inline QStringList processesNaming(const QString& path)
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         pid.toLongLong(&number);
-        if (!number || pid.toLongLong() == ::getpid())
+        if (!number || pid.toLongLong() == ::getpid()) {
             continue;
+        }
         QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
             continue;
+        }
         const QByteArray line = file.readAll();
-        if (line.contains(QFile::encodeName(path)))
+        if (line.contains(QFile::encodeName(path))) {
             found.append(pid + QLatin1Char(' ') +
                          QString::fromLocal8Bit(line).replace(QChar(0), u' '));
+        }
     }
     return found;
 }
@@ -223,12 +239,14 @@ inline QStringList mountsBelow(const QString& folder)
 {
     QFile file(QStringLiteral("/proc/self/mountinfo"));
     QStringList found;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return found;
+    }
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() > 4 && QString::fromLocal8Bit(fields[4]).startsWith(folder))
+        if (fields.size() > 4 && QString::fromLocal8Bit(fields[4]).startsWith(folder)) {
             found.append(QString::fromLocal8Bit(fields[4]));
+        }
     }
     return found;
 }

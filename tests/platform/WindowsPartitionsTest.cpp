@@ -22,10 +22,12 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure()) {
             return;
-        if (const auto missing = missingImageTool())
+        }
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+        }
         environment = vistamond::test::isolatedEnvironment(dir.filePath("data"));
     }
 
@@ -169,16 +171,18 @@ TEST_F(WindowsPartitions, WindowsOnDriveDGetsItsLogosWhereItReadsThem)
             ASSERT_EQ(run({"detach", "none"}).exitCode, 0);
         }
         QStringList attach{"attach", image, "--name", c.name};
-        if (c.secondImage)
+        if (c.secondImage) {
             attach << "--drive"
                    << "D=" + second;
+        }
         const ProgramRun attached = run(attach);
         ASSERT_EQ(attached.exitCode, 0) << attached.err.toStdString();
         const QByteArray ini = machineIni(c.name);
         EXPECT_TRUE(ini.contains("SystemDrives=C,D\r\n")) << ini.toStdString();
         EXPECT_TRUE(ini.contains("Windows=D:\\WINDOWS\r\n")) << ini.toStdString();
-        if (std::exchange(first, false))
+        if (std::exchange(first, false)) {
             importSet(c.name);
+        }
         const ProgramRun installed = run({"--machine", c.name, "install", "Dawn", "--yes"});
         ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
         const ProgramRun switched = run({"--machine", c.name, "startup-logo", "off"});
@@ -207,8 +211,9 @@ TEST_F(WindowsPartitions, RawDisksBehindAHeaderAreWrittenAtTheirSectors)
     const auto prepend = [](const QString& raw, const QString& image, const QByteArray& header) {
         QFile in(raw);
         QFile out(image);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
             return false;
+        }
         out.write(header);
         out.write(in.readAll());
         return true;
@@ -273,8 +278,9 @@ TEST_F(WindowsPartitions, RawDisksBehindAHeaderAreWrittenAtTheirSectors)
 
         const ProgramRun attached = run({"attach", image, "--name", c.name});
         ASSERT_EQ(attached.exitCode, 0) << attached.err.toStdString();
-        if (std::exchange(first, false))
+        if (std::exchange(first, false)) {
             importSet(c.name);
+        }
         const ProgramRun installed = run({"--machine", c.name, "install", "Dawn", "--yes"});
         ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
 
