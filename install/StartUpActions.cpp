@@ -105,7 +105,21 @@ platform::Status writeBootConfig(core::Program& program, const MainState& state,
     const platform::Status written = platform::writeProfileString(
         program.machine, bootPath, optionsSection, logoKey, QString::number(state.bootLogoSwitch));
     if (isFile && (found.value() & keptAttributes) != 0) {
-        (void)platform::setAttributes(program.machine, bootPath, found.value() & keptAttributes);
+        // A drive that refuses the attributes back (a vfat mount keeping
+        // the system attribute for root) is tried once more, then named:
+        // MSDOS.SYS must not lose hidden, system and read-only unseen.
+        const quint32 wanted = found.value() & keptAttributes;
+        platform::Status back = platform::setAttributes(program.machine, bootPath, wanted);
+        if (!back) {
+            back = platform::setAttributes(program.machine, bootPath, wanted);
+        }
+        if (!back && written) {
+            return platform::Status::failure(
+                back.error(), QCoreApplication::translate(
+                                  "Install", "the switch was written, but the file's attributes "
+                                             "could not be put back (%1)")
+                                  .arg(back.message()));
+        }
     }
     return written;
 }

@@ -908,7 +908,10 @@ QStringList suggestedWindowsDrives(const QString& mountInfoFile)
             continue;
         }
         const QByteArray type = fields[dash + 1];
-        if (type != "vfat" && type != "msdos" && type != "fat") {
+        // The kernel's FAT file systems, and FAT through FUSE (fuse.fusefat
+        // and the like), whose type names its file system after "fuse.".
+        const bool fuseFat = type.startsWith("fuse.") && type.mid(5).contains("fat");
+        if (type != "vfat" && type != "msdos" && type != "fat" && !fuseFat) {
             continue;
         }
         const QString mountPoint = unescapeMountPath(fields[4]);

@@ -10,6 +10,7 @@
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
+#include "platform/Notices.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
@@ -177,6 +178,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     setWindowTitle(machineCaption.isEmpty() ? QStringLiteral("Vistamond")
                                             : QStringLiteral("Vistamond - ") + machineCaption);
     setWindowIcon(programIcon());
+    // What a drive tells once a run (a file system that keeps no
+    // attributes) is shown once the command that met it has finished.
+    platform::setNoticeSink([this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                m_prompter.tell(text, QStringLiteral("Vistamond"), core::MessageIcon::Information);
+            },
+            Qt::QueuedConnection);
+    });
 
     HelpFile helpFile;
     helpFile.path = m_program.helpFile;
@@ -243,6 +254,7 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
 
 MainWindow::~MainWindow()
 {
+    platform::setNoticeSink({});
     // The set list's views show the library's model and selection, which go
     // with this window's members, before the child widgets would.
     delete m_setListView;
