@@ -84,6 +84,10 @@ int attachVerb(VerbContext& context)
         context.out << "Windows 95/98 drives mounted here:\n";
         for (const QString& drive : drives) {
             context.out << "  " << drive << "\n";
+            if (platform::mountTypeOf(drive) == u"fuse.fusefat") {
+                context.out << "    (fusefat: attach the disk image itself; fusefat writes "
+                               "short names Windows does not find)\n";
+            }
         }
         context.out << "Attach one with: vistamond attach PATH [--name NAME]\n";
         return 0;

@@ -58,6 +58,11 @@ QString onHostDrive(const QString& hostPath)
     return QStringLiteral("Z:") + path;
 }
 
+// fusefat gives every file it writes a made-up short name ("~1"), and
+// Windows 95/98 starts from MSDOS.SYS and LOGO.SYS by their short names:
+// nothing is written through it.
+const QString fuseFatType = QStringLiteral("fuse.fusefat");
+
 // One drive of an attached system as machine.ini maps it.
 struct MappedDrive {
     QChar letter;
@@ -144,6 +149,15 @@ QString defaultNameOf(const QString& source, bool image)
 }
 
 } // namespace
+
+QString fuseFatRefusal(const QString& folder)
+{
+    return QStringLiteral("%1 is a fusefat mount: fusefat gives each file it writes a made-up "
+                          "short name (~1), and Windows 95/98 finds MSDOS.SYS and LOGO.SYS by "
+                          "their short names, so Vistamond does not write there; unmount it "
+                          "and attach the disk image itself (vistamond attach IMAGE)")
+        .arg(folder);
+}
 
 QString dataFolder()
 {
@@ -439,6 +453,9 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
                            "line break or a blank before ';' or '#'"));
     }
     const bool image = S_ISREG(info->st_mode);
+    if (!image && mountTypeOf(path) == fuseFatType) {
+        return Result<QString>::failure(FileError::PathFileAccess, fuseFatRefusal(path));
+    }
     if (!image && !S_ISDIR(info->st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
@@ -893,9 +910,47 @@ QString unescapeMountPath(const QByteArray& field)
 
 } // namespace
 
+// A mountinfo file: /proc gives its files no size, so it is read to its
+// end (within a bound) rather than by the size it gives.
+std::optional<QByteArray> readMountInfo(const QString& mountInfoFile)
+{
+    QFile file(mountInfoFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.read(16 << 20);
+}
+
+QString mountTypeOf(const QString& folder, const QString& mountInfoFile)
+{
+    const auto bytes = readMountInfo(mountInfoFile);
+    if (!bytes) {
+        return {};
+    }
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString best;
+    QString type;
+    for (const QByteArray& line : bytes->split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size()) {
+            continue;
+        }
+        const QString mountPoint = unescapeMountPath(fields[4]);
+        const bool holds = path == mountPoint || mountPoint == u"/" ||
+                           path.startsWith(mountPoint + QLatin1Char('/'));
+        // The last of equally long mount points is the one on top.
+        if (holds && mountPoint.size() >= best.size()) {
+            best = mountPoint;
+            type = QString::fromLatin1(fields[dash + 1]);
+        }
+    }
+    return type;
+}
+
 QStringList suggestedWindowsDrives(const QString& mountInfoFile)
 {
-    const auto bytes = host::readWholeFile(mountInfoFile);
+    const auto bytes = readMountInfo(mountInfoFile);
     if (!bytes) {
         return {};
     }

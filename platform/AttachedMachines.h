@@ -150,6 +150,15 @@ Status detachMachine(const QString& name);
 QStringList
 suggestedWindowsDrives(const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
 
+// The type of the file system mounted where a folder is, as mountinfo names
+// it ("vfat", "fuse.fusefat"); empty when it cannot be told.
+QString mountTypeOf(const QString& folder,
+                    const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
+
+// Why a fusefat mount is not attached, naming the folder: fusefat writes
+// made-up short names, and Windows finds its start-up files by theirs.
+QString fuseFatRefusal(const QString& folder);
+
 // The machine the user chose last, remembered on the host in
 // $XDG_CONFIG_HOME/vistamond/vistamond.conf: an attached machine's name, or
 // empty for the demo machine.

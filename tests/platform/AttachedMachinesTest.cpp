@@ -254,6 +254,7 @@ TEST_F(AttachedMachines, TheMountedWindowsDrivesAreSuggested)
     const QString windows = windows98("USB DISK");
     const QString plain = makeDrive("CAMERA", {{"DCIM/1.JPG", "x"}});
     const QString linux = windows98("EXT4");
+    const QString fuse = windows98("FUSE");
     QString escaped = windows;
     escaped.replace(' ', "\\040");
     const QString mountInfo = temp.filePath("mountinfo");
@@ -263,11 +264,18 @@ TEST_F(AttachedMachines, TheMountedWindowsDrivesAreSuggested)
                               "40 22 8:17 / %1 rw,nosuid shared:20 - vfat /dev/sdb1 rw,fmask=0022\n"
                               "41 22 8:33 / %2 rw - vfat /dev/sdc1 rw\n"
                               "42 22 8:49 / %3 rw - ext4 /dev/sdd1 rw\n"
-                              "43 22 0:50 / /media/gone rw - msdos /dev/sde1 rw\n")
-                   .arg(escaped, plain, linux)
+                              "43 22 0:50 / /media/gone rw - msdos /dev/sde1 rw\n"
+                              "44 22 0:51 / %4 rw - fuse.fusefat fusefat rw\n")
+                   .arg(escaped, plain, linux, fuse)
                    .toUtf8());
     file.close();
-    EXPECT_EQ(suggestedWindowsDrives(mountInfo), QStringList{windows});
+    EXPECT_EQ(suggestedWindowsDrives(mountInfo), (QStringList{windows, fuse}));
+    // The mount that holds a folder is the longest mount point above it.
+    EXPECT_EQ(mountTypeOf(fuse + "/WINDOWS", mountInfo), "fuse.fusefat");
+    EXPECT_EQ(mountTypeOf(windows, mountInfo), "vfat");
+    EXPECT_EQ(mountTypeOf("/home", mountInfo), "ext4");
+    // The system's own table, which gives its files no size, is read whole.
+    EXPECT_FALSE(mountTypeOf("/").isEmpty());
     EXPECT_EQ(suggestedWindowsDrives(temp.filePath("missing")), QStringList());
 }
 
