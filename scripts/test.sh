@@ -9,10 +9,10 @@ set -euo pipefail
 # picks); the FAT tools with which tests make disk images as machines; and
 # qemu-img (qemu-utils) to convert them to emulators' formats, which the
 # program reaches through qemu-storage-daemon (qemu-system-common) and FUSE
-# (fuse3).
+# (fuse3); and fusefat, whose mounts the program lists and leaves unwritten.
 extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
                 bash-completion dpkg-dev file mtools dosfstools qemu-utils qemu-system-common
-                fuse3)
+                fuse3 fusefat)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
 

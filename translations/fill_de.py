@@ -275,6 +275,13 @@ GERMAN = {
     # Machine chooser
     "Choose &machine...": "&Rechner wählen...",
     "Choose the Windows system to work on": "Das Windows-System wählen, mit dem gearbeitet wird",
+    "Start &Windows": "&Windows starten",
+    "Start the system in its emulator, to see the logos at its start":
+        "Das System in seinem Emulator starten, um die Logos beim Start zu sehen",
+    "Windows could not be started: %1": "Windows konnte nicht gestartet werden: %1",
+    "the switch was written, but the file's attributes could not be put back (%1)":
+        "der Schalter wurde geschrieben, aber die Attribute der Datei konnten nicht "
+        "wiederhergestellt werden (%1)",
     "Choose machine": "Rechner wählen",
     "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)":
         "Datenträgerabbilder (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;Alle Dateien (*)",

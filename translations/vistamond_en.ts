@@ -144,6 +144,10 @@ The changes are not saved.</source>
         <source>Could not find %1%2. Please reinstall Vistamond from the original setup package!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the switch was written, but the file&apos;s attributes could not be put back (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
@@ -324,10 +328,6 @@ The changes are not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vhd *.raw);;All files (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Where is the Windows drive mounted?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -357,10 +357,6 @@ The changes are not saved.</source>
     </message>
     <message>
         <source>Attach &amp;image...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An emulator&apos;s disk image (.img, .ima, .vhd, .raw)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -409,6 +405,14 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     <message>
         <source>&quot;%1&quot; could not be detached:
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An emulator&apos;s disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -525,6 +529,14 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
     <message>
         <source>Choose the Windows system to work on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start &amp;Windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start the system in its emulator, to see the logos at its start</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -873,6 +885,10 @@ Shutdown screen</source>
     </message>
     <message>
         <source>Shutdown screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows could not be started: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
