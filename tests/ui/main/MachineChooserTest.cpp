@@ -208,8 +208,10 @@ TEST_F(MachineChooserTest, AttachingWhatHoldsNoWindowsSaysWhyAndAddsNothing)
 
     chooser.attachDrive();
     chooser.attachImage();
-    EXPECT_EQ(offeredFilter.left(offeredFilter.indexOf(u')') + 1),
-              QStringLiteral("Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2)"));
+    EXPECT_EQ(
+        offeredFilter.left(offeredFilter.indexOf(u')') + 1),
+        QStringLiteral(
+            "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2)"));
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_TRUE(prompter.messages[0].text.startsWith(empty + " could not be attached"));
     EXPECT_TRUE(prompter.messages[1].text.startsWith(image + " could not be attached"));
