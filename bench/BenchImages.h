@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace vistamond::bench {
@@ -92,6 +93,65 @@ inline QByteArray logo(int shade)
         entry[3] = 0;
     }
     return bytes;
+}
+
+// The disk both image benchmarks install on, made in a folder: a Windows
+// tree (a Windows folder of FILES small files and the three system files,
+// tree/), two logo sets on the host (library/Vistamond/Set0 and Set1), and
+// a 2 GB sparse raw image with an MBR and one FAT32 partition at 1 MiB
+// holding the tree (win98.img).
+struct BenchDisk {
+    QString tree;
+    QString image;
+};
+
+inline std::optional<BenchDisk> makeBenchDisk(const QString& folder, int files)
+{
+    BenchDisk disk{folder + QStringLiteral("/tree"), folder + QStringLiteral("/win98.img")};
+    const QString& tree = disk.tree;
+    for (int i = 0; i < files; ++i) {
+        writeFile(QStringLiteral("%1/WINDOWS/FILE%2.DLL").arg(tree).arg(i, 4, 10, QLatin1Char('0')),
+                  QByteArray(4096 + 37 * i, 'd'));
+    }
+    writeFile(tree + QStringLiteral("/LOGO.SYS"), logo(1));
+    writeFile(tree + QStringLiteral("/WINDOWS/LOGOW.SYS"), logo(2));
+    writeFile(tree + QStringLiteral("/WINDOWS/LOGOS.SYS"), logo(3));
+    writeFile(tree + QStringLiteral("/MSDOS.SYS"),
+              "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n");
+    QDir().mkpath(tree + QStringLiteral("/WINDOWS/TEMP"));
+    const QString library = folder + QStringLiteral("/library/Vistamond");
+    const char* names[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
+    for (int set = 0; set < 2; ++set) {
+        for (int slot = 0; slot < 3; ++slot) {
+            writeFile(
+                QStringLiteral("%1/Set%2/%3").arg(library).arg(set).arg(QLatin1String(names[slot])),
+                logo(10 + 10 * set + slot));
+        }
+    }
+    const qint64 size = qint64(2) << 30;
+    const qint64 offset = 1 << 20;
+    {
+        QFile file(disk.image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
+            return std::nullopt;
+        }
+        QByteArray mbr(512, '\0');
+        mbr[446] = char(0x80);
+        mbr[446 + 4] = char(0x0c);
+        qToLittleEndian<quint32>(quint32(offset / 512), mbr.data() + 446 + 8);
+        qToLittleEndian<quint32>(quint32((size - offset) / 512), mbr.data() + 446 + 12);
+        mbr[510] = char(0x55);
+        mbr[511] = char(0xAA);
+        file.write(mbr);
+    }
+    const QString spec = disk.image + QStringLiteral("@@") + QString::number(offset);
+    if (!run(sbin("mkfs.fat"), {"-F", "32", "--offset", QString::number(offset / 512), disk.image,
+                                QString::number((size - offset) / 1024)}) ||
+        !run(sbin("mcopy"), {"-s", "-i", spec, tree + "/LOGO.SYS", tree + "/MSDOS.SYS",
+                             tree + "/WINDOWS", "::/"})) {
+        return std::nullopt;
+    }
+    return disk;
 }
 
 } // namespace vistamond::bench

@@ -46,53 +46,15 @@ int main(int argc, char** argv)
     const QString loadBefore = loadAverage();
 
     QTemporaryDir scratch;
-    const QString tree = scratch.path() + QStringLiteral("/tree");
-    for (int i = 0; i < files; ++i) {
-        writeFile(QStringLiteral("%1/WINDOWS/FILE%2.DLL").arg(tree).arg(i, 4, 10, QLatin1Char('0')),
-                  QByteArray(4096 + 37 * i, 'd'));
+    // The raw disk; the other image is converted from it, so both hold
+    // the same bytes.
+    const auto disk = makeBenchDisk(scratch.path(), files);
+    if (!disk) {
+        return 1;
     }
-    writeFile(tree + QStringLiteral("/LOGO.SYS"), logo(1));
-    writeFile(tree + QStringLiteral("/WINDOWS/LOGOW.SYS"), logo(2));
-    writeFile(tree + QStringLiteral("/WINDOWS/LOGOS.SYS"), logo(3));
-    writeFile(tree + QStringLiteral("/MSDOS.SYS"),
-              "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n");
-    QDir().mkpath(tree + QStringLiteral("/WINDOWS/TEMP"));
-    const QString library = scratch.path() + QStringLiteral("/library/Vistamond");
-    for (int set = 0; set < 2; ++set) {
-        for (int slot = 0; slot < 3; ++slot) {
-            const char* names[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
-            writeFile(
-                QStringLiteral("%1/Set%2/%3").arg(library).arg(set).arg(QLatin1String(names[slot])),
-                logo(10 + 10 * set + slot));
-        }
-    }
-
-    // The raw disk: 2 GB, sparse, one FAT32 partition at 1 MiB; the other
-    // image is converted from it, so both hold the same bytes.
-    const QString raw = scratch.path() + QStringLiteral("/win98.img");
+    const QString& raw = disk->image;
     const QString converted = scratch.path() + QStringLiteral("/win98.") + format;
-    const qint64 size = qint64(2) << 30;
-    const qint64 offset = 1 << 20;
-    {
-        QFile file(raw);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(size)) {
-            return 1;
-        }
-        QByteArray mbr(512, '\0');
-        mbr[446] = char(0x80);
-        mbr[446 + 4] = char(0x0c);
-        qToLittleEndian<quint32>(quint32(offset / 512), mbr.data() + 446 + 8);
-        qToLittleEndian<quint32>(quint32((size - offset) / 512), mbr.data() + 446 + 12);
-        mbr[510] = char(0x55);
-        mbr[511] = char(0xAA);
-        file.write(mbr);
-    }
-    const QString spec = raw + QStringLiteral("@@") + QString::number(offset);
-    if (!run(sbin("mkfs.fat"), {"-F", "32", "--offset", QString::number(offset / 512), raw,
-                                QString::number((size - offset) / 1024)}) ||
-        !run(sbin("mcopy"), {"-s", "-i", spec, tree + "/LOGO.SYS", tree + "/MSDOS.SYS",
-                             tree + "/WINDOWS", "::/"}) ||
-        !run(sbin("qemu-img"), {"convert", "-O", format == u"vhd" ? QStringLiteral("vpc") : format,
+    if (!run(sbin("qemu-img"), {"convert", "-O", format == u"vhd" ? QStringLiteral("vpc") : format,
                                 raw, converted})) {
         return 1;
     }

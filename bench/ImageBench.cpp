@@ -42,56 +42,12 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir scratch;
-    const QString tree = scratch.path() + QStringLiteral("/tree");
-    // A Windows folder of many small files, and the three system files.
-    QStringList windowsFiles;
-    for (int i = 0; i < files; ++i) {
-        const QString name =
-            QStringLiteral("%1/WINDOWS/FILE%2.DLL").arg(tree).arg(i, 4, 10, QLatin1Char('0'));
-        writeFile(name, QByteArray(4096 + 37 * i, 'd'));
-        windowsFiles.append(name);
-    }
-    writeFile(tree + QStringLiteral("/LOGO.SYS"), logo(1));
-    writeFile(tree + QStringLiteral("/WINDOWS/LOGOW.SYS"), logo(2));
-    writeFile(tree + QStringLiteral("/WINDOWS/LOGOS.SYS"), logo(3));
-    writeFile(tree + QStringLiteral("/MSDOS.SYS"),
-              "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nLogo=1\r\n");
-    QDir().mkpath(tree + QStringLiteral("/WINDOWS/TEMP"));
-
-    // Two sets on the host, shared by both machines.
-    const QString library = scratch.path() + QStringLiteral("/library/Vistamond");
-    for (int set = 0; set < 2; ++set) {
-        for (int slot = 0; slot < 3; ++slot) {
-            const char* names[] = {"LOGO.SYS", "LOGOW.SYS", "LOGOS.SYS"};
-            writeFile(
-                QStringLiteral("%1/Set%2/%3").arg(library).arg(set).arg(QLatin1String(names[slot])),
-                logo(10 + 10 * set + slot));
-        }
-    }
-
-    // The image: 2 GB, sparse, one FAT32 partition at 1 MiB.
-    const QString image = scratch.path() + QStringLiteral("/win98.img");
-    const qint64 size = qint64(2) << 30;
-    const qint64 offset = 1 << 20;
-    {
-        QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-            return 1;
-        QByteArray mbr(512, '\0');
-        mbr[446] = char(0x80);
-        mbr[446 + 4] = char(0x0c);
-        qToLittleEndian<quint32>(quint32(offset / 512), mbr.data() + 446 + 8);
-        qToLittleEndian<quint32>(quint32((size - offset) / 512), mbr.data() + 446 + 12);
-        mbr[510] = char(0x55);
-        mbr[511] = char(0xAA);
-        file.write(mbr);
-    }
-    const QString spec = image + QStringLiteral("@@") + QString::number(offset);
-    if (!run(sbin("mkfs.fat"), {"-F", "32", "--offset", QString::number(offset / 512), image,
-                                QString::number((size - offset) / 1024)}) ||
-        !run(sbin("mcopy"),
-             {"-s", "-i", spec, tree + "/LOGO.SYS", tree + "/MSDOS.SYS", tree + "/WINDOWS", "::/"}))
+    const auto disk = makeBenchDisk(scratch.path(), files);
+    if (!disk) {
         return 1;
+    }
+    const QString& tree = disk->tree;
+    const QString& image = disk->image;
 
     // The two machines.
     const QString folderMachine = scratch.path() + QStringLiteral("/folder-machine");

@@ -217,15 +217,19 @@ namespace {
 // The Windows folder that the MSDOS.SYS in the root of drive C: names
 // ([Paths] WinDir=, else C:\WINDOWS), as a drive path without a trailing
 // '\'; the failure says what is missing.
-Result<QString> namedWindowsFolder(const Machine& machine)
+// That drive C: of a machine holds no Windows system, and why.
+Status notWindowsOn(const Machine& machine, const QString& why)
 {
     const auto drive = machine.drive(u'C');
     const QString where = drive ? drive->hostRoot : QStringLiteral("drive C:");
-    const auto notWindows = [&](const QString& why) {
-        return Result<QString>::failure(
-            FileError::FileNotFound,
-            QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
-    };
+    return Status::failure(
+        FileError::FileNotFound,
+        QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
+}
+
+Result<QString> namedWindowsFolder(const Machine& machine)
+{
+    const auto notWindows = [&](const QString& why) { return notWindowsOn(machine, why); };
     if (const auto root = entryInfo(machine, QStringLiteral("C:\\")); !root) {
         return root.status();
     }
@@ -269,13 +273,7 @@ Result<QString> namedWindowsFolder(const Machine& machine)
 
 Result<WindowsSystem> inspectWindowsSystem(const Machine& machine)
 {
-    const auto drive = machine.drive(u'C');
-    const QString where = drive ? drive->hostRoot : QStringLiteral("drive C:");
-    const auto notWindows = [&](const QString& why) {
-        return Result<WindowsSystem>::failure(
-            FileError::FileNotFound,
-            QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
-    };
+    const auto notWindows = [&](const QString& why) { return notWindowsOn(machine, why); };
     const auto named = namedWindowsFolder(machine);
     if (!named) {
         return named.status();
@@ -356,9 +354,9 @@ bool fitsMachineIni(const QString& value)
     return !value.contains(unwritable);
 }
 
-// A drive given by the user: a disk image (the value names the FAT
-// partition that holds the folder wanted, else its first) or a folder.
-Result<QString> driveValueOf(const QString& source, const QString& wantedFolder)
+// A source given by the user, as an absolute path machine.ini can hold,
+// with what is there.
+Result<std::pair<QString, struct stat>> sourceOf(const QString& source)
 {
     const QString path = QFileInfo(source).absoluteFilePath();
     const auto info = host::statPath(path);
@@ -366,16 +364,28 @@ Result<QString> driveValueOf(const QString& source, const QString& wantedFolder)
         return Status::fromErrno(errno, path);
     }
     if (!fitsMachineIni(path)) {
-        return Result<QString>::failure(
+        return Status::failure(
             FileError::BadFileName,
             QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
                            "cannot be written to machine.ini; mount or move it elsewhere")
                 .arg(path));
     }
-    if (S_ISDIR(info->st_mode)) {
+    return std::pair{path, *info};
+}
+
+// A drive given by the user: a disk image (the value names the FAT
+// partition that holds the folder wanted, else its first) or a folder.
+Result<QString> driveValueOf(const QString& source, const QString& wantedFolder)
+{
+    const auto given = sourceOf(source);
+    if (!given) {
+        return given.status();
+    }
+    const auto& [path, info] = given.value();
+    if (S_ISDIR(info.st_mode)) {
         return path;
     }
-    if (!S_ISREG(info->st_mode)) {
+    if (!S_ISREG(info.st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: neither a folder (a mounted drive) nor a disk image file")
@@ -434,29 +444,22 @@ QList<qint64> dosDriveOrder(const DiskImageInfo& disk, qint64 boot)
 Result<QString> attachMachine(const QString& source, const AttachOptions& options,
                               const QString& settingsKeyPath, QStringList* notes)
 {
-    const QString path = QFileInfo(source).absoluteFilePath();
-    const auto info = host::statPath(path);
-    if (!info) {
-        return Status::fromErrno(errno, path);
+    const auto given = sourceOf(source);
+    if (!given) {
+        return given.status();
     }
-    if (!fitsMachineIni(path)) {
-        return Result<QString>::failure(
-            FileError::BadFileName,
-            QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
-                           "cannot be written to machine.ini; mount or move it elsewhere")
-                .arg(path));
-    }
+    const auto& [path, info] = given.value();
     if (!fitsMachineIni(options.emulator)) {
         return Result<QString>::failure(
             FileError::BadFileName,
             QStringLiteral("the emulator command cannot be written to machine.ini: it holds a "
                            "line break or a blank before ';' or '#'"));
     }
-    const bool image = S_ISREG(info->st_mode);
+    const bool image = S_ISREG(info.st_mode);
     if (!image && mountTypeOf(path) == fuseFatType) {
         return Result<QString>::failure(FileError::PathFileAccess, fuseFatRefusal(path));
     }
-    if (!image && !S_ISDIR(info->st_mode)) {
+    if (!image && !S_ISDIR(info.st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: neither a folder (a mounted Windows drive) nor a disk image file")
