@@ -36,24 +36,24 @@ RegistryValue RegistryValue::dword(quint32 number)
 
 namespace {
 
-using registry_detail::addEntry;
 using registry_detail::addKey;
 using registry_detail::Document;
-using registry_detail::Entry;
 using registry_detail::entryIndex;
+using registry_detail::entryValue;
 using registry_detail::FileLock;
 using registry_detail::findKey;
-using registry_detail::isBelow;
 using registry_detail::Key;
 using registry_detail::keyExistsIn;
 using registry_detail::keyIndex;
+using registry_detail::keyIs;
+using registry_detail::keyIsBelow;
 using registry_detail::load;
 using registry_detail::lookupEntry;
 using registry_detail::reindexKeys;
 using registry_detail::remember;
 using registry_detail::removeStaleTemporaries;
-using registry_detail::samePath;
 using registry_detail::serialize;
+using registry_detail::setEntry;
 using registry_detail::writable;
 
 // "ROOT\a\b" from a root and a key path with any number of separators.
@@ -82,7 +82,7 @@ Result<ValueAt> findValue(Document& document, const QString& path, const QString
     if (!key) {
         return notFound(QStringLiteral("%1: no such key").arg(path));
     }
-    const qsizetype at = entryIndex(*key, name);
+    const qsizetype at = entryIndex(document, *key, name);
     if (at < 0) {
         return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
     }
@@ -103,7 +103,7 @@ Result<RegistryValue> RegistryEdit::value(RegistryRoot root, const QString& keyP
     if (!found) {
         return found.status();
     }
-    return found->key->entries[found->at].value;
+    return entryValue(m_document, found->key->entries[std::size_t(found->at)]);
 }
 
 Status RegistryEdit::createKey(RegistryRoot root, const QString& keyPath)
@@ -120,8 +120,8 @@ Status RegistryEdit::createKey(RegistryRoot root, const QString& keyPath)
         // A key that exists only through its subkeys keeps their spelling.
         QString spelled = step;
         for (const Key& key : m_document.keys) {
-            if (isBelow(key.path, step)) {
-                spelled = key.path.left(step.size());
+            if (!key.raw && keyIsBelow(m_document, key, step)) {
+                spelled = registry_detail::keyPath(m_document, key).left(step.size());
                 break;
             }
         }
@@ -141,8 +141,9 @@ Status RegistryEdit::removeKey(RegistryRoot root, const QString& keyPath)
     if (!keyExistsIn(m_document, path)) {
         return notFound(QStringLiteral("%1: no such key").arg(path));
     }
-    m_document.keys.removeIf(
-        [&](const Key& key) { return samePath(key.path, path) || isBelow(key.path, path); });
+    std::erase_if(m_document.keys, [&](const Key& key) {
+        return !key.raw && (keyIs(m_document, key, path) || keyIsBelow(m_document, key, path));
+    });
     reindexKeys(m_document);
     m_changed = true;
     return Status::success();
@@ -169,15 +170,8 @@ Status RegistryEdit::setValue(RegistryRoot root, const QString& keyPath, const Q
     if (keyAt < 0) {
         keyAt = addKey(m_document, path);
     }
-    Key& key = m_document.keys[keyAt];
-    qsizetype at = entryIndex(key, name);
-    if (at < 0) {
-        addEntry(key, {false, name, {}, {}});
-        at = key.entries.size() - 1;
-    }
-    Entry& entry = key.entries[at];
-    entry.value = value;
-    entry.text.clear();
+    Key& key = m_document.keys[std::size_t(keyAt)];
+    setEntry(m_document, key, entryIndex(m_document, key, name), name, value);
     m_changed = true;
     return Status::success();
 }
@@ -188,7 +182,7 @@ Status RegistryEdit::removeValue(RegistryRoot root, const QString& keyPath, cons
     if (!found) {
         return found.status();
     }
-    found->key->entries.removeAt(found->at);
+    found->key->entries.erase(found->key->entries.begin() + found->at);
     found->key->named = false;
     m_changed = true;
     return Status::success();
@@ -279,11 +273,11 @@ Result<RegistryValue> Registry::value(RegistryRoot root, const QString& keyPath,
     if (!key) {
         return notFound(QStringLiteral("%1: no such key").arg(path));
     }
-    const qsizetype at = lookupEntry(*key, name);
+    const qsizetype at = lookupEntry(*document.value(), *key, name);
     if (at < 0) {
         return notFound(QStringLiteral("%1: no value \"%2\"").arg(path, name));
     }
-    return key->entries[at].value;
+    return entryValue(*document.value(), key->entries[std::size_t(at)]);
 }
 
 Status Registry::removeValue(RegistryRoot root, const QString& keyPath, const QString& name) const

@@ -19,7 +19,6 @@ namespace vistamond::platform::registry_detail {
 
 namespace {
 
-
 // What a stat() tells of a file's identity and its last change. A file
 // replaced by a rename has another inode; one written in place has another
 // size or change time, unless it was written twice within one tick of the
@@ -102,11 +101,11 @@ Result<QByteArray> readAll(int fd, const QString& file)
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) {
             return bytes;
-}
+        }
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
-}
+            }
             return readFailure(file, errno);
         }
         bytes.append(buffer, got);
@@ -120,7 +119,7 @@ public:
     {
         if (m_fd >= 0) {
             ::close(m_fd);
-}
+        }
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -129,7 +128,6 @@ public:
 private:
     int m_fd;
 };
-
 
 } // namespace
 
@@ -151,11 +149,11 @@ Result<std::shared_ptr<const Document>> load(const QString& file)
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         return readFailure(file, errno);
-}
+    }
     if (!S_ISREG(info.st_mode)) {
         return Status::failure(FileError::PathFileAccess,
                                QStringLiteral("%1: cannot be read: not a regular file").arg(file));
-}
+    }
     const Identity identity = Identity::of(info);
 
     Parsed known;
@@ -166,12 +164,12 @@ Result<std::shared_ptr<const Document>> load(const QString& file)
     const bool same = known.document && known.identity == identity;
     if (same && known.settled) {
         return known.document;
-}
+    }
 
     auto bytes = readAll(fd.get(), file);
     if (!bytes) {
         return bytes.status();
-}
+    }
     std::shared_ptr<const Document> document;
     if (same && bytes.value() == known.bytes) {
         document = known.document;
@@ -179,7 +177,7 @@ Result<std::shared_ptr<const Document>> load(const QString& file)
         auto parsed = parse(file, bytes.value());
         if (!parsed) {
             return parsed.status();
-}
+        }
         document = std::make_shared<const Document>(std::move(parsed.value()));
     }
     const std::lock_guard hold(parsedLock());
@@ -211,7 +209,7 @@ FileLock::~FileLock()
 {
     if (m_fd >= 0) {
         host::removeAndUnlock(m_fd, m_lockFile);
-}
+    }
 }
 
 void removeStaleTemporaries(const QString& file)
@@ -220,11 +218,11 @@ void removeStaleTemporaries(const QString& file)
     const auto entries = host::folderEntries(host::parentOf(file));
     if (!entries) {
         return;
-}
+    }
     for (const QString& entry : entries.value()) {
         if (entry.size() == prefix.size() + 6 && entry.startsWith(prefix)) {
             ::unlink(host::encodeName(host::join(host::parentOf(file), entry)).constData());
-}
+        }
     }
 }
 
@@ -236,7 +234,7 @@ Status writable(const QString& file)
     if (info && (info->st_mode & S_IWUSR) == 0) {
         return Status::failure(FileError::PermissionDenied,
                                QStringLiteral("%1: the file is read-only").arg(file));
-}
+    }
     return Status::success();
 }
 

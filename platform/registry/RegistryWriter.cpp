@@ -11,7 +11,7 @@ QString quote(const QString& text)
     for (const QChar c : text) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
             result += QLatin1Char('\\');
-}
+        }
         result += c;
     }
     return result + QLatin1Char('"');
@@ -52,24 +52,21 @@ bool quotable(const QString& text)
     for (const QChar c : text) {
         if (c.unicode() < 32 || c.unicode() == 127) {
             return false;
-}
+        }
     }
     return true;
 }
 
-QString entryText(const Entry& entry, const QString& lineEnd, const TextEncoding& encoding)
+QString entryText(const Change& change, const QString& lineEnd, const TextEncoding& encoding)
 {
-    if (!entry.text.isEmpty()) {
-        return entry.text;
-}
     const QString name =
-        (entry.name.isEmpty() ? QStringLiteral("@") : quote(entry.name)) + QLatin1Char('=');
-    const RegistryValue& value = entry.value;
+        (change.name.isEmpty() ? QStringLiteral("@") : quote(change.name)) + QLatin1Char('=');
+    const RegistryValue& value = change.value;
     switch (value.type) {
     case int(RegistryType::String):
         if (quotable(value.text)) {
             return name + quote(value.text);
-}
+        }
         return name + hexData(QStringLiteral("hex(1):"), stringBytes(value.text, encoding), lineEnd,
                               name.size());
     case int(RegistryType::Dword):
@@ -82,35 +79,80 @@ QString entryText(const Entry& entry, const QString& lineEnd, const TextEncoding
     }
 }
 
+// Lines as read, each ended with the file's line end: an entry that was
+// continued over several lines gets the file's line end between them too.
+void appendLines(QByteArray& out, QByteArrayView lines, QByteArrayView end)
+{
+    for (;;) {
+        const qsizetype newline = lines.indexOf('\n');
+        QByteArrayView line = newline < 0 ? lines : lines.first(newline);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        out.append(line);
+        out.append(end);
+        if (newline < 0) {
+            return;
+        }
+        lines = lines.sliced(newline + 1);
+    }
+}
+
+Status unencodable(const QString& file)
+{
+    return Status::failure(
+        FileError::BadFileName,
+        QStringLiteral("%1: the file is Windows-1252 text, which cannot hold every character "
+                       "of the change")
+            .arg(file));
+}
+
 } // namespace
 
 Result<QByteArray> serialize(const QString& file, const Document& document)
 {
-    const QString& end = document.lineEnd;
+    const QByteArray end = document.lineEnd.toLatin1();
     const TextEncoding& encoding = document.encoding;
-    QString out = QStringLiteral("REGEDIT4") + end;
-    for (const QString& comment : document.preamble) {
-        out += comment + end;
-}
-    for (const Key& key : document.keys) {
-        out += end + (key.raw ? key.path : QLatin1Char('[') + key.path + QLatin1Char(']')) + end;
-        for (const Entry& entry : key.entries) {
-            out += (entry.comment ? entry.text : entryText(entry, end, encoding)) + end;
-}
-    }
-    out += end;
-    std::optional<QByteArray> bytes = encoding.encode(out);
-    if (!bytes) {
-        return Result<QByteArray>::failure(
-            FileError::BadFileName,
-            QStringLiteral("%1: the file is Windows-1252 text, which cannot hold every character "
-                           "of the change")
-                .arg(file));
-}
+    QByteArray out;
+    out.reserve(document.source.size() + 4096);
     if (encoding.byteOrderMark) {
-        bytes->prepend("\xEF\xBB\xBF");
-}
-    return std::move(*bytes);
+        out.append("\xEF\xBB\xBF");
+    }
+    out.append("REGEDIT4");
+    out.append(end);
+    for (const Span& comment : document.preamble) {
+        appendLines(out, document.bytes(comment), end);
+    }
+    for (const Key& key : document.keys) {
+        out.append(end);
+        if (key.raw) {
+            out.append(document.bytes(key.path));
+        } else if (key.created >= 0) {
+            const auto path = encoding.encode(document.createdPaths[key.created]);
+            if (!path) {
+                return unencodable(file);
+            }
+            out.append('[').append(*path).append(']');
+        } else {
+            out.append('[').append(document.bytes(key.path)).append(']');
+        }
+        out.append(end);
+        for (const Entry& entry : key.entries) {
+            if (entry.change < 0) {
+                appendLines(out, document.bytes(entry.text), end);
+                continue;
+            }
+            const auto text = encoding.encode(
+                entryText(document.changes[std::size_t(entry.change)], document.lineEnd, encoding));
+            if (!text) {
+                return unencodable(file);
+            }
+            out.append(*text);
+            out.append(end);
+        }
+    }
+    out.append(end);
+    return out;
 }
 
 } // namespace vistamond::platform::registry_detail
