@@ -93,13 +93,20 @@ Status readFailure(const QString& file, int error)
                                .arg(file, QString::fromLocal8Bit(std::strerror(error))));
 }
 
-Result<QByteArray> readAll(int fd, const QString& file)
+// The file's bytes, read straight into one buffer of the size fstat gave
+// (the parse keeps them, so no spare capacity is left over); a file that
+// grows meanwhile is read to its end all the same.
+Result<QByteArray> readAll(int fd, const QString& file, off_t expected)
 {
-    QByteArray bytes;
-    char buffer[65536];
+    QByteArray bytes(qsizetype(std::max<off_t>(expected, 0)) + 1, Qt::Uninitialized);
+    qsizetype have = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (have == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, std::size_t(bytes.size() - have));
         if (got == 0) {
+            bytes.truncate(have);
             return bytes;
         }
         if (got < 0) {
@@ -108,7 +115,7 @@ Result<QByteArray> readAll(int fd, const QString& file)
             }
             return readFailure(file, errno);
         }
-        bytes.append(buffer, got);
+        have += got;
     }
 }
 
@@ -166,7 +173,7 @@ Result<std::shared_ptr<const Document>> load(const QString& file)
         return known.document;
     }
 
-    auto bytes = readAll(fd.get(), file);
+    auto bytes = readAll(fd.get(), file, info.st_size);
     if (!bytes) {
         return bytes.status();
     }
