@@ -73,7 +73,8 @@ int measureMemory(const QString& file)
 {
     const platform::Registry registry(file);
     const qint64 before = statusBytes("VmRSS");
-    if (!registry.value(RegistryRoot::LocalMachine, settingsKey, QStringLiteral("DefaultLogoSet"))) {
+    if (!registry.value(RegistryRoot::LocalMachine, settingsKey,
+                        QStringLiteral("DefaultLogoSet"))) {
         return 1;
     }
     std::printf("%lld %lld\n", static_cast<long long>(statusBytes("VmHWM") - before),
@@ -229,9 +230,9 @@ int main(int argc, char** argv)
         out.close();
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), file});
-        const QList<QByteArray> figures =
-            child.waitForFinished(-1) ? child.readAllStandardOutput().trimmed().split(' ')
-                                      : QList<QByteArray>();
+        const QList<QByteArray> figures = child.waitForFinished(-1)
+                                              ? child.readAllStandardOutput().trimmed().split(' ')
+                                              : QList<QByteArray>();
         if (!ok || child.exitCode() != 0 || figures.size() != 2) {
             std::fprintf(stderr, "the memory of a load could not be measured\n");
             return 1;
