@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -72,9 +72,8 @@ public:
         std::array<int, 256> order{};
         for (int i = 0; i < m_count; ++i)
             order[i] = i;
-        std::sort(order.begin(), order.begin() + m_count, [&palette](int a, int b) {
-            return palette.entries[a].g < palette.entries[b].g;
-        });
+        std::sort(order.begin(), order.begin() + m_count,
+                  [&palette](int a, int b) { return palette.entries[a].g < palette.entries[b].g; });
         for (int i = 0; i < m_count; ++i) {
             const liq_color& c = palette.entries[order[i]];
             m_sorted[i] = Entry{c.r, c.g, c.b, quint8(order[i])};
