@@ -88,6 +88,11 @@ public:
 
     // The previews of the selected set, drawn in one repaint.
     void showPreviews();
+    // From now until the window has been shown and painted once, the
+    // previews are not drawn; they follow right after that first paint.
+    // The start-up asks for this so that a large library's window appears
+    // without waiting for the pictures.
+    void holdPreviewsUntilShown();
 
     // What loading and saving the settings, and the Preferences dialog,
     // ask of the window.
@@ -143,6 +148,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     QMenu* createPopupMenu() override;
 
 private Q_SLOTS:
@@ -175,6 +182,11 @@ private Q_SLOTS:
     void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
 
 private:
+    // Whether the previews wait for the first paint, and whether they were
+    // asked for meanwhile.
+    bool m_previewsHeld = false;
+    bool m_previewsWanted = false;
+
     void buildTools();
     void buildControls();
     void showLabels();
