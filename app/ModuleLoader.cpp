@@ -25,7 +25,7 @@ int runModule(const std::string& path, int argc, char** argv)
 {
     // Local binding: each part keeps the code of the libraries it was built
     // from to itself, and only its main function is looked up.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         std::fprintf(stderr, "vistamond: cannot load %s: %s\n", path.c_str(), dlerror());
         return 1;
