@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace vistamond::pictures::imaging {
@@ -80,15 +81,20 @@ public:
             m_colours[order[i]] = Entry{c.r, c.g, c.b, quint8(order[i])};
         }
         m_cells.assign(size_t(1) << 18, kUnknown);
-        m_lists.reserve(16384);
+        m_lists.reserve(65536);
+        m_coarseCells.assign(size_t(1) << 15, kUnknown);
+        m_coarseLists.reserve(65536);
+        m_nearby.reserve(256);
     }
 
-    int operator()(int red, int green, int blue)
+    // hint is an entry likely to be near (the previous pixel's), or -1; it
+    // only speeds up the search.
+    int operator()(int red, int green, int blue, int hint)
     {
         const size_t cell = size_t(red >> 2) << 12 | size_t(green >> 2) << 6 | size_t(blue >> 2);
         quint32 list = m_cells[cell];
         if (list == kUnknown) {
-            list = makeList(red & ~3, green & ~3, blue & ~3);
+            list = makeList(red & ~3, green & ~3, blue & ~3, hint);
             m_cells[cell] = list;
         }
         const Entry* candidates = m_lists.data() + list;
@@ -122,6 +128,7 @@ private:
     };
     static constexpr quint32 kUnknown = 0xffffffff;
     static constexpr int kCellSide = 4;
+    static constexpr int kCoarseSide = 8;
 
     static int distance(const Entry& e, int red, int green, int blue)
     {
@@ -132,17 +139,26 @@ private:
     }
 
     // The least and the greatest squared distance from a value to the
-    // levels low .. low + kCellSide - 1.
-    static int least(int value, int low)
+    // levels low .. low + side - 1.
+    static int least(int value, int low, int side = kCellSide)
     {
-        const int high = low + kCellSide - 1;
+        const int high = low + side - 1;
         const int d = value < low ? low - value : (value > high ? value - high : 0);
         return d * d;
     }
-    static int greatest(int value, int low)
+    static int greatest(int value, int low, int side = kCellSide)
     {
-        const int d = std::max(std::abs(value - low), std::abs(value - (low + kCellSide - 1)));
+        const int d = std::max(std::abs(value - low), std::abs(value - (low + side - 1)));
         return d * d;
+    }
+    static int least(const Entry& e, int red, int green, int blue, int side)
+    {
+        return least(e.red, red, side) + least(e.green, green, side) + least(e.blue, blue, side);
+    }
+    static int greatest(const Entry& e, int red, int green, int blue, int side)
+    {
+        return greatest(e.red, red, side) + greatest(e.green, green, side) +
+               greatest(e.blue, blue, side);
     }
 
     // The first sorted entry whose green is at least green.
@@ -161,45 +177,78 @@ private:
     }
 
     // Calls visit for the sorted entries outward from start, on each side
-    // until an entry's green alone is further from the cell than bound().
+    // until an entry's green alone is further from the box than bound().
     template <typename Visit, typename Bound>
-    void scan(int green, int start, Visit visit, Bound bound) const
+    void scan(int green, int side, int start, Visit visit, Bound bound) const
     {
-
-        for (int i = start; i < m_count && least(m_sorted[i].green, green) <= bound(); ++i)
+        for (int i = start; i < m_count && least(m_sorted[i].green, green, side) <= bound(); ++i)
             visit(m_sorted[i]);
-        for (int i = start - 1; i >= 0 && least(m_sorted[i].green, green) <= bound(); --i)
+        for (int i = start - 1; i >= 0 && least(m_sorted[i].green, green, side) <= bound(); --i)
             visit(m_sorted[i]);
     }
 
-    // The list of the cell whose lowest levels are (red, green, blue).
-    quint32 makeList(int red, int green, int blue)
+    // Appends to lists, after a length element, the entries of candidates
+    // that can be nearest to a colour of the box of the given side whose
+    // lowest levels are (red, green, blue): those whose least distance to
+    // the box is no more than the least greatest distance of any. Gives the
+    // list's offset.
+    template <typename Candidates>
+    static quint32 appendList(std::vector<Entry>& lists, const Candidates& candidates, int red,
+                              int green, int blue, int side)
     {
-        const int start = firstAtGreen(green);
         int reach = INT32_MAX;
-        scan(
-            green, start,
-            [&](const Entry& e) {
-                reach = std::min(reach, greatest(e.red, red) + greatest(e.green, green) +
-                                            greatest(e.blue, blue));
-            },
-            [&reach] { return reach; });
-        const quint32 list = quint32(m_lists.size());
-        m_lists.push_back(Entry{});
+        for (const Entry& e : candidates)
+            reach = std::min(reach, greatest(e, red, green, blue, side));
+        const quint32 list = quint32(lists.size());
+        lists.push_back(Entry{});
         int count = 0;
-        scan(
-            green, start,
-            [&](const Entry& e) {
-                if (least(e.red, red) + least(e.green, green) + least(e.blue, blue) <= reach) {
-                    m_lists.push_back(e);
-                    ++count;
-                }
-            },
-            [reach] { return reach; });
+        for (const Entry& e : candidates) {
+            if (least(e, red, green, blue, side) <= reach) {
+                lists.push_back(e);
+                ++count;
+            }
+        }
         // The entry whose greatest distance is the reach is always on the
         // list, so it holds 1 to 256 entries.
-        m_lists[list].index = quint8(count - 1);
+        lists[list].index = quint8(count - 1);
         return list;
+    }
+
+    // The candidates of a coarse box of 8 levels a side, found over the
+    // sorted palette; the hint's greatest distance bounds the search.
+    quint32 coarseList(int red, int green, int blue, int hint)
+    {
+        const size_t box = size_t(red >> 3) << 10 | size_t(green >> 3) << 5 | size_t(blue >> 3);
+        if (m_coarseCells[box] != kUnknown)
+            return m_coarseCells[box];
+        red &= ~7;
+        green &= ~7;
+        blue &= ~7;
+        int reach = INT32_MAX;
+        if (hint >= 0)
+            reach = greatest(m_colours[hint], red, green, blue, kCoarseSide);
+        const int start = firstAtGreen(green);
+        m_nearby.clear();
+        scan(
+            green, kCoarseSide, start,
+            [&](const Entry& e) {
+                reach = std::min(reach, greatest(e, red, green, blue, kCoarseSide));
+                m_nearby.push_back(e);
+            },
+            [&reach] { return reach; });
+        const quint32 list = appendList(m_coarseLists, m_nearby, red, green, blue, kCoarseSide);
+        m_coarseCells[box] = list;
+        return list;
+    }
+
+    // The list of the cell whose lowest levels are (red, green, blue): its
+    // candidates are among those of the coarse box it lies in.
+    quint32 makeList(int red, int green, int blue, int hint)
+    {
+        const quint32 coarse = coarseList(red, green, blue, hint);
+        const Entry* first = m_coarseLists.data() + coarse + 1;
+        const std::span<const Entry> candidates(first, size_t(first[-1].index) + 1);
+        return appendList(m_lists, candidates, red, green, blue, kCellSide);
     }
 
     int m_count;
@@ -207,6 +256,9 @@ private:
     std::array<Entry, 256> m_colours{};
     std::vector<quint32> m_cells;
     std::vector<Entry> m_lists;
+    std::vector<quint32> m_coarseCells;
+    std::vector<Entry> m_coarseLists;
+    std::vector<Entry> m_nearby;
 };
 
 // Floyd-Steinberg error diffusion over the whole picture, row by row in
@@ -227,6 +279,7 @@ void diffuse(const RgbBlock& rgb, int width, int height, const liq_palette& pale
     std::vector<int> errors(size_t(2) * size_t(width + 2) * 3, 0);
     int* current = errors.data();
     int* next = errors.data() + size_t(width + 2) * 3;
+    int previous = -1;
     for (int y = 0; y < height; ++y) {
         const QRgb* row = rgb.scanLine(y);
         quint8* out = indices + size_t(y) * width;
@@ -243,7 +296,8 @@ void diffuse(const RgbBlock& rgb, int width, int height, const liq_palette& pale
                 std::clamp(qGreen(pixel) + ((here[1] + 8) >> 4), 0, 255),
                 std::clamp(qBlue(pixel) + ((here[2] + 8) >> 4), 0, 255),
             };
-            const int entry = nearest(wanted[0], wanted[1], wanted[2]);
+            const int entry = nearest(wanted[0], wanted[1], wanted[2], previous);
+            previous = entry;
             out[x] = quint8(entry);
             const int got[3] = {nearest.red(entry), nearest.green(entry), nearest.blue(entry)};
             int diff[3] = {wanted[0] - got[0], wanted[1] - got[1], wanted[2] - got[2]};
