@@ -7,7 +7,7 @@
 #include "core/Program.h"
 #include "install/Installing.h"
 #include "library/LogoLayout.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
 #include "platform/Machine.h"
 
@@ -61,7 +61,7 @@ int currentVerb(VerbContext& verb)
         }
         // Drawn as the current-setting view draws it, so that what this
         // reports is what the window would show.
-        pictures::PictureBox box(QSize(112, 89));
+        pictures::PictureCanvas box(QSize(112, 89));
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;

@@ -5,9 +5,10 @@
 #include "core/Locations.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
+#include "platform/FileOps.h"
 
 #include <type_traits>
 
@@ -135,13 +136,14 @@ void loadSwitchDefaultOn(Program& program, const QString& name, bool& field)
 // into it; each failing step is skipped.
 void makeOriginalLogos(Program& program, const QString& setFolder)
 {
-    (void)createFolder(program, setFolder);
-    (void)copyFile(program, startUpDriveLetter(program) + QStringLiteral(":\\LOGO.SYS"),
-                   setFolder + QStringLiteral("LOGO.SYS"));
-    (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
-                   setFolder + QStringLiteral("LOGOW.SYS"));
-    (void)copyFile(program, program.windowsFolder + QStringLiteral("LOGOS.SYS"),
-                   setFolder + QStringLiteral("LOGOS.SYS"));
+    (void)platform::createFolder(program.machine, setFolder);
+    (void)platform::copyFile(program.machine,
+                             startUpDriveLetter(program) + QStringLiteral(":\\LOGO.SYS"),
+                             setFolder + QStringLiteral("LOGO.SYS"));
+    (void)platform::copyFile(program.machine, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
+                             setFolder + QStringLiteral("LOGOW.SYS"));
+    (void)platform::copyFile(program.machine, program.windowsFolder + QStringLiteral("LOGOS.SYS"),
+                             setFolder + QStringLiteral("LOGOS.SYS"));
 }
 
 // Makes the set "Original Logos" in the logo folder from the logo files
@@ -211,9 +213,9 @@ void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     window.applyViewMode(view);
 
     if (settings.customProgramName.isEmpty()) {
-        window.setCustomProgramCaption(customProgramCaption);
+        window.pictureActionCaption().setCustomProgramCaption(customProgramCaption);
     } else {
-        window.setCustomProgramCaption(settings.customProgramName);
+        window.pictureActionCaption().setCustomProgramCaption(settings.customProgramName);
     }
 
     loadSwitchDefaultOn(program, deleteInTheRecycleBinName, settings.deleteInTheRecycleBin);
