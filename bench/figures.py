@@ -194,7 +194,9 @@ def batch(vistamond, machine, work, photos):
     }, 1)
     ours = medians.pop("batch")
     row("200 photos", ours, medians, None,
-        f"{medians['15 parallel single converts'] / ours:.2f}x faster than 15 parallel singles")
+        f"{medians['15 parallel single converts'] / ours:.2f}x faster than 15 parallel singles, "
+        f"{medians['IM through xargs -P15'] / ours:.2f}x faster than IM "
+        f"({medians['IM through xargs -P15']:.0f} ms)")
 
 
 def library_figures(build, vistamond, work, sets, runs):
