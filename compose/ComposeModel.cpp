@@ -192,6 +192,15 @@ void ComposeModel::previewEntry(int row)
     }
 }
 
+bool ComposeModel::previewDroppedFile(const QString& drivePath)
+{
+    if (!isPictureName(drivePath)) {
+        return false;
+    }
+    checkPicture(drivePath, drivePath.mid(drivePath.lastIndexOf(QLatin1Char('\\')) + 1));
+    return m_imageUsable;
+}
+
 void ComposeModel::recycleEntry(int row)
 {
     if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {
