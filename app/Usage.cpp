@@ -47,14 +47,23 @@ std::string plainUsageText()
         }
         return line;
     };
+    // A verb with many options is not let widen the column: its summary
+    // goes on the next line.
+    constexpr size_t widest = 40;
     size_t width = 0;
     for (const VerbLine& verb : verbLines) {
-        width = std::max(width, shown(verb).size());
+        if (const size_t size = shown(verb).size(); size <= widest) {
+            width = std::max(width, size);
+        }
     }
     for (const VerbLine& verb : verbLines) {
         std::string line = shown(verb);
-        line.resize(width, ' ');
-        text += "  " + line + "  ";
+        if (line.size() > width) {
+            text += "  " + line + "\n  " + std::string(width, ' ') + "  ";
+        } else {
+            line.resize(width, ' ');
+            text += "  " + line + "  ";
+        }
         text += verb.summary;
         text += '\n';
     }
