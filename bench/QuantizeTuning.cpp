@@ -71,11 +71,10 @@ int main(int argc, char** argv)
                 for (int run = 0; run < 3; ++run) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (imaging::quantize(logo, indices, logoWidth, logoHeight, logoColours,
-                                          palette,
-                                          imaging::QuantizeOptions{speed, dithering,
-                                                                   base.paletteSampleLimit,
-                                                                   base.remap}) != 1) {
+                    if (imaging::quantize(
+                            logo, indices, logoWidth, logoHeight, logoColours, palette,
+                            imaging::QuantizeOptions{speed, dithering, base.paletteSampleLimit,
+                                                     base.remap}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }
