@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/SetListing.h"
 
+#include "core/OriginalSets.h"
 #include "core/Program.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
@@ -229,6 +230,12 @@ void LogoLibrary::loadNamedSet(const QString& setName)
 void LogoLibrary::showListing(QList<SetItem> items, bool defaultFound, bool readError)
 {
     core::Program& program = m_program;
+    // The library is shared by the attached machines: another machine's
+    // originals are its own, never shown, picked or installed here.
+    const QString ownOriginals = core::originalSetName(program);
+    items.removeIf([&](const SetItem& item) {
+        return core::isAnotherMachinesOriginals(ownOriginals, item.text);
+    });
     ++m_selecting;
     m_model.setItems(std::move(items));
     m_selection.clear();

@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/DiskImage.h"
+#include "platform/DiskPresence.h"
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
 #include "platform/IniFile.h"
@@ -54,9 +55,22 @@ QString onHostDrive(const QString& hostPath)
     return QStringLiteral("Z:") + path;
 }
 
+// What identifies the attached disk, checked at every open.
+QString identityLines(const DiskIdentity& identity)
+{
+    QString lines;
+    if (!identity.serial.isEmpty())
+        lines += QStringLiteral("Serial=%1\r\n").arg(identity.serial);
+    if (!identity.label.isEmpty())
+        lines += QStringLiteral("Label=%1\r\n").arg(identity.label);
+    if (!identity.fileSystem.isEmpty())
+        lines += QStringLiteral("FileSystem=%1\r\n").arg(identity.fileSystem);
+    return lines;
+}
+
 // machine.ini of an attached system.
 QByteArray machineIniText(const QString& source, bool image, const QString& driveValue,
-                          const QString& windowsFolder)
+                          const QString& windowsFolder, const DiskIdentity& identity)
 {
     const QString text =
         QStringLiteral(
@@ -67,6 +81,7 @@ QByteArray machineIniText(const QString& source, bool image, const QString& driv
             "Source=%1\r\n"
             "Kind=%2\r\n"
             "SystemDrives=C\r\n"
+            "%8"
             "[Drives]\r\n"
             "C=%3\r\n"
             "%4=%5\r\n"
@@ -83,7 +98,8 @@ QByteArray machineIniText(const QString& source, bool image, const QString& driv
             "Paint=\r\n")
             .arg(source, image ? QStringLiteral("image") : QStringLiteral("drive"), driveValue,
                  QString(QChar(hostProgramDrive)), hostProgramFolder(), windowsFolder,
-                 onHostDrive(dataFolder() + QStringLiteral("/temp")));
+                 onHostDrive(dataFolder() + QStringLiteral("/temp")),
+                 identityLines(identity));
     return text.toUtf8();
 }
 
@@ -306,12 +322,17 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     }
 
     QString driveValue = path;
+    qint64 offset = 0;
     if (image) {
         const auto disk = inspectDiskImage(path);
         if (!disk)
             return disk.status();
         driveValue = diskImageDriveValue(disk->hostPath, disk->fatOffset);
+        offset = disk->fatOffset;
     }
+    const auto identity = sourceIdentity(path, image, offset);
+    if (!identity)
+        return identity.status();
 
     for (const QString& folder :
          {attachedMachinesFolder(), hostProgramFolder(), dataFolder() + QStringLiteral("/temp")}) {
@@ -330,7 +351,8 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     const auto made = [&]() -> Status {
         const QString ini = staging + QLatin1Char('/') + machineIniName;
         if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, driveValue, QStringLiteral("C:\\WINDOWS")));
+                ini, machineIniText(path, image, driveValue, QStringLiteral("C:\\WINDOWS"),
+                               identity.value()));
             !written)
             return written;
         const auto machine = Machine::open(staging);
@@ -340,7 +362,7 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
         if (!system)
             return system.status();
         if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, driveValue, system->windowsFolder));
+                ini, machineIniText(path, image, driveValue, system->windowsFolder, identity.value()));
             !written)
             return written;
         const Registry registry(staging + QStringLiteral("/registry.reg"));
