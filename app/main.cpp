@@ -101,6 +101,10 @@ int main(int argc, char** argv)
         std::fputs(qPrintable(app::usageText()), stdout);
         return 0;
     }
+    if (commandLine.verbHelp) {
+        std::fputs(qPrintable(app::verbUsageText(*app::findVerb(commandLine.verb))), stdout);
+        return 0;
+    }
     if (commandLine.version) {
         std::printf("vistamond %s\n", VISTAMOND_VERSION);
         return 0;
