@@ -9,6 +9,7 @@
 #include "core/Program.h"
 #include "install/Installing.h"
 #include "library/Maintenance.h"
+#include "platform/Attributes.h"
 #include "platform/Machine.h"
 #include "platform/MachineLock.h"
 
@@ -206,6 +207,24 @@ int importVerb(VerbContext& verb)
     for (const QString& word : read.words) {
         const std::optional<QString> folder = folderOnMachine(verb, word);
         if (!folder) {
+            return 1;
+        }
+        // What is not a folder is an error of its own, said before the
+        // first use or anything else runs.
+        // (A name Windows cannot hold as it stands is the import's to
+        // name.)
+        const QString name = QFileInfo(QString(*folder).replace(u'\\', u'/')).fileName();
+        const auto spelled = platform::checkComponentName(name);
+        const auto attributes = spelled && spelled.value() == name
+                                    ? core::getAttributes(verb.program, *folder)
+                                    : platform::Result<quint32>(platform::Attribute::Directory);
+        if (!attributes && (attributes.error() == platform::FileError::FileNotFound ||
+                            attributes.error() == platform::FileError::PathNotFound)) {
+            verb.err << "vistamond: " << word << ": no such folder; nothing was imported\n";
+            return 1;
+        }
+        if (attributes && !(attributes.value() & platform::Attribute::Directory)) {
+            verb.err << "vistamond: " << word << " is not a folder; nothing was imported\n";
             return 1;
         }
         folders.append(*folder);

@@ -397,8 +397,10 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
                         QCoreApplication::translate("Library", "Its name is not valid on Windows"));
             continue;
         }
+        // A drive on a disk image has no host paths (PathFileAccess); its
+        // folders are copied through the machine all the same.
         const auto host = program.machine.hostPath(dropped);
-        if (!host) {
+        if (!host && host.error() != platform::FileError::PathFileAccess) {
             // A host folder whose name Windows cannot hold ("CON", "a:b",
             // "trail.") has no drive path to be copied from.
             if (host.error() == platform::FileError::BadFileName) {

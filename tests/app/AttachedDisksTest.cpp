@@ -115,6 +115,33 @@ TEST_F(AttachedDisks, AFirstUseThatFailsStillSavesItsDefaultAndAnEmptySetIsNotMa
     EXPECT_EQ(on("FULL", {"list"}).out, "Original Logos (FULL)\tmulti\tdefault\n");
 }
 
+TEST_F(AttachedDisks, AFolderOfTheImageIsImported)
+{
+    const QString image = dir.filePath("win98.img");
+    ASSERT_TRUE(makeWindowsImage(image, 10));
+    const QString spec = imageSpec(image, 0);
+    ASSERT_EQ(mtool("mmd", spec, {"::/SRC", "::/SRC/CLEAN"}).exitCode, 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const QString file = dir.filePath(logoNames[slot]);
+        ASSERT_TRUE(writeHostFile(file, logoPicture(80 + slot)));
+        ASSERT_EQ(mtool("mcopy", spec, {file, QStringLiteral("::/SRC/CLEAN/") + logoNames[slot]})
+                      .exitCode,
+                  0);
+    }
+    ASSERT_EQ(run({"attach", image, "--name", "WIN98"}).exitCode, 0);
+    const ProgramRun imported = on("WIN98", {"import", "C:\\SRC\\CLEAN", "--yes"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "Imported 1 new logo set\n");
+    for (int slot = 0; slot < 3; ++slot) {
+        QFile copied(library() + "/CLEAN/" + logoNames[slot]);
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly)) << logoNames[slot];
+        EXPECT_EQ(copied.readAll(), logoPicture(80 + slot));
+    }
+    const ProgramRun missing = on("WIN98", {"import", "C:\\SRC\\GONE", "--yes"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("C:\\SRC\\GONE: no such folder")) << missing.err.toStdString();
+}
+
 // Where the attached disk went.
 struct Absence {
     const char* label;
