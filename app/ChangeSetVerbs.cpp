@@ -8,6 +8,7 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "install/Installing.h"
+#include "library/LogoLayout.h"
 #include "library/Maintenance.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
@@ -145,6 +146,16 @@ int renameVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
+    // Windows drops a name's trailing dots and blanks, and its shell its
+    // leading blanks: the folder would get another name than the one asked
+    // for, so such a name is refused before anything runs.
+    const QString& wanted = read->words[1];
+    if (library::folderNameAsKept(wanted) != wanted || wanted.startsWith(u' ')) {
+        verb.err << "vistamond: \"" << wanted
+                 << "\": a set's name cannot begin with a blank or end with a dot or a blank "
+                    "(Windows would change it); nothing was renamed\n";
+        return 1;
+    }
     const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
     if (!run) {
         return 1;
@@ -179,8 +190,11 @@ int deleteVerb(VerbContext& verb)
     const bool listed = run->list().findText(name).has_value();
     // The window lets a folder that could not be emptied come back at the
     // next refresh; the command line says so at once.
-    const bool folderLeft = core::fileExists(
-        run->program(), run->program().settings.logoPath + name, core::foldersMask);
+    // Only a folder of exactly that name counts: "Set01" beside a deleted
+    // "set01" is another set.
+    const auto left = core::listNames(run->program(), run->program().settings.logoPath + name,
+                                      core::foldersMask);
+    const bool folderLeft = left && left->contains(name);
     if (!run->end()) {
         return 1;
     }
