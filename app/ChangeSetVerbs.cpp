@@ -230,7 +230,7 @@ int importVerb(VerbContext& verb)
         const QString name = QFileInfo(QString(*folder).replace(u'\\', u'/')).fileName();
         const auto spelled = platform::checkComponentName(name);
         const auto attributes = spelled && spelled.value() == name
-                                    ? core::getAttributes(verb.program, *folder)
+                                    ? platform::attributes(verb.program.machine, *folder)
                                     : platform::Result<quint32>(platform::Attribute::Directory);
         if (!attributes && (attributes.error() == platform::FileError::FileNotFound ||
                             attributes.error() == platform::FileError::PathNotFound)) {

@@ -8,7 +8,7 @@
 #include "core/Program.h"
 #include "install/Installing.h"
 #include "library/LogoLayout.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
@@ -59,14 +59,14 @@ int currentVerb(VerbContext& verb)
         verb.out << path << '\t';
         // A logo Windows or a user made hidden or system is still the one
         // the PC shows.
-        const auto attributes = core::getAttributes(program, path);
+        const auto attributes = platform::attributes(program.machine, path);
         if (!attributes || (attributes.value() & platform::Attribute::Directory)) {
             verb.out << "missing\n";
             continue;
         }
         // Drawn as the current-setting view draws it, so that what this
         // reports is what the window would show.
-        pictures::PictureBox box(QSize(112, 89));
+        pictures::PictureCanvas box(QSize(112, 89));
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;

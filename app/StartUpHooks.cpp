@@ -5,8 +5,8 @@
 
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
 #include "core/Settings.h"
+#include "core/SettingsRegistry.h"
 #include "library/ShellCopy.h"
 #include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"

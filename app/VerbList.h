@@ -2,8 +2,11 @@
 // The command line's verbs, one line each:
 //   VISTAMOND_VERB(function, "name", "ARGUMENTS", "summary", StartUp)
 // where function is `int function(VerbContext&)` in namespace vistamond::app,
-// defined in its own file app/<Name>Verb.cpp, and StartUp is Machine, Show
-// or Settings (see app/Verb.h). This file is included only by app/Verbs.cpp.
+// defined in app/<Name>Verb.cpp, or for the verbs that share their steps in
+// the file of their kind (app/ShowSetVerbs.cpp: list and current;
+// app/ChangeSetVerbs.cpp: install, random, rename, delete and import), and
+// StartUp is Machine, Show, Settings or Host (see app/Verb.h). This file is
+// included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
 VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
 VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST [--animated-bar]",

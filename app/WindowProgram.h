@@ -4,7 +4,7 @@
 // The windows' program state for one machine: the start every run shares,
 // held for as long as the main window shows that machine.
 
-#include "app/StartUp.h"
+#include "app/ProgramStart.h"
 #include "ui/main/MachineSession.h"
 
 #include <QTextStream>

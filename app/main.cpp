@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindowStart.h"
 #include "app/PreviewVerb.h"
-#include "app/StartUp.h"
+#include "app/ProgramStart.h"
 #include "app/TerminalPrompter.h"
 #include "app/Verb.h"
 #include "core/Program.h"

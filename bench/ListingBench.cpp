@@ -117,8 +117,8 @@ int main(int argc, char** argv)
     std::printf("bare listing (QDir, names only):        %8.2f ms\n", bareMs);
     std::printf("machine listing (attributes, %lld entries): %8.2f ms\n",
                 static_cast<long long>(platformCount), platformMs);
-    std::printf("reloadSets (list model, default set): %8.2f ms\n", listingMs);
-    std::printf("ratio reloadSets / bare listing:     %8.2f\n", listingMs / bareMs);
-    std::printf("ratio reloadSets / machine listing:  %8.2f\n", listingMs / platformMs);
+    std::printf("library reload (list model, default set): %8.2f ms\n", listingMs);
+    std::printf("ratio library reload / bare listing:  %8.2f\n", listingMs / bareMs);
+    std::printf("ratio library reload / machine listing: %8.2f\n", listingMs / platformMs);
     return 0;
 }

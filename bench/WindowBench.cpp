@@ -17,7 +17,7 @@
 //   stat an entry) of the same logo folder, and `vistamond install` of a set.
 //
 //   vistamond_window_bench --window DIR is the child itself.
-#include "app/StartUp.h"
+#include "app/ProgramStart.h"
 #include "core/Program.h"
 #include "platform/Shell.h"
 #include "platform/Trash.h"

@@ -8,8 +8,9 @@
 #include "library/LogoLibrary.h"
 #include "library/Maintenance.h"
 #include "pictures/LogoFormat.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
+#include "platform/FileOps.h"
 
 namespace vistamond::compose {
 
@@ -49,22 +50,22 @@ FileStep fileStep(const platform::Status& status)
 
 FileStep copyFileFailure(core::Program& program, const QString& source, const QString& destination)
 {
-    return fileStep(core::copyFile(program, source, destination));
+    return fileStep(platform::copyFile(program.machine, source, destination));
 }
 
 FileStep deleteFailure(core::Program& program, const QString& path)
 {
-    return fileStep(core::deleteFiles(program, path));
+    return fileStep(platform::deleteFiles(program.machine, path));
 }
 
 FileStep moveFailure(core::Program& program, const QString& source, const QString& target)
 {
-    return fileStep(core::renameEntry(program, source, target));
+    return fileStep(platform::moveEntry(program.machine, source, target));
 }
 
 FileStep createFolderFailure(core::Program& program, const QString& path)
 {
-    return fileStep(core::createFolder(program, path));
+    return fileStep(platform::createFolder(program.machine, path));
 }
 
 bool plainFileExists(core::Program& program, const QString& path)
@@ -79,7 +80,7 @@ QString makeTempFile(core::Program& program)
 
 DrawnPicture drawPicture(core::Program& program, const QString& path, QSize boxSize)
 {
-    pictures::PictureBox box(boxSize);
+    pictures::PictureCanvas box(boxSize);
     DrawnPicture drawn;
     pictures::drawPreview(program.machine, path, box, drawn.width, drawn.height, drawn.bits);
     drawn.picture = box.picture();

@@ -5,6 +5,8 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "platform/Attributes.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
 
 #include <algorithm>
 
@@ -128,7 +130,7 @@ bool PictureFolderModel::setData(const QModelIndex& index, const QVariant& value
     }
     const QString folder = core::withTrailingBackslash(m_currentFolder);
     if (!isOneName(newName) ||
-        !core::renameEntry(m_program, folder + entry.name, folder + newName).ok()) {
+        !platform::moveEntry(m_program.machine, folder + entry.name, folder + newName).ok()) {
         Q_EMIT renameFailed();
         return false;
     }
@@ -141,7 +143,7 @@ bool PictureFolderModel::setData(const QModelIndex& index, const QVariant& value
 platform::Status PictureFolderModel::fill(const QString& path)
 {
     const QString folder = core::withTrailingBackslash(path);
-    const auto listing = core::listEntries(m_program, folder, core::foldersMask);
+    const auto listing = platform::list(m_program.machine, folder, platform::Attribute::Directory);
     QList<Entry> entries;
     if (listing.ok()) {
         QStringList folders;

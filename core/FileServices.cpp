@@ -86,45 +86,4 @@ platform::Result<QStringList> listNames(Program& program, const QString& pattern
     return names;
 }
 
-platform::Result<QList<platform::ListEntry>> listEntries(Program& program, const QString& pattern,
-                                                         qint16 mask)
-{
-    return platform::list(program.machine, pattern, platformMask(mask));
-}
-
-platform::Result<quint32> getAttributes(Program& program, const QString& path)
-{
-    return platform::attributes(program.machine, path);
-}
-
-platform::Status setAttributes(Program& program, const QString& path, quint32 attributes)
-{
-    return platform::setAttributes(program.machine, path, attributes);
-}
-
-platform::Status copyFile(Program& program, const QString& source, const QString& destination)
-{
-    return platform::copyFile(program.machine, source, destination);
-}
-
-platform::Status deleteFiles(Program& program, const QString& pathOrPattern)
-{
-    return platform::deleteFiles(program.machine, pathOrPattern);
-}
-
-platform::Status renameEntry(Program& program, const QString& source, const QString& target)
-{
-    return platform::moveEntry(program.machine, source, target);
-}
-
-platform::Status createFolder(Program& program, const QString& path)
-{
-    return platform::createFolder(program.machine, path);
-}
-
-platform::Status removeFolder(Program& program, const QString& path)
-{
-    return platform::removeFolder(program.machine, path);
-}
-
 } // namespace vistamond::core

@@ -13,6 +13,10 @@ namespace vistamond::core {
 
 struct Program;
 
+// The file questions that Windows answers its own way, over the machine.
+// Everything else goes straight to the machine layer's file operations
+// (platform/FileOps.h, Listing.h, Attributes.h), which take the machine.
+
 // The attribute masks of a folder listing: plain files only, or folders too.
 inline constexpr qint16 plainFilesMask = 0;
 inline constexpr qint16 foldersMask = 16;
@@ -28,27 +32,7 @@ bool fileExists(Program& program, const QString& path, qint16 mask);
 // when there is none or when it would need more than 250 characters.
 QString shortPath(Program& program, const QString& path);
 
-// The file services every part of the program uses, over the machine. Each
-// failure is a value the caller handles as it needs.
-
 // The names (without folder) a listing yields, in the file system's order.
 platform::Result<QStringList> listNames(Program& program, const QString& pattern, qint16 mask);
-// The full entries of the same listing, with their attributes.
-platform::Result<QList<platform::ListEntry>> listEntries(Program& program, const QString& pattern,
-                                                         qint16 mask);
-
-platform::Result<quint32> getAttributes(Program& program, const QString& path);
-platform::Status setAttributes(Program& program, const QString& path, quint32 attributes);
-
-// Creates or replaces the destination; never leaves it half written.
-platform::Status copyFile(Program& program, const QString& source, const QString& destination);
-// One file, or every plain file a wildcard pattern matches.
-platform::Status deleteFiles(Program& program, const QString& pathOrPattern);
-// Renames or moves a file or folder; fails when the target exists.
-platform::Status renameEntry(Program& program, const QString& source, const QString& target);
-// Fails when the folder exists.
-platform::Status createFolder(Program& program, const QString& path);
-// Removes an empty folder.
-platform::Status removeFolder(Program& program, const QString& path);
 
 } // namespace vistamond::core

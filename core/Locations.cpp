@@ -3,7 +3,7 @@
 
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/TextConventions.h"
 #include "platform/Machine.h"
 #include "platform/TempFiles.h"

@@ -2,14 +2,15 @@
 #include "core/SettingsStore.h"
 
 #include "core/FileServices.h"
-#include "platform/Attributes.h"
 #include "core/Locations.h"
 #include "core/OriginalSets.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
+#include "platform/Attributes.h"
+#include "platform/FileOps.h"
 
 #include <type_traits>
 
@@ -144,7 +145,7 @@ QList<std::pair<QString, QString>> installedLogos(Program& program)
     };
     QList<std::pair<QString, QString>> present;
     for (const auto& logo : logos) {
-        const auto attributes = getAttributes(program, logo.first);
+        const auto attributes = platform::attributes(program.machine, logo.first);
         if (attributes && !(attributes.value() & platform::Attribute::Directory)) {
             present.append(logo);
         }
@@ -162,9 +163,9 @@ bool makeOriginalLogos(Program& program, const QString& setFolder)
     if (logos.isEmpty()) {
         return false;
     }
-    (void)createFolder(program, setFolder);
+    (void)platform::createFolder(program.machine, setFolder);
     for (const auto& [installed, name] : logos) {
-        (void)copyFile(program, installed, setFolder + name);
+        (void)platform::copyFile(program.machine, installed, setFolder + name);
     }
     return true;
 }
@@ -251,9 +252,9 @@ void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     window.applyViewMode(view);
 
     if (settings.customProgramName.isEmpty()) {
-        window.setCustomProgramCaption(customProgramCaption);
+        window.pictureActionCaption().setCustomProgramCaption(customProgramCaption);
     } else {
-        window.setCustomProgramCaption(settings.customProgramName);
+        window.pictureActionCaption().setCustomProgramCaption(settings.customProgramName);
     }
 
     loadSwitchDefaultOn(program, deleteInTheRecycleBinName, settings.deleteInTheRecycleBin);

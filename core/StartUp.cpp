@@ -4,7 +4,7 @@
 #include "core/Locations.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsStore.h"
 #include "core/TextConventions.h"
 #include "platform/Machine.h"

@@ -24,7 +24,7 @@ class LogoLibrary;
 }
 
 namespace vistamond::pictures {
-class PictureBox;
+class PictureCanvas;
 }
 
 namespace vistamond::install {
@@ -44,7 +44,7 @@ public:
 
     // The boxes the previews are drawn in (the main window's three), by
     // slot; none on the command line.
-    using PreviewBoxes = std::array<pictures::PictureBox*, 3>;
+    using PreviewBoxes = std::array<pictures::PictureCanvas*, 3>;
     void setPreviewBoxes(const PreviewBoxes& boxes) { m_boxes = boxes; }
 
     // Installs the selected set: the start-up screen at once, the wait and
@@ -101,7 +101,7 @@ Q_SIGNALS:
     void setListFocusRequested();
 
 private:
-    pictures::PictureBox* box(library::LogoSlot slot) const;
+    pictures::PictureCanvas* box(library::LogoSlot slot) const;
 
     library::LogoLibrary& m_library;
     core::SettingsWindow& m_settingsWindow;

@@ -4,7 +4,7 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsStore.h"
 #include "install/Installer.h"
 #include "install/MainState.h"
@@ -13,6 +13,7 @@
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
+#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "platform/MachineLock.h"
 
@@ -89,19 +90,19 @@ platform::Status writeBootConfig(core::Program& program, const MainState& state,
     const bool isFile = found && (found.value() & platform::Attribute::Directory) == 0;
     if (!state.bootLogoChanged) {
         if (isFile) {
-            (void)core::setAttributes(program, bootPath,
-                                      (found.value() & keptAttributes) |
-                                          platform::Attribute::ReadOnly);
+            (void)platform::setAttributes(program.machine, bootPath,
+                                          (found.value() & keptAttributes) |
+                                              platform::Attribute::ReadOnly);
         }
         return platform::Status::success();
     }
     if (isFile) {
-        (void)core::setAttributes(program, bootPath, platform::Attribute::Normal);
+        (void)platform::setAttributes(program.machine, bootPath, platform::Attribute::Normal);
     }
     const platform::Status written = platform::writeProfileString(
         program.machine, bootPath, optionsSection, logoKey, QString::number(state.bootLogoSwitch));
     if (isFile && (found.value() & keptAttributes) != 0) {
-        (void)core::setAttributes(program, bootPath, found.value() & keptAttributes);
+        (void)platform::setAttributes(program.machine, bootPath, found.value() & keptAttributes);
     }
     return written;
 }
@@ -169,7 +170,7 @@ platform::Status Installer::finishSession()
             report(ini, latecopyNotArrangedText(ini.message()));
         }
     } else {
-        (void)core::deleteFiles(program, latecopyIniPath(program));
+        (void)platform::deleteFiles(program.machine, latecopyIniPath(program));
     }
 
     // The settings and the Run entry reach the registry in one replacement.
@@ -242,14 +243,15 @@ ShortcutUpdate updateStartUpShortcut(core::Program& program, core::Prompter& pro
     for (const QString& name : {startUpActionTags[1], startUpActionTags[0]}) {
         const QString path = program.startupFolder + name;
         if (core::fileExists(program, path, core::plainFilesMask)) {
-            core::deleteFiles(program, path);
+            platform::deleteFiles(program.machine, path);
         }
     }
     if (!choice.selectedOption || *choice.selectedOption == 2) {
         return ShortcutUpdate::Updated;
     }
     const QString& name = startUpActionTags.at(*choice.selectedOption);
-    if (!core::copyFile(program, program.programFolder + name, program.startupFolder + name)) {
+    if (!platform::copyFile(program.machine, program.programFolder + name,
+                            program.startupFolder + name)) {
         prompter.warn(missingShortcutText(program, choice.chosenShortcut));
         return ShortcutUpdate::CopyFailed;
     }

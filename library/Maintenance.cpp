@@ -6,7 +6,7 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/Translated.h"
 #include "library/LibraryLock.h"
 #include "library/LogoLibrary.h"

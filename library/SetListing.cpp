@@ -8,7 +8,6 @@
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
 #include "platform/HostFiles.h"
-#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
 #include "platform/MachineLock.h"
@@ -152,13 +151,13 @@ void LogoLibrary::reload()
     const QString& logoPath = program.settings.logoPath;
     const QString& defaultName = program.defaultSetName();
 
-    // A logo folder on a host drive is read once: its names give the sets
-    // and, at the first reading, the leftovers of killed imports. Anything
-    // else (a disk image, a folder that is not there) goes through the
-    // machine's own listing, which says what it found in its own terms.
+    // A logo folder that is a host folder is read once: its names give the
+    // sets and, at the first reading, the leftovers of killed imports.
+    // Anything else (a folder with no host path, such as one on a disk
+    // image, or one that is not there) goes through the machine's own
+    // listing, which says what it found in its own terms.
     const auto hostFolder = machine.hostPath(logoPath);
-    if (!platform::image::isOnImage(machine, logoPath) && hostFolder &&
-        platform::host::isFolder(hostFolder.value())) {
+    if (hostFolder && platform::host::isFolder(hostFolder.value())) {
         auto raw = platform::rawEntries(machine, logoPath);
         if (raw && takeLeftoverSearch()) {
             if (const auto lock = idleMachineLock(machine);

@@ -3,7 +3,7 @@
 
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/ReadByKind.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
@@ -112,7 +112,7 @@ namespace {
 // drawPreview on a resolved path; kindPath tells the kind. Gives why the
 // box stayed empty, or None.
 imaging::KitError drawPreviewAt(const std::optional<QString>& hostPath, const QString& kindPath,
-                                PictureBox& box, qint32& width, qint32& height, qint16& bits)
+                                PictureCanvas& box, qint32& width, qint32& height, qint16& bits)
 {
     box.clearPicture();
     const PictureKind kind = pictureKind(kindPath);
@@ -201,13 +201,13 @@ void convertToLogo(const platform::Machine& machine, const QString& source,
     (void)platform::writeFile(machine, destination, logo.bytes);
 }
 
-void drawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
+void drawPreview(const platform::Machine& machine, const QString& path, PictureCanvas& box,
                  qint32& width, qint32& height, qint16& bits)
 {
     drawPreviewAt(resolve(machine, path), path, box, width, height, bits);
 }
 
-void loadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box)
+void loadFullSize(const platform::Machine& machine, const QString& path, PictureCanvas& box)
 {
     box.clearPicture();
     const std::optional<QString> host = resolve(machine, path);
@@ -240,7 +240,7 @@ void readLogoHeader(const platform::Machine& machine, const QString& path, qint3
 PictureInfo describePicture(const QString& hostPath)
 {
     PictureInfo info;
-    PictureBox box(QSize(logoWidth, logoHeight));
+    PictureCanvas box(QSize(logoWidth, logoHeight));
     const imaging::KitError error =
         drawPreviewAt(hostPath, hostPath, box, info.width, info.height, info.bits);
     info.readable = box.hasPicture();

@@ -20,7 +20,7 @@ class Machine;
 
 namespace vistamond::pictures {
 
-class PictureBox;
+class PictureCanvas;
 
 // Writes a logo file at destination from the picture at source: the
 // picture is resampled to exactly 320 x 400 (the aspect ratio not kept) and
@@ -42,14 +42,14 @@ void convertToLogo(const platform::Machine& machine, const QString& source,
 // For a BMP-kind file, width, height and bits are what readLogoHeader gives
 // (width and height 0 for a missing file, bits left as the caller had it).
 // A missing file is never created.
-void drawPreview(const platform::Machine& machine, const QString& path, PictureBox& box,
+void drawPreview(const platform::Machine& machine, const QString& path, PictureCanvas& box,
                  qint32& width, qint32& height, qint16& bits);
 
 // Puts the picture into the box at its own pixel size and gives the box
 // that size. The file is recognised by its content first (a logo file of any
 // name loads); only when that fails is it read as its name's kind. A
 // picture that cannot be read leaves the box empty at the size it had.
-void loadFullSize(const platform::Machine& machine, const QString& path, PictureBox& box);
+void loadFullSize(const platform::Machine& machine, const QString& path, PictureCanvas& box);
 
 // Reads the BMP header fields that tell a logo: width and height (32-bit
 // values at byte offsets 18 and 22) and bits per pixel (16-bit value at 28);

@@ -35,8 +35,9 @@ const QString shellFoldersKey =
 QString configFile()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
         config = QDir::homePath() + QStringLiteral("/.config");
+    }
     return QDir::cleanPath(config + QStringLiteral("/vistamond/vistamond.conf"));
 }
 
@@ -113,12 +114,14 @@ Status failure(FileError error, const QString& message)
 QString folderSpelling(const Machine& machine, const QString& parent, const QString& name)
 {
     const auto found = list(machine, parent + QLatin1Char('\\') + name, Attribute::Directory);
-    if (!found)
+    if (!found) {
         return {};
+    }
     for (const ListEntry& entry : found.value()) {
         if ((entry.attributes & Attribute::Directory) &&
-            entry.name.compare(name, Qt::CaseInsensitive) == 0)
+            entry.name.compare(name, Qt::CaseInsensitive) == 0) {
             return entry.name;
+        }
     }
     return {};
 }
@@ -129,13 +132,15 @@ QString defaultNameOf(const QString& source, bool image)
     QString base = image ? info.completeBaseName() : info.fileName();
     QString name;
     for (const QChar c : base) {
-        if (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.')
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.') {
             name += c;
-        else
+        } else {
             name += u'-';
+        }
     }
-    while (name.startsWith(u'.') || name.startsWith(u'-'))
+    while (name.startsWith(u'.') || name.startsWith(u'-')) {
         name.remove(0, 1);
+    }
     name.truncate(64);
     return name.isEmpty() ? QStringLiteral("windows") : name;
 }
@@ -145,8 +150,9 @@ QString defaultNameOf(const QString& source, bool image)
 QString dataFolder()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
         data = QDir::homePath() + QStringLiteral("/.local/share");
+    }
     return QDir::cleanPath(data + QStringLiteral("/vistamond"));
 }
 
@@ -177,15 +183,19 @@ Status checkMachineName(const QString& name)
         return failure(FileError::BadFileName,
                        QStringLiteral("\"%1\" cannot name a machine: %2").arg(name, why));
     };
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return bad(QStringLiteral("the name is empty"));
-    if (name.size() > 64)
+    }
+    if (name.size() > 64) {
         return bad(QStringLiteral("the name is longer than 64 characters"));
-    if (name.startsWith(u'.') || name.startsWith(u' '))
+    }
+    if (name.startsWith(u'.') || name.startsWith(u' ')) {
         return bad(QStringLiteral("a name begins with a letter or a digit"));
+    }
     for (const QChar c : name) {
-        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' || c == u' '))
+        if (!(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' || c == u' ')) {
             return bad(QStringLiteral("use letters, digits, '-', '_', '.' and blanks"));
+        }
     }
     return Status::success();
 }
@@ -199,48 +209,58 @@ Result<WindowsSystem> inspectWindowsSystem(const Machine& machine)
             FileError::FileNotFound,
             QStringLiteral("%1 holds no Windows 95 or 98 system: %2").arg(where, why));
     };
-    if (const auto root = entryInfo(machine, QStringLiteral("C:\\")); !root)
+    if (const auto root = entryInfo(machine, QStringLiteral("C:\\")); !root) {
         return root.status();
+    }
     const auto msdos = readFile(machine, QStringLiteral("C:\\MSDOS.SYS"));
     if (!msdos) {
-        if (msdos.error() == FileError::FileNotFound || msdos.error() == FileError::PathNotFound)
+        if (msdos.error() == FileError::FileNotFound || msdos.error() == FileError::PathNotFound) {
             return notWindows(QStringLiteral("there is no MSDOS.SYS in its root"));
+        }
         return msdos.status();
     }
     // The MSDOS.SYS of MS-DOS is a program file; that of Windows 9x a
     // short text.
-    if (msdos->contains('\0') || msdos->size() > 65536)
+    if (msdos->contains('\0') || msdos->size() > 65536) {
         return notWindows(
             QStringLiteral("its MSDOS.SYS is not the text file of Windows 95 or 98 (MS-DOS?)"));
+    }
 
     QString windows =
         IniFile(msdos.value())
             .value(QStringLiteral("Paths"), QStringLiteral("WinDir"), QStringLiteral("C:\\WINDOWS"))
             .trimmed();
-    if (windows.isEmpty())
+    if (windows.isEmpty()) {
         windows = QStringLiteral("C:\\WINDOWS");
-    if (windows.startsWith(u'\\'))
+    }
+    if (windows.startsWith(u'\\')) {
         windows.prepend(QStringLiteral("C:"));
-    while (windows.size() > 3 && windows.endsWith(u'\\'))
+    }
+    while (windows.size() > 3 && windows.endsWith(u'\\')) {
         windows.chop(1);
+    }
     const auto parts = splitDrivePath(windows);
-    if (!parts || parts->components.isEmpty())
+    if (!parts || parts->components.isEmpty()) {
         return notWindows(
             QStringLiteral("MSDOS.SYS names the Windows folder \"%1\" ([Paths] WinDir=)")
                 .arg(windows));
-    if (parts->letter != u'C')
+    }
+    if (parts->letter != u'C') {
         return notWindows(QStringLiteral("MSDOS.SYS puts the Windows folder on another drive "
                                          "(WinDir=%1); only the start-up drive C: is attached")
                               .arg(windows));
+    }
     const auto folder = entryInfo(machine, windows);
-    if (!folder || !folder->isFolder)
+    if (!folder || !folder->isFolder) {
         return notWindows(
             QStringLiteral("there is no Windows folder %1 (MSDOS.SYS [Paths] WinDir=)")
                 .arg(windows));
+    }
     const bool winCom = entryInfo(machine, windows + QStringLiteral("\\WIN.COM")).ok();
     const bool systemDat = entryInfo(machine, windows + QStringLiteral("\\SYSTEM.DAT")).ok();
-    if (!winCom && !systemDat)
+    if (!winCom && !systemDat) {
         return notWindows(QStringLiteral("%1 holds neither WIN.COM nor SYSTEM.DAT").arg(windows));
+    }
 
     WindowsSystem system;
     system.windowsFolder = windows;
@@ -262,12 +282,14 @@ QList<AttachedMachine> attachedMachines()
     QList<AttachedMachine> machines;
     const QDir folder(attachedMachinesFolder());
     for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (name.startsWith(u'.'))
+        if (name.startsWith(u'.')) {
             continue;
+        }
         const QString machineFolder = folder.filePath(name);
         const QString ini = machineFolder + QLatin1Char('/') + machineIniName;
-        if (!QFileInfo(ini).isFile())
+        if (!QFileInfo(ini).isFile()) {
             continue;
+        }
         const IniFile file = iniOfHostFile(ini);
         machines.append({name, machineFolder, file.value(attachedSection, QStringLiteral("Source")),
                          file.value(attachedSection, QStringLiteral("Kind")) == u"image"});
@@ -288,27 +310,31 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
 {
     const QString path = QFileInfo(source).absoluteFilePath();
     const auto info = host::statPath(path);
-    if (!info)
+    if (!info) {
         return Status::fromErrno(errno, path);
+    }
     // machine.ini takes ';' or '#' after a blank as the start of a comment,
     // and a value ends at the line's end.
     static const QRegularExpression unwritable(QStringLiteral("\\s[;#]|[\\r\\n]"));
-    if (path.contains(unwritable))
+    if (path.contains(unwritable)) {
         return Result<QString>::failure(
             FileError::BadFileName,
             QStringLiteral("%1: a path with a blank before ';' or '#', or with a line break, "
                            "cannot be written to machine.ini; mount or move it elsewhere")
                 .arg(path));
+    }
     const bool image = S_ISREG(info->st_mode);
-    if (!image && !S_ISDIR(info->st_mode))
+    if (!image && !S_ISDIR(info->st_mode)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: neither a folder (a mounted Windows drive) nor a disk image file")
                 .arg(path));
+    }
 
     const QString name = givenName.isEmpty() ? defaultNameOf(path, image) : givenName;
-    if (const Status valid = checkMachineName(name); !valid)
+    if (const Status valid = checkMachineName(name); !valid) {
         return valid;
+    }
     const QString target = attachedMachineFolder(name);
     if (host::lstatPath(target)) {
         const QString attachedTo = iniOfHostFile(target + QLatin1Char('/') + machineIniName)
@@ -325,8 +351,9 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     qint64 offset = 0;
     if (image) {
         const auto disk = inspectDiskImage(path);
-        if (!disk)
+        if (!disk) {
             return disk.status();
+        }
         driveValue = diskImageDriveValue(disk->hostPath, disk->fatOffset);
         offset = disk->fatOffset;
     }
@@ -336,44 +363,55 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
 
     for (const QString& folder :
          {attachedMachinesFolder(), hostProgramFolder(), dataFolder() + QStringLiteral("/temp")}) {
-        if (!QDir().mkpath(folder))
+        if (!QDir().mkpath(folder)) {
             return Result<QString>::failure(FileError::PathFileAccess,
                                             QStringLiteral("%1: cannot be made").arg(folder));
+        }
     }
     // The machine is made beside its place and moved in whole once it is
     // complete.
     const QString staging =
         attachedMachinesFolder() + QStringLiteral("/.attach-%1-%2").arg(name).arg(::getpid());
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging))
+    if (!QDir().mkpath(staging)) {
         return Result<QString>::failure(FileError::PathFileAccess,
                                         QStringLiteral("%1: cannot be made").arg(staging));
+    }
     const auto made = [&]() -> Status {
         const QString ini = staging + QLatin1Char('/') + machineIniName;
         if (const Status written = host::writeAtomically(
                 ini, machineIniText(path, image, driveValue, QStringLiteral("C:\\WINDOWS"),
-                               identity.value()));
-            !written)
+                                    identity.value()));
+            !written) {
             return written;
+        }
         const auto machine = Machine::open(staging);
-        if (!machine)
+        if (!machine) {
             return machine.status();
+        }
         const auto system = inspectWindowsSystem(machine.value());
-        if (!system)
+        if (!system) {
             return system.status();
+        }
         if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, driveValue, system->windowsFolder, identity.value()));
-            !written)
+                ini, machineIniText(path, image, driveValue, system->windowsFolder,
+                                    identity.value()));
+            !written) {
             return written;
+        }
         const Registry registry(staging + QStringLiteral("/registry.reg"));
         return registry.edit([&](RegistryEdit& edit) -> Status {
             if (const Status key = edit.createKey(RegistryRoot::LocalMachine, settingsKeyPath);
-                !key)
+                !key) {
                 return key;
-            if (system->startupFolder.isEmpty())
+            }
+            if (system->startupFolder.isEmpty()) {
                 return Status::success();
-            if (const Status key = edit.createKey(RegistryRoot::CurrentUser, shellFoldersKey); !key)
+            }
+            if (const Status key = edit.createKey(RegistryRoot::CurrentUser, shellFoldersKey);
+                !key) {
                 return key;
+            }
             return edit.setString(RegistryRoot::CurrentUser, shellFoldersKey,
                                   QStringLiteral("Startup"), system->startupFolder);
         });
@@ -392,32 +430,38 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
 
 Status detachMachine(const QString& name)
 {
-    if (const Status valid = checkMachineName(name); !valid)
+    if (const Status valid = checkMachineName(name); !valid) {
         return valid;
+    }
     const QString folder = attachedMachineFolder(name);
-    if (!QFileInfo(folder + QLatin1Char('/') + machineIniName).isFile())
+    if (!QFileInfo(folder + QLatin1Char('/') + machineIniName).isFile()) {
         return failure(FileError::FileNotFound,
                        QStringLiteral("no machine named \"%1\" is attached").arg(name));
+    }
     // Only the machine's own files are removed, one by one; a link is
     // removed as a link, never followed.
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
+        if (entry.isDir() && !entry.isSymLink()) {
             return failure(FileError::PathFileAccess,
                            QStringLiteral("%1 holds the folder %2, which is not the program's: "
                                           "the machine is left in place")
                                .arg(folder, entry.fileName()));
+        }
     }
     for (const QFileInfo& entry : entries) {
-        if (::unlink(host::encodeName(entry.absoluteFilePath()).constData()) != 0)
+        if (::unlink(host::encodeName(entry.absoluteFilePath()).constData()) != 0) {
             return Status::fromErrno(errno, entry.absoluteFilePath());
+        }
     }
-    if (::rmdir(host::encodeName(folder).constData()) != 0)
+    if (::rmdir(host::encodeName(folder).constData()) != 0) {
         return Status::fromErrno(errno, folder);
-    if (rememberedMachine() == name)
+    }
+    if (rememberedMachine() == name) {
         return rememberMachine({});
+    }
     return Status::success();
 }
 
@@ -448,35 +492,42 @@ QString unescapeMountPath(const QByteArray& field)
 QStringList suggestedWindowsDrives(const QString& mountInfoFile)
 {
     const auto bytes = host::readWholeFile(mountInfoFile);
-    if (!bytes)
+    if (!bytes) {
         return {};
+    }
     QStringList found;
     for (const QByteArray& line : bytes->split('\n')) {
         // id parent major:minor root mount-point options [optional...] - type source ...
         const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size())
+        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size()) {
             continue;
+        }
         const QByteArray type = fields[dash + 1];
-        if (type != "vfat" && type != "msdos" && type != "fat")
+        if (type != "vfat" && type != "msdos" && type != "fat") {
             continue;
+        }
         const QString mountPoint = unescapeMountPath(fields[4]);
-        if (found.contains(mountPoint))
+        if (found.contains(mountPoint)) {
             continue;
+        }
         QTemporaryDir probe;
-        if (!probe.isValid())
+        if (!probe.isValid()) {
             return found;
+        }
         const QString ini = probe.path() + QLatin1Char('/') + machineIniName;
         const QByteArray text =
             QStringLiteral("[Drives]\nC=%1\n[Folders]\nWindows=C:\\WINDOWS\nProgram=C:\\\n"
                            "Temp=C:\\\n")
                 .arg(mountPoint)
                 .toUtf8();
-        if (!host::writeAtomically(ini, text))
+        if (!host::writeAtomically(ini, text)) {
             continue;
+        }
         const auto machine = Machine::open(probe.path());
-        if (machine && inspectWindowsSystem(machine.value()))
+        if (machine && inspectWindowsSystem(machine.value())) {
             found.append(mountPoint);
+        }
     }
     return found;
 }
@@ -493,19 +544,23 @@ Status rememberMachine(const QString& name)
     const QString file = configFile();
     IniFile ini = iniOfHostFile(file);
     if (name.isEmpty()) {
-        if (!ini.removeKey(QStringLiteral("Machine"), QStringLiteral("Name")))
+        if (!ini.removeKey(QStringLiteral("Machine"), QStringLiteral("Name"))) {
             return Status::success();
+        }
     } else {
-        if (const Status valid = checkMachineName(name); !valid)
+        if (const Status valid = checkMachineName(name); !valid) {
             return valid;
+        }
         if (const Status set =
                 ini.setValue(QStringLiteral("Machine"), QStringLiteral("Name"), name);
-            !set)
+            !set) {
             return set;
+        }
     }
-    if (!QDir().mkpath(host::parentOf(file)))
+    if (!QDir().mkpath(host::parentOf(file))) {
         return failure(FileError::PathFileAccess,
                        QStringLiteral("%1: cannot be made").arg(host::parentOf(file)));
+    }
     return host::writeAtomically(file, ini.bytes());
 }
 

@@ -59,8 +59,9 @@ QByteArray msdosSys()
                       ";The following lines are required for compatibility with other "
                       "programs.\n"
                       ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\n";
-    for (char letter = 'a'; letter <= 's'; ++letter)
+    for (char letter = 'a'; letter <= 's'; ++letter) {
         text += ";" + QByteArray(70, 'x') + letter + "\n";
+    }
     return crlf(text);
 }
 
@@ -111,8 +112,9 @@ QByteArray shellLinkTo(const QByteArray& programName)
     const char linkClsid[16] = {0x01,       0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                 char(0xC0), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
     auto appendLittleEndian = [](QByteArray& out, quint32 value, int bytes) {
-        for (int at = 0; at < bytes; ++at)
+        for (int at = 0; at < bytes; ++at) {
             out.append(char((value >> (8 * at)) & 0xFF));
+        }
     };
     QByteArray link;
     appendLittleEndian(link, headerSize, 4);
@@ -133,9 +135,10 @@ Status writeNew(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(data) != data.size() ||
-        !file.flush())
+        !file.flush()) {
         return Status::failure(FileError::PathFileAccess,
                                QStringLiteral("%1: %2").arg(path, file.errorString()));
+    }
     return Status::success();
 }
 
@@ -144,9 +147,10 @@ Status buildTree(const QString& root)
     const QString driveC = root + QStringLiteral("/drive_c");
     for (const char* folder :
          {"WINDOWS/TEMP", "WINDOWS/Start Menu/Programs/StartUp", "Program Files/Vistamond"}) {
-        if (!QDir().mkpath(driveC + QLatin1Char('/') + QLatin1String(folder)))
+        if (!QDir().mkpath(driveC + QLatin1Char('/') + QLatin1String(folder))) {
             return Status::failure(FileError::PathFileAccess,
                                    QStringLiteral("%1: cannot create %2").arg(driveC, folder));
+        }
     }
     for (const auto& [path, data] :
          {std::pair{root + QStringLiteral("/machine.ini"), QByteArray(machineIni)},
@@ -157,8 +161,9 @@ Status buildTree(const QString& root)
           std::pair{driveC + QStringLiteral("/Program Files/Vistamond/Boot Shuffler.lnk"),
                     shellLinkTo("Boot Shuffler.exe")}}) {
         const Status written = writeNew(path, data);
-        if (!written)
+        if (!written) {
             return written;
+        }
     }
     return setHostAttributes(driveC + QStringLiteral("/MSDOS.SYS"),
                              Attribute::Hidden | Attribute::System | Attribute::ReadOnly);
@@ -169,21 +174,24 @@ Status buildTree(const QString& root)
 Status Machine::createDemo(const QString& hostFolder)
 {
     const QString folder = QDir::cleanPath(QDir(hostFolder).absolutePath());
-    if (host::lstatPath(folder))
+    if (host::lstatPath(folder)) {
         return Status::failure(FileError::AlreadyExists,
                                QStringLiteral("%1: the folder exists already").arg(folder));
+    }
     const QString parent = host::parentOf(folder);
-    if (!QDir().mkpath(parent))
+    if (!QDir().mkpath(parent)) {
         return Status::failure(FileError::PathFileAccess,
                                QStringLiteral("%1: cannot create the folder").arg(parent));
+    }
 
     // The tree is built under a temporary name beside its place and renamed
     // into place as a whole, so that an interrupted start never leaves a
     // machine without its machine.ini.
     QByteArray pattern = host::encodeName(host::join(
         parent, QStringLiteral(".") + host::nameOf(folder) + QStringLiteral(".new-XXXXXX")));
-    if (!::mkdtemp(pattern.data()))
+    if (!::mkdtemp(pattern.data())) {
         return host::lastError(parent);
+    }
     const QString building = QFile::decodeName(pattern);
     auto discard = [&] { QDir(building).removeRecursively(); };
     if (::chmod(

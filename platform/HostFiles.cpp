@@ -18,16 +18,18 @@ namespace vistamond::platform::host {
 std::optional<struct stat> statPath(const QString& path)
 {
     struct stat info {};
-    if (::stat(encodeName(path).constData(), &info) != 0)
+    if (::stat(encodeName(path).constData(), &info) != 0) {
         return std::nullopt;
+    }
     return info;
 }
 
 std::optional<struct stat> lstatPath(const QString& path)
 {
     struct stat info {};
-    if (::lstat(encodeName(path).constData(), &info) != 0)
+    if (::lstat(encodeName(path).constData(), &info) != 0) {
         return std::nullopt;
+    }
     return info;
 }
 
@@ -42,19 +44,22 @@ Result<QStringList> folderEntries(const QString& folder)
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeName(folder).constData()), &::closedir);
     if (!dir) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (error == ENOENT || error == ENOTDIR) {
             return Status::failure(FileError::PathNotFound,
                                    QStringLiteral("%1: folder not found").arg(folder));
+        }
         return Status::fromErrno(error, folder);
     }
     QStringList names;
     while (const dirent* entry = ::readdir(dir.get())) {
         const QByteArray raw(entry->d_name);
-        if (raw == "." || raw == "..")
+        if (raw == "." || raw == "..") {
             continue;
+        }
         const QString name = QFile::decodeName(raw);
-        if (QFile::encodeName(name) != raw)
+        if (QFile::encodeName(name) != raw) {
             continue;
+        }
         names.append(name);
     }
     return names;
@@ -67,8 +72,9 @@ bool equalIgnoringAsciiCase(const char* a, const char* b)
 {
     for (; *a; ++a, ++b) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(*a) != lower(*b))
+        if (lower(*a) != lower(*b)) {
             return false;
+        }
     }
     return true;
 }
@@ -77,38 +83,47 @@ bool equalIgnoringAsciiCase(const char* a, const char* b)
 
 std::optional<QString> findEntry(const QString& folder, const QString& name)
 {
-    if (lstatPath(join(folder, name)))
+    if (lstatPath(join(folder, name))) {
         return name;
+    }
     // The folder is read as bytes: an entry of ASCII bytes is compared as
     // it stands, and only one with other bytes is decoded, so that looking
     // for a name that is not there in a folder of thousands of sets costs
     // about the folder's reading alone.
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeName(folder).constData()), &::closedir);
-    if (!dir)
+    if (!dir) {
         return std::nullopt;
+    }
     const QByteArray wanted = name.toLatin1();
     bool wantedIsAscii = true;
-    for (const QChar c : name)
+    for (const QChar c : name) {
         wantedIsAscii = wantedIsAscii && c.unicode() < 128;
+    }
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* raw = entry->d_name;
         const size_t length = std::strlen(raw);
         bool ascii = true;
-        for (size_t at = 0; at < length && ascii; ++at)
+        for (size_t at = 0; at < length && ascii; ++at) {
             ascii = static_cast<unsigned char>(raw[at]) < 128;
-        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+        }
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) {
             continue;
+        }
         if (ascii && wantedIsAscii) {
-            if (length == size_t(wanted.size()) && equalIgnoringAsciiCase(raw, wanted.constData()))
+            if (length == size_t(wanted.size()) &&
+                equalIgnoringAsciiCase(raw, wanted.constData())) {
                 return QString::fromLatin1(raw, qsizetype(length));
+            }
             continue;
         }
         const QByteArray bytes(raw, qsizetype(length));
         const QString decoded = QFile::decodeName(bytes);
-        if (QFile::encodeName(decoded) != bytes)
+        if (QFile::encodeName(decoded) != bytes) {
             continue;
-        if (decoded.compare(name, Qt::CaseInsensitive) == 0)
+        }
+        if (decoded.compare(name, Qt::CaseInsensitive) == 0) {
             return decoded;
+        }
     }
     return std::nullopt;
 }
@@ -116,8 +131,9 @@ std::optional<QString> findEntry(const QString& folder, const QString& name)
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash <= 0)
+    if (slash <= 0) {
         return QStringLiteral("/");
+    }
     return path.left(slash);
 }
 
@@ -128,8 +144,9 @@ QString nameOf(const QString& path)
 
 QString join(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('/')))
+    if (folder.endsWith(QLatin1Char('/'))) {
         return folder + name;
+    }
     return folder + QLatin1Char('/') + name;
 }
 
@@ -157,10 +174,12 @@ int renameNoReplace(const QString& from, const QString& to)
     const QByteArray source = encodeName(from);
     const QByteArray target = encodeName(to);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
+        0) {
         return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return -1;
+    }
     struct stat info {};
     if (::lstat(target.constData(), &info) == 0) {
         errno = EEXIST;
@@ -171,16 +190,21 @@ int renameNoReplace(const QString& from, const QString& to)
 
 QString notRegularReason(mode_t mode)
 {
-    if (S_ISDIR(mode))
+    if (S_ISDIR(mode)) {
         return QStringLiteral("is a folder");
-    if (S_ISLNK(mode))
+    }
+    if (S_ISLNK(mode)) {
         return QStringLiteral("is a symbolic link");
-    if (S_ISFIFO(mode))
+    }
+    if (S_ISFIFO(mode)) {
         return QStringLiteral("is a pipe (FIFO), not a file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
         return QStringLiteral("is a device, not a file");
-    if (S_ISSOCK(mode))
+    }
+    if (S_ISSOCK(mode)) {
         return QStringLiteral("is a socket, not a file");
+    }
     return QStringLiteral("is not a regular file");
 }
 
@@ -210,18 +234,21 @@ Result<int> openRegularFile(const QString& path, Links links, struct stat* info)
     struct stat before {};
     const int found = links == Links::Follow ? ::stat(name.constData(), &before)
                                              : ::lstat(name.constData(), &before);
-    if (found != 0)
+    if (found != 0) {
         return openFailure(errno);
-    if (!S_ISREG(before.st_mode))
+    }
+    if (!S_ISREG(before.st_mode)) {
         return notRegular(before.st_mode);
+    }
     const int flags =
         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(name.constData(), flags);
     if (fd < 0) {
         const int error = errno;
         // O_NOFOLLOW fails with ELOOP on a link that replaced the file.
-        if (error == ELOOP && links == Links::Refuse)
+        if (error == ELOOP && links == Links::Refuse) {
             return notRegular(S_IFLNK);
+        }
         return openFailure(error);
     }
     struct stat opened {};
@@ -234,8 +261,9 @@ Result<int> openRegularFile(const QString& path, Links links, struct stat* info)
         ::close(fd);
         return notRegular(opened.st_mode);
     }
-    if (info)
+    if (info) {
         *info = opened;
+    }
     return fd;
 }
 
@@ -244,8 +272,9 @@ bool writeAll(int fd, const char* data, qsizetype size)
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size_t(size));
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
         data += written;
@@ -261,26 +290,31 @@ Status copyContent(int from, qint64 expectedSize, int to, const QString& what)
     while (true) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return Status::fromErrno(errno, what);
         }
-        if (got == 0)
+        if (got == 0) {
             return Status::success();
+        }
         total += got;
-        if (total > expectedSize)
+        if (total > expectedSize) {
             return Status::failure(FileError::PathFileAccess,
                                    QStringLiteral("%1: the file grew while it was read").arg(what));
-        if (!writeAll(to, buffer, got))
+        }
+        if (!writeAll(to, buffer, got)) {
             return Status::fromErrno(errno, what);
+        }
     }
 }
 
 Status checkReplaceable(const QString& path)
 {
     const auto info = lstatPath(path);
-    if (!info || S_ISREG(info->st_mode))
+    if (!info || S_ISREG(info->st_mode)) {
         return Status::success();
+    }
     return Status::failure(
         notRegularError(info->st_mode),
         QStringLiteral("%1: %2; it is not replaced").arg(path, notRegularReason(info->st_mode)));
@@ -290,8 +324,9 @@ Result<QByteArray> readWholeFile(const QString& path, Links links)
 {
     struct stat info {};
     const auto opened = openRegularFile(path, links, &info);
-    if (!opened)
+    if (!opened) {
         return opened.status();
+    }
     const int fd = opened.value();
     QByteArray data;
     data.reserve(qsizetype(info.st_size));
@@ -299,15 +334,17 @@ Result<QByteArray> readWholeFile(const QString& path, Links links)
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             const int error = errno;
             ::close(fd);
             return Status::failure(fileErrorFromErrno(error),
                                    QString::fromLocal8Bit(std::strerror(error)));
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         // A file that gives more than its size is growing while it is read
         // (or is a special file that only poses as a regular one): it is
         // not read without end.
@@ -335,17 +372,19 @@ mode_t currentUmask()
 
 Status writeAtomically(const QString& path, const QByteArray& data)
 {
-    if (const Status replaceable = checkReplaceable(path); !replaceable)
+    if (const Status replaceable = checkReplaceable(path); !replaceable) {
         return replaceable;
+    }
     const QString folder = parentOf(path);
     QByteArray pattern =
         encodeName(join(folder, QStringLiteral(".") + nameOf(path) + QStringLiteral(".XXXXXX")));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
+        if (error == ENOENT || error == ENOTDIR) {
             return Status::failure(FileError::PathNotFound,
                                    QStringLiteral("%1: folder not found").arg(folder));
+        }
         return Status::fromErrno(error, path);
     }
     const QString temporary = QFile::decodeName(pattern);
@@ -354,8 +393,9 @@ Status writeAtomically(const QString& path, const QByteArray& data)
         ::unlink(pattern.constData());
         return Status::fromErrno(error, path);
     };
-    if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0)
+    if (!writeAll(fd, data.constData(), data.size()) || ::fsync(fd) != 0) {
         return fail(errno);
+    }
 
     // Checked again now: what replaced the target meanwhile is not
     // replaced in its turn.
@@ -368,12 +408,15 @@ Status writeAtomically(const QString& path, const QByteArray& data)
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
     // The DOS attributes belong to the file, not to its bytes, so a replaced
     // file keeps them. Writing them needs write access: the mode comes last.
-    if (::fchmod(fd, mode | S_IWUSR) != 0)
+    if (::fchmod(fd, mode | S_IWUSR) != 0) {
         return fail(errno);
-    if (old)
+    }
+    if (old) {
         copyDosAttributes(path, temporary);
-    if (::fchmod(fd, mode) != 0)
+    }
+    if (::fchmod(fd, mode) != 0) {
         return fail(errno);
+    }
     ::close(fd);
     if (::rename(pattern.constData(), encodeName(path).constData()) != 0) {
         const int error = errno;

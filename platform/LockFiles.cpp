@@ -38,8 +38,9 @@ bool isCurrentLockFile(int fd, const QString& path)
 {
     struct stat held {};
     struct stat named {};
-    if (::fstat(fd, &held) != 0 || ::lstat(encodeName(path).constData(), &named) != 0)
+    if (::fstat(fd, &held) != 0 || ::lstat(encodeName(path).constData(), &named) != 0) {
         return false;
+    }
     return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
@@ -47,16 +48,19 @@ int lockExclusively(const QString& path, Status& status, const LockWait& wait)
 {
     for (;;) {
         const int fd = openLockFile(path, status);
-        if (fd < 0)
+        if (fd < 0) {
             return -1;
+        }
         const int operation = wait ? LOCK_EX | LOCK_NB : LOCK_EX;
         while (::flock(fd, operation) != 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             if (errno == EWOULDBLOCK && wait) {
                 status = wait();
-                if (status)
+                if (status) {
                     continue;
+                }
             } else {
                 status = Status::fromErrno(errno, path);
             }
@@ -78,8 +82,9 @@ void removeAndUnlock(int fd, const QString& path)
     // Only the holder removes the file, and only its own: a waiter that
     // gets the lock on the removed file sees that it is gone and starts
     // again on a new one.
-    if (isCurrentLockFile(fd, path))
+    if (isCurrentLockFile(fd, path)) {
         ::unlink(encodeName(path).constData());
+    }
     ::close(fd);
 }
 

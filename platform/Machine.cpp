@@ -4,8 +4,8 @@
 #include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
-#include "platform/ImageDrive.h"
 #include "platform/Listing.h"
+#include "platform/drives/DriveAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +41,9 @@ std::optional<DriveType> driveTypeFromName(const QString& name)
 {
     for (DriveType type : {DriveType::Fixed, DriveType::Removable, DriveType::Cdrom,
                            DriveType::Remote, DriveType::Ramdisk}) {
-        if (name.compare(driveTypeName(type), Qt::CaseInsensitive) == 0)
+        if (name.compare(driveTypeName(type), Qt::CaseInsensitive) == 0) {
             return type;
+        }
     }
     return std::nullopt;
 }
@@ -75,23 +76,27 @@ QString drivePathOf(QChar letter, const QStringList& components)
 QString Machine::defaultMachineFolder()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
         data = QDir::homePath() + QStringLiteral("/.local/share");
+    }
     return QDir::cleanPath(data + QStringLiteral("/vistamond/machine"));
 }
 
 QString Machine::chooseMachineFolder(const QString& machineOption)
 {
-    if (!machineOption.isEmpty())
+    if (!machineOption.isEmpty()) {
         return isMachineName(machineOption) ? attachedMachineFolder(machineOption) : machineOption;
+    }
     const QString fromEnvironment = qEnvironmentVariable("VISTAMOND_MACHINE");
-    if (!fromEnvironment.isEmpty())
+    if (!fromEnvironment.isEmpty()) {
         return fromEnvironment;
+    }
     // The machine chosen last, as long as it is still attached.
     if (const QString remembered = rememberedMachine(); !remembered.isEmpty()) {
         const QString folder = attachedMachineFolder(remembered);
-        if (host::statPath(folder + QStringLiteral("/machine.ini")))
+        if (host::statPath(folder + QStringLiteral("/machine.ini"))) {
             return folder;
+        }
     }
     return defaultMachineFolder();
 }
@@ -108,36 +113,54 @@ QString Machine::registryFile() const
 std::optional<Drive> Machine::drive(QChar letter) const
 {
     for (const Drive& drive : m_drives) {
-        if (drive.letter == letter.toUpper())
+        if (drive.letter == letter.toUpper()) {
             return drive;
+        }
     }
     return std::nullopt;
 }
 
+const DriveAccess* Machine::driveAccess(QChar letter) const
+{
+    for (qsizetype at = 0; at < m_drives.size(); ++at) {
+        if (m_drives[at].letter == letter.toUpper()) {
+            return m_access.value(at).get();
+        }
+    }
+    return nullptr;
+}
+
 Result<Machine> Machine::open(const QString& hostFolder)
 {
-    if (hostFolder.isEmpty())
+    if (hostFolder.isEmpty()) {
         return Result<Machine>::failure(FileError::PathNotFound,
                                         QStringLiteral("no machine folder given"));
+    }
     const QString folder = cleanHostFolder(hostFolder);
     const auto info = host::statPath(folder);
     if (!info) {
-        if (errno != ENOENT)
+        if (errno != ENOENT) {
             return Status::fromErrno(errno, folder);
+        }
         const Status created = createDemo(folder);
-        if (!created)
+        if (!created) {
             return created;
+        }
         return load(folder, MachineOrigin::CreatedDemo);
     }
-    if (!S_ISDIR(info->st_mode))
+    if (!S_ISDIR(info->st_mode)) {
         return Result<Machine>::failure(
             FileError::PathNotFound,
             QStringLiteral("%1: the machine folder is not a folder").arg(folder));
+    }
     auto machine = load(folder, MachineOrigin::Existing);
     // What a killed write left on a disk image is put right before the
     // image is used again.
-    if (machine)
-        image::recoverLeftovers(machine.value());
+    if (machine) {
+        for (const auto& drive : machine->m_access) {
+            drive->recoverLeftovers(machine.value());
+        }
+    }
     return machine;
 }
 
@@ -158,10 +181,11 @@ Result<QList<IniLine>> parseMachineIni(const QString& file)
 {
     const auto read = host::readWholeFile(file);
     if (!read) {
-        if (read.error() == FileError::FileNotFound)
+        if (read.error() == FileError::FileNotFound) {
             return Result<QList<IniLine>>::failure(
                 FileError::FileNotFound,
                 QStringLiteral("%1: the machine description is missing").arg(file));
+        }
         return Result<QList<IniLine>>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: cannot be read: %2").arg(file, read.message()));
@@ -178,11 +202,13 @@ Result<QList<IniLine>> parseMachineIni(const QString& file)
                 FileError::BadFormat, QStringLiteral("%1:%2: %3").arg(file).arg(number).arg(why));
         };
         QByteArray raw = rawLines[index];
-        if (index == 0 && raw.startsWith("\xEF\xBB\xBF"))
+        if (index == 0 && raw.startsWith("\xEF\xBB\xBF")) {
             raw.remove(0, 3);
+        }
         QString text = QString::fromUtf8(raw);
-        if (text.contains(QChar::ReplacementCharacter))
+        if (text.contains(QChar::ReplacementCharacter)) {
             return malformed(QStringLiteral("the line is not UTF-8 text"));
+        }
         // A comment runs from a ';' or '#' at the start of the line, or after
         // a blank, to the end of the line.
         for (qsizetype at = 0; at < text.size(); ++at) {
@@ -194,19 +220,23 @@ Result<QList<IniLine>> parseMachineIni(const QString& file)
             }
         }
         text = text.trimmed();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             continue;
+        }
         if (text.startsWith(QLatin1Char('['))) {
-            if (!text.endsWith(QLatin1Char(']')) || text.size() < 3)
+            if (!text.endsWith(QLatin1Char(']')) || text.size() < 3) {
                 return malformed(QStringLiteral("a section name must be written as [Name]"));
+            }
             section = text.mid(1, text.size() - 2).trimmed();
             continue;
         }
         const qsizetype equals = text.indexOf(QLatin1Char('='));
-        if (equals <= 0)
+        if (equals <= 0) {
             return malformed(QStringLiteral("expected Name=value, found \"%1\"").arg(text));
-        if (section.isEmpty())
+        }
+        if (section.isEmpty()) {
             return malformed(QStringLiteral("a value before the first [section]"));
+        }
         lines.append(
             {number, section, text.left(equals).trimmed(), text.mid(equals + 1).trimmed()});
     }
@@ -222,8 +252,9 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
     machine.m_folder = hostFolder;
     const QString file = machine.iniFile();
     const auto parsed = parseMachineIni(file);
-    if (!parsed)
+    if (!parsed) {
         return parsed.status();
+    }
 
     auto malformed = [&](int number, const QString& why) {
         return Result<Machine>::failure(FileError::BadFormat,
@@ -236,8 +267,9 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
         return line.key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
     auto letterOf = [](const IniLine& line) -> std::optional<QChar> {
-        if (line.key.size() != 1 || !isDriveLetter(line.key[0]))
+        if (line.key.size() != 1 || !isDriveLetter(line.key[0])) {
             return std::nullopt;
+        }
         return line.key[0].toUpper();
     };
 
@@ -250,15 +282,18 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
     for (const IniLine& line : parsed.value()) {
         if (isSection(line, "Drives")) {
             const auto letter = letterOf(line);
-            if (!letter)
+            if (!letter) {
                 return malformed(line.number,
                                  QStringLiteral("\"%1\" is not a drive letter").arg(line.key));
-            if (machine.drive(*letter))
+            }
+            if (machine.drive(*letter)) {
                 return malformed(line.number,
                                  QStringLiteral("drive %1 is given twice").arg(*letter));
-            if (line.value.isEmpty())
+            }
+            if (line.value.isEmpty()) {
                 return malformed(line.number,
                                  QStringLiteral("drive %1 has no host folder").arg(*letter));
+            }
             // "image:PATH@@OFFSET" (or "image:PATH" for the first FAT
             // partition) is a drive on a disk image.
             QString value = line.value;
@@ -270,16 +305,18 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
                 if (at >= 0) {
                     bool ok = false;
                     offset = value.mid(at + 2).toLongLong(&ok, 0);
-                    if (!ok || offset < 0)
+                    if (!ok || offset < 0) {
                         return malformed(line.number,
                                          QStringLiteral("drive %1: \"%2\" is not a byte offset")
                                              .arg(*letter)
                                              .arg(value.mid(at + 2)));
+                    }
                     value.truncate(at);
                 }
-                if (value.isEmpty())
+                if (value.isEmpty()) {
                     return malformed(line.number,
                                      QStringLiteral("drive %1 names no disk image").arg(*letter));
+                }
             }
             const QString root = QDir::isAbsolutePath(value)
                                      ? QDir::cleanPath(value)
@@ -293,106 +330,115 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
         } else if (isSection(line, "DriveTypes")) {
             typeLines.append(line);
         } else if (isSection(line, "Folders")) {
-            if (isKey(line, "Windows"))
+            if (isKey(line, "Windows")) {
                 windows = {line.number, line.value};
-            else if (isKey(line, "Program"))
+            } else if (isKey(line, "Program")) {
                 program = {line.number, line.value};
-            else if (isKey(line, "Temp"))
+            } else if (isKey(line, "Temp")) {
                 temp = {line.number, line.value};
+            }
         } else if (isSection(line, "Programs")) {
-            if (isKey(line, "Paint"))
+            if (isKey(line, "Paint")) {
                 machine.m_paintCommand = line.value;
+            }
         }
     }
-    if (machine.m_drives.isEmpty())
+    if (machine.m_drives.isEmpty()) {
         return Result<Machine>::failure(
             FileError::BadFormat,
             QStringLiteral("%1: the section [Drives] maps no drive").arg(file));
+    }
     std::sort(machine.m_drives.begin(), machine.m_drives.end(),
               [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 
     for (const IniLine& line : typeLines) {
         const auto letter = letterOf(line);
-        if (!letter)
+        if (!letter) {
             return malformed(line.number,
                              QStringLiteral("\"%1\" is not a drive letter").arg(line.key));
+        }
         const auto type = driveTypeFromName(line.value);
-        if (!type)
+        if (!type) {
             return malformed(line.number,
                              QStringLiteral("unknown drive type \"%1\" (fixed, removable, cdrom, "
                                             "remote or ramdisk)")
                                  .arg(line.value));
+        }
         auto drive = std::find_if(machine.m_drives.begin(), machine.m_drives.end(),
                                   [&](const Drive& d) { return d.letter == *letter; });
-        if (drive == machine.m_drives.end())
+        if (drive == machine.m_drives.end()) {
             return malformed(line.number,
                              QStringLiteral("drive %1 is not in [Drives]").arg(*letter));
+        }
         drive->type = *type;
+    }
+    for (const Drive& drive : machine.m_drives) {
+        machine.m_access.append(makeDriveAccess(drive));
     }
 
     // The well-known folders must be drive paths of mapped drives with
     // valid names; they are kept as written, without a trailing '\'.
     auto folderOf = [&](const FolderLine& line, const char* name,
                         QString& target) -> std::optional<Result<Machine>> {
-        if (line.number == 0)
+        if (line.number == 0) {
             return Result<Machine>::failure(
                 FileError::BadFormat,
                 QStringLiteral("%1: the section [Folders] has no %2= line").arg(file, name));
+        }
         // Only the path itself is checked here: a drive that is not there
         // is reported when it is used, so the other drives still work.
         const auto resolved = machine.resolve(line.value, false);
-        if (!resolved)
+        if (!resolved) {
             return malformed(line.number,
                              QStringLiteral("%1=%2: %3")
                                  .arg(QLatin1String(name), line.value, describe(resolved.error())));
+        }
         QString value = line.value;
-        while (value.size() > 3 && isSeparator(value.back()))
+        while (value.size() > 3 && isSeparator(value.back())) {
             value.chop(1);
-        if (value.size() == 2)
+        }
+        if (value.size() == 2) {
             value += QLatin1Char('\\');
+        }
         target = value;
         return std::nullopt;
     };
-    if (auto failed = folderOf(windows, "Windows", machine.m_windowsFolder))
+    if (auto failed = folderOf(windows, "Windows", machine.m_windowsFolder)) {
         return *failed;
-    if (auto failed = folderOf(program, "Program", machine.m_programFolder))
+    }
+    if (auto failed = folderOf(program, "Program", machine.m_programFolder)) {
         return *failed;
-    if (auto failed = folderOf(temp, "Temp", machine.m_tempFolder))
+    }
+    if (auto failed = folderOf(temp, "Temp", machine.m_tempFolder)) {
         return *failed;
+    }
     return machine;
 }
 
 Status Machine::ensureProgramFolder() const
 {
-    if (image::isOnImage(*this, m_programFolder))
-        return createFolders(*this, m_programFolder);
-    // hostPath() fails for a drive whose root is missing, so the folders
-    // below are only ever made on a drive that is there.
-    const auto resolved = hostPath(m_programFolder);
-    if (!resolved)
-        return resolved.status();
-    if (host::isFolder(resolved.value()))
-        return Status::success();
-    if (!QDir().mkpath(resolved.value()))
-        return Status::failure(
-            FileError::PathFileAccess,
-            QStringLiteral("%1: cannot create the program folder").arg(resolved.value()));
-    return Status::success();
+    // The operations fail for a drive whose root is missing, so the
+    // folders below are only ever made on a drive that is there.
+    return createFolders(*this, m_programFolder);
 }
 
 Result<QString> checkComponentName(const QString& component)
 {
     QString name = component;
-    while (!name.isEmpty() && (name.back() == QLatin1Char('.') || name.back() == QLatin1Char(' ')))
+    while (!name.isEmpty() &&
+           (name.back() == QLatin1Char('.') || name.back() == QLatin1Char(' '))) {
         name.chop(1);
+    }
     auto bad = [&](const QString& why) {
         return Result<QString>::failure(FileError::BadFileName,
                                         QStringLiteral("\"%1\": %2").arg(component, why));
     };
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return bad(QStringLiteral("the name is empty"));
-    if (name.size() > 255)
+    }
+    if (name.size() > 255) {
         return bad(QStringLiteral("the name is longer than 255 characters"));
+    }
     // One pass over the characters, and the device names compared only for
     // a first part of three or four characters: a listing checks every name
     // of a folder that may hold thousands.
@@ -411,19 +457,23 @@ Result<QString> checkComponentName(const QString& component)
         case u'|':
             return bad(QStringLiteral("the name holds a character Windows does not allow"));
         case u'.':
-            if (firstPart < 0)
+            if (firstPart < 0) {
                 firstPart = at;
+            }
             break;
         default:
-            if (c < 32)
+            if (c < 32) {
                 return bad(QStringLiteral("the name holds a character Windows does not allow"));
+            }
             break;
         }
     }
-    if (firstPart < 0)
+    if (firstPart < 0) {
         firstPart = name.size();
-    while (firstPart > 0 && name.at(firstPart - 1) == QLatin1Char(' '))
+    }
+    while (firstPart > 0 && name.at(firstPart - 1) == QLatin1Char(' ')) {
         --firstPart;
+    }
     if (firstPart == 3 || firstPart == 4) {
         const QString device = name.left(firstPart).toUpper();
         static const QStringList reserved = {QStringLiteral("CON"), QStringLiteral("PRN"),
@@ -432,8 +482,9 @@ Result<QString> checkComponentName(const QString& component)
             device.size() == 4 &&
             (device.startsWith(QLatin1String("COM")) || device.startsWith(QLatin1String("LPT"))) &&
             device[3] >= QLatin1Char('1') && device[3] <= QLatin1Char('9');
-        if (reserved.contains(device) || numbered)
+        if (reserved.contains(device) || numbered) {
             return bad(QStringLiteral("the name is reserved for a device"));
+        }
     }
     return name;
 }
@@ -445,19 +496,22 @@ QString DrivePathParts::folder() const
 
 std::optional<DrivePathParts> splitDrivePath(const QString& drivePath)
 {
-    if (drivePath.size() < 2 || !isDriveLetter(drivePath[0]) || drivePath[1] != QLatin1Char(':'))
+    if (drivePath.size() < 2 || !isDriveLetter(drivePath[0]) || drivePath[1] != QLatin1Char(':')) {
         return std::nullopt;
+    }
     // "C:name" is relative to the drive's current folder, which a machine
     // does not have.
-    if (drivePath.size() > 2 && !isSeparator(drivePath[2]))
+    if (drivePath.size() > 2 && !isSeparator(drivePath[2])) {
         return std::nullopt;
+    }
     DrivePathParts parts;
     parts.letter = drivePath[0].toUpper();
     QString component;
     for (qsizetype at = 2; at <= drivePath.size(); ++at) {
         if (at == drivePath.size() || isSeparator(drivePath[at])) {
-            if (!component.isEmpty())
+            if (!component.isEmpty()) {
                 parts.components.append(component);
+            }
             component.clear();
         } else {
             component += drivePath[at];
@@ -465,31 +519,6 @@ std::optional<DrivePathParts> splitDrivePath(const QString& drivePath)
     }
     return parts;
 }
-
-namespace {
-
-// A drive whose root folder is missing stands for a disk that is not
-// mounted: nothing may be created in the empty mount point (or in the place
-// of a folder that went away), so every path on it fails.
-Status checkDriveRoot(const Drive& drive)
-{
-    const auto info = host::statPath(drive.hostRoot);
-    if (info && S_ISDIR(info->st_mode))
-        return Status::success();
-    if (!info && errno != ENOENT && errno != ENOTDIR)
-        return Status::fromErrno(
-            errno, QStringLiteral("drive %1: %2").arg(drive.letter).arg(drive.hostRoot));
-    return Status::failure(
-        FileError::PathNotFound,
-        info ? QStringLiteral("drive %1: points to %2 which is not a folder")
-                   .arg(drive.letter)
-                   .arg(drive.hostRoot)
-             : QStringLiteral("drive %1: points to %2 which is not there: is the disk mounted?")
-                   .arg(drive.letter)
-                   .arg(drive.hostRoot));
-}
-
-} // namespace
 
 Result<QString> Machine::hostPath(const QString& drivePath) const
 {
@@ -499,93 +528,45 @@ Result<QString> Machine::hostPath(const QString& drivePath) const
 Result<QString> Machine::resolve(const QString& drivePath, bool checkRoot) const
 {
     const auto parts = splitDrivePath(drivePath);
-    if (!parts)
+    if (!parts) {
         return Result<QString>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\" is not a path on a drive of the machine").arg(drivePath));
+    }
     const auto mapped = drive(parts->letter);
-    if (!mapped)
+    if (!mapped) {
         return Result<QString>::failure(
             FileError::PathNotFound,
             QStringLiteral("\"%1\": drive %2 is not mapped").arg(drivePath).arg(parts->letter));
-    if (mapped->onImage()) {
-        // A drive on a disk image has no host path: its files are reached
-        // through the machine layer's operations alone.
-        for (const QString& component : parts->components) {
-            if (component == QLatin1String(".") || component == QLatin1String(".."))
-                continue;
-            if (const auto name = checkComponentName(component); !name)
-                return name.status();
-        }
-        if (!checkRoot)
-            return mapped->image;
-        return Result<QString>::failure(
-            FileError::PathFileAccess,
-            QStringLiteral("\"%1\" is on the disk image %2, which is not a host folder")
-                .arg(drivePath, mapped->image));
     }
-    if (checkRoot) {
-        if (const Status root = checkDriveRoot(*mapped); !root)
-            return root;
-    }
-
-    QStringList resolved;
-    // Once a component does not exist, nothing below it can.
-    bool existing = true;
-    for (const QString& component : parts->components) {
-        if (component == QLatin1String("."))
-            continue;
-        if (component == QLatin1String("..")) {
-            if (!resolved.isEmpty())
-                resolved.removeLast();
-            existing = true;
-            continue;
-        }
-        const auto name = checkComponentName(component);
-        if (!name)
-            return name.status();
-        if (existing) {
-            const QString folder =
-                resolved.isEmpty() ? mapped->hostRoot
-                                   : host::join(mapped->hostRoot, resolved.join(QLatin1Char('/')));
-            auto found = host::findEntry(folder, name.value());
-            // A short name stands for its entry, as it does on Windows
-            // (the command lines handed to programs carry short paths).
-            if (!found && name.value().contains(QLatin1Char('~')) && isShortName(name.value()))
-                found = host::findByShortName(folder, name.value());
-            if (found) {
-                resolved.append(*found);
-                continue;
-            }
-            existing = false;
-        }
-        resolved.append(name.value());
-    }
-    if (resolved.isEmpty())
-        return mapped->hostRoot;
-    return host::join(mapped->hostRoot, resolved.join(QLatin1Char('/')));
+    return driveAccess(parts->letter)->hostPath(*this, parts.value(), drivePath, checkRoot);
 }
 
 std::optional<QString> Machine::drivePath(const QString& hostPath) const
 {
-    if (!QDir::isAbsolutePath(hostPath))
+    if (!QDir::isAbsolutePath(hostPath)) {
         return std::nullopt;
+    }
     const QString clean = QDir::cleanPath(hostPath);
     const Drive* best = nullptr;
     for (const Drive& drive : m_drives) {
-        if (drive.onImage())
+        if (!driveAccess(drive.letter)->holdsHostFiles()) {
             continue;
+        }
         const bool inside = drive.hostRoot == QLatin1String("/") || clean == drive.hostRoot ||
                             clean.startsWith(drive.hostRoot + QLatin1Char('/'));
-        if (inside && (!best || drive.hostRoot.size() > best->hostRoot.size()))
+        if (inside && (!best || drive.hostRoot.size() > best->hostRoot.size())) {
             best = &drive;
+        }
     }
-    if (!best)
+    if (!best) {
         return std::nullopt;
+    }
     const QString rest = clean.mid(best->hostRoot.size());
     // A host name with a backslash cannot be written as a drive path.
-    if (rest.contains(QLatin1Char('\\')))
+    if (rest.contains(QLatin1Char('\\'))) {
         return std::nullopt;
+    }
     QStringList components = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return drivePathOf(best->letter, components);
 }

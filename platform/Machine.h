@@ -7,9 +7,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace vistamond::platform {
+
+class DriveAccess;
 
 enum class DriveType { Fixed, Removable, Cdrom, Remote, Ramdisk };
 
@@ -70,6 +73,10 @@ public:
     // The drives in letter order.
     const QList<Drive>& drives() const { return m_drives; }
     std::optional<Drive> drive(QChar letter) const;
+    // What carries out the operations on a drive's files; null for a
+    // letter that is not mapped. Made once for each drive when the machine
+    // is opened.
+    const DriveAccess* driveAccess(QChar letter) const;
 
     // The folders as machine.ini gives them, as drive paths without a
     // trailing '\' (a drive root keeps its "X:\").
@@ -118,6 +125,9 @@ private:
     MachineOrigin m_origin = MachineOrigin::Existing;
     QString m_folder;
     QList<Drive> m_drives;
+    // One for each drive, in the order of m_drives; shared by the copies of
+    // the machine.
+    QList<std::shared_ptr<const DriveAccess>> m_access;
     QString m_windowsFolder;
     QString m_programFolder;
     QString m_tempFolder;

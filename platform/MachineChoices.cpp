@@ -11,8 +11,9 @@ namespace vistamond::platform {
 
 QString describeAttachment(const AttachedMachine& machine)
 {
-    if (machine.source.isEmpty())
+    if (machine.source.isEmpty()) {
         return QStringLiteral("made by hand: ") + machine.folder;
+    }
     return (machine.image ? QStringLiteral("disk image ") : QStringLiteral("drive ")) +
            machine.source;
 }
@@ -25,9 +26,10 @@ QList<MachineChoice> machineChoices()
         {QString(), demo,
          demo + (QFileInfo(demo).isDir() ? QString() : QStringLiteral(" (made at its first use)")),
          QString(), false});
-    for (const AttachedMachine& machine : attachedMachines())
+    for (const AttachedMachine& machine : attachedMachines()) {
         choices.push_back({machine.name, machine.folder, describeAttachment(machine),
                            machine.source, machine.image});
+    }
     return choices;
 }
 
@@ -45,8 +47,9 @@ QString machineCaption(const Machine& machine)
     const QString attachedRoot = QDir::cleanPath(attachedMachinesFolder());
     const AttachedMachine attachment = attachmentOf(machine);
     if (attachment.source.isEmpty()) {
-        if (QFileInfo(folder).absolutePath() == attachedRoot)
+        if (QFileInfo(folder).absolutePath() == attachedRoot) {
             return QFileInfo(folder).fileName();
+        }
         return QString();
     }
     const QString source = QDir::cleanPath(attachment.source);
@@ -59,11 +62,13 @@ Result<QString> forgetMachine(const QString& name)
 {
     QString source;
     for (const AttachedMachine& machine : attachedMachines()) {
-        if (machine.name == name)
+        if (machine.name == name) {
             source = machine.source;
+        }
     }
-    if (const Status detached = detachMachine(name); !detached)
+    if (const Status detached = detachMachine(name); !detached) {
         return Result<QString>(detached);
+    }
     return Result<QString>(source);
 }
 

@@ -45,12 +45,13 @@ Result<MachineLock> MachineLock::acquire(const Machine& machine, const WaitNotic
     const auto deadline = std::chrono::steady_clock::now() + patience;
     bool told = false;
     const auto wait = [&]() -> Status {
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline) {
             return Status::failure(
                 FileError::PathFileAccess,
                 QStringLiteral("Another copy of Vistamond is changing this machine (%1); "
                                "try again when it has finished")
                     .arg(machine.folder()));
+        }
         if (!told && notice) {
             notice();
             told = true;
@@ -60,8 +61,9 @@ Result<MachineLock> MachineLock::acquire(const Machine& machine, const WaitNotic
     };
     Status status;
     const int fd = host::lockExclusively(file, status, wait);
-    if (fd < 0)
+    if (fd < 0) {
         return status;
+    }
     held.insert(file, Held{fd, 1});
     return MachineLock(file);
 }

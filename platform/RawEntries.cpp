@@ -175,8 +175,9 @@ Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& driveP
         const QByteArray& raw = names.at(at);
         if (!prefix.isEmpty() &&
             (raw.size() < prefix.size() ||
-             qstrnicmp(raw.constData(), prefix.constData(), size_t(prefix.size())) != 0))
+             qstrnicmp(raw.constData(), prefix.constData(), size_t(prefix.size())) != 0)) {
             continue;
+        }
         RawEntry entry;
         entry.name = QFile::decodeName(raw);
         entry.nameIsText = QFile::encodeName(entry.name) == raw;

@@ -24,10 +24,12 @@ QStringList splitCommandLine(const QString& commandLine)
     qsizetype at = 0;
     const qsizetype size = commandLine.size();
     auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (at < size && isBlank(commandLine[at]))
+    while (at < size && isBlank(commandLine[at])) {
         ++at;
-    if (at == size)
+    }
+    if (at == size) {
         return arguments;
+    }
 
     // The program name: quotes group, backslashes are plain characters.
     QString program;
@@ -38,23 +40,27 @@ QStringList splitCommandLine(const QString& commandLine)
             quoted = !quoted;
             continue;
         }
-        if (!quoted && isBlank(c))
+        if (!quoted && isBlank(c)) {
             break;
+        }
         program += c;
     }
     arguments.append(program);
 
     while (true) {
-        while (at < size && isBlank(commandLine[at]))
+        while (at < size && isBlank(commandLine[at])) {
             ++at;
-        if (at >= size)
+        }
+        if (at >= size) {
             break;
+        }
         QString argument;
         quoted = false;
         while (at < size) {
             const QChar c = commandLine[at];
-            if (!quoted && isBlank(c))
+            if (!quoted && isBlank(c)) {
                 break;
+            }
             if (c == QLatin1Char('\\')) {
                 qsizetype count = 0;
                 while (at < size && commandLine[at] == QLatin1Char('\\')) {
@@ -96,8 +102,9 @@ namespace {
 Status startOrFail(ProgramStarter& starter, const QString& program, const QStringList& arguments,
                    const QString& what)
 {
-    if (starter.startDetached(program, arguments, {}))
+    if (starter.startDetached(program, arguments, {})) {
         return Status::success();
+    }
     return Status::failure(FileError::FileNotFound,
                            QStringLiteral("%1 could not be started").arg(what));
 }
@@ -120,11 +127,13 @@ bool isPlainFile(const QString& host)
 Status openFolder(const Machine& machine, ProgramStarter& starter, const QString& drivePath)
 {
     const auto host = machine.hostPath(drivePath);
-    if (!host)
+    if (!host) {
         return host.status();
-    if (!host::isFolder(host.value()))
+    }
+    if (!host::isFolder(host.value())) {
         return Status::failure(FileError::PathNotFound,
                                QStringLiteral("%1: folder not found").arg(drivePath));
+    }
     return startOrFail(starter, QStringLiteral("xdg-open"),
                        {QUrl::fromLocalFile(host.value()).toString(QUrl::FullyEncoded)},
                        QStringLiteral("The file manager (xdg-open)"));
@@ -135,21 +144,24 @@ Status openAddress(ProgramStarter& starter, const QString& address)
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || !(scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                            scheme == QLatin1String("mailto")))
+                            scheme == QLatin1String("mailto"))) {
         return Status::failure(FileError::BadFileName,
                                QStringLiteral("\"%1\" is not a web or mail address").arg(address));
+    }
     return startOrFail(starter, QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)},
                        QStringLiteral("The desktop's handler (xdg-open)"));
 }
 
 QStringList paintStandIn(const Machine& machine)
 {
-    if (!machine.paintCommand().isEmpty())
+    if (!machine.paintCommand().isEmpty()) {
         return QProcess::splitCommand(machine.paintCommand());
+    }
     for (const char* name : {"kolourpaint", "pinta", "mtpaint", "gimp"}) {
         const QString found = QStandardPaths::findExecutable(QLatin1String(name));
-        if (!found.isEmpty())
+        if (!found.isEmpty()) {
             return {found};
+        }
     }
     return {};
 }
@@ -157,23 +169,28 @@ QStringList paintStandIn(const Machine& machine)
 Status startCommandLine(const Machine& machine, ProgramStarter& starter, const QString& commandLine)
 {
     QStringList arguments = splitCommandLine(commandLine);
-    if (arguments.isEmpty() || arguments.first().isEmpty())
+    if (arguments.isEmpty() || arguments.first().isEmpty()) {
         return Status::failure(FileError::FileNotFound,
                                QStringLiteral("the command line is empty"));
+    }
     const QString program = arguments.takeFirst();
-    if (!looksLikeDrivePath(program))
+    if (!looksLikeDrivePath(program)) {
         return Status::failure(
             FileError::FileNotFound,
             QStringLiteral("\"%1\" is not a program of the machine").arg(program));
+    }
     const auto host = machine.hostPath(program);
-    if (!host)
+    if (!host) {
         return host.status();
+    }
 
     for (QString& argument : arguments) {
-        if (!looksLikeDrivePath(argument))
+        if (!looksLikeDrivePath(argument)) {
             continue;
-        if (const auto resolved = machine.hostPath(argument))
+        }
+        if (const auto resolved = machine.hostPath(argument)) {
             argument = resolved.value();
+        }
     }
 
     if (!isPlainFile(host.value())) {
@@ -181,12 +198,13 @@ Status startCommandLine(const Machine& machine, ProgramStarter& starter, const Q
             machine.hostPath(machine.windowsFolder() + QStringLiteral("\\pbrush.exe"));
         if (paint && paint.value() == host.value()) {
             QStringList standIn = paintStandIn(machine);
-            if (standIn.isEmpty())
+            if (standIn.isEmpty()) {
                 return Status::failure(
                     FileError::FileNotFound,
                     QStringLiteral("There is no Paint program: set Paint= in [Programs] of %1, or "
                                    "install kolourpaint, pinta, mtpaint or gimp")
                         .arg(machine.iniFile()));
+            }
             const QString paintProgram = standIn.takeFirst();
             return startOrFail(starter, paintProgram, standIn + arguments,
                                QStringLiteral("Paint (%1)").arg(paintProgram));

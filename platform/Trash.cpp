@@ -2,9 +2,8 @@
 #include "platform/Trash.h"
 
 #include "platform/HostFiles.h"
-#include "platform/ImageDrive.h"
-#include "platform/Listing.h"
 #include "platform/Machine.h"
+#include "platform/drives/DriveAccess.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,11 +33,13 @@ QByteArray trashInfo(const QByteArray& encodedPath)
 bool ensureFolder(const QString& path, mode_t mode)
 {
     const auto info = host::lstatPath(path);
-    if (info)
+    if (info) {
         return S_ISDIR(info->st_mode);
+    }
     const QString parent = host::parentOf(path);
-    if (parent != path && !host::lstatPath(parent) && !ensureFolder(parent, 0700))
+    if (parent != path && !host::lstatPath(parent) && !ensureFolder(parent, 0700)) {
         return false;
+    }
     return ::mkdir(host::encodeName(path).constData(), mode) == 0 || errno == EEXIST;
 }
 
@@ -67,16 +68,19 @@ QByteArray unescapeMountPoint(const QByteArray& field)
 std::optional<QByteArray> readProcFile(const QString& path)
 {
     const auto opened = host::openRegularFile(path, host::Links::Follow, nullptr);
-    if (!opened)
+    if (!opened) {
         return std::nullopt;
+    }
     QByteArray data;
     char buffer[1 << 16];
     while (data.size() < (64 << 20)) {
         const ssize_t got = ::read(opened.value(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             break;
+        }
         data.append(buffer, got);
     }
     ::close(opened.value());
@@ -98,8 +102,9 @@ QList<Mount> mountTable()
         info && !info->isEmpty()) {
         for (const QByteArray& line : info->split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() < 5)
+            if (fields.size() < 5) {
                 continue;
+            }
             const QList<QByteArray> numbers = fields[2].split(':');
             bool majorOk = false, minorOk = false;
             const uint major = numbers.value(0).toUInt(&majorOk);
@@ -112,8 +117,9 @@ QList<Mount> mountTable()
     if (const auto table = readProcFile(QStringLiteral("/proc/mounts"))) {
         for (const QByteArray& line : table->split('\n')) {
             const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() >= 2)
+            if (fields.size() >= 2) {
                 mounts.append({QFile::decodeName(unescapeMountPoint(fields[1])), 0, false});
+            }
         }
     }
     return mounts;
@@ -135,18 +141,23 @@ std::optional<QString> mountTopOf(const QString& path, dev_t device)
     const Mount* best = nullptr;
     const Mount* anyDevice = nullptr;
     for (const Mount& mount : mounts) {
-        if (!mount.point.startsWith(QLatin1Char('/')) || !contains(mount.point))
+        if (!mount.point.startsWith(QLatin1Char('/')) || !contains(mount.point)) {
             continue;
-        if (!anyDevice || mount.point.size() >= anyDevice->point.size())
+        }
+        if (!anyDevice || mount.point.size() >= anyDevice->point.size()) {
             anyDevice = &mount;
+        }
         if (mount.knownDevice && mount.device == device &&
-            (!best || mount.point.size() >= best->point.size()))
+            (!best || mount.point.size() >= best->point.size())) {
             best = &mount;
+        }
     }
-    if (!best)
+    if (!best) {
         best = anyDevice;
-    if (!best)
+    }
+    if (!best) {
         return std::nullopt;
+    }
     return best->point;
 }
 
@@ -157,8 +168,9 @@ Status copyRegularFile(const QString& from, const QString& to, const struct stat
 {
     struct stat opened {};
     const auto in = host::openRegularFile(from, host::Links::Refuse, &opened);
-    if (!in)
+    if (!in) {
         return Status::failure(in.error(), QStringLiteral("%1: %2").arg(from, in.message()));
+    }
     const int out = ::open(host::encodeName(to).constData(),
                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777);
     if (out < 0) {
@@ -169,29 +181,35 @@ Status copyRegularFile(const QString& from, const QString& to, const struct stat
     Status copied = host::copyContent(in.value(), qint64(opened.st_size), out, from);
     ::close(in.value());
     const struct timespec times[2] = {opened.st_atim, opened.st_mtim};
-    if (copied && (::futimens(out, times) != 0 || ::fsync(out) != 0))
+    if (copied && (::futimens(out, times) != 0 || ::fsync(out) != 0)) {
         copied = host::lastError(to);
+    }
     ::close(out);
-    if (copied)
+    if (copied) {
         host::copyDosAttributes(from, to);
+    }
     return copied;
 }
 
 Status copyRecursively(const QString& from, const QString& to)
 {
     const auto info = host::lstatPath(from);
-    if (!info)
+    if (!info) {
         return host::lastError(from);
+    }
     if (S_ISDIR(info->st_mode)) {
-        if (::mkdir(host::encodeName(to).constData(), info->st_mode & 07777) != 0)
+        if (::mkdir(host::encodeName(to).constData(), info->st_mode & 07777) != 0) {
             return host::lastError(to);
+        }
         const auto entries = host::folderEntries(from);
-        if (!entries)
+        if (!entries) {
             return entries.status();
+        }
         for (const QString& entry : entries.value()) {
             const Status copied = copyRecursively(host::join(from, entry), host::join(to, entry));
-            if (!copied)
+            if (!copied) {
                 return copied;
+            }
         }
         return Status::success();
     }
@@ -199,40 +217,48 @@ Status copyRecursively(const QString& from, const QString& to)
         char target[4096];
         const ssize_t size =
             ::readlink(host::encodeName(from).constData(), target, sizeof target - 1);
-        if (size < 0)
+        if (size < 0) {
             return host::lastError(from);
+        }
         target[size] = '\0';
-        if (::symlink(target, host::encodeName(to).constData()) != 0)
+        if (::symlink(target, host::encodeName(to).constData()) != 0) {
             return host::lastError(to);
+        }
         return Status::success();
     }
-    if (!S_ISREG(info->st_mode))
+    if (!S_ISREG(info->st_mode)) {
         return Status::failure(host::notRegularError(info->st_mode),
                                QStringLiteral("%1: %2; it cannot be moved to the trash")
                                    .arg(from, host::notRegularReason(info->st_mode)));
+    }
     return copyRegularFile(from, to, *info);
 }
 
 Status removeRecursively(const QString& path)
 {
     const auto info = host::lstatPath(path);
-    if (!info)
+    if (!info) {
         return host::lastError(path);
+    }
     if (S_ISDIR(info->st_mode)) {
         const auto entries = host::folderEntries(path);
-        if (!entries)
+        if (!entries) {
             return entries.status();
+        }
         for (const QString& entry : entries.value()) {
             const Status removed = removeRecursively(host::join(path, entry));
-            if (!removed)
+            if (!removed) {
                 return removed;
+            }
         }
-        if (::rmdir(host::encodeName(path).constData()) != 0)
+        if (::rmdir(host::encodeName(path).constData()) != 0) {
             return host::lastError(path);
+        }
         return Status::success();
     }
-    if (::unlink(host::encodeName(path).constData()) != 0)
+    if (::unlink(host::encodeName(path).constData()) != 0) {
         return host::lastError(path);
+    }
     return Status::success();
 }
 
@@ -254,10 +280,11 @@ Result<TrashSlot> reserveSlot(const QString& trash, const QString& name, const Q
 {
     const QString files = trash + QStringLiteral("/files");
     const QString info = trash + QStringLiteral("/info");
-    if (!ensureFolder(trash, 0700) || !ensureFolder(files, 0700) || !ensureFolder(info, 0700))
+    if (!ensureFolder(trash, 0700) || !ensureFolder(files, 0700) || !ensureFolder(info, 0700)) {
         return Result<TrashSlot>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: cannot make the trash folders").arg(trash));
+    }
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString extension = dot > 0 ? name.mid(dot) : QString();
@@ -268,8 +295,9 @@ Result<TrashSlot> reserveSlot(const QString& trash, const QString& name, const Q
         const int fd = ::open(host::encodeName(infoFile).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            if (errno == EEXIST) {
                 continue;
+            }
             return host::lastError(infoFile);
         }
         const QString target = host::join(files, candidate);
@@ -299,8 +327,9 @@ Result<QString> putInto(const QString& trash, const QString& source, const QByte
                         Transfer transfer, int* renameError = nullptr)
 {
     const Result<TrashSlot> slot = reserveSlot(trash, host::nameOf(source), infoPath);
-    if (!slot)
+    if (!slot) {
         return slot.status();
+    }
     const QString& candidate = slot->name;
     const QString& infoFile = slot->infoFile;
     const QString& target = slot->target;
@@ -311,8 +340,9 @@ Result<QString> putInto(const QString& trash, const QString& source, const QByte
     if (transfer == Transfer::Rename) {
         if (host::renameNoReplace(source, target) != 0) {
             const int error = errno;
-            if (renameError)
+            if (renameError) {
                 *renameError = error;
+            }
             return takeBack(Status::fromErrno(error, source));
         }
         return candidate;
@@ -323,8 +353,9 @@ Result<QString> putInto(const QString& trash, const QString& source, const QByte
         return takeBack(copied);
     }
     const Status removed = removeRecursively(source);
-    if (!removed)
+    if (!removed) {
         return removed;
+    }
     return candidate;
 }
 
@@ -340,16 +371,19 @@ std::optional<QString> volumeTrash(const QString& top)
         const QString own = host::join(shared, uid);
         if (ensureFolder(own, 0700)) {
             const auto mine = host::lstatPath(own);
-            if (mine && S_ISDIR(mine->st_mode) && mine->st_uid == ::getuid())
+            if (mine && S_ISDIR(mine->st_mode) && mine->st_uid == ::getuid()) {
                 return own;
+            }
         }
     }
     const QString single = host::join(top, QStringLiteral(".Trash-") + uid);
-    if (!host::lstatPath(single) && ::mkdir(host::encodeName(single).constData(), 0700) != 0)
+    if (!host::lstatPath(single) && ::mkdir(host::encodeName(single).constData(), 0700) != 0) {
         return std::nullopt;
+    }
     const auto info = host::lstatPath(single);
-    if (!info || !S_ISDIR(info->st_mode) || info->st_uid != ::getuid())
+    if (!info || !S_ISDIR(info->st_mode) || info->st_uid != ::getuid()) {
         return std::nullopt;
+    }
     return single;
 }
 
@@ -358,8 +392,9 @@ std::optional<QString> volumeTrash(const QString& top)
 QString Trash::defaultHomeTrash()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
         data = QDir::homePath() + QStringLiteral("/.local/share");
+    }
     return QDir::cleanPath(data + QStringLiteral("/Trash"));
 }
 
@@ -367,33 +402,38 @@ Trash::Trash(QString homeTrash) : m_homeTrash(QDir::cleanPath(std::move(homeTras
 
 Result<QString> Trash::moveToTrash(const QString& hostPath) const
 {
-    if (!QDir::isAbsolutePath(hostPath))
+    if (!QDir::isAbsolutePath(hostPath)) {
         return Result<QString>::failure(FileError::PathNotFound,
                                         QStringLiteral("%1: not an absolute path").arg(hostPath));
+    }
     const QString path = QDir::cleanPath(hostPath);
     const auto info = host::lstatPath(path);
-    if (!info)
+    if (!info) {
         return Status::failure(host::isFolder(host::parentOf(path)) ? FileError::FileNotFound
                                                                     : FileError::PathNotFound,
                                QStringLiteral("%1: not found").arg(path));
+    }
     if (path == QLatin1String("/") || m_homeTrash == path ||
         m_homeTrash.startsWith(path + QLatin1Char('/')) ||
-        path.startsWith(m_homeTrash + QLatin1Char('/')))
+        path.startsWith(m_homeTrash + QLatin1Char('/'))) {
         return Result<QString>::failure(FileError::PermissionDenied,
                                         QStringLiteral("%1: cannot go to the trash").arg(path));
+    }
     const QByteArray absolute = host::encodeName(path).toPercentEncoding("/");
 
     // The home trash is made first, so that it is known which device it is on.
-    if (!ensureFolder(m_homeTrash, 0700))
+    if (!ensureFolder(m_homeTrash, 0700)) {
         return Result<QString>::failure(
             FileError::PathFileAccess,
             QStringLiteral("%1: cannot make the trash").arg(m_homeTrash));
+    }
     const auto homeInfo = host::statPath(m_homeTrash);
     if (homeInfo && homeInfo->st_dev == info->st_dev) {
         int renameError = 0;
         auto moved = putInto(m_homeTrash, path, absolute, Transfer::Rename, &renameError);
-        if (moved || renameError != EXDEV)
+        if (moved || renameError != EXDEV) {
             return moved;
+        }
     }
     // On another mount: that mount's own trash, with the path relative to
     // its top folder. The host's root folder is never given a trash (a
@@ -406,111 +446,74 @@ Result<QString> Trash::moveToTrash(const QString& hostPath) const
         const auto top = mountTopOf(real, info->st_dev);
         // A mount point cannot be renamed, and copying it away would empty
         // a mounted disk: it stays.
-        if (top && real == *top)
+        if (top && real == *top) {
             return Result<QString>::failure(
                 FileError::PermissionDenied,
                 QStringLiteral("%1: is where a disk is mounted; it cannot go to the trash")
                     .arg(path));
+        }
         if (top && *top != QLatin1String("/")) {
             if (const auto trash = volumeTrash(*top)) {
                 const QString relative = real.mid(top->size() + 1);
                 auto moved =
                     putInto(*trash, path, host::encodeName(relative).toPercentEncoding("/"),
                             Transfer::Rename);
-                if (moved)
+                if (moved) {
                     return moved;
+                }
             }
         }
     }
     return putInto(m_homeTrash, path, absolute, Transfer::CopyThenDelete);
 }
 
-namespace {
-
-// An entry of a disk image goes to the home trash as a copy, and is then
-// deleted from the image: the image has no trash of its own that the
-// desktop would show, and deleting outright would lose what the user may
-// want back. Its recorded origin is the image file followed by the path
-// inside it, which the file manager shows but cannot restore to; the copy
-// can still be taken out of the trash by hand.
-Status trashFromImage(const QString& homeTrash, const Machine& machine, const QString& drivePath)
+Status Trash::receiveCopy(const QString& name, const QString& origin,
+                          const std::function<Status(const QString& target)>& copy) const
 {
-    const auto parts = splitDrivePath(drivePath);
-    const auto drive = parts ? machine.drive(parts->letter) : std::nullopt;
-    if (!parts || !drive || parts->components.isEmpty())
-        return Status::failure(FileError::PermissionDenied,
-                               QStringLiteral("%1: cannot go to the trash").arg(drivePath));
-    if (const auto info = image::entryInfo(machine, drivePath); !info)
-        return info.status();
-    const QString origin =
-        drive->image + QLatin1Char('/') + parts->components.join(QLatin1Char('/'));
-    const Result<TrashSlot> slot = reserveSlot(homeTrash, parts->components.last(),
-                                               host::encodeName(origin).toPercentEncoding("/"));
-    if (!slot)
+    const Result<TrashSlot> slot =
+        reserveSlot(m_homeTrash, name, host::encodeName(origin).toPercentEncoding("/"));
+    if (!slot) {
         return slot.status();
-    if (const Status copied = image::copyOut(machine, drivePath, slot->target); !copied) {
-        if (host::lstatPath(slot->target))
+    }
+    if (const Status copied = copy(slot->target); !copied) {
+        if (host::lstatPath(slot->target)) {
             removeRecursively(slot->target);
+        }
         ::unlink(host::encodeName(slot->infoFile).constData());
         return copied;
     }
-    return image::removeTree(machine, drivePath);
+    return Status::success();
 }
-
-} // namespace
 
 Status Trash::trashEntries(const Machine& machine, const QStringList& drivePaths) const
 {
-    QStringList hostPaths;
-    QStringList imagePaths;
+    // What every path names is found first, so that nothing goes when one
+    // of the paths is wrong.
+    QList<std::pair<const DriveAccess*, QString>> candidates;
     for (const QString& drivePath : drivePaths) {
-        const auto parts = splitDrivePath(drivePath);
-        if (image::isOnImage(machine, drivePath)) {
-            if (!parts || parts->components.isEmpty() ||
-                !host::hasWildcards(parts->components.last())) {
-                imagePaths.append(drivePath);
-                continue;
-            }
-            const auto matching = image::list(machine, drivePath, 0x10 /* folders too */);
-            if (!matching)
-                return matching.status();
-            for (const ListEntry& entry : matching.value()) {
-                if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
-                    imagePaths.append(parts->folder() + QLatin1Char('\\') + entry.name);
-            }
-            continue;
+        const auto at = locateDrive(machine, drivePath);
+        if (!at) {
+            return at.status();
         }
-        if (!parts || parts->components.isEmpty() ||
-            !host::hasWildcards(parts->components.last())) {
-            const auto resolved = machine.hostPath(drivePath);
-            if (!resolved)
-                return resolved.status();
-            hostPaths.append(resolved.value());
-            continue;
+        const auto found = at->drive.trashCandidates(machine, drivePath);
+        if (!found) {
+            return found.status();
         }
-        const auto folder = machine.hostPath(parts->folder());
-        if (!folder)
-            return folder.status();
-        const auto matching = host::matchingEntries(folder.value(), parts->components.last());
-        if (!matching)
-            return matching.status();
-        for (const QString& name : matching.value())
-            hostPaths.append(host::join(folder.value(), name));
+        for (const QString& candidate : found.value()) {
+            candidates.append({&at->drive, candidate});
+        }
     }
-    if (hostPaths.isEmpty() && imagePaths.isEmpty())
+    if (candidates.isEmpty()) {
         return Status::failure(
             FileError::FileNotFound,
             QStringLiteral("%1: nothing matches").arg(drivePaths.join(QStringLiteral(", "))));
-    Status first;
-    for (const QString& path : hostPaths) {
-        const auto moved = moveToTrash(path);
-        if (!moved && first.ok())
-            first = moved.status();
     }
-    for (const QString& path : imagePaths) {
-        const Status moved = trashFromImage(m_homeTrash, machine, path);
-        if (!moved && first.ok())
+    Status first;
+    for (const auto& [drive, candidate] : candidates) {
+        const Status moved = drive->moveToTrash(machine, *this, candidate);
+        if (!moved && first.ok()) {
             first = moved;
+        }
     }
     return first;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vistamond::platform {
 
 class Machine;
@@ -32,6 +34,13 @@ public:
     // Fails with FileNotFound when nothing matches; otherwise every entry
     // that can be moved is, and the first failure is reported.
     Status trashEntries(const Machine& machine, const QStringList& drivePaths) const;
+
+    // Puts a copy of an entry that is not a host file into the home trash:
+    // copy makes it at the target it is given (a new host path); origin is
+    // what the trash records as where it came from. Nothing is left in the
+    // trash when the copy fails.
+    Status receiveCopy(const QString& name, const QString& origin,
+                       const std::function<Status(const QString& target)>& copy) const;
 
 private:
     QString m_homeTrash;

@@ -7,6 +7,7 @@
 #include "library/SetListing.h"
 #include "pictures/LogoFormat.h"
 #include "platform/Attributes.h"
+#include "platform/FileOps.h"
 #include "tests/compose/BrowserFixture.h"
 #include "tests/support/QtPrint.h"
 
@@ -786,7 +787,7 @@ TEST_F(ComposeModelTest, TemporaryFilesGoOnlyWhenTheLibraryWasWritten)
             EXPECT_TRUE(m.temporaryFiles().isEmpty());
             EXPECT_EQ(outcome.selectSet, QStringLiteral("Saved"));
         } else {
-            core::deleteFiles(program, temp);
+            platform::deleteFiles(program.machine, temp);
         }
     }
 }
@@ -830,7 +831,7 @@ TEST_F(ComposeModelTest, FailuresThatOnlySkipAStepShowNothing)
     model.placePreview(0);
     previewReady();
     model.placePreview(1);
-    core::deleteFiles(program, doomed);
+    platform::deleteFiles(program.machine, doomed);
     model.setTypedName(QStringLiteral("Partial"));
     model.save(SaveCommand::CreateNewSet);
     EXPECT_FALSE(exists(set(QStringLiteral("Partial"), QStringLiteral("LOGO.SYS"))));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 
@@ -102,6 +104,41 @@ TEST_F(PictureFolderModelTest, RenamingThroughSetDataRenamesOnDiskOrRefuses)
     EXPECT_EQ(logo.data().toString(), QStringLiteral("Night.sys"));
     EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\Night.sys")), 20);
     EXPECT_FALSE(exists(QStringLiteral("C:\\Pics\\logo.sys")));
+}
+
+// Qt's model tester watches the model as the browser drives it: folders
+// entered and left, entries added and removed on disk and listed again, a
+// rename, the images given later, a folder that cannot be listed; a signal
+// out of order or a wrong count ends the test at once.
+TEST_F(PictureFolderModelTest, StaysASoundItemModelAsTheBrowserDrivesIt)
+{
+    QAbstractItemModelTester tester(&files, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    files.setIconProvider([](const QString&) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::blue);
+        return QIcon(pixmap);
+    });
+    EXPECT_EQ(files.open(files.rowOf(QStringLiteral("sub"))), Opened::Folder);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("..")});
+    machine.writeFile(QStringLiteral("C:\\Pics\\sub\\new.bmp"), "new");
+    files.refresh();
+    EXPECT_EQ(rows(), (QStringList{"..", "new.bmp"}));
+    EXPECT_TRUE(files.goUp());
+    EXPECT_EQ(files.currentFolder(), QStringLiteral("C:\\Pics\\"));
+
+    EXPECT_TRUE(files.setData(files.index(files.rowOf(QStringLiteral("Anim.gif"))),
+                              QStringLiteral("Moving.gif")));
+    EXPECT_FALSE(files.setData(files.index(files.rowOf(QStringLiteral("photo.JPG"))),
+                               QStringLiteral("logo.sys")));
+    ASSERT_TRUE(QFile::remove(machine.host(QStringLiteral("C:\\Pics\\photo.JPG"))));
+    files.refresh();
+    EXPECT_EQ(rows(), (QStringList{"..", "_first", "sub", "logo.sys", "Moving.gif"}));
+
+    EXPECT_FALSE(files.fill(QStringLiteral("C:\\Gone")).ok());
+    EXPECT_EQ(files.rowCount(), 0);
+    files.setIconProvider({});
+    ASSERT_TRUE(files.fill(QStringLiteral("C:\\")).ok());
+    EXPECT_GE(files.rowOf(QStringLiteral("Pics")), 0);
 }
 
 } // namespace

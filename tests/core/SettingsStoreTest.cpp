@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SettingsStore.h"
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "platform/Registry.h"
 #include "tests/core/ProgramFixture.h"

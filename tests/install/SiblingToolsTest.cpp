@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "install/SiblingTools.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
 #include "library/SetListing.h"

@@ -5,7 +5,7 @@
 // too); what cannot be read writes nothing and leaves the box empty; what
 // can be read gives a valid logo file.
 #include "pictures/LogoFormat.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/TestMachine.h"
@@ -64,7 +64,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
             EXPECT_TRUE(converted) << "a valid picture was not converted";
         }
 
-        PictureBox box(QSize(89, 73));
+        PictureCanvas box(QSize(89, 73));
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;
@@ -89,7 +89,7 @@ TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
             EXPECT_EQ(headerBits, bits);
         }
 
-        PictureBox full(QSize(7, 7));
+        PictureCanvas full(QSize(7, 7));
         loadFullSize(m, source, full);
         if (full.hasPicture()) {
             EXPECT_EQ(full.picture().size(), full.drawingSize());

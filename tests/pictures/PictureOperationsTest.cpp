@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureOperations.h"
 #include "pictures/LogoFormat.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "platform/Attributes.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/TestMachine.h"
@@ -132,7 +132,7 @@ TEST_F(PictureOperations, AReadOnlyDestinationIsNotReplaced)
 TEST_F(PictureOperations, PreviewOfALogoReportsItsHeaderAndFillsTheBox)
 {
     const QString logo = putLogo(QStringLiteral("C:\\SET\\LOGO.SYS"));
-    PictureBox box(QSize(112, 89));
+    PictureCanvas box(QSize(112, 89));
     qint32 width = 320;
     qint32 height = 400;
     qint16 bits = 8;
@@ -168,7 +168,7 @@ TEST_F(PictureOperations, PreviewReportsEightBitsForGifAndTwentyFourForJpg)
          QSize(20, 10)},
     };
     for (const auto& c : cases) {
-        PictureBox box(QSize(40, 30));
+        PictureCanvas box(QSize(40, 30));
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 8;
@@ -204,7 +204,7 @@ TEST_F(PictureOperations, PreviewOfWhatCannotBeReadLeavesTheBoxEmpty)
         const QString path = QString::fromLatin1(c.name);
         if (!c.content.isEmpty())
             put(path, c.content);
-        PictureBox box(QSize(40, 30));
+        PictureCanvas box(QSize(40, 30));
         box.setPicture(test::filledImage(40, 30, qRgb(1, 1, 1)));
         qint32 width = 320;
         qint32 height = 400;
@@ -240,14 +240,14 @@ TEST_F(PictureOperations, FullSizeGivesTheBoxThePicturesOwnSize)
         const QString path = QString::fromLatin1(c.name);
         if (!c.content.isEmpty())
             put(path, c.content);
-        PictureBox box(QSize(10, 10));
+        PictureCanvas box(QSize(10, 10));
         loadFullSize(m(), path, box);
         ASSERT_TRUE(box.hasPicture()) << c.name;
         EXPECT_EQ(box.drawingSize(), c.size) << c.name;
         EXPECT_EQ(box.picture().size(), c.size) << c.name;
     }
 
-    PictureBox box(QSize(55, 44));
+    PictureCanvas box(QSize(55, 44));
     box.setPicture(test::filledImage(55, 44, qRgb(1, 1, 1)));
     loadFullSize(m(), put(QStringLiteral("C:\\JUNK.SYS"), "junk"), box);
     EXPECT_FALSE(box.hasPicture());

@@ -24,13 +24,13 @@
 #include "platform/Trash.h"
 #include "resources/Resources.h"
 #include "ui/browser/LogoBrowserDialog.h"
-#include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Translations.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/MachineChooserDialog.h"
+#include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/MainWindow.h"
@@ -229,13 +229,13 @@ bool saveMainWindow(const QString& folder, bool dark = false)
     ok &= save(&window, folder, QStringLiteral("main-window-report.png"));
 
     ui::PictureViewDialog view;
-    pictures::loadFullSize(*sample.machine, window.previews()[0]->tag(), view.picture()->box());
+    pictures::loadFullSize(*sample.machine, window.previews()[0]->tag(), view.picture()->canvas());
     view.fitToPreview();
     ok &= save(&view, folder, QStringLiteral("full-size-view.png"));
     return ok;
 }
 
-class NoOwner : public ui::PreferencesOwner {
+class NoOwner : public ui::PreferencesOwner, public core::PictureActionCaption {
 public:
     void setCustomProgramCaption(const QString&) override {}
     void rebuildSetList() override {}
@@ -262,7 +262,8 @@ bool savePreferences(const QString& folder)
     install::MainState state;
     ui::MessageBoxPrompter prompter;
     NoOwner owner;
-    ui::PreferencesDialog dialog(ui::PreferencesContext{program, state, prompter, owner, nullptr});
+    ui::PreferencesDialog dialog(
+        ui::PreferencesContext{program, state, prompter, owner, owner, nullptr});
     bool ok = true;
     const char* names[] = {"preferences-general.png", "preferences-confirmations.png",
                            "preferences-images.png", "preferences-startup.png"};
@@ -322,7 +323,7 @@ bool saveMachineChooser(const QString& folder)
         install::MainState state;
         NoOwner owner;
         ui::PreferencesDialog dialog(
-            ui::PreferencesContext{program, state, prompter, owner, nullptr});
+            ui::PreferencesContext{program, state, prompter, owner, owner, nullptr});
         dialog.show();
         dialog.findChild<QTabWidget*>(QStringLiteral("TabStrip1"))->setCurrentIndex(3);
         ok &= save(&dialog, folder, QStringLiteral("preferences-startup-attached.png"));
@@ -390,7 +391,7 @@ bool saveBrowser(const QString& folder, bool dark = false)
          {program.settings.logoPath, program.settings.logoPath + QStringLiteral("Autumn"),
           program.settings.logoPath + QStringLiteral("Sunrise.sls"), pictures,
           pictures + QStringLiteral("\\Holidays")}) {
-        core::createFolder(program, path);
+        platform::createFolder(program.machine, path);
     }
     const QString autumn = program.settings.logoPath + QStringLiteral("Autumn\\");
     write(autumn + QStringLiteral("LOGO.SYS"), bandedLogo({0xff8a3b12, 0xffc9641e, 0xffe8a33d}));

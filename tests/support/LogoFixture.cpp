@@ -15,7 +15,7 @@ RecordingMainWindow::RecordingMainWindow(library::LogoLibrary& library,
 {
     for (auto& box : boxes) {
         // The preview boxes of the main window are 112 x 89 pixels.
-        box = std::make_unique<pictures::PictureBox>(QSize(112, 89));
+        box = std::make_unique<pictures::PictureCanvas>(QSize(112, 89));
     }
     installer.setPreviewBoxes({boxes[0].get(), boxes[1].get(), boxes[2].get()});
     QObject::connect(&library, &library::LogoLibrary::previewsChanged, [this, &library] {

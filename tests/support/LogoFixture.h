@@ -12,7 +12,7 @@
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 #include "platform/Trash.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestMachine.h"
@@ -39,7 +39,7 @@ public:
     QStringList events;
     int busyDepth = 0;
     bool toolsEnabled = true;
-    std::array<std::unique_ptr<pictures::PictureBox>, 3> boxes;
+    std::array<std::unique_ptr<pictures::PictureCanvas>, 3> boxes;
 };
 
 class LogoFixture {

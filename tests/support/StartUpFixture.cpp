@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/StartUpFixture.h"
 
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "install/StartUpActions.h"
 
 namespace vistamond::testing {

@@ -12,11 +12,12 @@
 #include "library/SetListModel.h"
 #include "platform/Attributes.h"
 #include "platform/Machine.h"
-#include "ui/browser/PictureActions.h"
 #include "ui/common/BusyPointer.h"
 #include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
+#include "ui/dialogs/BootPreviewDialog.h"
+#include "ui/dialogs/PictureActionRunner.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -208,7 +209,7 @@ void LogoBrowserDialog::render()
     m_rendering = true;
     const compose::ComposeModel& m = *m_model;
 
-    m_pictureBox->box().setPicture(m.previewPicture());
+    m_pictureBox->canvas().setPicture(m.previewPicture());
     m_pictureBox->setTag(m.previewTag());
     m_imageInfoLabel->setText(core::translated("ComposeModel", m.imageInfoCaption()));
     setReadableTextColour(m_imageInfoLabel, m.imageInfoColour());
@@ -235,7 +236,7 @@ void LogoBrowserDialog::render()
 
     for (int i = 0; i < 3; ++i) {
         const bool shown = m.slotShown(i);
-        m_slotBoxes[i]->box().setPicture(m.slot(i).picture);
+        m_slotBoxes[i]->canvas().setPicture(m.slot(i).picture);
         m_slotBoxes[i]->setTag(m.slot(i).file);
         m_slotBoxes[i]->setVisible(shown);
         m_addButtons[i]->setVisible(shown);

@@ -64,9 +64,10 @@ public:
                       PictureActions& actions, HelpViewer* help, QWidget* parent = nullptr);
     ~LogoBrowserDialog() override;
 
-    // When true, the next activation only clears it (set before each picture
-    // action, whose window hands the activation back).
-    bool m_skipActivate = false;
+    // Whether the next activation only clears this mark (set before each
+    // picture action, whose window hands the activation back).
+    bool skipsNextActivation() const { return m_skipActivate; }
+    void setSkipNextActivation(bool skip) { m_skipActivate = skip; }
 
     compose::ComposeModel& model() { return *m_model; }
     const QString& currentFolder() const { return m_model->files().currentFolder(); }
@@ -133,6 +134,7 @@ private:
     PictureActions& m_actions;
     std::unique_ptr<compose::ComposeModel> m_model;
     std::unique_ptr<BusyPointer> m_busy;
+    bool m_skipActivate = false;
     bool m_activated = false;
     bool m_rendering = false;
     std::optional<QPoint> m_pressPosition;

@@ -8,10 +8,10 @@
 
 #include "core/Program.h"
 #include "platform/Machine.h"
-#include "ui/browser/PictureActions.h"
 #include "ui/common/Colours.h"
 #include "ui/common/PictureBox.h"
 #include "ui/common/Twips.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/HelpViewer.h"
 
 #include <QAction>

@@ -50,16 +50,16 @@ QIcon driveIcon(platform::DriveType type)
 } // namespace
 
 MachineFolderModel::MachineFolderModel(const platform::Machine& machine, QObject* parent)
-    : QAbstractItemModel(parent), machine(machine)
+    : QAbstractItemModel(parent), m_machine(machine)
 {
     for (const platform::Drive& drive : machine.drives()) {
         auto node = std::make_unique<Node>();
-        node->row = int(drives.size());
+        node->row = int(m_drives.size());
         node->name = QString(drive.letter) + QLatin1Char(':');
         node->path = node->name + QLatin1Char('\\');
         node->isDrive = true;
         node->driveType = drive.type;
-        drives.push_back(std::move(node));
+        m_drives.push_back(std::move(node));
     }
 }
 
@@ -85,7 +85,7 @@ QModelIndex MachineFolderModel::index(int row, int column, const QModelIndex& pa
 {
     if (column != 0 || row < 0)
         return {};
-    const auto& siblings = parent.isValid() ? nodeOf(parent)->children : drives;
+    const auto& siblings = parent.isValid() ? nodeOf(parent)->children : m_drives;
     if (row >= int(siblings.size()))
         return {};
     return createIndex(row, 0, siblings[size_t(row)].get());
@@ -101,7 +101,7 @@ int MachineFolderModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return int(parent.isValid() ? nodeOf(parent)->children.size() : drives.size());
+    return int(parent.isValid() ? nodeOf(parent)->children.size() : m_drives.size());
 }
 
 int MachineFolderModel::columnCount(const QModelIndex&) const
@@ -131,7 +131,7 @@ bool MachineFolderModel::hasChildren(const QModelIndex& parent) const
 {
     const Node* node = nodeOf(parent);
     if (!node)
-        return !drives.empty();
+        return !m_drives.empty();
     // A branch that was never opened may hold folders; it shows its mark
     // until opening it shows that it holds none.
     return !node->fetched || !node->children.empty();
@@ -149,7 +149,7 @@ void MachineFolderModel::fetchMore(const QModelIndex& parent)
     if (!node || node->fetched)
         return;
     node->fetched = true;
-    const auto entries = platform::list(machine, childPath(node->path, QStringLiteral("*.*")),
+    const auto entries = platform::list(m_machine, childPath(node->path, QStringLiteral("*.*")),
                                         platform::Attribute::Directory);
     QStringList names;
     if (entries) {
@@ -187,7 +187,7 @@ QModelIndex MachineFolderModel::indexOfPath(const QString& drivePath)
     if (!parts)
         return {};
     Node* current = nullptr;
-    for (const auto& drive : drives) {
+    for (const auto& drive : m_drives) {
         if (drive->name.at(0) == parts->letter)
             current = drive.get();
     }

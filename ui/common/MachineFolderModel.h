@@ -49,8 +49,8 @@ private:
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOfNode(Node* node) const;
 
-    const platform::Machine& machine;
-    std::vector<std::unique_ptr<Node>> drives;
+    const platform::Machine& m_machine;
+    std::vector<std::unique_ptr<Node>> m_drives;
 };
 
 } // namespace vistamond::ui

@@ -17,9 +17,10 @@ constexpr int frameWidth = 2;
 PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), m_fit(fit)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_box, &pictures::PictureBox::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_canvas, &pictures::PictureCanvas::pictureChanged, this,
+            qOverload<>(&QWidget::update));
     if (m_fit == Fit::PictureGivesSize) {
-        connect(&m_box, &pictures::PictureBox::drawingSizeChanged, this,
+        connect(&m_canvas, &pictures::PictureCanvas::drawingSizeChanged, this,
                 &PictureBox::followPictureSize);
     }
 }
@@ -33,9 +34,9 @@ void PictureBox::setFramed(bool framed)
 {
     m_framed = framed;
     if (m_fit == Fit::PictureGivesSize)
-        followPictureSize(m_box.drawingSize());
+        followPictureSize(m_canvas.drawingSize());
     else
-        m_box.setDrawingSize(drawingArea().size());
+        m_canvas.setDrawingSize(drawingArea().size());
     update();
 }
 
@@ -53,7 +54,7 @@ void PictureBox::followPictureSize(QSize size)
 void PictureBox::syncDrawingSize()
 {
     if (m_fit == Fit::WidgetGivesSize)
-        m_box.setDrawingSize(drawingArea().size());
+        m_canvas.setDrawingSize(drawingArea().size());
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)
@@ -67,7 +68,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const QRect area = drawingArea();
-    const QImage& picture = m_box.picture();
+    const QImage& picture = m_canvas.picture();
     if (!picture.isNull()) {
         // The picture operations paint at the drawing area's size; a picture
         // kept from before a resize is fitted to the new area.

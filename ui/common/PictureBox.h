@@ -1,34 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 
 #include <QString>
 #include <QWidget>
 
 namespace vistamond::ui {
 
-// A picture box on the screen: shows the picture of its box model (what the
-// picture operations painted into it), keeps the model's drawing area the
+// A picture box on the screen: shows the picture of its canvas (what the
+// picture operations painted into it), keeps the canvas's drawing area the
 // size of its own inner area, and reports each released mouse button. An
 // empty box shows only its sunken frame and background.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
-    // How the widget's size and the model's drawing area follow each other:
-    // the widget gives the size (a preview), or the model does (the full-size
+    // How the widget's size and the canvas's drawing area follow each other:
+    // the widget gives the size (a preview), or the canvas does (the full-size
     // view, whose box takes the picture's own size).
     enum class Fit { WidgetGivesSize, PictureGivesSize };
 
     explicit PictureBox(QWidget* parent = nullptr, Fit fit = Fit::WidgetGivesSize);
 
-    pictures::PictureBox& box() { return m_box; }
-    const pictures::PictureBox& box() const { return m_box; }
+    pictures::PictureCanvas& canvas() { return m_canvas; }
+    const pictures::PictureCanvas& canvas() const { return m_canvas; }
 
-    bool isEmpty() const { return !m_box.hasPicture(); }
-    const QString& tag() const { return m_box.tag(); }
-    void setTag(const QString& tag) { m_box.setTag(tag); }
-    void clear() { m_box.clearPicture(); }
+    bool isEmpty() const { return !m_canvas.hasPicture(); }
+    const QString& tag() const { return m_canvas.tag(); }
+    void setTag(const QString& tag) { m_canvas.setTag(tag); }
+    void clear() { m_canvas.clearPicture(); }
 
     // The inner area a picture is drawn into (inside the frame).
     QRect drawingArea() const;
@@ -36,7 +36,7 @@ public:
     // Whether the sunken frame is drawn; the full-size view has none.
     void setFramed(bool framed);
 
-    // Gives the model the drawing area of the box's current geometry. A
+    // Gives the canvas the drawing area of the box's current geometry. A
     // window that draws into its boxes before it is first shown calls this
     // once it has placed them, since a hidden widget learns of its size only
     // when it is shown.
@@ -68,7 +68,7 @@ private:
     int border() const;
     void followPictureSize(QSize size);
 
-    pictures::PictureBox m_box;
+    pictures::PictureCanvas m_canvas;
     Fit m_fit;
     bool m_framed = true;
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/BootPreviewDialog.h"
 
+#include "platform/FileOps.h"
+#include "platform/Machine.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -162,6 +165,20 @@ void BootPreviewDialog::hideEvent(QHideEvent* event)
 {
     m_timer.stop();
     QDialog::hideEvent(event);
+}
+
+QString bootPreviewCaption()
+{
+    return QCoreApplication::translate("PictureActions", "&Boot preview");
+}
+
+void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner,
+                     const QString& title)
+{
+    const platform::Result<QString> host = platform::readableHostPath(machine, path);
+    BootPreviewDialog dialog(pictures::BootScreen::fromFile(host ? host.value() : QString()),
+                             title.isEmpty() ? path.section(QLatin1Char('\\'), -1) : title, owner);
+    dialog.exec();
 }
 
 } // namespace vistamond::ui

@@ -10,6 +10,10 @@
 
 class QLabel;
 
+namespace vistamond::platform {
+class Machine;
+}
+
 namespace vistamond::ui {
 
 class BootScreenView;
@@ -74,5 +78,15 @@ private:
     QImage m_scaled;
     qint64 m_step = 0;
 };
+
+// The caption of the command that shows a logo as the PC would, in the
+// language the program shows.
+QString bootPreviewCaption();
+
+// Shows the logo file at the drive path in the boot preview, modal over
+// owner, with title in its caption (the file's own name when empty); a file
+// that cannot be read shows there with the reason.
+void showBootPreview(const platform::Machine& machine, const QString& path, QWidget* owner,
+                     const QString& title = {});
 
 } // namespace vistamond::ui

@@ -16,6 +16,10 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace vistamond::ui {
 
@@ -34,6 +38,34 @@ QString customProgramCommandLine(const QString& customProgPath, const QString& s
     const QString program =
         needsQuotes ? QLatin1Char('"') + customProgPath + QLatin1Char('"') : customProgPath;
     return program + QLatin1Char(' ') + shortPicturePath;
+}
+
+void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands)
+{
+    if (commands.isEmpty()) {
+        return;
+    }
+    QAction* separator = menu.addSeparator();
+    menu.addActions(commands);
+    QList<QPointer<QAction>> added;
+    for (QAction* command : commands) {
+        added.append(command);
+    }
+    QPointer<QMenu> guardedMenu(&menu);
+    // Taken out once the menu is closed and the chosen command has been
+    // triggered, so that the next window's pop-up shows only its own.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(&menu, &QMenu::aboutToHide, &menu, [=] {
+        QObject::disconnect(*connection);
+        QTimer::singleShot(0, guardedMenu, [=] {
+            for (const QPointer<QAction>& command : added) {
+                if (command) {
+                    guardedMenu->removeAction(command);
+                }
+            }
+            delete separator;
+        });
+    });
 }
 
 PictureActionRunner::PictureActionRunner(core::Program& program, platform::ProgramStarter& starter,
@@ -72,6 +104,12 @@ void PictureActionRunner::runDefaultAction(QWidget* owner)
     runAction(m_program.settings.defaultAction, owner);
 }
 
+void PictureActionRunner::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
+{
+    addCommandsUntilClosed(*m_openWithMenu, windowCommands);
+    popup(window);
+}
+
 void PictureActionRunner::popup(QWidget* window, std::optional<QPoint> globalPosition)
 {
     const int index = int(m_program.settings.defaultAction);
@@ -94,7 +132,7 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
     case core::PictureAction::ActualSize: {
         PictureViewDialog view(owner);
         m_view = &view;
-        pictures::loadFullSize(program.machine, picture, view.picture()->box());
+        pictures::loadFullSize(program.machine, picture, view.picture()->canvas());
         view.fitToPreview();
         view.exec();
         return;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/Settings.h"
+#include "core/SettingsWindow.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -44,11 +46,37 @@ QString missingCustomProgramText(const QString& customProgPath);
 // program its words name ("C:\Program" for "C:\Program Files\...").
 QString customProgramCommandLine(const QString& customProgPath, const QString& shortPicturePath);
 
+// The picture actions a window that shows pictures offers: the default
+// action of a left click and the pop-up of the three actions for a right
+// click, both on the program's current picture path, which the window sets
+// first. PictureActionRunner implements it; the tests implement it with a
+// recorder.
+class PictureActions {
+public:
+    virtual ~PictureActions() = default;
+
+    // Runs the action the setting defaultAction names; returns when it is
+    // done (the full-size view and the Preferences dialog are modal).
+    virtual void runDefaultAction(QWidget* window) = 0;
+    // Shows the pop-up of the three actions at the mouse pointer over
+    // window, with the window's own commands for the picture after them,
+    // below a separator.
+    virtual void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {}) = 0;
+};
+
+// Puts the commands at the end of the menu, after a separator, until the
+// menu next closes; the menu's own items stay as they are.
+void addCommandsUntilClosed(QMenu& menu, const QList<QAction*>& commands);
+
 // The picture actions on the current picture path: view at actual size
 // (0), open in Paint (1), open in the custom program (2), and the pop-up
 // menu that offers all three with the default one in bold. One
-// instance serves every window that shows pictures.
-class PictureActionRunner : public QObject {
+// instance serves every window that shows pictures, and it shows the
+// caption of the third action as the settings and the Preferences dialog
+// give it.
+class PictureActionRunner : public QObject,
+                            public PictureActions,
+                            public core::PictureActionCaption {
     Q_OBJECT
 public:
     // Shows the Preferences dialog modally over the owner.
@@ -70,7 +98,11 @@ public:
     void runAction(core::PictureAction action, QWidget* owner);
 
     // The action of a left click: runAction with defaultAction.
-    void runDefaultAction(QWidget* owner);
+    void runDefaultAction(QWidget* owner) override;
+
+    // The pop-up at the mouse pointer with the window's commands after the
+    // three actions (see popup).
+    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {}) override;
 
     // Shows the pop-up menu at the mouse pointer (or at the given point of
     // the screen, for a menu asked for from the keyboard) over window, with
@@ -80,7 +112,7 @@ public:
 
     // The caption of the item 2: the custom program's name, or "Custom
     // Program" when it is empty.
-    void setCustomProgramCaption(const QString& caption);
+    void setCustomProgramCaption(const QString& caption) override;
 
     // The full-size view while it is open (for the tests and the
     // screenshots), else null.

@@ -25,7 +25,7 @@ PictureViewDialog::PictureViewDialog(QWidget* parent)
     m_picture->setAccessibleName(tr("Logo at its actual size"));
     m_picture->setFramed(false);
     m_picture->setToolTip(tr("Click or press a key to close"));
-    m_picture->box().setDrawingSize(designSize);
+    m_picture->canvas().setDrawingSize(designSize);
     m_picture->move(0, 0);
     connect(m_picture, &PictureBox::clicked, this, &PictureViewDialog::onPictureClicked);
     fitToPreview();

@@ -5,6 +5,7 @@
 #include "core/Program.h"
 #include "core/Prompter.h"
 #include "core/Settings.h"
+#include "core/SettingsWindow.h"
 #include "install/MainState.h"
 #include "install/SiblingTools.h"
 #include "platform/Machine.h"
@@ -483,9 +484,9 @@ void PreferencesDialog::onOkClicked()
     }
     settings.customProgramName = m_customNameEdit->text();
     settings.customProgramPath = m_customProgramEdit->text();
-    m_context.owner.setCustomProgramCaption(settings.customProgramName.isEmpty()
-                                                ? core::customProgramCaption
-                                                : settings.customProgramName);
+    m_context.caption.setCustomProgramCaption(settings.customProgramName.isEmpty()
+                                                  ? core::customProgramCaption
+                                                  : settings.customProgramName);
     for (int index = 0; index < m_clickOptions.size(); ++index) {
         if (m_clickOptions[index]->isChecked()) {
             settings.defaultAction = core::PictureAction(index);

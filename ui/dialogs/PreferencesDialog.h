@@ -22,6 +22,7 @@ class QTabWidget;
 
 namespace vistamond::core {
 struct Program;
+class PictureActionCaption;
 class Prompter;
 } // namespace vistamond::core
 
@@ -40,9 +41,6 @@ class PreferencesOwner {
 public:
     virtual ~PreferencesOwner() = default;
 
-    // Sets the caption of the third picture action (the pop-up menu's item 2).
-    virtual void setCustomProgramCaption(const QString& caption) = 0;
-
     // Rebuilds the set list from the logo folder (LogoLibrary::reload), after the
     // logo folder changed.
     virtual void rebuildSetList() = 0;
@@ -55,6 +53,8 @@ struct PreferencesContext {
     install::MainState& state;
     core::Prompter& prompter;
     PreferencesOwner& owner;
+    // Who shows the third picture action, whose caption an OK sets.
+    core::PictureActionCaption& caption;
     // The viewer that answers "What's This?"; none in tests that do not ask.
     HelpViewer* help = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "ui/common/Icons.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/HelpViewer.h"
 #include "ui/dialogs/MachineChooserDialog.h"
@@ -39,59 +40,6 @@ namespace vistamond::ui {
 
 namespace {
 
-struct ToolSpec {
-    const char* name;
-    const char* caption;
-    const char* toolTip; // null: the tool has none
-    bool toggle;
-    // The key that runs the tool while the window has the focus, shown
-    // beside its caption in the menus; 0 for none.
-    int key;
-};
-
-// Every tool of the menu and tool bar. A tool on several bands is one
-// action, so its enabled and pressed states are the same everywhere. A
-// disabled tool's key does nothing, as its click does.
-constexpr ToolSpec toolSpecs[] = {
-    {"ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
-     QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, Qt::Key_F2},
-    {"ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
-     QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, Qt::Key_Delete},
-    {"ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
-     QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, 0},
-    {"ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
-     QT_TRANSLATE_NOOP("MainWindow", "Logo browser"), false, 0},
-    {"ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
-     QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, 0},
-    {"ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
-     QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false, Qt::Key_F5},
-    {"ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr, true, 0},
-    {"ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"), nullptr, true, 0},
-    {"ToolShowCurrent", QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
-     QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, 0},
-    {"ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
-     QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, 0},
-    {"ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."), nullptr, false, 0},
-    {"ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
-     QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false, 0},
-    {"ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
-     QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, Qt::Key_F1},
-    {"ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr, false, 0},
-    {"ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false, 0},
-    {"ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
-     QT_TRANSLATE_NOOP("MainWindow", "About..."), false, 0},
-    {"MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false, 0},
-};
-
-const char* const logoBandTools[] = {"ToolRename",  "ToolDelete",  "ToolSetDefault",
-                                     "ToolBrowser", "ToolExplore", "ToolRefresh"};
-const char* const optionsBandTools[] = {"ToolListView", "ToolReportView", "ToolShowCurrent",
-                                        "ToolRandom",   "ToolPrefer",     "ToolMachine"};
-const char* const helpBandTools[] = {"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"};
-const char* const barMainTools[] = {"ToolRename",  "ToolDelete",   "ToolSetDefault",
-                                    "ToolBrowser", "ToolRefresh",  "ToolShowCurrent",
-                                    "ToolRandom",  "ToolContents", "ToolAbout"};
-
 void setLabelColour(QLabel* label, const library::TextColour& colour)
 {
     setReadableTextColour(label, QColor(colour.red, colour.green, colour.blue));
@@ -99,11 +47,112 @@ void setLabelColour(QLabel* label, const library::TextColour& colour)
 
 } // namespace
 
+using Tool = MainWindow::Tool;
+
+// Every tool of the menu and tool bar, one row a tool in the order of Tool,
+// each with the slot its action runs. A tool on several bands is one
+// action, so its enabled and pressed states are the same everywhere. A
+// disabled tool's key does nothing, as its click does.
+struct MainWindowTools {
+    struct Row {
+        Tool tool;
+        // The action's object name.
+        const char* name;
+        const char* caption;
+        const char* toolTip; // null: the tool has none
+        bool toggle;
+        // The key that runs the tool while the window has the focus, shown
+        // beside its caption in the menus: the desktop's own for the
+        // command where Qt knows one, else key; neither for none.
+        QKeySequence::StandardKey standardKey;
+        int key;
+        void (MainWindow::*command)();
+    };
+
+    static constexpr QKeySequence::StandardKey noStandardKey = QKeySequence::UnknownKey;
+
+    static constexpr Row rows[] = {
+        {Tool::Rename, "ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
+         QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, noStandardKey,
+         Qt::Key_F2, &MainWindow::onRenameTriggered},
+        {Tool::Delete, "ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
+         QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, QKeySequence::Delete,
+         0, &MainWindow::onDeleteTriggered},
+        {Tool::SetDefault, "ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
+         QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, noStandardKey, 0,
+         &MainWindow::onSetDefaultTriggered},
+        {Tool::Browser, "ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
+         QT_TRANSLATE_NOOP("MainWindow", "Logo browser"), false, noStandardKey, 0,
+         &MainWindow::onLogoManagerTriggered},
+        {Tool::Explore, "ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
+         QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, noStandardKey, 0,
+         &MainWindow::onExploreTriggered},
+        {Tool::Refresh, "ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
+         QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false,
+         QKeySequence::Refresh, 0, &MainWindow::onRefreshTriggered},
+        {Tool::ListView, "ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr,
+         true, noStandardKey, 0, &MainWindow::onListViewTriggered},
+        {Tool::ReportView, "ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"),
+         nullptr, true, noStandardKey, 0, &MainWindow::onReportViewTriggered},
+        {Tool::ShowCurrent, "ToolShowCurrent",
+         QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
+         QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, noStandardKey, 0,
+         &MainWindow::onCurrentSettingToggled},
+        {Tool::Random, "ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
+         QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, noStandardKey, 0,
+         &MainWindow::onRandomTriggered},
+        {Tool::Preferences, "ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."),
+         nullptr, false, noStandardKey, 0, &MainWindow::onPreferencesTriggered},
+        {Tool::Machine, "ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
+         QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false,
+         noStandardKey, 0, &MainWindow::onMachineTriggered},
+        {Tool::Contents, "ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
+         QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, QKeySequence::HelpContents, 0,
+         &MainWindow::onContentsTriggered},
+        {Tool::Tutorial, "ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr,
+         false, noStandardKey, 0, &MainWindow::onTutorialTriggered},
+        {Tool::BugReport, "ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false,
+         noStandardKey, 0, &MainWindow::onBugReportTriggered},
+        {Tool::About, "ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
+         QT_TRANSLATE_NOOP("MainWindow", "About..."), false, noStandardKey, 0,
+         &MainWindow::onAboutTriggered},
+        {Tool::Exit, "MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false,
+         noStandardKey, 0, &MainWindow::onExitTriggered},
+    };
+
+    // Each tool has its row, at its own place, so a tool is found by its
+    // value.
+    static constexpr bool inToolOrder()
+    {
+        if (std::size(rows) != size_t(MainWindow::toolCount)) {
+            return false;
+        }
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            if (rows[i].tool != Tool(i)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr Tool logoBand[] = {Tool::Rename,  Tool::Delete,  Tool::SetDefault,
+                                        Tool::Browser, Tool::Explore, Tool::Refresh};
+    static constexpr Tool optionsBand[] = {Tool::ListView, Tool::ReportView,  Tool::ShowCurrent,
+                                           Tool::Random,   Tool::Preferences, Tool::Machine};
+    static constexpr Tool helpBand[] = {Tool::Contents, Tool::Tutorial, Tool::BugReport,
+                                        Tool::About};
+    static constexpr Tool toolBar[] = {Tool::Rename,  Tool::Delete,   Tool::SetDefault,
+                                       Tool::Browser, Tool::Refresh,  Tool::ShowCurrent,
+                                       Tool::Random,  Tool::Contents, Tool::About};
+};
+
+static_assert(MainWindowTools::inToolOrder(), "one row for each tool, in the order of Tool");
+
 QStringList toolNames()
 {
     QStringList names;
-    for (const ToolSpec& spec : toolSpecs)
-        names << QString::fromLatin1(spec.name);
+    for (const MainWindowTools::Row& row : MainWindowTools::rows)
+        names << QString::fromLatin1(row.name);
     return names;
 }
 
@@ -130,14 +179,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     m_pictureActionRunner = new PictureActionRunner(m_program, m_starter, m_prompter, this);
     m_endProgram = [] { QCoreApplication::exit(0); };
     setLogoBrowser([this](QWidget* owner) {
-        LogoBrowserDialog browser(m_library, m_prompter, *this, m_helpViewer.get(), owner);
+        LogoBrowserDialog browser(m_library, m_prompter, *m_pictureActionRunner, m_helpViewer.get(),
+                                  owner);
         // What the browser's commands ask is asked over the browser.
         core::Prompter::ParentWindowScope overBrowser(m_prompter, &browser);
         browser.exec();
     });
     setPreferencesDialog([this](QWidget* owner) {
         PreferencesDialog dialog(PreferencesContext{m_program, m_installer.state(), m_prompter,
-                                                    *this, m_helpViewer.get()},
+                                                    *this, *m_pictureActionRunner,
+                                                    m_helpViewer.get()},
                                  owner);
         core::Prompter::ParentWindowScope overDialog(m_prompter, &dialog);
         dialog.exec();
@@ -193,44 +244,24 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildTools()
 {
-    using Command = void (MainWindow::*)();
-    const std::pair<const char*, Command> commands[] = {
-        {"ToolRename", &MainWindow::onRenameTriggered},
-        {"ToolDelete", &MainWindow::onDeleteTriggered},
-        {"ToolSetDefault", &MainWindow::onSetDefaultTriggered},
-        {"ToolBrowser", &MainWindow::onLogoManagerTriggered},
-        {"ToolExplore", &MainWindow::onExploreTriggered},
-        {"ToolRefresh", &MainWindow::onRefreshTriggered},
-        {"ToolListView", &MainWindow::onListViewTriggered},
-        {"ToolReportView", &MainWindow::onReportViewTriggered},
-        {"ToolShowCurrent", &MainWindow::onCurrentSettingToggled},
-        {"ToolRandom", &MainWindow::onRandomTriggered},
-        {"ToolPrefer", &MainWindow::onPreferencesTriggered},
-        {"ToolMachine", &MainWindow::onMachineTriggered},
-        {"ToolContents", &MainWindow::onContentsTriggered},
-        {"ToolTutorial", &MainWindow::onTutorialTriggered},
-        {"ToolBug", &MainWindow::onBugReportTriggered},
-        {"ToolAbout", &MainWindow::onAboutTriggered},
-        {"MnuExit", &MainWindow::onExitTriggered},
-    };
-    static_assert(std::size(commands) == std::size(toolSpecs));
-    for (size_t i = 0; i < std::size(toolSpecs); ++i) {
-        const ToolSpec& spec = toolSpecs[i];
-        Q_ASSERT(qstrcmp(spec.name, commands[i].first) == 0);
-        const QString name = QString::fromLatin1(spec.name);
-        auto* action = new QAction(tr(spec.caption), this);
+    for (const MainWindowTools::Row& row : MainWindowTools::rows) {
+        const QString name = QString::fromLatin1(row.name);
+        auto* action = new QAction(tr(row.caption), this);
         action->setObjectName(name);
-        action->setToolTip(spec.toolTip ? tr(spec.toolTip) : QString());
-        action->setCheckable(spec.toggle);
+        action->setToolTip(row.toolTip ? tr(row.toolTip) : QString());
+        action->setCheckable(row.toggle);
         action->setIcon(toolIcon(name));
         action->setIconVisibleInMenu(false);
-        if (spec.key != 0)
-            action->setShortcut(QKeySequence(spec.key));
+        if (row.standardKey != MainWindowTools::noStandardKey) {
+            action->setShortcuts(row.standardKey);
+        } else if (row.key != 0) {
+            action->setShortcut(QKeySequence(row.key));
+        }
         // A toggle's new state is Qt's when the command runs: Show current
         // logo setting reads it, the two views set both marks themselves.
-        connect(action, &QAction::triggered, this, commands[i].second);
+        connect(action, &QAction::triggered, this, row.command);
         addAction(action);
-        m_tools.insert(name, action);
+        m_tools[size_t(row.tool)] = action;
     }
 
     m_menuBar = menuBar();
@@ -239,20 +270,18 @@ void MainWindow::buildTools()
     auto band = [this](const QString& name, const QString& caption, const auto& toolList) {
         QMenu* menu = m_menuBar->addMenu(caption);
         menu->setObjectName(name);
-        for (const char* toolName : toolList)
-            menu->addAction(m_tools.value(QString::fromLatin1(toolName)));
+        for (Tool which : toolList)
+            menu->addAction(tool(which));
         return menu;
     };
-    m_logoMenu = band(QStringLiteral("LogoBand"), tr("&Logo"), logoBandTools);
-    m_optionsMenu = band(QStringLiteral("OptionsBand"), tr("&Options"), optionsBandTools);
-    m_helpMenu = band(QStringLiteral("HelpBand"), tr("&Help"), helpBandTools);
+    m_logoMenu = band(QStringLiteral("LogoBand"), tr("&Logo"), MainWindowTools::logoBand);
+    m_optionsMenu =
+        band(QStringLiteral("OptionsBand"), tr("&Options"), MainWindowTools::optionsBand);
+    m_helpMenu = band(QStringLiteral("HelpBand"), tr("&Help"), MainWindowTools::helpBand);
     m_logoMenu->menuAction()->setObjectName(QStringLiteral("MnuLogo"));
     m_optionsMenu->menuAction()->setObjectName(QStringLiteral("MnuOptions"));
     m_helpMenu->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
-    m_tools.insert(QStringLiteral("MnuLogo"), m_logoMenu->menuAction());
-    m_tools.insert(QStringLiteral("MnuOptions"), m_optionsMenu->menuAction());
-    m_tools.insert(QStringLiteral("MnuHelp"), m_helpMenu->menuAction());
-    m_menuBar->addAction(m_tools.value(QStringLiteral("MnuExit")));
+    m_menuBar->addAction(tool(Tool::Exit));
 
     m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
@@ -262,8 +291,8 @@ void MainWindow::buildTools()
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (const char* toolName : barMainTools)
-        m_toolBar->addAction(m_tools.value(QString::fromLatin1(toolName)));
+    for (Tool which : MainWindowTools::toolBar)
+        m_toolBar->addAction(tool(which));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
 
@@ -348,7 +377,7 @@ void MainWindow::buildControls()
     for (PictureBox* box : m_previews)
         box->syncDrawingSize();
     m_installer.setPreviewBoxes(
-        {&m_previews[0]->box(), &m_previews[1]->box(), &m_previews[2]->box()});
+        {&m_previews[0]->canvas(), &m_previews[1]->canvas(), &m_previews[2]->canvas()});
     m_countLabel->clear();
     for (QLabel* label : m_previewTags)
         label->clear();
@@ -357,7 +386,17 @@ void MainWindow::buildControls()
 
 QAction* MainWindow::tool(const QString& name) const
 {
-    return m_tools.value(name);
+    for (QAction* action : m_tools) {
+        if (action->objectName() == name) {
+            return action;
+        }
+    }
+    for (QMenu* menu : {m_logoMenu, m_optionsMenu, m_helpMenu}) {
+        if (menu->menuAction()->objectName() == name) {
+            return menu->menuAction();
+        }
+    }
+    return nullptr;
 }
 
 QMenu* MainWindow::createPopupMenu()
@@ -480,7 +519,7 @@ void MainWindow::onExploreTriggered()
 {
     QString folder = m_program.settings.logoPath;
     const std::optional<QString> name = m_library.selectedName();
-    if (tool(QStringLiteral("ToolDelete"))->isEnabled() && name)
+    if (tool(Tool::Delete)->isEnabled() && name)
         folder += *name;
     (void)platform::openFolder(m_program.machine, m_starter, folder);
 }
@@ -496,7 +535,7 @@ void MainWindow::onRefreshTriggered()
 
 void MainWindow::onCurrentSettingToggled()
 {
-    const bool pressed = tool(QStringLiteral("ToolShowCurrent"))->isChecked();
+    const bool pressed = tool(Tool::ShowCurrent)->isChecked();
     m_installer.toggleCurrentSettingView(pressed ? install::Toggle::Pressed
                                                  : install::Toggle::Released);
 }
@@ -558,8 +597,8 @@ void MainWindow::setCurrentView(ListViewMode mode)
 {
     m_view = mode;
     m_setListView->setMode(mode);
-    tool(QStringLiteral("ToolListView"))->setChecked(mode == ListViewMode::List);
-    tool(QStringLiteral("ToolReportView"))->setChecked(mode == ListViewMode::Report);
+    tool(Tool::ListView)->setChecked(mode == ListViewMode::List);
+    tool(Tool::ReportView)->setChecked(mode == ListViewMode::Report);
 }
 
 void MainWindow::applyViewMode(qint16 index)
@@ -572,9 +611,9 @@ qint16 MainWindow::currentView() const
     return m_view == ListViewMode::List ? 0 : 1;
 }
 
-void MainWindow::setCustomProgramCaption(const QString& caption)
+core::PictureActionCaption& MainWindow::pictureActionCaption()
 {
-    m_pictureActionRunner->setCustomProgramCaption(caption);
+    return *m_pictureActionRunner;
 }
 
 void MainWindow::rebuildSetList()
@@ -582,22 +621,11 @@ void MainWindow::rebuildSetList()
     onRefreshTriggered();
 }
 
-void MainWindow::runDefaultAction(QWidget* window)
-{
-    m_pictureActionRunner->runDefaultAction(window);
-}
-
-void MainWindow::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
-{
-    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), windowCommands);
-    m_pictureActionRunner->popup(window);
-}
-
 void MainWindow::applySetCommandRule()
 {
     const bool enabled = m_library.setCommandsEnabled();
-    for (const char* name : {"ToolRename", "ToolDelete", "ToolSetDefault"})
-        tool(QString::fromLatin1(name))->setEnabled(enabled);
+    for (Tool which : {Tool::Rename, Tool::Delete, Tool::SetDefault})
+        tool(which)->setEnabled(enabled);
 }
 
 void MainWindow::onSetListPressed(Qt::MouseButton button, QPoint position)
@@ -657,7 +685,7 @@ void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseB
     if (stillHeld != Qt::NoButton)
         return;
     if (button == Qt::RightButton)
-        showOpenWith(this, {m_bootPreviewAction});
+        m_pictureActionRunner->showOpenWith(this, {m_bootPreviewAction});
     else if (button == Qt::LeftButton)
         m_pictureActionRunner->runDefaultAction(this);
 }
@@ -691,8 +719,8 @@ void MainWindow::setBusy(bool busy)
 void MainWindow::setCurrentSettingTools(install::ToolState state)
 {
     const bool enabled = state == install::ToolState::Enabled;
-    tool(QStringLiteral("MnuLogo"))->setEnabled(enabled);
-    tool(QStringLiteral("ToolRandom"))->setEnabled(enabled);
+    m_logoMenu->menuAction()->setEnabled(enabled);
+    tool(Tool::Random)->setEnabled(enabled);
 }
 
 } // namespace vistamond::ui

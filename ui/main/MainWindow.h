@@ -4,12 +4,10 @@
 #include "core/SettingsWindow.h"
 #include "install/Installer.h"
 #include "library/LogoLibrary.h"
-#include "ui/browser/PictureActions.h"
 #include "ui/common/MessageBoxPrompter.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/main/SetListView.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 
@@ -52,12 +50,32 @@ QStringList toolNames();
 // list and the maintenance of sets are its LogoLibrary's, installing, the
 // previews and the end sequence its Installer's; it calls them and follows
 // their signals.
-class MainWindow : public QMainWindow,
-                   public core::SettingsWindow,
-                   public PreferencesOwner,
-                   public PictureActions {
+class MainWindow : public QMainWindow, public core::SettingsWindow, public PreferencesOwner {
     Q_OBJECT
 public:
+    // The tools of the menu and tool bar, in the order of the bands that
+    // hold them.
+    enum class Tool {
+        Rename,
+        Delete,
+        SetDefault,
+        Browser,
+        Explore,
+        Refresh,
+        ListView,
+        ReportView,
+        ShowCurrent,
+        Random,
+        Preferences,
+        Machine,
+        Contents,
+        Tutorial,
+        BugReport,
+        About,
+        Exit,
+    };
+    static constexpr int toolCount = int(Tool::Exit) + 1;
+
     // Opens a modal window of the program (the logo browser, the
     // Preferences dialog) over the owner and returns when it is closed.
     using WindowOpener = std::function<void(QWidget* owner)>;
@@ -79,7 +97,10 @@ public:
     QMenu* helpMenu() const { return m_helpMenu; }
     QToolBar* toolBar() const { return m_toolBar; }
 
-    // A tool by its name (ToolRename, MnuLogo, ...), or null.
+    // A tool's action.
+    QAction* tool(Tool which) const { return m_tools[size_t(which)]; }
+    // A tool or a band's menu action by its object name (ToolRename,
+    // MnuLogo, ...), or null.
     QAction* tool(const QString& name) const;
 
     // Loading and closing.
@@ -90,15 +111,12 @@ public:
     void showPreviews();
 
     // What loading and saving the settings, and the Preferences dialog,
-    // ask of the window.
+    // ask of the window; the caption of the third picture action is the
+    // picture action runner's.
     void applyViewMode(qint16 index) override;
-    void setCustomProgramCaption(const QString& caption) override;
     qint16 currentView() const override;
+    core::PictureActionCaption& pictureActionCaption() override;
     void rebuildSetList() override;
-
-    // The picture actions, for the logo browser.
-    void runDefaultAction(QWidget* window) override;
-    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands) override;
 
     // The parts of the window that other windows share.
     library::LogoLibrary& library() { return m_library; }
@@ -175,6 +193,9 @@ private Q_SLOTS:
     void onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld);
 
 private:
+    // The table of the tools, with the window's code; it names the slots.
+    friend struct MainWindowTools;
+
     void buildTools();
     void buildControls();
     void showLabels();
@@ -210,7 +231,7 @@ private:
     std::unique_ptr<HelpViewer> m_helpViewer;
     PictureActionRunner* m_pictureActionRunner;
     std::unique_ptr<FormLayout> m_layout;
-    QHash<QString, QAction*> m_tools;
+    std::array<QAction*, toolCount> m_tools{};
     ListViewMode m_view = ListViewMode::List;
     QPoint m_lastMouseDown;
     bool m_previewsDrawnSincePress = false;

@@ -13,10 +13,10 @@
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/QtPrint.h"
-#include "ui/browser/PictureActions.h"
 #include "ui/common/Translations.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/HelpViewer.h"
+#include "ui/dialogs/PictureActionRunner.h"
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
@@ -449,9 +449,9 @@ TEST_F(LogoBrowserDialogTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgram
 
     // Coming back from a picture action runs no set-up again.
     form->model().setTypedName(QStringLiteral("Edited"));
-    form->m_skipActivate = true;
+    form->setSkipNextActivation(true);
     form->activate();
-    EXPECT_FALSE(form->m_skipActivate);
+    EXPECT_FALSE(form->skipsNextActivation());
     EXPECT_EQ(names->currentText(), QStringLiteral("Edited"));
 
     // Closing stores the folder shown.
@@ -515,7 +515,7 @@ TEST_F(LogoBrowserDialogTest, ClicksOnPicturesRunThePictureActionsWithoutRedoing
     };
     QTest::mouseClick(box("CurView"), Qt::LeftButton);
     EXPECT_EQ(actions.defaultActions, QStringList{QStringLiteral("C:\\Pics\\a.BMP")});
-    EXPECT_TRUE(form->m_skipActivate);
+    EXPECT_TRUE(form->skipsNextActivation());
     QTest::mouseClick(box("ImgPreview0"), Qt::RightButton);
     EXPECT_EQ(actions.popUps, QStringList{logoPath + QStringLiteral("Autumn\\LOGO.SYS")});
     // An empty slot does nothing.
@@ -571,7 +571,7 @@ TEST_F(LogoBrowserDialogTest, EachPictureOffersTheBootPreviewBesideThePictureAct
         // A watcher per preview: the next one may be made at the address of
         // the one before, which a watcher takes for one it has answered.
         test::DialogWatcher<BootPreviewDialog> previews;
-        form->m_skipActivate = false;
+        form->setSkipNextActivation(false);
         QTest::mouseClick(box(name), Qt::RightButton);
         ASSERT_EQ(actions.popUpCommands.size(), 1);
         QAction* command = actions.popUpCommands.first();
@@ -583,7 +583,7 @@ TEST_F(LogoBrowserDialogTest, EachPictureOffersTheBootPreviewBesideThePictureAct
         command->trigger();
         // Opened once the pop-up has closed, and closed again.
         ASSERT_TRUE(test::waitUntil([&] { return previews.count() == 1 && !previews.last(); }));
-        EXPECT_TRUE(form->m_skipActivate);
+        EXPECT_TRUE(form->skipsNextActivation());
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Boot preview - a.BMP"),
                                    QStringLiteral("Boot preview - LOGOW.SYS")}));

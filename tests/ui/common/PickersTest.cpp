@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -118,6 +119,28 @@ TEST_F(PickerTest, TheFolderTreeShowsTheDrivesAndTheirFolders)
     EXPECT_FALSE(model.hasChildren(leaf));
     EXPECT_FALSE(model.indexOfPath(QStringLiteral("C:\\Missing")).isValid());
     EXPECT_FALSE(model.indexOfPath(QStringLiteral("E:\\")).isValid());
+}
+
+// Qt's model tester watches the tree as it is read: the walk down a path,
+// the branches read as they are opened (rows inserted), the mark of a
+// branch found empty (a change), and a view that opens every branch. The
+// tester opens branches of its own accord, so it watches a model of its own.
+TEST_F(PickerTest, TheFolderTreeIsASoundItemModelAsItIsRead)
+{
+    MachineFolderModel model(machine.machine());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QModelIndex shop = model.indexOfPath(QStringLiteral("C:\\Graphics\\Paint Shop"));
+    ASSERT_TRUE(shop.isValid());
+    model.fetchMore(shop);
+    EXPECT_FALSE(model.hasChildren(shop));
+    QTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        view.expandRecursively(model.index(row, 0));
+    }
+    EXPECT_TRUE(model.indexOfPath(QStringLiteral("D:\\Logos")).isValid());
+    EXPECT_EQ(model.rowCount(model.indexOfPath(QStringLiteral("C:\\Graphics"))), 1);
 }
 
 TEST_F(PickerTest, BrowseForFolderGivesNoTrailingBackslashExceptForARoot)

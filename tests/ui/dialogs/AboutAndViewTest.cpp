@@ -75,8 +75,8 @@ TEST(PictureViewDialog, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
     enum class Close { Click, Key, Escape, Space };
     for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
         ui::PictureViewDialog view;
-        view.picture()->box().setDrawingSize(logo.size());
-        view.picture()->box().setPicture(logo);
+        view.picture()->canvas().setDrawingSize(logo.size());
+        view.picture()->canvas().setPicture(logo);
         EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(view.picture()->pos(), QPoint(0, 0));
         EXPECT_EQ(view.picture()->toolTip(), QStringLiteral("Click or press a key to close"));

@@ -2,7 +2,7 @@
 #include "ui/dialogs/PreferencesDialog.h"
 
 #include "core/Program.h"
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/StartUp.h"
 #include "install/Installer.h"
@@ -56,8 +56,9 @@ namespace {
 
 using test::TestDrive;
 
-// Keeps what confirming the dialog asked of the main window.
-class RecordingOwner : public PreferencesOwner {
+// Keeps what confirming the dialog asked of the main window and of its
+// picture actions.
+class RecordingOwner : public PreferencesOwner, public core::PictureActionCaption {
 public:
     void setCustomProgramCaption(const QString& caption) override { captions.push_back(caption); }
     void rebuildSetList() override { ++rebuilds; }
@@ -146,7 +147,7 @@ protected:
     PreferencesDialog& open()
     {
         dialog = std::make_unique<PreferencesDialog>(
-            PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
+            PreferencesContext{fixture.program, fixture.state, prompter, owner, owner, nullptr});
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return *dialog;
@@ -543,7 +544,7 @@ TEST_F(PreferencesDialogTest, TheControlsCarryTheirHelpTopics)
 {
     HelpViewer help(HelpFile{fixture.program.helpFile, &fixture.machine.machine()});
     PreferencesDialog withHelp(
-        PreferencesContext{fixture.program, fixture.state, prompter, owner, &help});
+        PreferencesContext{fixture.program, fixture.state, prompter, owner, owner, &help});
     const QList<std::pair<const char*, int>> topics = {
         {"ChkShowSplash", 33},    {"ActiveStart", 32},      {"ChkSyncronize", 34},
         {"DriveHost", 35},        {"TxtLogoPath", 36},      {"btnBrwFolder", 36},
@@ -574,8 +575,8 @@ TEST_F(PreferencesDialogTest, ShowPreferencesIsModalAndReturnsWhenClosed)
         title = shown->windowTitle();
         QTest::keyClick(shown, Qt::Key_Escape);
     });
-    showPreferences(nullptr,
-                    PreferencesContext{fixture.program, fixture.state, prompter, owner, nullptr});
+    showPreferences(nullptr, PreferencesContext{fixture.program, fixture.state, prompter, owner,
+                                                owner, nullptr});
     EXPECT_EQ(shownOnes.count(), 1);
     EXPECT_EQ(title, QStringLiteral("Preferences"));
     EXPECT_TRUE(owner.captions.isEmpty());
@@ -651,7 +652,7 @@ TEST_F(PreferencesDialogTest, TheSiblingToolsChoicesAreOfferedOnlyWhereTheToolsA
             ini.write("\n[Attached]\nSource=/media/ann/WIN98\nKind=drive\nSystemDrives=C\n");
         }
         PreferencesDialog shown(
-            PreferencesContext{machine.program, machine.state, prompter, owner, nullptr});
+            PreferencesContext{machine.program, machine.state, prompter, owner, owner, nullptr});
         shown.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
         auto actionOption = [&](int index) {

@@ -3,8 +3,8 @@
 // window's reload on the machine chosen.
 #include "app/WindowProgram.h"
 #include "core/Program.h"
-#include "core/Registry.h"
 #include "core/Settings.h"
+#include "core/SettingsRegistry.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
 #include <QDirIterator>
@@ -153,6 +154,10 @@ TEST_F(MachineChooserTest, ListsAttachesAndDetachesWithoutTouchingTheDisk)
     vistamond::testing::ScriptedPrompter prompter({core::Answer::Yes});
 
     MachineChooserDialog chooser(platform::Machine::defaultMachineFolder(), prompter);
+    // Qt's model tester watches the list as attaching and detaching fill it
+    // again.
+    QAbstractItemModelTester tester(chooser.machineList()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     chooser.setHostPickers(pickers(drive));
     EXPECT_EQ(chooser.listedNames(), (QStringList{QString(), QStringLiteral("OTHER")}));
     EXPECT_TRUE(chooser.machineList()->item(0)->text().contains("[shown now]"));

@@ -4,8 +4,8 @@
 // program state and the main window on it, for the window tests.
 
 #include "core/Program.h"
-#include "core/Registry.h"
 #include "core/Settings.h"
+#include "core/SettingsRegistry.h"
 #include "core/StartUp.h"
 #include "library/SetListModel.h"
 #include "platform/Shell.h"

@@ -6,9 +6,12 @@
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
 #include "ui/dialogs/PictureViewDialog.h"
+#include "ui/dialogs/PreferencesDialog.h"
 
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace vistamond;
@@ -180,6 +183,25 @@ TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)
     EXPECT_EQ(title, QStringLiteral("Boot preview - LOGO.SYS"));
     // The pop-up is the picture actions' own again once it has closed.
     EXPECT_TRUE(test::waitUntil([&] { return menu()->actions().size() == 3; }));
+}
+
+TEST_F(PreviewsTest, TheCustomProgramNamedInPreferencesNamesThePopUpsEntry)
+{
+    ui::MainWindow& w = open(Windows::Real);
+    const QString names[] = {QStringLiteral("My Painter"), QString()};
+    for (const QString& name : names) {
+        test::DialogWatcher<ui::PreferencesDialog> preferences;
+        preferences.then([&name](ui::PreferencesDialog* dialog) {
+            QTimer::singleShot(0, dialog, [&name, dialog] {
+                dialog->findChild<QLineEdit*>(QStringLiteral("CustomName"))->setText(name);
+                dialog->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+            });
+        });
+        w.tool(ui::MainWindow::Tool::Preferences)->trigger();
+        ASSERT_EQ(preferences.count(), 1);
+        EXPECT_EQ(w.pictureActionRunner().openWithActions()[2]->text(),
+                  name.isEmpty() ? QStringLiteral("Custom Program") : name);
+    }
 }
 
 TEST_F(PreviewsTest, TheCustomProgramEntryReadsCustomProgramWithoutAName)

@@ -137,14 +137,14 @@ TEST_F(SetListTest, AClickOnTheSelectedSetShowsItsPicturesAsTheyAreNow)
     makeFiveSets();
     ui::MainWindow& w = open();
     clickItem(1);
-    const QRgb before = w.previews()[0]->box().picture().pixel(1, 1);
+    const QRgb before = w.previews()[0]->canvas().picture().pixel(1, 1);
 
     // Another program repaints the set's start-up screen; a click on the set
     // that is already selected shows the new picture.
     ASSERT_TRUE(machine.writeFile(logoPath + selectedText().value() + QStringLiteral("\\LOGO.SYS"),
                                   test::logoBytes(qRgb(0, 0, 0))));
     clickItem(1);
-    const QRgb after = w.previews()[0]->box().picture().pixel(1, 1);
+    const QRgb after = w.previews()[0]->canvas().picture().pixel(1, 1);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, qRgb(0, 0, 0));
 }

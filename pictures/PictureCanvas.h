@@ -8,15 +8,15 @@
 
 namespace vistamond::pictures {
 
-// A picture box as the picture operations see it: the size of its drawing
-// area in pixels, the picture it keeps (what survives a repaint; empty when
-// it shows nothing) and its tag (the path of the file it shows). A window
-// shows a box through a widget that draws picture() and follows the
-// signals; the operations and their tests need no window.
-class PictureBox : public QObject {
+// What the picture operations draw into: the size of its drawing area in
+// pixels, the picture it keeps (what survives a repaint; empty when it shows
+// nothing) and its tag (the path of the file it shows). A window shows a
+// canvas through a picture box widget (ui::PictureBox) that draws picture()
+// and follows the signals; the operations and their tests need no window.
+class PictureCanvas : public QObject {
     Q_OBJECT
 public:
-    explicit PictureBox(QSize drawingSize = {}, QObject* parent = nullptr);
+    explicit PictureCanvas(QSize drawingSize = {}, QObject* parent = nullptr);
 
     // The drawing area ("scale width" and "scale height") in pixels.
     QSize drawingSize() const { return m_drawingSize; }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/StartUp.h"
+#include "app/ProgramStart.h"
 
 #include "app/StartUpHooks.h"
 #include "core/Settings.h"

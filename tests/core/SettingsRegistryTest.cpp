@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 #include "core/FileServices.h"
 #include "core/Locations.h"
 #include "core/Program.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/PictureBox.h"
+#include "pictures/PictureCanvas.h"
 
 namespace vistamond::pictures {
 
-PictureBox::PictureBox(QSize drawingSize, QObject* parent)
+PictureCanvas::PictureCanvas(QSize drawingSize, QObject* parent)
     : QObject(parent), m_drawingSize(drawingSize.expandedTo(QSize(0, 0)))
 {
 }
 
-void PictureBox::setDrawingSize(QSize size)
+void PictureCanvas::setDrawingSize(QSize size)
 {
     size = size.expandedTo(QSize(0, 0));
     if (size == m_drawingSize)
@@ -17,7 +17,7 @@ void PictureBox::setDrawingSize(QSize size)
     Q_EMIT drawingSizeChanged(size);
 }
 
-void PictureBox::setPicture(const QImage& picture)
+void PictureCanvas::setPicture(const QImage& picture)
 {
     if (picture.isNull() && m_picture.isNull())
         return;
@@ -25,7 +25,7 @@ void PictureBox::setPicture(const QImage& picture)
     Q_EMIT pictureChanged();
 }
 
-void PictureBox::setTag(const QString& tag)
+void PictureCanvas::setTag(const QString& tag)
 {
     if (tag == m_tag)
         return;

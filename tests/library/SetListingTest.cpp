@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "library/LogoLibrary.h"
 #include "library/SetListing.h"
+#include "library/LogoLibrary.h"
 #include "platform/Attributes.h"
 #include "tests/support/LogoFixture.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/Registry.h"
+#include "core/SettingsRegistry.h"
 
 #include "platform/HostFiles.h"
 #include "platform/Windows1252.h"

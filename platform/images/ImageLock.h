@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/FileError.h"
+#include "platform/images/ImageTools.h"
+
+#include <memory>
+
+namespace vistamond::platform::image {
+
+// A write lock on the whole image file, held while the image is changed.
+// An emulator holds such locks on the images it runs (QEMU does), so a lock
+// that cannot be had means another program has the disk open, and nothing
+// is written. The descriptor is handed down to the mtools processes
+// (no close-on-exec), so a write that goes on after this process was killed
+// still keeps the next one out. Taken again in the same process, the lock
+// is shared by counting.
+class WriteLock {
+public:
+    static Result<std::shared_ptr<WriteLock>> take(const Volume& volume);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    explicit WriteLock(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
+} // namespace vistamond::platform::image

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Running mtools on the FAT file system of a disk image: the image is never
+// mounted and needs no root.
+
+#include "platform/FileError.h"
+#include "platform/Machine.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vistamond::platform::image {
+
+// A failure naming the drive path, with a reason or the kind's own text.
+Status failure(FileError error, const QString& path, const QString& why = {});
+
+// The file system of an image drive: the image file and the byte offset.
+struct Volume {
+    QChar letter;
+    QString image;
+    qint64 offset = 0;
+
+    QString spec() const { return image + QStringLiteral("@@") + QString::number(offset); }
+};
+
+// The image drive a drive path is on; std::nullopt when it is on none.
+std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath);
+
+// The volume of an image drive, its image file checked to be there and its
+// FAT file system found when machine.ini leaves the offset to the program.
+Result<Volume> volumeOf(const Drive& drive);
+
+struct ToolOutput {
+    int exitCode = -1;
+    QByteArray out;
+    QString err; // what the tool said on both channels, for messages
+};
+
+// Runs one of the tools with a fixed environment; fails when it cannot be
+// started or does not end in time.
+Result<ToolOutput> runTool(const QString& tool, const QStringList& arguments);
+
+// What a tool that failed on drivePath said, as a Windows failure kind.
+Status toolFailure(const ToolOutput& output, const QString& drivePath);
+
+// Runs a tool on a volume ("-i image@@offset" first); a tool that fails is
+// a failure.
+Result<ToolOutput> runOn(const Volume& volume, const QString& tool, QStringList arguments,
+                         const QString& drivePath);
+
+} // namespace vistamond::platform::image
