@@ -380,7 +380,9 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     const auto made = [&]() -> Status {
         const QString ini = staging + QLatin1Char('/') + machineIniName;
         if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, driveValue, QStringLiteral("C:\\WINDOWS"),
+                // Without its source, the machine is not yet attached: the
+                // check below says what the disk lacks, not that it is gone.
+                ini, machineIniText(QString(), image, driveValue, QStringLiteral("C:\\WINDOWS"),
                                     identity.value()));
             !written) {
             return written;

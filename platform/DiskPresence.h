@@ -20,7 +20,8 @@ class Machine;
 Result<DiskIdentity> sourceIdentity(const QString& source, bool image, qint64 offset);
 
 // Checks the system drives of an attached machine (those machine.ini's
-// [Attached] SystemDrives names): a disk image must be there, be a regular
+// [Attached] SystemDrives names), each by its own check of a drive's first
+// use (DriveAccess::checkAttached): a disk image must be there, be a regular
 // file, and hold a readable FAT volume; a drive's folder must be there, not
 // be a symbolic link and not be empty. Where the attach recorded the disk's
 // identity, it must be the same now. Fails with PathNotFound, "the disk of

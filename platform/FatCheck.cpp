@@ -7,8 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
-#include <QSaveFile>
+#include <QMutex>
 #include <QStringList>
 #include <QtEndian>
 
@@ -381,6 +382,13 @@ void FatVerdictCache::noteSound(const QString& file, qint64 offset) const
     if (signature.isEmpty() || m_cacheFile.isEmpty())
         return;
     const QString key = fileKey(file, offset);
+    // A file unchanged since this process noted it is not noted again.
+    static QMutex mutex;
+    static QHash<QString, QString> noted;
+    QMutexLocker locker(&mutex);
+    if (noted.value(m_cacheFile + QLatin1Char('|') + key) == signature)
+        return;
+    noted.insert(m_cacheFile + QLatin1Char('|') + key, signature);
     // One line for each file system: the verdict on it as it is now
     // replaces the one before.
     QByteArray kept;

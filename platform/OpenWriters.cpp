@@ -68,22 +68,27 @@ qint64 parentOf(const QByteArray& procRoot, const QByteArray& pid)
     return fields.size() > 1 ? fields[1].toLongLong() : 0;
 }
 
-// Whether a descriptor's description is open for writing and holds no lock
+// What a descriptor's fdinfo says: open for writing, and holding a lock
 // of the kind this program's writes take.
-bool writesWithoutLock(const QByteArray& fdinfo)
-{
+struct DescriptorUse {
     bool writes = false;
     bool locked = false;
+};
+
+DescriptorUse useOf(const QByteArray& fdinfo)
+{
+    DescriptorUse use;
     for (const QByteArray& line : fdinfo.split('\n')) {
         if (line.startsWith("flags:")) {
             bool ok = false;
             const int flags = line.mid(6).trimmed().toInt(&ok, 8);
-            writes = ok && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
+            use.writes =
+                ok && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
         } else if (line.startsWith("lock:") && line.contains("OFDLCK")) {
-            locked = true;
+            use.locked = true;
         }
     }
-    return writes && !locked;
+    return use;
 }
 
 } // namespace
@@ -116,20 +121,23 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
         DIR* descriptors = ::opendir((base + "/fd").constData());
         if (!descriptors)
             continue;
-        bool holds = false;
+        // A process that holds the lock through one descriptor (a tool of
+        // a run that was killed, finishing its write) is waited for by the
+        // lock, whatever its other descriptors of the file do.
+        bool writes = false;
+        bool locked = false;
         while (const struct dirent* fd = ::readdir(descriptors)) {
             if (fd->d_name[0] == '.')
                 continue;
             const QByteArray name(fd->d_name);
             if (!(idOf(base + "/fd/" + name) == target))
                 continue;
-            if (writesWithoutLock(readSmall(base + "/fdinfo/" + name))) {
-                holds = true;
-                break;
-            }
+            const DescriptorUse use = useOf(readSmall(base + "/fdinfo/" + name));
+            writes = writes || use.writes;
+            locked = locked || use.locked;
         }
         ::closedir(descriptors);
-        if (holds) {
+        if (writes && !locked) {
             const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
             writers.append({pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program")
                                                                 : program});

@@ -19,9 +19,9 @@ struct OpenWriter {
 // The processes that have the file open for writing. Left out: this
 // process; processes of this program's own executable and their children
 // (another run of this program, and the FAT tools it starts, wait for the
-// image's lock instead); and processes whose descriptor of the file holds
-// an open file description lock on it, which the lock of a write already
-// waits for. Only the processes /proc lets this user see are looked at.
+// image's lock instead); and processes that hold an open file description
+// lock on it through any of their descriptors, which the lock of a write
+// already waits for. Only the processes /proc lets this user see are looked at.
 // procRoot is for tests.
 QList<OpenWriter> openWriters(const QString& file, const QString& procRoot = QStringLiteral("/proc"));
 

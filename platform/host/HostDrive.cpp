@@ -243,6 +243,38 @@ Result<QString> HostDrive::hostPath(const Machine&, const DrivePathParts& parts,
     return host::join(drive().hostRoot, resolved.join(QLatin1Char('/')));
 }
 
+Result<DiskIdentity> HostDrive::presentIdentity() const
+{
+    const QString& root = drive().hostRoot;
+    const auto link = host::lstatPath(root);
+    if (!link) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is missing: is the disk mounted?").arg(root));
+    }
+    if (S_ISLNK(link->st_mode)) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is now a symbolic link").arg(root));
+    }
+    if (!S_ISDIR(link->st_mode)) {
+        return Result<DiskIdentity>::failure(FileError::PathNotFound,
+                                             QStringLiteral("%1 is not a folder").arg(root));
+    }
+    const auto entries = host::folderEntries(root);
+    if (!entries) {
+        return entries.status();
+    }
+    // An unmounted drive leaves its mount point as an empty folder of the
+    // host, where nothing of the disk's may be written.
+    if (entries->isEmpty()) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is empty: is the disk mounted?").arg(root));
+    }
+    return folderIdentity(root);
+}
+
 Result<EntryInfo> HostDrive::entryInfo(const Machine& machine, const QString& drivePath) const
 {
     const auto found = existing(machine, drivePath);

@@ -23,8 +23,9 @@ public:
     WriteLock& operator=(const WriteLock&) = delete;
 
 private:
-    explicit WriteLock(int fd) : m_fd(fd) {}
+    WriteLock(int fd, Volume volume) : m_fd(fd), m_volume(std::move(volume)) {}
     int m_fd;
+    Volume m_volume;
 };
 
 } // namespace vistamond::platform::image
