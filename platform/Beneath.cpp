@@ -166,9 +166,22 @@ Status checkNoLinksBeneath(const QString& root, const QString& path, bool lastMa
     }
     const QStringList components = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     const qsizetype link = firstLink(cleanRoot, components);
-    if (link == 0 || (lastMayBeLink && link == components.size()))
-        return Status::success();
-    return linkFailure(joined(cleanRoot, components, link));
+    if (link != 0 && !(lastMayBeLink && link == components.size()))
+        return linkFailure(joined(cleanRoot, components, link));
+    // The part that exists is opened beneath the root as well, through the
+    // kernel's own refusal of links where it has one.
+    qsizetype existing = 0;
+    while (existing < components.size() &&
+           lstatPath(joined(cleanRoot, components, existing + 1)))
+        ++existing;
+    if (lastMayBeLink && existing == components.size() && link == components.size())
+        --existing;
+    const auto opened =
+        openBeneath(cleanRoot, components.mid(0, existing).join(QLatin1Char('/')), O_PATH);
+    if (!opened)
+        return opened.error() == FileError::PathFileAccess ? opened.status() : Status::success();
+    ::close(opened.value());
+    return Status::success();
 }
 
 } // namespace vistamond::platform::host

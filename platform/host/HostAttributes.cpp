@@ -382,6 +382,9 @@ Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath
     if (!resolved) {
         return resolved.status();
     }
+    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+        return beneath;
+    }
     return setHostAttributes(resolved.value(), attributes);
 }
 

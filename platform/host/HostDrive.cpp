@@ -2,6 +2,7 @@
 #include "platform/host/HostDrive.h"
 
 #include "platform/Attributes.h"
+#include "platform/Beneath.h"
 #include "platform/HostFiles.h"
 #include "platform/TempFiles.h"
 #include "platform/Trash.h"
@@ -192,6 +193,14 @@ Status checkDriveRoot(const Drive& drive)
 
 } // namespace
 
+Status checkBeneath(const Drive& drive, const QString& host, bool lastMayBeLink)
+{
+    if (drive.hostRoot == QLatin1String("/")) {
+        return Status::success();
+    }
+    return host::checkNoLinksBeneath(drive.hostRoot, host, lastMayBeLink);
+}
+
 Result<QString> HostDrive::hostPath(const Machine&, const DrivePathParts& parts, const QString&,
                                     bool checkRoot) const
 {
@@ -338,6 +347,9 @@ Result<QStringList> HostDrive::trashCandidates(const Machine& machine,
 
 Status HostDrive::moveToTrash(const Machine&, const Trash& trash, const QString& candidate) const
 {
+    if (const Status beneath = checkBeneath(drive(), candidate, true); !beneath) {
+        return beneath;
+    }
     return trash.moveToTrash(candidate).status();
 }
 
@@ -382,6 +394,9 @@ Status HostDrive::writeFile(const Machine& machine, const QString& drivePath,
     if (!resolved) {
         return resolved.status();
     }
+    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+        return beneath;
+    }
     if (!host::isFolder(host::parentOf(resolved.value()))) {
         return failure(FileError::PathNotFound, drivePath);
     }
@@ -424,6 +439,9 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     const auto to = machine.hostPath(destination);
     if (!to) {
         return to.status();
+    }
+    if (const Status beneath = checkBeneath(drive(), to.value(), true); !beneath) {
+        return beneath;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -475,6 +493,12 @@ Status HostDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sourc
     const auto folder = machine.hostPath(parts->folder());
     if (!folder) {
         return folder.status();
+    }
+    if (const Status beneath = checkBeneath(sourceDrive.drive(), from.value(), true); !beneath) {
+        return beneath;
+    }
+    if (const Status beneath = checkBeneath(drive(), folder.value(), false); !beneath) {
+        return beneath;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -531,6 +555,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
         if (!resolved) {
             return resolved.status();
         }
+    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+        return beneath;
+    }
         return deleteOne(resolved.value(), pathOrPattern);
     }
     const auto matches = list(machine, pathOrPattern, 0);
@@ -543,6 +570,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
     const auto folder = machine.hostPath(parts->folder());
     if (!folder) {
         return folder.status();
+    }
+    if (const Status beneath = checkBeneath(drive(), folder.value(), false); !beneath) {
+        return beneath;
     }
     Status first;
     for (const ListEntry& entry : matches.value()) {
@@ -559,6 +589,9 @@ Status HostDrive::createFolder(const Machine& machine, const QString& drivePath)
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved) {
         return resolved.status();
+    }
+    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+        return beneath;
     }
     if (host::lstatPath(resolved.value())) {
         return failure(FileError::AlreadyExists, drivePath);
@@ -577,6 +610,9 @@ Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath)
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved) {
         return resolved.status();
+    }
+    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+        return beneath;
     }
     const auto info = host::lstatPath(resolved.value());
     if (!info) {
@@ -603,6 +639,9 @@ Result<QString> HostDrive::createTempFile(const Machine& machine, const QString&
     const auto hostFolder = machine.hostPath(folder);
     if (!hostFolder) {
         return hostFolder.status();
+    }
+    if (const Status beneath = checkBeneath(drive(), hostFolder.value(), false); !beneath) {
+        return beneath;
     }
     if (!host::isFolder(hostFolder.value())) {
         return Result<QString>::failure(FileError::PathNotFound,

@@ -9,6 +9,14 @@
 
 namespace vistamond::platform::host {
 
+// No change reaches through a link inside the drive: a link put in place of
+// the Windows folder, the logo folder or any folder between would lead a
+// write or a delete into the folder it points to ("... is a symbolic
+// link"). The last component may be a link where the change is made to the
+// link itself (a delete, a move, an attribute). A drive that maps the
+// host's own root is the host's file system, whose links are its own.
+Status checkBeneath(const Drive& drive, const QString& host, bool lastMayBeLink);
+
 class HostDrive final : public DriveAccess {
 public:
     using DriveAccess::DriveAccess;
