@@ -10,8 +10,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -189,6 +193,54 @@ Status checkDriveRoot(const Drive& drive)
              : QStringLiteral("drive %1: points to %2 which is not there: is the disk mounted?")
                    .arg(drive.letter)
                    .arg(drive.hostRoot));
+}
+
+// When this run began: a temporary file older than that is no write of
+// this run's.
+const qint64 runStart = QDateTime::currentSecsSinceEpoch();
+
+// Removes what a killed write of this program left in a host folder: a
+// temporary copy ".NAME.XXXXXX" (the pattern of the writes here) of a file
+// NAME beside it, older than this run and untouched for a minute, so that
+// no write still going on in another run loses its file. A folder is
+// looked at once a run; never on a drive that maps the host's root.
+void removeStaleTemporaries(const Drive& drive, const QString& folder)
+{
+    if (drive.hostRoot == QLatin1String("/")) {
+        return;
+    }
+    if (const auto root = host::lstatPath(drive.hostRoot); !root || S_ISLNK(root->st_mode)) {
+        return;
+    }
+    static QMutex mutex;
+    static QSet<QString> looked;
+    {
+        QMutexLocker locker(&mutex);
+        if (looked.contains(folder)) {
+            return;
+        }
+        looked.insert(folder);
+    }
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    const auto names = host::folderEntries(folder);
+    if (!names) {
+        return;
+    }
+    const qint64 quiet = std::min(runStart, QDateTime::currentSecsSinceEpoch() - 60);
+    for (const QString& name : names.value()) {
+        const auto match = temporary.match(name);
+        if (!match.hasMatch() || !names->contains(match.captured(1))) {
+            continue;
+        }
+        const QString path = host::join(folder, name);
+        const auto info = host::lstatPath(path);
+        const auto target = host::lstatPath(host::join(folder, match.captured(1)));
+        if (!info || !S_ISREG(info->st_mode) || !target || !S_ISREG(target->st_mode) ||
+            info->st_uid != ::geteuid() || qint64(info->st_mtim.tv_sec) >= quiet) {
+            continue;
+        }
+        ::unlink(host::encodeName(path).constData());
+    }
 }
 
 } // namespace
@@ -400,6 +452,7 @@ Status HostDrive::writeFile(const Machine& machine, const QString& drivePath,
     if (!host::isFolder(host::parentOf(resolved.value()))) {
         return failure(FileError::PathNotFound, drivePath);
     }
+    removeStaleTemporaries(drive(), host::parentOf(resolved.value()));
     if (const auto info = host::lstatPath(resolved.value())) {
         if (!S_ISREG(info->st_mode)) {
             return failure(host::notRegularError(info->st_mode), drivePath,
@@ -454,6 +507,7 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     if (!host::isFolder(host::parentOf(to.value()))) {
         return failure(FileError::PathNotFound, destination);
     }
+    removeStaleTemporaries(drive(), host::parentOf(to.value()));
     if (const auto targetInfo = host::lstatPath(to.value())) {
         if (!S_ISREG(targetInfo->st_mode)) {
             return failure(host::notRegularError(targetInfo->st_mode), destination,
@@ -674,6 +728,20 @@ Result<QString> HostDrive::createTempFile(const Machine& machine, const QString&
     }
     return Result<QString>::failure(FileError::AlreadyExists,
                                     QStringLiteral("%1: no free temporary name").arg(folder));
+}
+
+void HostDrive::recoverLeftovers(const Machine& machine) const
+{
+    // The folders every install writes: the drive's root (LOGO.SYS,
+    // MSDOS.SYS) and the Windows folder when it is on this drive.
+    removeStaleTemporaries(drive(), drive().hostRoot);
+    const auto parts = splitDrivePath(machine.windowsFolder());
+    if (parts && parts->letter == drive().letter) {
+        if (const auto windows = machine.hostPath(machine.windowsFolder());
+            windows && host::isFolder(windows.value())) {
+            removeStaleTemporaries(drive(), windows.value());
+        }
+    }
 }
 
 } // namespace vistamond::platform::host

@@ -70,7 +70,9 @@ public:
 
     // A host folder keeps no leftovers of its own: an interrupted host write
     // leaves a hidden temporary file, never a half-written one.
-    void recoverLeftovers(const Machine&) const override {}
+    // The temporary copies a killed write left in the root and the Windows
+    // folder (the others go at the first write into their folder).
+    void recoverLeftovers(const Machine& machine) const override;
 };
 
 } // namespace vistamond::platform::host
