@@ -29,8 +29,9 @@ QString originalSetName(const Program& program)
 bool isAnotherMachinesOriginals(const QString& ownOriginals, const QString& setName)
 {
     const QString prefix = originalLogosSet + QStringLiteral(" (");
-    if (!setName.startsWith(prefix, Qt::CaseInsensitive) || !setName.endsWith(u')'))
+    if (!setName.startsWith(prefix, Qt::CaseInsensitive) || !setName.endsWith(u')')) {
         return false;
+    }
     return setName.compare(ownOriginals, Qt::CaseInsensitive) != 0;
 }
 

@@ -60,12 +60,15 @@ QString onHostDrive(const QString& hostPath)
 QString identityLines(const DiskIdentity& identity)
 {
     QString lines;
-    if (!identity.serial.isEmpty())
+    if (!identity.serial.isEmpty()) {
         lines += QStringLiteral("Serial=%1\r\n").arg(identity.serial);
-    if (!identity.label.isEmpty())
+}
+    if (!identity.label.isEmpty()) {
         lines += QStringLiteral("Label=%1\r\n").arg(identity.label);
-    if (!identity.fileSystem.isEmpty())
+}
+    if (!identity.fileSystem.isEmpty()) {
         lines += QStringLiteral("FileSystem=%1\r\n").arg(identity.fileSystem);
+}
     return lines;
 }
 
@@ -358,8 +361,9 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
         offset = disk->fatOffset;
     }
     const auto identity = sourceIdentity(path, image, offset);
-    if (!identity)
+    if (!identity) {
         return identity.status();
+}
 
     for (const QString& folder :
          {attachedMachinesFolder(), hostProgramFolder(), dataFolder() + QStringLiteral("/temp")}) {

@@ -62,25 +62,29 @@ public:
 
     Status run()
     {
-        if (const Status read = readGeometry(); !read)
+        if (const Status read = readGeometry(); !read) {
             return read;
-        if (const Status read = readFat(); !read)
+        }
+        if (const Status read = readFat(); !read) {
             return read;
+        }
         m_owner.assign(size_t(m_geometry.lastCluster()) + 1, 0);
         m_paths.append(QString()); // owner 0: nobody
         if (m_geometry.fatBits == 32) {
             Folder root{QStringLiteral("\\"), m_geometry.rootCluster, {}};
             const quint32 owner = addOwner(root.path);
             auto chain = followChain(m_geometry.rootCluster, owner);
-            if (!chain)
+            if (!chain) {
                 return chain.status();
+            }
             return walk(root, chain.value());
         }
         QByteArray entries;
-        if (const Status read = readAt(m_geometry.rootOffset, quint64(m_geometry.rootEntries) * 32,
-                                       entries);
-            !read)
+        if (const Status read =
+                readAt(m_geometry.rootOffset, quint64(m_geometry.rootEntries) * 32, entries);
+            !read) {
             return read;
+        }
         Folder root{QStringLiteral("\\"), 0, {}};
         return walkEntries(root, entries);
     }
@@ -100,12 +104,14 @@ private:
             const ssize_t got = ::pread(m_fd, into.data() + done, size - done,
                                         off_t(quint64(m_offset) + position + done));
             if (got < 0) {
-                if (errno == EINTR)
+                if (errno == EINTR) {
                     continue;
+                }
                 return Status::fromErrno(errno, QStringLiteral("reading the file system"));
             }
-            if (got == 0)
+            if (got == 0) {
                 return damaged(QStringLiteral("the file system runs past the end of the file"));
+            }
             done += quint64(got);
         }
         return Status::success();
@@ -114,8 +120,9 @@ private:
     Status readGeometry()
     {
         QByteArray boot;
-        if (const Status read = readAt(0, 512, boot); !read)
+        if (const Status read = readAt(0, 512, boot); !read) {
             return read;
+        }
         const auto* b = reinterpret_cast<const uchar*>(boot.constData());
         Geometry& g = m_geometry;
         g.bytesPerSector = qFromLittleEndian<quint16>(b + 11);
@@ -124,20 +131,24 @@ private:
         const quint32 fats = b[16];
         g.rootEntries = qFromLittleEndian<quint16>(b + 17);
         quint32 totalSectors = qFromLittleEndian<quint16>(b + 19);
-        if (totalSectors == 0)
+        if (totalSectors == 0) {
             totalSectors = qFromLittleEndian<quint32>(b + 32);
+        }
         quint32 fatSectors = qFromLittleEndian<quint16>(b + 22);
-        if (fatSectors == 0)
+        if (fatSectors == 0) {
             fatSectors = qFromLittleEndian<quint32>(b + 36);
+        }
         if (!isPowerOfTwo(g.bytesPerSector) || g.bytesPerSector < 512 || g.bytesPerSector > 4096 ||
             !isPowerOfTwo(g.sectorsPerCluster) || reserved == 0 || fats == 0 || fatSectors == 0 ||
-            totalSectors == 0)
+            totalSectors == 0) {
             return damaged(QStringLiteral("the boot sector does not describe a FAT file system"));
+        }
         const quint64 rootSectors =
             (quint64(g.rootEntries) * 32 + g.bytesPerSector - 1) / g.bytesPerSector;
         const quint64 dataSector = reserved + quint64(fats) * fatSectors + rootSectors;
-        if (dataSector >= totalSectors)
+        if (dataSector >= totalSectors) {
             return damaged(QStringLiteral("the boot sector leaves no room for data"));
+        }
         g.clusterCount = quint32((totalSectors - dataSector) / g.sectorsPerCluster);
         g.fatBits = g.clusterCount < 4085 ? 12 : g.clusterCount < 65525 ? 16 : 32;
         g.fatOffset = quint64(reserved) * g.bytesPerSector;
@@ -146,14 +157,16 @@ private:
         g.dataOffset = dataSector * g.bytesPerSector;
         if (g.fatBits == 32) {
             g.rootCluster = qFromLittleEndian<quint32>(b + 44) & 0x0FFFFFFF;
-            if (g.rootCluster < 2 || g.rootCluster > g.lastCluster())
+            if (g.rootCluster < 2 || g.rootCluster > g.lastCluster()) {
                 return damaged(QStringLiteral("the root folder starts outside the volume"));
+            }
         } else if (g.rootEntries == 0) {
             return damaged(QStringLiteral("the boot sector gives the root folder no room"));
         }
         // The FAT must hold an entry for every cluster.
-        if (g.fatBytes * 8 / quint64(g.fatBits) < quint64(g.lastCluster()) + 1)
+        if (g.fatBytes * 8 / quint64(g.fatBits) < quint64(g.lastCluster()) + 1) {
             return damaged(QStringLiteral("the FAT is too small for the volume"));
+        }
         return Status::success();
     }
 
@@ -190,34 +203,41 @@ private:
         std::vector<quint32> chain;
         quint32 cluster = first;
         while (true) {
-            if (cluster < 2 || cluster > g.lastCluster())
+            if (cluster < 2 || cluster > g.lastCluster()) {
                 return damaged(
                     QStringLiteral("the chain of %1 leaves the volume at cluster %2 (a bad chain)")
                         .arg(path)
                         .arg(cluster));
+            }
             const quint32 holder = m_owner[cluster];
-            if (holder == owner)
-                return damaged(
-                    QStringLiteral("the chain of %1 runs in a loop at cluster %2").arg(path).arg(cluster));
-            if (holder != 0)
+            if (holder == owner) {
+                return damaged(QStringLiteral("the chain of %1 runs in a loop at cluster %2")
+                                   .arg(path)
+                                   .arg(cluster));
+            }
+            if (holder != 0) {
                 return damaged(QStringLiteral("%1 and %2 share cluster %3 (a cross-link)")
                                    .arg(m_paths[qsizetype(holder)], path)
                                    .arg(cluster));
+            }
             m_owner[cluster] = owner;
             chain.push_back(cluster);
             const quint32 value = next(cluster);
-            if (value >= g.endMarker())
+            if (value >= g.endMarker()) {
                 return chain;
-            if (value == 0)
+            }
+            if (value == 0) {
                 return damaged(
                     QStringLiteral("the chain of %1 runs into free cluster %2 (a bad chain)")
                         .arg(path)
                         .arg(cluster));
-            if (value == g.badMarker())
+            }
+            if (value == g.badMarker()) {
                 return damaged(
                     QStringLiteral("the chain of %1 runs into a bad cluster after cluster %2")
                         .arg(path)
                         .arg(cluster));
+            }
             cluster = value;
         }
     }
@@ -230,8 +250,9 @@ private:
         for (quint32 cluster : chain) {
             const quint64 position =
                 m_geometry.dataOffset + quint64(cluster - 2) * m_geometry.clusterBytes();
-            if (const Status read = readAt(position, m_geometry.clusterBytes(), piece); !read)
+            if (const Status read = readAt(position, m_geometry.clusterBytes(), piece); !read) {
                 return read;
+            }
             entries.append(piece);
         }
         return walkEntries(folder, entries);
@@ -243,8 +264,9 @@ private:
         const QString extension =
             QString::fromLatin1(reinterpret_cast<const char*>(entry + 8), 3).trimmed();
         QString name = base;
-        if (!name.isEmpty() && name[0] == QChar(0x05))
+        if (!name.isEmpty() && name[0] == QChar(0x05)) {
             name[0] = QChar(0xE5);
+        }
         return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
     }
 
@@ -255,62 +277,79 @@ private:
         QList<std::vector<quint32>> subchains;
         for (qsizetype at = 0; at + 32 <= entries.size(); at += 32) {
             const auto* e = reinterpret_cast<const uchar*>(entries.constData() + at);
-            if (e[0] == 0x00)
+            if (e[0] == 0x00) {
                 break;
+            }
             const quint8 attributes = e[11];
-            if (e[0] == 0xE5 || (attributes & 0x3F) == 0x0F)
+            if (e[0] == 0xE5 || (attributes & 0x3F) == 0x0F) {
                 continue;
-            if ((attributes & 0x08) && !(attributes & 0x10))
+            }
+            if ((attributes & 0x08) && !(attributes & 0x10)) {
                 continue; // the volume label
+            }
             const QString name = shortName(e);
-            if (name == QLatin1String(".") || name == QLatin1String(".."))
+            if (name == QLatin1String(".") || name == QLatin1String("..")) {
                 continue;
+            }
             quint32 first = qFromLittleEndian<quint16>(e + 26);
-            if (g.fatBits == 32)
+            if (g.fatBits == 32) {
                 first |= quint32(qFromLittleEndian<quint16>(e + 20)) << 16;
+            }
             const quint32 size = qFromLittleEndian<quint32>(e + 28);
             const QString path =
-                (folder.path.endsWith(QLatin1Char('\\')) ? folder.path : folder.path + u'\\') + name;
+                (folder.path.endsWith(QLatin1Char('\\')) ? folder.path : folder.path + u'\\') +
+                name;
             const bool isFolder = attributes & 0x10;
             if (isFolder) {
-                if (first == folder.firstCluster || folder.ancestors.contains(first))
+                if (first == folder.firstCluster || folder.ancestors.contains(first)) {
                     return damaged(QStringLiteral("the folder %1 holds itself or a folder above "
                                                   "it (a folder loop)")
                                        .arg(path));
-                if (first == 0)
+                }
+                if (first == 0) {
                     return damaged(QStringLiteral("the folder %1 has no clusters").arg(path));
+                }
                 const quint32 owner = addOwner(path);
                 auto chain = followChain(first, owner);
-                if (!chain)
+                if (!chain) {
                     return chain.status();
+                }
                 Folder sub{path, first, folder.ancestors};
                 sub.ancestors.append(folder.firstCluster);
                 subfolders.append(sub);
                 subchains.append(std::move(chain).value());
                 continue;
             }
-            if (size == 0 && first == 0)
+            if (size == 0 && first == 0) {
                 continue;
-            if (first == 0)
-                return damaged(
-                    QStringLiteral("%1 holds %2 bytes but no clusters (a bad chain)").arg(path).arg(size));
+            }
+            if (first == 0) {
+                return damaged(QStringLiteral("%1 holds %2 bytes but no clusters (a bad chain)")
+                                   .arg(path)
+                                   .arg(size));
+            }
             const quint32 owner = addOwner(path);
             const auto chain = followChain(first, owner);
-            if (!chain)
+            if (!chain) {
                 return chain.status();
+            }
             const quint64 needed = (quint64(size) + g.clusterBytes() - 1) / g.clusterBytes();
-            if (chain->size() != needed)
+            if (chain->size() != needed) {
                 return damaged(QStringLiteral("%1 holds %2 bytes but its chain has %3 clusters "
                                               "(a bad chain)")
                                    .arg(path)
                                    .arg(size)
                                    .arg(chain->size()));
+            }
         }
         for (qsizetype i = 0; i < subfolders.size(); ++i) {
-            if (subfolders[i].ancestors.size() > 256)
-                return damaged(QStringLiteral("the folders below %1 nest too deeply").arg(folder.path));
-            if (const Status walked = walk(subfolders[i], subchains[i]); !walked)
+            if (subfolders[i].ancestors.size() > 256) {
+                return damaged(
+                    QStringLiteral("the folders below %1 nest too deeply").arg(folder.path));
+            }
+            if (const Status walked = walk(subfolders[i], subchains[i]); !walked) {
                 return walked;
+            }
         }
         return Status::success();
     }
@@ -327,8 +366,9 @@ private:
 QString signatureOf(const QString& file, qint64 offset)
 {
     const auto info = host::statPath(file);
-    if (!info || !S_ISREG(info->st_mode))
+    if (!info || !S_ISREG(info->st_mode)) {
         return {};
+    }
     return QStringLiteral("%1:%2:%3:%4.%5:%6")
         .arg(quint64(info->st_dev))
         .arg(quint64(info->st_ino))
@@ -348,8 +388,9 @@ QString fileKey(const QString& file, qint64 offset)
 Status checkFatFileSystem(const QString& file, qint64 offset)
 {
     const int fd = ::open(host::encodeName(file).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return Status::fromErrno(errno, file);
+    }
     Checker checker(fd, offset);
     const Status checked = checker.run();
     ::close(fd);
@@ -365,29 +406,33 @@ Status FatVerdictCache::check(const QString& file, qint64 offset) const
         if (kept) {
             for (const QByteArray& line : kept->split('\n')) {
                 const QString text = QString::fromUtf8(line);
-                if (text == signature + QLatin1Char(' ') + key)
+                if (text == signature + QLatin1Char(' ') + key) {
                     return Status::success();
+                }
             }
         }
     }
     const Status checked = checkFatFileSystem(file, offset);
-    if (checked)
+    if (checked) {
         noteSound(file, offset);
+    }
     return checked;
 }
 
 void FatVerdictCache::noteSound(const QString& file, qint64 offset) const
 {
     const QString signature = signatureOf(file, offset);
-    if (signature.isEmpty() || m_cacheFile.isEmpty())
+    if (signature.isEmpty() || m_cacheFile.isEmpty()) {
         return;
+    }
     const QString key = fileKey(file, offset);
     // A file unchanged since this process noted it is not noted again.
     static QMutex mutex;
     static QHash<QString, QString> noted;
     QMutexLocker locker(&mutex);
-    if (noted.value(m_cacheFile + QLatin1Char('|') + key) == signature)
+    if (noted.value(m_cacheFile + QLatin1Char('|') + key) == signature) {
         return;
+    }
     noted.insert(m_cacheFile + QLatin1Char('|') + key, signature);
     // One line for each file system: the verdict on it as it is now
     // replaces the one before.
@@ -395,8 +440,9 @@ void FatVerdictCache::noteSound(const QString& file, qint64 offset) const
     if (const auto old = host::readWholeFile(m_cacheFile)) {
         for (const QByteArray& line : old->split('\n')) {
             const QString text = QString::fromUtf8(line);
-            if (!line.isEmpty() && !text.endsWith(QLatin1Char(' ') + key))
+            if (!line.isEmpty() && !text.endsWith(QLatin1Char(' ') + key)) {
                 kept += line + '\n';
+            }
         }
     }
     kept += (signature + QLatin1Char(' ') + key).toUtf8() + '\n';

@@ -31,8 +31,9 @@ struct FileId {
 FileId idOf(const QByteArray& path)
 {
     struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
+    if (::stat(path.constData(), &info) != 0) {
         return {};
+    }
     return {info.st_dev, info.st_ino, true};
 }
 
@@ -41,15 +42,18 @@ QByteArray readSmall(const QByteArray& path)
 {
     QByteArray bytes;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
         return bytes;
+    }
     char buffer[4096];
     while (bytes.size() < (1 << 20)) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             break;
+        }
         bytes.append(buffer, got);
     }
     ::close(fd);
@@ -62,8 +66,9 @@ qint64 parentOf(const QByteArray& procRoot, const QByteArray& pid)
 {
     const QByteArray stat = readSmall(procRoot + '/' + pid + "/stat");
     const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
+    if (close < 0) {
         return 0;
+    }
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() : 0;
 }
@@ -82,8 +87,7 @@ DescriptorUse useOf(const QByteArray& fdinfo)
         if (line.startsWith("flags:")) {
             bool ok = false;
             const int flags = line.mid(6).trimmed().toInt(&ok, 8);
-            use.writes =
-                ok && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
+            use.writes = ok && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
         } else if (line.startsWith("lock:") && line.contains("OFDLCK")) {
             use.locked = true;
         }
@@ -97,41 +101,50 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
 {
     QList<OpenWriter> writers;
     const FileId target = idOf(host::encodeName(file));
-    if (!target.valid)
+    if (!target.valid) {
         return writers;
+    }
     const QByteArray root = host::encodeName(procRoot);
     const FileId ownExe = idOf("/proc/self/exe");
     const qint64 self = ::getpid();
     DIR* processes = ::opendir(root.constData());
-    if (!processes)
+    if (!processes) {
         return writers;
+    }
     while (const struct dirent* process = ::readdir(processes)) {
         const QByteArray pid(process->d_name);
         bool numeric = !pid.isEmpty();
-        for (const char c : pid)
+        for (const char c : pid) {
             numeric = numeric && c >= '0' && c <= '9';
-        if (!numeric || pid.toLongLong() == self)
+        }
+        if (!numeric || pid.toLongLong() == self) {
             continue;
+        }
         const QByteArray base = root + '/' + pid;
-        if (idOf(base + "/exe") == ownExe)
+        if (idOf(base + "/exe") == ownExe) {
             continue;
+        }
         const qint64 parent = parentOf(root, pid);
-        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe)
+        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe) {
             continue;
+        }
         DIR* descriptors = ::opendir((base + "/fd").constData());
-        if (!descriptors)
+        if (!descriptors) {
             continue;
+        }
         // A process that holds the lock through one descriptor (a tool of
         // a run that was killed, finishing its write) is waited for by the
         // lock, whatever its other descriptors of the file do.
         bool writes = false;
         bool locked = false;
         while (const struct dirent* fd = ::readdir(descriptors)) {
-            if (fd->d_name[0] == '.')
+            if (fd->d_name[0] == '.') {
                 continue;
+            }
             const QByteArray name(fd->d_name);
-            if (!(idOf(base + "/fd/" + name) == target))
+            if (!(idOf(base + "/fd/" + name) == target)) {
                 continue;
+            }
             const DescriptorUse use = useOf(readSmall(base + "/fdinfo/" + name));
             writes = writes || use.writes;
             locked = locked || use.locked;
@@ -139,8 +152,8 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
         ::closedir(descriptors);
         if (writes && !locked) {
             const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
-            writers.append({pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program")
-                                                                : program});
+            writers.append(
+                {pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program") : program});
         }
     }
     ::closedir(processes);
@@ -149,15 +162,17 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
 
 QString describeOpenWriters(const QList<OpenWriter>& writers, const QString& file)
 {
-    if (writers.isEmpty())
+    if (writers.isEmpty()) {
         return {};
+    }
     const OpenWriter& first = writers.first();
     QString text = QStringLiteral("%1 (pid %2) has %3 open")
                        .arg(first.program)
                        .arg(first.pid)
                        .arg(QFileInfo(file).fileName());
-    if (writers.size() > 1)
+    if (writers.size() > 1) {
         text += QStringLiteral(" (and %1 more)").arg(writers.size() - 1);
+    }
     return text;
 }
 

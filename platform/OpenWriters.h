@@ -23,7 +23,8 @@ struct OpenWriter {
 // lock on it through any of their descriptors, which the lock of a write
 // already waits for. Only the processes /proc lets this user see are looked at.
 // procRoot is for tests.
-QList<OpenWriter> openWriters(const QString& file, const QString& procRoot = QStringLiteral("/proc"));
+QList<OpenWriter> openWriters(const QString& file,
+                              const QString& procRoot = QStringLiteral("/proc"));
 
 // "86Box (pid 4242) has win98.img open", for the first writer; empty when
 // there is none.

@@ -3,33 +3,38 @@
 // own original logos, and a disk that is gone or another one is refused
 // before anything is read or made for it.
 #include "tests/app/WindowsDisks.h"
+#include "tests/platform/DamagedFat.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
 
 namespace vistamond::test {
 namespace {
 
+using platform::test::imageSpec;
 using platform::test::missingImageTool;
 using platform::test::mtool;
-using platform::test::imageSpec;
 
 class AttachedDisks : public ProgramTest {
 protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure()) {
             return;
-        if (const auto missing = missingImageTool())
+        }
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed";
+        }
     }
 
     ProgramRun run(const QStringList& arguments)
@@ -51,8 +56,9 @@ protected:
     void importSet(const QString& machine, const QString& name, int shade)
     {
         const QString folder = dir.filePath("sources/" + name);
-        for (int slot = 0; slot < 3; ++slot)
+        for (int slot = 0; slot < 3; ++slot) {
             ASSERT_TRUE(writeHostFile(folder + "/" + logoNames[slot], logoPicture(shade + slot)));
+        }
         const ProgramRun imported = on(machine, {"import", folder, "--yes"});
         ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     }
@@ -94,9 +100,10 @@ TEST_F(AttachedDisks, TwoMachinesEachGetBackTheirOwnOriginals)
         const ProgramRun back =
             on(machine, {"install", QStringLiteral("Original Logos (%1)").arg(machine), "--yes"});
         ASSERT_EQ(back.exitCode, 0) << back.err.toStdString();
-        for (int slot = 0; slot < 3; ++slot)
+        for (int slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(readFromImage(image, logoPlaces[slot]), logoPicture(shade + slot))
                 << machine << " " << logoPlaces[slot];
+        }
     }
 }
 
@@ -242,6 +249,141 @@ TEST_F(AttachedDisks, AnEmptiedOrChangedMountPointIsRefused)
         << installed.err.toStdString();
     EXPECT_TRUE(QDir(drive).isEmpty()) << "nothing was written into the mount point";
     EXPECT_TRUE(sets().isEmpty());
+}
+
+// A disk the program must not write, through the built program: the
+// install says why, exits 1, and the disk is as it was.
+struct Unsafe {
+    const char* label;
+    // Gives the disk's image file, or its folder for a mounted drive, and
+    // makes it unsafe after the attach; the returned function undoes what
+    // must be stopped.
+    std::function<std::function<void()>(const QString& disk)> make;
+    bool image;
+    const char* says;
+};
+
+void PrintTo(const Unsafe& unsafe, std::ostream* out)
+{
+    *out << unsafe.label;
+}
+
+const Unsafe unsafeDisks[] = {
+    {"LOGOS.SYS cross-linked onto SYSTEM.DAT",
+     [](const QString& image) -> std::function<void()> {
+         platform::test::FatPatcher fat(image, 0);
+         const quint32 system = fat.startCluster(*fat.entryPosition("SYSTEM  DAT", 0));
+         const quint32 windows = fat.startCluster(*fat.entryPosition("WINDOWS    "));
+         fat.setStartCluster(*fat.entryPosition("LOGOS   SYS", windows), system);
+         fat.flush();
+         return {};
+     },
+     true, "the FAT file system of C: is damaged"},
+    {"an emulator holding the image open without a lock",
+     [](const QString& image) -> std::function<void()> {
+         auto* holder = new QProcess;
+         holder->start(QStringLiteral("python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import os, sys, time\n"
+                                       "ready, told = os.pipe()\n"
+                                       "if os.fork():\n"
+                                       "    os.close(told)\n"
+                                       "    print(os.read(ready, 32).decode(), flush=True)\n"
+                                       "    os.wait()\n"
+                                       "    os._exit(0)\n"
+                                       "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                       "os.write(told, str(os.getpid()).encode())\n"
+                                       "time.sleep(120)\n"),
+                        image});
+         holder->waitForReadyRead(30000);
+         const qint64 pid = holder->readAllStandardOutput().trimmed().toLongLong();
+         return [holder, pid] {
+             if (pid > 0) {
+                 ::kill(pid_t(pid), SIGKILL);
+             }
+             holder->waitForFinished();
+             delete holder;
+         };
+     },
+     true, "has win98.img open"},
+    {"the Windows folder replaced by a link",
+     [](const QString& drive) -> std::function<void()> {
+         const QString elsewhere = drive + ".elsewhere";
+         QDir().rename(drive + "/WINDOWS", elsewhere);
+         QFile::link(elsewhere, drive + "/WINDOWS");
+         return {};
+     },
+     false, "is a symbolic link"},
+};
+
+class UnsafeDisk : public AttachedDisks, public ::testing::WithParamInterface<Unsafe> {};
+
+TEST_P(UnsafeDisk, AnInstallIsRefusedAndTheDiskIsAsItWas)
+{
+    const Unsafe& unsafe = GetParam();
+    QString disk;
+    if (unsafe.image) {
+        disk = dir.filePath("win98.img");
+        ASSERT_TRUE(makeWindowsImage(disk, 10));
+    } else {
+        disk = dir.filePath("media/WIN98");
+        ASSERT_TRUE(QDir().mkpath(disk + "/WINDOWS"));
+        ASSERT_TRUE(writeHostFile(disk + "/MSDOS.SYS", "[Paths]\r\nWinDir=C:\\WINDOWS\r\n"));
+        ASSERT_TRUE(writeHostFile(disk + "/WINDOWS/WIN.COM", "MZ"));
+        for (int slot = 0; slot < 3; ++slot) {
+            ASSERT_TRUE(writeHostFile(disk + (slot == 0 ? "/" : "/WINDOWS/") + logoNames[slot],
+                                      logoPicture(10 + slot)));
+        }
+    }
+    const ProgramRun attached = run({"attach", disk, "--name", "WIN98"});
+    ASSERT_EQ(attached.exitCode, 0) << attached.err.toStdString();
+    importSet("WIN98", "Dawn", 70);
+    const std::function<void()> undo = unsafe.make(disk);
+    const auto state = [&] {
+        if (unsafe.image) {
+            return platform::test::fileDigest(disk);
+        }
+        QByteArray all;
+        for (const QString& place : {disk + "/LOGO.SYS", disk + "/WINDOWS/LOGOW.SYS",
+                                     disk + "/WINDOWS/LOGOS.SYS", disk + ".elsewhere/LOGOW.SYS"}) {
+            QFile file(place);
+            all += file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("-");
+        }
+        return all;
+    };
+    const QByteArray before = state();
+    const ProgramRun installed = on("WIN98", {"install", "Dawn", "--yes"});
+    if (undo) {
+        undo();
+    }
+    EXPECT_EQ(installed.exitCode, 1) << installed.out.toStdString();
+    EXPECT_TRUE(installed.err.contains(QLatin1String(unsafe.says))) << installed.err.toStdString();
+    EXPECT_EQ(state(), before) << "the disk was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, UnsafeDisk, ::testing::ValuesIn(unsafeDisks));
+
+// An image whose path holds mtools' offset mark "@@" is attached and
+// written, and another file that the path's first part names is not.
+TEST_F(AttachedDisks, AnImagePathHoldingTheOffsetMarkIsWrittenItself)
+{
+    const QString decoy = dir.filePath("a");
+    const QString image = dir.filePath("a@@0/win98.img");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("a@@0")));
+    ASSERT_TRUE(makeWindowsImage(decoy, 40));
+    // Made under a plain name: the tools themselves cannot reach the other.
+    ASSERT_TRUE(makeWindowsImage(dir.filePath("plain.img"), 10));
+    ASSERT_TRUE(QFile::rename(dir.filePath("plain.img"), image));
+    const QByteArray decoyBefore = platform::test::fileDigest(decoy);
+    const ProgramRun attached = run({"attach", image, "--name", "WIN98"});
+    ASSERT_EQ(attached.exitCode, 0) << attached.err.toStdString();
+    importSet("WIN98", "Dawn", 70);
+    const ProgramRun installed = on("WIN98", {"install", "Dawn", "--yes"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(platform::test::fileDigest(decoy), decoyBefore);
+    const QString copy = dir.filePath("copy.img");
+    ASSERT_TRUE(QFile::copy(image, copy));
+    EXPECT_EQ(readFromImage(copy, "::/WINDOWS/LOGOW.SYS"), logoPicture(71));
 }
 
 } // namespace

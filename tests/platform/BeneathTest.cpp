@@ -29,11 +29,8 @@ const QStringList components{QStringLiteral("WINDOWS"), QStringLiteral("SYSTEM")
                              QStringLiteral("LOGO"), QStringLiteral("LOGOW.SYS")};
 
 const LinkPlace places[] = {
-    {"no link", 0},
-    {"the first folder", 1},
-    {"a folder in the middle", 2},
-    {"the last folder", 3},
-    {"the file itself", 4},
+    {"no link", 0},         {"the first folder", 1}, {"a folder in the middle", 2},
+    {"the last folder", 3}, {"the file itself", 4},
 };
 
 class BeneathTest : public ::testing::TestWithParam<std::tuple<LinkPlace, bool>> {
@@ -60,10 +57,11 @@ protected:
         if (level > 0) {
             const QString inside = path(m_root, level);
             const QString target = path(m_outside, level);
-            if (level == 4)
+            if (level == 4) {
                 ASSERT_TRUE(QFile::remove(inside));
-            else
+            } else {
                 ASSERT_TRUE(QDir(inside).removeRecursively());
+            }
             ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
                                 QFile::encodeName(inside).constData()),
                       0);
@@ -74,8 +72,9 @@ protected:
     static QString path(const QString& base, int count)
     {
         QString result = base;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             result += QLatin1Char('/') + components[i];
+        }
         return result;
     }
 

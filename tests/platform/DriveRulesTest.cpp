@@ -91,8 +91,9 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QLatin1String("/fat-checks")))
+        if (path.endsWith(QLatin1String("/fat-checks"))) {
             continue;
+        }
         QFile file(path);
         files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
     }
@@ -159,27 +160,30 @@ const Rule rules[] = {
      {},
      [](Disk& disk) -> Undo {
          const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-         if (python.isEmpty())
+         if (python.isEmpty()) {
              return {};
+         }
          // A grandchild, as an emulator started by a launcher is.
          auto* holder = new QProcess;
-         holder->start(python, {QStringLiteral("-c"),
-                                QStringLiteral("import os, sys, time\n"
-                                               "ready, told = os.pipe()\n"
-                                               "if os.fork():\n"
-                                               "    os.close(told)\n"
-                                               "    print(os.read(ready, 32).decode(), flush=True)\n"
-                                               "    os.wait()\n"
-                                               "    os._exit(0)\n"
-                                               "fd = os.open(sys.argv[1], os.O_RDWR)\n"
-                                               "os.write(told, str(os.getpid()).encode())\n"
-                                               "time.sleep(120)\n"),
-                                disk.image});
+         holder->start(python,
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import os, sys, time\n"
+                                       "ready, told = os.pipe()\n"
+                                       "if os.fork():\n"
+                                       "    os.close(told)\n"
+                                       "    print(os.read(ready, 32).decode(), flush=True)\n"
+                                       "    os.wait()\n"
+                                       "    os._exit(0)\n"
+                                       "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                       "os.write(told, str(os.getpid()).encode())\n"
+                                       "time.sleep(120)\n"),
+                        disk.image});
          holder->waitForReadyRead(30000);
          const qint64 pid = holder->readAllStandardOutput().trimmed().toLongLong();
          return [holder, pid] {
-             if (pid > 0)
+             if (pid > 0) {
                  ::kill(pid_t(pid), SIGKILL);
+             }
              holder->waitForFinished();
              delete holder;
          };
@@ -194,10 +198,12 @@ TEST_P(DriveRules, AnUnsafeDiskIsRefusedAndNothingChanges)
     const Kind kind = std::get<0>(GetParam());
     const Rule& rule = std::get<1>(GetParam());
     const Maker& make = kind == Kind::HostFolder ? rule.onHost : rule.onImage;
-    if (!make)
+    if (!make) {
         GTEST_SKIP() << "the rule has no meaning for this kind of drive";
-    if (kind == Kind::DiskImage && missingImageTool())
+    }
+    if (kind == Kind::DiskImage && missingImageTool()) {
         GTEST_SKIP() << "mtools or dosfstools is not installed";
+    }
 
     Disk disk;
     disk.kind = kind;
@@ -209,8 +215,9 @@ TEST_P(DriveRules, AnUnsafeDiskIsRefusedAndNothingChanges)
     if (kind == Kind::HostFolder) {
         disk.folder = disk.machineFolder() + QStringLiteral("/c");
         for (const char* name : {"MSDOS.SYS", "LOGO.SYS", "WINDOWS/LOGOW.SYS", "WINDOWS/LOGOS.SYS",
-                                 "WINDOWS/SYSTEM.DAT"})
+                                 "WINDOWS/SYSTEM.DAT"}) {
             ASSERT_TRUE(writeBytes(disk.folder + u'/' + QLatin1String(name), logo));
+        }
         driveValue = disk.folder;
     } else {
         disk.image = disk.temp.path() + QStringLiteral("/disk.img");
@@ -220,8 +227,10 @@ TEST_P(DriveRules, AnUnsafeDiskIsRefusedAndNothingChanges)
         ASSERT_TRUE(writeBytes(part, logo));
         ASSERT_EQ(mtool(QStringLiteral("mmd"), spec, {QStringLiteral("::/WINDOWS")}).exitCode, 0);
         for (const char* name : {"::/MSDOS.SYS", "::/LOGO.SYS", "::/SYSTEM.DAT",
-                                 "::/WINDOWS/LOGOW.SYS", "::/WINDOWS/LOGOS.SYS"})
-            ASSERT_EQ(mtool(QStringLiteral("mcopy"), spec, {part, QLatin1String(name)}).exitCode, 0);
+                                 "::/WINDOWS/LOGOW.SYS", "::/WINDOWS/LOGOS.SYS"}) {
+            ASSERT_EQ(mtool(QStringLiteral("mcopy"), spec, {part, QLatin1String(name)}).exitCode,
+                      0);
+        }
         QFile::remove(part);
         driveValue = QStringLiteral("image:%1@@0").arg(disk.image);
     }
@@ -252,7 +261,8 @@ TEST_P(DriveRules, AnUnsafeDiskIsRefusedAndNothingChanges)
         {"write", [&] { return writeFile(machine, "C:\\WINDOWS\\LOGOW.SYS", "new"); }},
         {"delete", [&] { return deleteFiles(machine, "C:\\WINDOWS\\LOGOS.SYS"); }},
         {"new folder", [&] { return createFolder(machine, "C:\\WINDOWS\\NEW"); }},
-        {"rename", [&] { return moveEntry(machine, "C:\\WINDOWS\\LOGOW.SYS", "C:\\WINDOWS\\X.SYS"); }},
+        {"rename",
+         [&] { return moveEntry(machine, "C:\\WINDOWS\\LOGOW.SYS", "C:\\WINDOWS\\X.SYS"); }},
     };
     for (const auto& change : changes) {
         const Status status = change.run();
@@ -260,31 +270,31 @@ TEST_P(DriveRules, AnUnsafeDiskIsRefusedAndNothingChanges)
         EXPECT_TRUE(status.message().contains(QLatin1String(rule.says)))
             << change.change << ": " << status.message().toStdString();
     }
-    if (undo)
+    if (undo) {
         undo();
+    }
     EXPECT_EQ(snapshot(disk.temp.path()), before) << "something was changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(, DriveRules,
-                         testing::Combine(testing::Values(Kind::HostFolder, Kind::DiskImage),
-                                          testing::ValuesIn(rules)),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(std::get<1>(info.param).what);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return (std::get<0>(info.param) == Kind::HostFolder
-                                         ? QStringLiteral("HostFolder_")
-                                         : QStringLiteral("DiskImage_"))
-                                        .append(name)
-                                        .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , DriveRules,
+    testing::Combine(testing::Values(Kind::HostFolder, Kind::DiskImage), testing::ValuesIn(rules)),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(std::get<1>(info.param).what);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return (std::get<0>(info.param) == Kind::HostFolder ? QStringLiteral("HostFolder_")
+                                                            : QStringLiteral("DiskImage_"))
+            .append(name)
+            .toStdString();
+    });
 
 // mtools cuts "-i PATH@@OFFSET" at the first "@@": an image in a folder
 // whose name holds "@@" would have its writes sent to another file.
 TEST(ImagePaths, APathHoldingTheOffsetMarkReachesItsOwnImage)
 {
-    if (const auto missing = missingImageTool())
+    if (const auto missing = missingImageTool()) {
         GTEST_SKIP() << missing->toStdString() << " is not installed";
+    }
     QTemporaryDir temp;
     const QString decoy = temp.path() + QStringLiteral("/a");
     const QString image = temp.path() + QStringLiteral("/a@@0/win.img");
@@ -308,9 +318,10 @@ TEST(ImagePaths, APathHoldingTheOffsetMarkReachesItsOwnImage)
     const QString copy = temp.path() + QStringLiteral("/copy.img");
     ASSERT_TRUE(QFile::copy(image, copy));
     const QString out = temp.path() + QStringLiteral("/read");
-    ASSERT_EQ(mtool(QStringLiteral("mcopy"), imageSpec(copy, 0), {QStringLiteral("::/LOGO.SYS"), out})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        mtool(QStringLiteral("mcopy"), imageSpec(copy, 0), {QStringLiteral("::/LOGO.SYS"), out})
+            .exitCode,
+        0);
     QFile back(out);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), "the logo");
@@ -352,9 +363,10 @@ TEST(HostLeftovers, StaleTemporaryCopiesGoAndNothingElse)
     }
     const auto machine = Machine::open(machineFolder);
     ASSERT_TRUE(machine) << machine.message().toStdString();
-    for (const auto& entry : entries)
+    for (const auto& entry : entries) {
         EXPECT_EQ(QFileInfo::exists(root + u'/' + QLatin1String(entry.name)), entry.stays)
             << entry.name;
+    }
 }
 
 } // namespace

@@ -63,8 +63,7 @@ const Damage damages[] = {
      },
      "bad chain"},
     {"a size shorter than the chain",
-     [](FatPatcher& fat) { fat.setSize(entryOf(fat, "LOGOS   SYS"), 1); },
-     "bad chain"},
+     [](FatPatcher& fat) { fat.setSize(entryOf(fat, "LOGOS   SYS"), 1); }, "bad chain"},
     {"a folder that holds itself",
      [](FatPatcher& fat) {
          const quint32 windows = fat.startCluster(entryOf(fat, "WINDOWS    "));
@@ -83,8 +82,9 @@ class FatCheckTest : public ::testing::TestWithParam<std::tuple<ImageLayout, Dam
 protected:
     void SetUp() override
     {
-        if (const auto missing = missingImageTool())
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed";
+        }
         ASSERT_TRUE(m_dir.isValid());
         m_image = m_dir.filePath(QStringLiteral("disk.img"));
         m_offset = makeImage(m_image, std::get<0>(GetParam()));
@@ -95,14 +95,15 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(9000, 'x'));
         file.close();
-        ASSERT_EQ(mtool(QStringLiteral("mmd"), spec, {QStringLiteral("::/WINDOWS"),
-                                                      QStringLiteral("::/WINDOWS/INNER")})
+        ASSERT_EQ(mtool(QStringLiteral("mmd"), spec,
+                        {QStringLiteral("::/WINDOWS"), QStringLiteral("::/WINDOWS/INNER")})
                       .exitCode,
                   0);
-        for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS", "::/WINDOWS/INNER/LOGOW.SYS"})
-            ASSERT_EQ(mtool(QStringLiteral("mcopy"), spec, {content, QString::fromLatin1(name)})
-                          .exitCode,
-                      0);
+        for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS", "::/WINDOWS/INNER/LOGOW.SYS"}) {
+            ASSERT_EQ(
+                mtool(QStringLiteral("mcopy"), spec, {content, QString::fromLatin1(name)}).exitCode,
+                0);
+        }
     }
 
     QTemporaryDir m_dir;
@@ -140,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FatCheckTest,
 
 TEST(FatCheck, NamesBothFilesOfACrossLink)
 {
-    if (const auto missing = missingImageTool())
+    if (const auto missing = missingImageTool()) {
         GTEST_SKIP() << missing->toStdString() << " is not installed";
+    }
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("disk.img"));
     const qint64 offset = makeImage(image, {"fat16", 16, false, 16, true});
@@ -151,11 +153,12 @@ TEST(FatCheck, NamesBothFilesOfACrossLink)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(3000, 'y'));
     file.close();
-    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"})
+    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
         ASSERT_EQ(mtool(QStringLiteral("mcopy"), imageSpec(image, offset),
                         {content, QString::fromLatin1(name)})
                       .exitCode,
                   0);
+    }
     FatPatcher fat(image, offset);
     const quint32 system = fat.startCluster(*fat.entryPosition("SYSTEM  DAT"));
     fat.setStartCluster(*fat.entryPosition("LOGOS   SYS"), system);
@@ -183,8 +186,9 @@ TEST(FatCheck, RefusesWhatIsNotFat)
 // and time take it without a check; any change of time checks again.
 TEST(FatVerdictCache, KeepsAVerdictWhileTheFileIsUnchanged)
 {
-    if (const auto missing = missingImageTool())
+    if (const auto missing = missingImageTool()) {
         GTEST_SKIP() << missing->toStdString() << " is not installed";
+    }
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("disk.img"));
     const qint64 offset = makeImage(image, {"fat16", 16, false, 16, true});
@@ -194,11 +198,12 @@ TEST(FatVerdictCache, KeepsAVerdictWhileTheFileIsUnchanged)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(3000, 'y'));
     file.close();
-    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"})
+    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
         ASSERT_EQ(mtool(QStringLiteral("mcopy"), imageSpec(image, offset),
                         {content, QString::fromLatin1(name)})
                       .exitCode,
                   0);
+    }
     const FatVerdictCache cache(dir.filePath(QStringLiteral("cache/fat-checks")));
     ASSERT_TRUE(cache.check(image, offset));
 

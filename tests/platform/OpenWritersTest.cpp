@@ -41,8 +41,9 @@ class OpenWritersTest : public ::testing::TestWithParam<Holder> {};
 TEST_P(OpenWritersTest, NamesTheProgramThatWritesWithoutALock)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    if (python.isEmpty()) {
         GTEST_SKIP() << "python3 is not installed";
+    }
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("win98.img"));
     QFile file(image);
