@@ -192,8 +192,8 @@ int deleteVerb(VerbContext& verb)
     // next refresh; the command line says so at once.
     // Only a folder of exactly that name counts: "Set01" beside a deleted
     // "set01" is another set.
-    const auto left = core::listNames(run->program(), run->program().settings.logoPath + name,
-                                      core::foldersMask);
+    const auto left =
+        core::listNames(run->program(), run->program().settings.logoPath + name, core::foldersMask);
     const bool folderLeft = left && left->contains(name);
     if (!run->end()) {
         return 1;

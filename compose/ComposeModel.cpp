@@ -15,8 +15,8 @@
 
 #include <QCoreApplication>
 
-#include <unistd.h>
 #include <algorithm>
+#include <unistd.h>
 
 namespace vistamond::compose {
 
@@ -240,9 +240,8 @@ bool ComposeModel::confirmHostChange(int row, bool deleting)
     const bool asRoot = runsAsRootForTests.value_or(::geteuid() == 0);
     const QString question = hostChangeQuestion(m_program.machine, m_files.entryPath(row),
                                                 m_files.isFolderOnDisk(row), deleting, asRoot);
-    return question.isEmpty() ||
-           m_prompter.ask(question, core::programTitle, core::DefaultButton::No) ==
-               core::Answer::Yes;
+    return question.isEmpty() || m_prompter.ask(question, core::programTitle,
+                                                core::DefaultButton::No) == core::Answer::Yes;
 }
 
 void ComposeModel::recycleEntry(int row)

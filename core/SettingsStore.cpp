@@ -190,8 +190,8 @@ void prepareFirstUse(Program& program, FirstUse firstUse)
         if (made && firstUse == FirstUse::Prepare) {
             const platform::Status saved = changeRegistry(program, [&](RegistryBatch& batch) {
                 batch.createRegistryKey(RegRoot::LocalMachine, settingsKeyPath);
-                batch.writeRegistryValue(RegRoot::LocalMachine, settingsKeyPath,
-                                         defaultLogoSetName, setName, RegType::String);
+                batch.writeRegistryValue(RegRoot::LocalMachine, settingsKeyPath, defaultLogoSetName,
+                                         setName, RegType::String);
             });
             if (saved) {
                 settings.baseline.stored.insert(defaultLogoSetName, setName);

@@ -238,12 +238,11 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
     }
 
     if (!core::registryCanHold(program, newName)) {
-        prompter().warn(
-            QCoreApplication::translate("Library",
-                                        "The name %1 cannot be kept in this machine's registry, "
-                                        "which is written in the Windows code page; the set was "
-                                        "not renamed. Choose a name without that character.")
-                .arg(newName));
+        prompter().warn(QCoreApplication::translate(
+                            "Library", "The name %1 cannot be kept in this machine's registry, "
+                                       "which is written in the Windows code page; the set was "
+                                       "not renamed. Choose a name without that character.")
+                            .arg(newName));
         return EditOutcome::Cancelled;
     }
     const QString& logoPath = program.settings.logoPath;

@@ -50,8 +50,8 @@ platform::Result<QList<platform::RawEntry>> entriesToCopy(const platform::Machin
     if (raw || raw.error() != platform::FileError::PathFileAccess) {
         return raw;
     }
-    const auto listed = platform::list(machine, folder + QStringLiteral("\\*.*"),
-                                       platform::Attribute::Directory);
+    const auto listed =
+        platform::list(machine, folder + QStringLiteral("\\*.*"), platform::Attribute::Directory);
     if (!listed) {
         return listed.status();
     }

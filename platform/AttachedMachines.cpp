@@ -62,13 +62,13 @@ QString identityLines(const DiskIdentity& identity)
     QString lines;
     if (!identity.serial.isEmpty()) {
         lines += QStringLiteral("Serial=%1\r\n").arg(identity.serial);
-}
+    }
     if (!identity.label.isEmpty()) {
         lines += QStringLiteral("Label=%1\r\n").arg(identity.label);
-}
+    }
     if (!identity.fileSystem.isEmpty()) {
         lines += QStringLiteral("FileSystem=%1\r\n").arg(identity.fileSystem);
-}
+    }
     return lines;
 }
 
@@ -102,8 +102,7 @@ QByteArray machineIniText(const QString& source, bool image, const QString& driv
             "Paint=\r\n")
             .arg(source, image ? QStringLiteral("image") : QStringLiteral("drive"), driveValue,
                  QString(QChar(hostProgramDrive)), hostProgramFolder(), windowsFolder,
-                 onHostDrive(dataFolder() + QStringLiteral("/temp")),
-                 identityLines(identity));
+                 onHostDrive(dataFolder() + QStringLiteral("/temp")), identityLines(identity));
     return text.toUtf8();
 }
 
@@ -363,7 +362,7 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
     const auto identity = sourceIdentity(path, image, offset);
     if (!identity) {
         return identity.status();
-}
+    }
 
     for (const QString& folder :
          {attachedMachinesFolder(), hostProgramFolder(), dataFolder() + QStringLiteral("/temp")}) {
@@ -399,9 +398,9 @@ Result<QString> attachMachine(const QString& source, const QString& givenName,
         if (!system) {
             return system.status();
         }
-        if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, driveValue, system->windowsFolder,
-                                    identity.value()));
+        if (const Status written =
+                host::writeAtomically(ini, machineIniText(path, image, driveValue,
+                                                          system->windowsFolder, identity.value()));
             !written) {
             return written;
         }

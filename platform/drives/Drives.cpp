@@ -55,9 +55,9 @@ Status DriveAccess::checkAttached(const Machine& machine) const
     const QString name = QFileInfo(machine.folder()).fileName();
     const auto now = presentIdentity();
     if (!now) {
-        return Status::failure(FileError::PathNotFound,
-                               QStringLiteral("the disk of %1 is not there: %2")
-                                   .arg(name, now.message()));
+        return Status::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the disk of %1 is not there: %2").arg(name, now.message()));
     }
     // The identity recorded is that of the first system drive.
     DiskIdentity recorded;
@@ -74,9 +74,9 @@ Status DriveAccess::checkAttached(const Machine& machine) const
     }
     const auto mark = fileMark(marked);
     if (!mark) {
-        return Status::failure(FileError::PathNotFound,
-                               QStringLiteral("the disk of %1 is not there: %2 is missing")
-                                   .arg(name, marked));
+        return Status::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the disk of %1 is not there: %2 is missing").arg(name, marked));
     }
     m_attached = {true, true, name, mark->first, mark->second};
     return Status::success();

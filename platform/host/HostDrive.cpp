@@ -609,9 +609,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
         if (!resolved) {
             return resolved.status();
         }
-    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-        return beneath;
-    }
+        if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
+            return beneath;
+        }
         return deleteOne(resolved.value(), pathOrPattern);
     }
     const auto matches = list(machine, pathOrPattern, 0);

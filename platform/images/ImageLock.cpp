@@ -146,8 +146,8 @@ Result<std::shared_ptr<WriteLock>> WriteLock::take(const Volume& volume)
     // finishes within moments: it is waited for a little.
     // A change soon after one that found the lock taken tries once.
     const auto busy = verdicts().busyAt.constFind(volume.image);
-    const bool recentlyBusy = busy != verdicts().busyAt.constEnd() &&
-                              monotonicMilliseconds() - *busy < 10000;
+    const bool recentlyBusy =
+        busy != verdicts().busyAt.constEnd() && monotonicMilliseconds() - *busy < 10000;
     const qint64 patience = recentlyBusy ? 0 : 1500;
     QElapsedTimer timer;
     timer.start();

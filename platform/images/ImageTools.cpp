@@ -255,8 +255,8 @@ Result<QString> toolImagePath(const QString& image)
     int fd = handles.value(image, -1);
     struct stat held {};
     // A file put in the image's place since is opened anew.
-    if (fd >= 0 && (::fstat(fd, &held) != 0 || held.st_dev != now.st_dev ||
-                    held.st_ino != now.st_ino)) {
+    if (fd >= 0 &&
+        (::fstat(fd, &held) != 0 || held.st_dev != now.st_dev || held.st_ino != now.st_ino)) {
         ::close(fd);
         handles.remove(image);
         fd = -1;
