@@ -107,7 +107,7 @@ int installVerb(VerbContext& verb)
         // The warning has named the cause.
         return 1;
     }
-    verb.out << "Installed " << read->words[0] << "\n";
+    verb.out << "Installed " << run->library().selectedName().value_or(read->words[0]) << "\n";
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "core/Prompter.h"
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
-#include "platform/Listing.h"
 #include "platform/Machine.h"
 #include "platform/RawEntries.h"
 
@@ -40,34 +39,6 @@ QString shellError(const QString& name, const QString& reason)
     return QCoreApplication::translate("Library", "Cannot copy %1: %2").arg(name, reason);
 }
 
-// The entries of a folder to copy. A folder with no host path (one on a
-// disk image, whose FAT holds only folders and plain files) is read through
-// the machine's listing.
-platform::Result<QList<platform::RawEntry>> entriesToCopy(const platform::Machine& machine,
-                                                          const QString& folder)
-{
-    auto raw = platform::rawEntries(machine, folder);
-    if (raw || raw.error() != platform::FileError::PathFileAccess) {
-        return raw;
-    }
-    const auto listed =
-        platform::list(machine, folder + QStringLiteral("\\*.*"), platform::Attribute::Directory);
-    if (!listed) {
-        return listed.status();
-    }
-    QList<platform::RawEntry> entries;
-    for (const platform::ListEntry& entry : *listed) {
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
-            continue;
-        }
-        entries.append({entry.name, true,
-                        (entry.attributes & platform::Attribute::Directory)
-                            ? platform::EntryKind::Folder
-                            : platform::EntryKind::File});
-    }
-    return entries;
-}
-
 // Lists what a folder copy has to do: every folder and plain file, in the
 // order the host lists them. Anything else is left out and noted, and so is
 // an entry whose name a drive path cannot spell. Links are never followed.
@@ -81,7 +52,7 @@ platform::Status collectSteps(const platform::Machine& machine, const QString& s
             QCoreApplication::translate("Library", "The folder is nested too deeply."));
     }
     steps.append({source, destination, shown, true});
-    const auto entries = entriesToCopy(machine, source);
+    const auto entries = platform::rawEntries(machine, source);
     if (!entries) {
         return entries.status();
     }

@@ -69,6 +69,8 @@ public:
                                      const QString& drivePath, bool checkRoot) const = 0;
     // Whether the drive's files are host files below drive().hostRoot.
     virtual bool holdsHostFiles() const = 0;
+    // Whether the drive's names are one name in any case (FAT).
+    virtual bool namesIgnoreCase() const = 0;
 
     virtual Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const = 0;
     virtual Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern,

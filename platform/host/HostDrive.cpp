@@ -20,7 +20,9 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace vistamond::platform::host {
@@ -302,6 +304,13 @@ Result<QString> HostDrive::hostPath(const Machine&, const DrivePathParts& parts,
         return drive().hostRoot;
     }
     return host::join(drive().hostRoot, resolved.join(QLatin1Char('/')));
+}
+
+bool HostDrive::namesIgnoreCase() const
+{
+    struct statfs info {};
+    return ::statfs(host::encodeName(drive().hostRoot).constData(), &info) == 0 &&
+           info.f_type == MSDOS_SUPER_MAGIC;
 }
 
 Result<DiskIdentity> HostDrive::presentIdentity() const

@@ -26,6 +26,8 @@ public:
     Result<QString> hostPath(const Machine& machine, const DrivePathParts& parts,
                              const QString& drivePath, bool checkRoot) const override;
     bool holdsHostFiles() const override { return true; }
+    // A folder mounted from a FAT file system.
+    bool namesIgnoreCase() const override;
     Result<DiskIdentity> presentIdentity() const override;
 
     Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const override;

@@ -17,6 +17,7 @@ public:
     Result<QString> hostPath(const Machine& machine, const DrivePathParts& parts,
                              const QString& drivePath, bool checkRoot) const override;
     bool holdsHostFiles() const override { return false; }
+    bool namesIgnoreCase() const override { return true; }
     Result<DiskIdentity> presentIdentity() const override;
 
     Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const override;

@@ -149,6 +149,44 @@ TEST_F(AttachedDisks, AFolderOfTheImageIsImported)
     EXPECT_TRUE(missing.err.contains("C:\\SRC\\GONE: no such folder")) << missing.err.toStdString();
 }
 
+// The logo folder on the disk image itself: FAT tells names apart without
+// regard to case, and a deleted set goes to the Recycle Bin.
+TEST_F(AttachedDisks, ALogoFolderOnTheImageFindsSetsInAnyCaseAndRecycles)
+{
+    const QString image = dir.filePath("win98.img");
+    ASSERT_TRUE(makeWindowsImage(image, 10));
+    const QString spec = imageSpec(image, 0);
+    ASSERT_EQ(mtool("mmd", spec, {"::/LOGOS", "::/LOGOS/Winter"}).exitCode, 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        const QString file = dir.filePath(logoNames[slot]);
+        ASSERT_TRUE(writeHostFile(file, logoPicture(90 + slot)));
+        ASSERT_EQ(
+            mtool("mcopy", spec, {file, QStringLiteral("::/LOGOS/Winter/") + logoNames[slot]})
+                .exitCode,
+            0);
+    }
+    ASSERT_EQ(run({"attach", image, "--name", "WIN98"}).exitCode, 0);
+    const QString registry = dir.filePath("data/vistamond/machines/WIN98/registry.reg");
+    QFile file(registry);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\"LogoPath\"=\"C:\\\\LOGOS\"\r\n");
+    file.close();
+
+    const ProgramRun installed = on("WIN98", {"install", "winter", "--yes"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_EQ(installed.out, "Installed Winter\n");
+    EXPECT_EQ(readFromImage(image, "::/WINDOWS/LOGOW.SYS"), logoPicture(91));
+
+    ASSERT_EQ(on("WIN98", {"rename", "Winter", "Frost", "--yes"}).exitCode, 0);
+    EXPECT_TRUE(on("WIN98", {"list"}).out.contains("Frost\tmulti")) << "kept as spelled";
+    const ProgramRun deleted = on("WIN98", {"delete", "Frost", "--yes"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(readFromImage(image, "::/LOGOS/Frost/LOGO.SYS"), QByteArray());
+    QFile trashed(dir.filePath("data/Trash/files/LOGOW.SYS"));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly)) << "the set went to the Recycle Bin";
+    EXPECT_EQ(trashed.readAll(), logoPicture(91));
+}
+
 // Where the attached disk went.
 struct Absence {
     const char* label;
