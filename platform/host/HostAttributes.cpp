@@ -382,8 +382,8 @@ Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath
     if (!resolved) {
         return resolved.status();
     }
-    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     return setHostAttributes(resolved.value(), attributes);
 }

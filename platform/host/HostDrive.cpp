@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/Beneath.h"
+#include "platform/FatCheck.h"
 #include "platform/HostFiles.h"
 #include "platform/TempFiles.h"
 #include "platform/Trash.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -22,6 +24,7 @@
 #include <stdlib.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -247,10 +250,68 @@ void removeStaleTemporaries(const Drive& drive, const QString& folder)
 
 } // namespace
 
-Status checkBeneath(const Drive& drive, const QString& host, bool lastMayBeLink)
+namespace {
+
+// The device a mounted file system lies on, from sysfs; empty when unknown.
+QString deviceOf(dev_t device)
+{
+    const QString uevent =
+        QStringLiteral("/sys/dev/block/%1:%2/uevent").arg(major(device)).arg(minor(device));
+    QFile file(uevent);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("DEVNAME=")) {
+            return QStringLiteral("/dev/") + QString::fromLocal8Bit(line.mid(8));
+        }
+    }
+    return {};
+}
+
+// A drive mounted from a FAT file system is checked once a run before its
+// first change, as a disk image is, through the partition's device where
+// this user may read it; where not, the check is the system's own.
+Status checkMountedFat(const Drive& drive)
+{
+    struct statfs fileSystem {};
+    if (::statfs(host::encodeName(drive.hostRoot).constData(), &fileSystem) != 0 ||
+        fileSystem.f_type != MSDOS_SUPER_MAGIC) {
+        return Status::success();
+    }
+    static QMutex mutex;
+    static QHash<QString, Status> verdicts;
+    QMutexLocker locker(&mutex);
+    if (const auto kept = verdicts.constFind(drive.hostRoot); kept != verdicts.constEnd()) {
+        return *kept;
+    }
+    Status verdict;
+    const auto root = host::statPath(drive.hostRoot);
+    const QString device = root ? deviceOf(root->st_dev) : QString();
+    if (!device.isEmpty() && ::access(host::encodeName(device).constData(), R_OK) == 0) {
+        const Status checked = checkFatFileSystem(device, 0);
+        if (!checked && checked.error() == FileError::BadFormat) {
+            verdict = Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("the FAT file system of %1: is damaged (%2); repair it with "
+                               "ScanDisk or fsck.fat first; nothing was changed")
+                    .arg(drive.letter)
+                    .arg(checked.message()));
+        }
+    }
+    verdicts.insert(drive.hostRoot, verdict);
+    return verdict;
+}
+
+} // namespace
+
+Status checkChangeAllowed(const Drive& drive, const QString& host, bool lastMayBeLink)
 {
     if (drive.hostRoot == QLatin1String("/")) {
         return Status::success();
+    }
+    if (const Status fat = checkMountedFat(drive); !fat) {
+        return fat;
     }
     return host::checkNoLinksBeneath(drive.hostRoot, host, lastMayBeLink);
 }
@@ -408,8 +469,8 @@ Result<QStringList> HostDrive::trashCandidates(const Machine& machine,
 
 Status HostDrive::moveToTrash(const Machine&, const Trash& trash, const QString& candidate) const
 {
-    if (const Status beneath = checkBeneath(drive(), candidate, true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), candidate, true); !allowed) {
+        return allowed;
     }
     return trash.moveToTrash(candidate).status();
 }
@@ -455,8 +516,8 @@ Status HostDrive::writeFile(const Machine& machine, const QString& drivePath,
     if (!resolved) {
         return resolved.status();
     }
-    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     if (!host::isFolder(host::parentOf(resolved.value()))) {
         return failure(FileError::PathNotFound, drivePath);
@@ -502,8 +563,8 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     if (!to) {
         return to.status();
     }
-    if (const Status beneath = checkBeneath(drive(), to.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), to.value(), true); !allowed) {
+        return allowed;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -557,11 +618,11 @@ Status HostDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sourc
     if (!folder) {
         return folder.status();
     }
-    if (const Status beneath = checkBeneath(sourceDrive.drive(), from.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(sourceDrive.drive(), from.value(), true); !allowed) {
+        return allowed;
     }
-    if (const Status beneath = checkBeneath(drive(), folder.value(), false); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {
+        return allowed;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -618,8 +679,8 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
         if (!resolved) {
             return resolved.status();
         }
-        if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-            return beneath;
+        if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+            return allowed;
         }
         return deleteOne(resolved.value(), pathOrPattern);
     }
@@ -634,8 +695,8 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
     if (!folder) {
         return folder.status();
     }
-    if (const Status beneath = checkBeneath(drive(), folder.value(), false); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {
+        return allowed;
     }
     Status first;
     for (const ListEntry& entry : matches.value()) {
@@ -653,8 +714,8 @@ Status HostDrive::createFolder(const Machine& machine, const QString& drivePath)
     if (!resolved) {
         return resolved.status();
     }
-    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     if (host::lstatPath(resolved.value())) {
         return failure(FileError::AlreadyExists, drivePath);
@@ -674,8 +735,8 @@ Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath)
     if (!resolved) {
         return resolved.status();
     }
-    if (const Status beneath = checkBeneath(drive(), resolved.value(), true); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     const auto info = host::lstatPath(resolved.value());
     if (!info) {
@@ -703,8 +764,8 @@ Result<QString> HostDrive::createTempFile(const Machine& machine, const QString&
     if (!hostFolder) {
         return hostFolder.status();
     }
-    if (const Status beneath = checkBeneath(drive(), hostFolder.value(), false); !beneath) {
-        return beneath;
+    if (const Status allowed = checkChangeAllowed(drive(), hostFolder.value(), false); !allowed) {
+        return allowed;
     }
     if (!host::isFolder(hostFolder.value())) {
         return Result<QString>::failure(FileError::PathNotFound,

@@ -14,8 +14,9 @@ namespace vistamond::platform::host {
 // write or a delete into the folder it points to ("... is a symbolic
 // link"). The last component may be a link where the change is made to the
 // link itself (a delete, a move, an attribute). A drive that maps the
-// host's own root is the host's file system, whose links are its own.
-Status checkBeneath(const Drive& drive, const QString& host, bool lastMayBeLink);
+// host's own root is the host's file system, whose links are its own. A
+// folder mounted from FAT has its file system checked once a run first.
+Status checkChangeAllowed(const Drive& drive, const QString& host, bool lastMayBeLink);
 
 class HostDrive final : public DriveAccess {
 public:
