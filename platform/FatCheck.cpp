@@ -362,28 +362,26 @@ private:
     QStringList m_paths;
 };
 
-// What a verdict is kept for: the file as it is now.
-QString signatureOf(const QString& file, qint64 offset)
-{
-    const auto info = host::statPath(file);
-    if (!info || !S_ISREG(info->st_mode)) {
-        return {};
-    }
-    return QStringLiteral("%1:%2:%3:%4.%5:%6")
-        .arg(quint64(info->st_dev))
-        .arg(quint64(info->st_ino))
-        .arg(qint64(info->st_size))
-        .arg(qint64(info->st_mtim.tv_sec))
-        .arg(qint64(info->st_mtim.tv_nsec))
-        .arg(offset);
-}
-
 QString fileKey(const QString& file, qint64 offset)
 {
     return QFileInfo(file).absoluteFilePath() + QLatin1Char('@') + QString::number(offset);
 }
 
 } // namespace
+
+QString fatFileState(const QString& file)
+{
+    const auto info = host::statPath(file);
+    if (!info || !S_ISREG(info->st_mode)) {
+        return {};
+    }
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(quint64(info->st_dev))
+        .arg(quint64(info->st_ino))
+        .arg(qint64(info->st_size))
+        .arg(qint64(info->st_mtim.tv_sec))
+        .arg(qint64(info->st_mtim.tv_nsec));
+}
 
 Status checkFatFileSystem(const QString& file, qint64 offset)
 {
@@ -396,6 +394,17 @@ Status checkFatFileSystem(const QString& file, qint64 offset)
     ::close(fd);
     return checked;
 }
+
+namespace {
+
+// What a verdict is kept for: the file as it is now, and the offset.
+QString signatureOf(const QString& file, qint64 offset)
+{
+    const QString state = fatFileState(file);
+    return state.isEmpty() ? QString() : state + QLatin1Char(':') + QString::number(offset);
+}
+
+} // namespace
 
 Status FatVerdictCache::check(const QString& file, qint64 offset) const
 {

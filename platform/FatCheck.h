@@ -23,6 +23,10 @@ namespace vistamond::platform {
 // host's error when the file cannot be read.
 Status checkFatFileSystem(const QString& file, qint64 offset);
 
+// The state of a file a verdict holds for ("device:inode:size:time"), for
+// telling whether it changed; empty when it is no regular file.
+QString fatFileState(const QString& file);
+
 // The verdicts of checks made, kept in a small text file so that the next
 // run does not check an unchanged file system again. A verdict holds while
 // the file's device, inode, size and modification time are those it was

@@ -183,9 +183,9 @@ Result<QList<RawEntry>> entriesWithoutHostPath(const Machine& machine, const QSt
             !entry.name.startsWith(asciiPrefix, Qt::CaseInsensitive)) {
             continue;
         }
-        entries.append({entry.name, true,
-                        (entry.attributes & Attribute::Directory) ? EntryKind::Folder
-                                                                  : EntryKind::File});
+        entries.append(
+            {entry.name, true,
+             (entry.attributes & Attribute::Directory) ? EntryKind::Folder : EntryKind::File});
     }
     return entries;
 }

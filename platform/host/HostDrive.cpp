@@ -21,11 +21,11 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <linux/magic.h>
+#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vistamond::platform::host {
@@ -618,7 +618,8 @@ Status HostDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sourc
     if (!folder) {
         return folder.status();
     }
-    if (const Status allowed = checkChangeAllowed(sourceDrive.drive(), from.value(), true); !allowed) {
+    if (const Status allowed = checkChangeAllowed(sourceDrive.drive(), from.value(), true);
+        !allowed) {
         return allowed;
     }
     if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {

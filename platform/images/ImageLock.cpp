@@ -33,21 +33,6 @@ struct Verdicts {
     QHash<QString, std::pair<QString, Status>> damaged;
 };
 
-// The state of an image file, for telling whether it changed.
-QString stateOf(const QString& image)
-{
-    const auto info = host::statPath(image);
-    if (!info) {
-        return {};
-    }
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(quint64(info->st_dev))
-        .arg(quint64(info->st_ino))
-        .arg(qint64(info->st_size))
-        .arg(qint64(info->st_mtim.tv_sec))
-        .arg(qint64(info->st_mtim.tv_nsec));
-}
-
 qint64 monotonicMilliseconds()
 {
     static QElapsedTimer clock = [] {
@@ -77,7 +62,7 @@ Status checkVolume(const Volume& volume)
     if (verdicts().sound.contains(volume.spec())) {
         return Status::success();
     }
-    const QString state = stateOf(volume.image);
+    const QString state = fatFileState(volume.image);
     if (const auto damaged = verdicts().damaged.constFind(volume.spec());
         damaged != verdicts().damaged.constEnd() && damaged->first == state) {
         return damaged->second;

@@ -4,6 +4,7 @@
 // before anything is read or made for it.
 #include "tests/app/WindowsDisks.h"
 #include "tests/platform/DamagedFat.h"
+#include "tests/support/FileHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 namespace vistamond::test {
 namespace {
@@ -160,10 +162,9 @@ TEST_F(AttachedDisks, ALogoFolderOnTheImageFindsSetsInAnyCaseAndRecycles)
     for (int slot = 0; slot < 3; ++slot) {
         const QString file = dir.filePath(logoNames[slot]);
         ASSERT_TRUE(writeHostFile(file, logoPicture(90 + slot)));
-        ASSERT_EQ(
-            mtool("mcopy", spec, {file, QStringLiteral("::/LOGOS/Winter/") + logoNames[slot]})
-                .exitCode,
-            0);
+        ASSERT_EQ(mtool("mcopy", spec, {file, QStringLiteral("::/LOGOS/Winter/") + logoNames[slot]})
+                      .exitCode,
+                  0);
     }
     ASSERT_EQ(run({"attach", image, "--name", "WIN98"}).exitCode, 0);
     const QString registry = dir.filePath("data/vistamond/machines/WIN98/registry.reg");
@@ -319,29 +320,9 @@ const Unsafe unsafeDisks[] = {
      true, "the FAT file system of C: is damaged"},
     {"an emulator holding the image open without a lock",
      [](const QString& image) -> std::function<void()> {
-         auto* holder = new QProcess;
-         holder->start(QStringLiteral("python3"),
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import os, sys, time\n"
-                                       "ready, told = os.pipe()\n"
-                                       "if os.fork():\n"
-                                       "    os.close(told)\n"
-                                       "    print(os.read(ready, 32).decode(), flush=True)\n"
-                                       "    os.wait()\n"
-                                       "    os._exit(0)\n"
-                                       "fd = os.open(sys.argv[1], os.O_RDWR)\n"
-                                       "os.write(told, str(os.getpid()).encode())\n"
-                                       "time.sleep(120)\n"),
-                        image});
-         holder->waitForReadyRead(30000);
-         const qint64 pid = holder->readAllStandardOutput().trimmed().toLongLong();
-         return [holder, pid] {
-             if (pid > 0) {
-                 ::kill(pid_t(pid), SIGKILL);
-             }
-             holder->waitForFinished();
-             delete holder;
-         };
+         auto holder =
+             std::make_shared<FileHolder>(image, QStringLiteral("fd = os.open(path, os.O_RDWR)"));
+         return [holder] { holder->stop(); };
      },
      true, "has win98.img open"},
     {"the Windows folder replaced by a link",

@@ -8,6 +8,7 @@
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 #include "platform/drives/DriveAccess.h"
+#include "tests/support/FileHolder.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -24,6 +25,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,34 +161,9 @@ const Rule rules[] = {
     {"a program with the image open for writing and no lock",
      {},
      [](Disk& disk) -> Undo {
-         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-         if (python.isEmpty()) {
-             return {};
-         }
-         // A grandchild, as an emulator started by a launcher is.
-         auto* holder = new QProcess;
-         holder->start(python,
-                       {QStringLiteral("-c"),
-                        QStringLiteral("import os, sys, time\n"
-                                       "ready, told = os.pipe()\n"
-                                       "if os.fork():\n"
-                                       "    os.close(told)\n"
-                                       "    print(os.read(ready, 32).decode(), flush=True)\n"
-                                       "    os.wait()\n"
-                                       "    os._exit(0)\n"
-                                       "fd = os.open(sys.argv[1], os.O_RDWR)\n"
-                                       "os.write(told, str(os.getpid()).encode())\n"
-                                       "time.sleep(120)\n"),
-                        disk.image});
-         holder->waitForReadyRead(30000);
-         const qint64 pid = holder->readAllStandardOutput().trimmed().toLongLong();
-         return [holder, pid] {
-             if (pid > 0) {
-                 ::kill(pid_t(pid), SIGKILL);
-             }
-             holder->waitForFinished();
-             delete holder;
-         };
+         auto holder = std::make_shared<vistamond::test::FileHolder>(
+             disk.image, QStringLiteral("fd = os.open(path, os.O_RDWR)"));
+         return [holder] { holder->stop(); };
      },
      "(pid "},
 };

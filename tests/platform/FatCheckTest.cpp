@@ -139,6 +139,26 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FatCheckTest,
                          ::testing::Combine(::testing::ValuesIn(layouts),
                                             ::testing::ValuesIn(damages)));
 
+// A FAT16 image without a table holding SYSTEM.DAT and LOGOS.SYS.
+bool makeTwoFileImage(const QString& image)
+{
+    if (makeImage(image, {"fat16", 16, false, 16, true}) != 0)
+        return false;
+    const QString content = image + QStringLiteral(".content");
+    QFile file(content);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray(3000, 'y'));
+    file.close();
+    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
+        if (mtool(QStringLiteral("mcopy"), imageSpec(image, 0),
+                  {content, QString::fromLatin1(name)})
+                .exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
 TEST(FatCheck, NamesBothFilesOfACrossLink)
 {
     if (const auto missing = missingImageTool()) {
@@ -146,19 +166,8 @@ TEST(FatCheck, NamesBothFilesOfACrossLink)
     }
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("disk.img"));
-    const qint64 offset = makeImage(image, {"fat16", 16, false, 16, true});
-    ASSERT_GE(offset, 0);
-    const QString content = dir.filePath(QStringLiteral("c"));
-    QFile file(content);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(3000, 'y'));
-    file.close();
-    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
-        ASSERT_EQ(mtool(QStringLiteral("mcopy"), imageSpec(image, offset),
-                        {content, QString::fromLatin1(name)})
-                      .exitCode,
-                  0);
-    }
+    const qint64 offset = 0;
+    ASSERT_TRUE(makeTwoFileImage(image));
     FatPatcher fat(image, offset);
     const quint32 system = fat.startCluster(*fat.entryPosition("SYSTEM  DAT"));
     fat.setStartCluster(*fat.entryPosition("LOGOS   SYS"), system);
@@ -191,19 +200,8 @@ TEST(FatVerdictCache, KeepsAVerdictWhileTheFileIsUnchanged)
     }
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("disk.img"));
-    const qint64 offset = makeImage(image, {"fat16", 16, false, 16, true});
-    ASSERT_GE(offset, 0);
-    const QString content = dir.filePath(QStringLiteral("c"));
-    QFile file(content);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(3000, 'y'));
-    file.close();
-    for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
-        ASSERT_EQ(mtool(QStringLiteral("mcopy"), imageSpec(image, offset),
-                        {content, QString::fromLatin1(name)})
-                      .exitCode,
-                  0);
-    }
+    const qint64 offset = 0;
+    ASSERT_TRUE(makeTwoFileImage(image));
     const FatVerdictCache cache(dir.filePath(QStringLiteral("cache/fat-checks")));
     ASSERT_TRUE(cache.check(image, offset));
 

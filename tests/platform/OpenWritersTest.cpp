@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OpenWriters.h"
+#include "tests/support/FileHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <csignal>
 
 namespace vistamond::platform::test {
+
+namespace test = vistamond::test;
 namespace {
 
 // A program other than this one that holds the file open the way a case
@@ -52,28 +55,11 @@ TEST_P(OpenWritersTest, NamesTheProgramThatWritesWithoutALock)
     file.close();
     EXPECT_TRUE(openWriters(image).isEmpty());
 
-    // The holder is a grandchild, as an emulator started by a launcher
-    // is; its parent says its pid once it holds the file, and waits for it.
-    const QString script = QStringLiteral("import os, sys, time, fcntl, struct\n"
-                                          "ready, told = os.pipe()\n"
-                                          "if os.fork():\n"
-                                          "    os.close(told)\n"
-                                          "    print(os.read(ready, 32).decode(), flush=True)\n"
-                                          "    os.wait()\n"
-                                          "    os._exit(0)\n"
-                                          "path = sys.argv[1]\n%1\n"
-                                          "os.write(told, str(os.getpid()).encode())\n"
-                                          "time.sleep(120)\n")
-                               .arg(QString::fromLatin1(GetParam().how));
-    QProcess holder;
-    holder.start(python, {QStringLiteral("-c"), script, image});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
-    const qint64 pid = holder.readAllStandardOutput().trimmed().toLongLong();
+    test::FileHolder holder(image, QString::fromLatin1(GetParam().how));
+    const qint64 pid = holder.pid();
     ASSERT_GT(pid, 0);
     const QList<OpenWriter> writers = openWriters(image);
-    ::kill(pid_t(pid), SIGKILL);
-    holder.waitForFinished();
+    holder.stop();
 
     if (!GetParam().writer) {
         EXPECT_TRUE(writers.isEmpty());
