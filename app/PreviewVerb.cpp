@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The verb "preview": a logo file as the PC shows it at start-up, in the
-// boot preview window, or its first frames written as PNG files so that
-// they can be looked at without a display. The path is a host path.
+// boot preview window, its first frames written as PNG files so that they
+// can be looked at without a display, or one whole turn of its animation as
+// an animated PNG to share. The paths are host paths.
 #include "app/PreviewVerb.h"
 
 #include "app/Verb.h"
+#include "pictures/AnimatedPng.h"
 #include "pictures/BootScreen.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace vistamond::app {
 namespace {
@@ -23,7 +26,8 @@ struct PreviewRequest {
     QString file;
     int frames = 0; // 0: open the window
     QString out;
-    QString error; // why the words are not a request
+    QString animation; // the animated PNG to write, with --animation
+    QString error;     // why the words are not a request
 };
 
 PreviewRequest parseRequest(const QStringList& words)
@@ -32,7 +36,7 @@ PreviewRequest parseRequest(const QStringList& words)
     bool framesGiven = false;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const QString& word = words[i];
-        if (word == u"--frames" || word == u"--out") {
+        if (word == u"--frames" || word == u"--out" || word == u"--animation") {
             if (i + 1 >= words.size()) {
                 request.error = QStringLiteral("%1 needs a value").arg(word);
                 return request;
@@ -40,6 +44,10 @@ PreviewRequest parseRequest(const QStringList& words)
             const QString& value = words[++i];
             if (word == u"--out") {
                 request.out = value;
+                continue;
+            }
+            if (word == u"--animation") {
+                request.animation = value;
                 continue;
             }
             bool number = false;
@@ -61,6 +69,8 @@ PreviewRequest parseRequest(const QStringList& words)
         request.error = QStringLiteral("preview takes one logo file");
     else if (framesGiven != !request.out.isEmpty())
         request.error = QStringLiteral("--frames and --out go together");
+    else if (framesGiven && !request.animation.isEmpty())
+        request.error = QStringLiteral("--animation writes one file; --frames writes many");
     return request;
 }
 
@@ -97,6 +107,26 @@ int writeFrames(VerbContext& context, const pictures::BootScreen& screen,
     return 0;
 }
 
+int writeAnimation(VerbContext& context, const pictures::BootScreen& screen,
+                   const PreviewRequest& request)
+{
+    const QList<QImage> frames = pictures::bootAnimationFrames(screen);
+    const QByteArray png = pictures::encodeAnimatedPng(frames, pictures::bootStepMilliseconds);
+    QSaveFile file(request.animation);
+    if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() ||
+        !file.commit()) {
+        context.err << "vistamond: cannot write " << request.animation << ": " << file.errorString()
+                    << "\n";
+        return 1;
+    }
+    const QSize size = pictures::bootFrameSize;
+    context.out << "Frames=" << frames.size() << "\n";
+    context.out << "FrameSize=" << size.width() << " x " << size.height() << "\n";
+    context.out << "StepMilliseconds=" << pictures::bootStepMilliseconds << "\n";
+    context.out << "Animation=" << animationText(screen) << "\n";
+    return 0;
+}
+
 } // namespace
 
 bool verbOpensWindow(const CommandLine& commandLine)
@@ -105,7 +135,7 @@ bool verbOpensWindow(const CommandLine& commandLine)
         return false;
     // Wrong words are answered on the terminal, with or without a display.
     const PreviewRequest request = parseRequest(commandLine.arguments);
-    return request.error.isEmpty() && request.frames == 0;
+    return request.error.isEmpty() && request.frames == 0 && request.animation.isEmpty();
 }
 
 QString windowUnavailableReason()
@@ -133,6 +163,8 @@ int previewVerb(VerbContext& context)
     }
     if (request.frames > 0)
         return writeFrames(context, screen, request);
+    if (!request.animation.isEmpty())
+        return writeAnimation(context, screen, request);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         context.err << "vistamond: the preview window needs a windowing application\n";
         return 1;

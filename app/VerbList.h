@@ -13,8 +13,12 @@ VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST [--animated-bar]",
                "convert a BMP, GIF or JPG picture into a logo file", Machine)
 VISTAMOND_VERB(infoVerb, "info", "FILE",
                "show a picture's kind, size and colours and whether it is a logo file", Machine)
-VISTAMOND_VERB(previewVerb, "preview", "FILE [--frames N --out DIR]",
-               "show a logo file as the PC shows it, or write its first frames", Machine)
+VISTAMOND_VERB(previewVerb, "preview", "FILE [--frames N --out DIR | --animation OUT.png]",
+               "show a logo file as the PC shows it, or write its frames or an animated PNG",
+               Machine)
+VISTAMOND_VERB(thumbnailVerb, "thumbnail", "FILE OUT.png SIZE",
+               "write a logo file's picture as the PC shows it, SIZE pixels wide (thumbnailers)",
+               Host)
 VISTAMOND_VERB(listVerb, "list", "", "list the logo sets: name, kind, and the default set", Show)
 VISTAMOND_VERB(currentVerb, "current", "", "describe the installed logo files", Show)
 VISTAMOND_VERB(installVerb, "install", "NAME [--yes]", "install a logo set as the system's logos",

@@ -22,4 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Disk images of attached systems are read and written through mtools; the
 # rest of the program runs without it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools")
+# Qt's own texts (the buttons of its dialogs) in the desktop's language.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-translations-l10n")
 include(CPack)

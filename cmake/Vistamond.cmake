@@ -40,8 +40,11 @@ function(vistamond_tests folder kind)
     target_link_libraries(${target} PRIVATE vistamond_test_main_${kind})
     target_link_libraries(${target} PRIVATE ${ARGN})
     # One variable per property: the discovery flattens lists, so a second
-    # variable in the same ENVIRONMENT would be lost.
+    # variable in the same ENVIRONMENT would be lost. A test that calls
+    # GTEST_SKIP is reported by ctest as skipped, under its name, rather than
+    # counted as passed.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "VISTAMOND_TESTDATA=${VISTAMOND_TESTDATA}"
-        ENVIRONMENT_MODIFICATION "VISTAMOND_BINARY=set:$<TARGET_FILE:vistamond>")
+        ENVIRONMENT_MODIFICATION "VISTAMOND_BINARY=set:$<TARGET_FILE:vistamond>"
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

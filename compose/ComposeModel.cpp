@@ -244,6 +244,15 @@ bool ComposeModel::confirmHostChange(int row, bool deleting)
                                                 core::DefaultButton::No) == core::Answer::Yes;
 }
 
+bool ComposeModel::previewDroppedFile(const QString& drivePath)
+{
+    if (!isPictureName(drivePath)) {
+        return false;
+    }
+    checkPicture(drivePath, drivePath.mid(drivePath.lastIndexOf(QLatin1Char('\\')) + 1));
+    return m_imageUsable;
+}
+
 void ComposeModel::recycleEntry(int row)
 {
     if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {

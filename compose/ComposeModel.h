@@ -191,6 +191,10 @@ public:
     // A click on an entry of the file view: a picture file is previewed; a
     // folder and ".." change nothing.
     void previewEntry(int row);
+    // A picture dropped from elsewhere (a file manager), by its drive path:
+    // previewed as a click on it in the file view would preview it, when
+    // its name is one the view lists. Whether the preview can be placed.
+    bool previewDroppedFile(const QString& drivePath);
     // Moves the entry to the Trash (which asks its own confirmation) and
     // rereads the folder; ".." is never removed. An entry of the host's own
     // files is first asked about (confirmHostChange).

@@ -12,17 +12,17 @@
 
 namespace vistamond::compose {
 
-namespace {
-
-const QString dotDot = QStringLiteral("..");
-constexpr qint16 captionMaximum = 30;
-
 bool isPictureName(const QString& path)
 {
     const QString ext = path.right(4).toUpper();
     return ext == QStringLiteral(".SYS") || ext == QStringLiteral(".BMP") ||
            ext == QStringLiteral(".GIF") || ext == QStringLiteral(".JPG");
 }
+
+namespace {
+
+const QString dotDot = QStringLiteral("..");
+constexpr qint16 captionMaximum = 30;
 
 // The folder above a folder path that ends with "\", itself ending with "\".
 QString parentFolder(const QString& folder)

@@ -31,6 +31,10 @@ enum class CaptionForm { Whole, Shortened };
 // What opening an entry (a double-click) did.
 enum class Opened { Folder, File };
 
+// Whether a file's name is one of the pictures the view lists (.SYS, .BMP,
+// .GIF, .JPG, in any case).
+bool isPictureName(const QString& path);
+
 class PictureFolderModel : public QAbstractListModel {
     Q_OBJECT
 

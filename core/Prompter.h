@@ -67,6 +67,16 @@ public:
         (void)total;
     }
 
+    // Progress of work made of steps each of which is whole on its own (the
+    // sets of an import), which can therefore stop between two of them:
+    // as progress, and false once the user has asked to stop. done == total
+    // ends it. A prompter without a progress display never stops the work.
+    virtual bool cancellableProgress(const QString& text, int done, int total)
+    {
+        progress(text, done, total);
+        return true;
+    }
+
 private:
     QWidget* m_parentWindow = nullptr;
 };

@@ -395,7 +395,20 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
     // The row of the last dropped path's entry; -1 when that path was no
     // folder or was not copied.
     int lastEntry = -1;
+    // Many sets are imported under a progress display that can stop the
+    // import between two sets: each set is copied aside and moved into
+    // place whole, so stopping there leaves no half set.
+    const int total = static_cast<int>(droppedPaths.size());
+    const bool batch = total > 1;
+    const QString batchText = QCoreApplication::translate("Library", "Importing %1 of %2 folders");
+    int done = 0;
     for (const QString& dropped : droppedPaths) {
+        if (batch &&
+            !prompter().cancellableProgress(batchText.arg(done + 1).arg(total), done, total)) {
+            report.cancelled = true;
+            break;
+        }
+        ++done;
         lastEntry = -1;
         QString named = dropped;
         const QString droppedName = core::takeFileName(named);
@@ -486,6 +499,9 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
             ++report.added;
         }
         lastEntry = *entry;
+    }
+    if (batch) {
+        prompter().cancellableProgress(batchText.arg(total).arg(total), total, total);
     }
     if (lastEntry >= 0) {
         select(lastEntry);

@@ -60,6 +60,9 @@ struct ImportReport {
     int added = 0;
     // A dropped folder that was not imported at all.
     bool failed = false;
+    // The user stopped the import between two sets; the sets before are
+    // imported whole, the rest not begun.
+    bool cancelled = false;
     QStringList notImported;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Listing.h"
 #include "platform/Machine.h"
 #include "platform/Registry.h"
+#include "platform/UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,11 +35,7 @@ const QString shellFoldersKey =
 
 QString configFile()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return QDir::cleanPath(config + QStringLiteral("/vistamond/vistamond.conf"));
+    return QDir::cleanPath(userConfigFolder() + QStringLiteral("/vistamond/vistamond.conf"));
 }
 
 IniFile iniOfHostFile(const QString& path)
@@ -151,11 +148,7 @@ QString defaultNameOf(const QString& source, bool image)
 
 QString dataFolder()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(data + QStringLiteral("/vistamond"));
+    return QDir::cleanPath(userDataFolder() + QStringLiteral("/vistamond"));
 }
 
 QString attachedMachinesFolder()

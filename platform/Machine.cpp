@@ -5,6 +5,7 @@
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
 #include "platform/Listing.h"
+#include "platform/UserFolders.h"
 #include "platform/drives/DriveAccess.h"
 
 #include <QDir>
@@ -75,11 +76,7 @@ QString drivePathOf(QChar letter, const QStringList& components)
 
 QString Machine::defaultMachineFolder()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(data + QStringLiteral("/vistamond/machine"));
+    return QDir::cleanPath(userDataFolder() + QStringLiteral("/vistamond/machine"));
 }
 
 QString Machine::chooseMachineFolder(const QString& machineOption)

@@ -3,6 +3,7 @@
 
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/UserFolders.h"
 #include "platform/drives/DriveAccess.h"
 
 #include <QDateTime>
@@ -391,11 +392,7 @@ std::optional<QString> volumeTrash(const QString& top)
 
 QString Trash::defaultHomeTrash()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data)) {
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(data + QStringLiteral("/Trash"));
+    return QDir::cleanPath(userDataFolder() + QStringLiteral("/Trash"));
 }
 
 Trash::Trash(QString homeTrash) : m_homeTrash(QDir::cleanPath(std::move(homeTrash))) {}

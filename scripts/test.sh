@@ -6,9 +6,12 @@ set -euo pipefail
 # validators and tools that the check of the installed tree runs (desktop
 # entry, AppStream data, manual page, bash completion, and the Debian
 # package, whose dependencies dpkg-shlibdeps finds in files that `file`
-# picks); the FAT tools with which tests make disk images as machines.
+# picks, and lintian, Debian's check of it; the MIME database's tools, with
+# which it finds the type of logo files); the FAT tools with which tests make
+# disk images as machines.
 extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
-                bash-completion dpkg-dev file mtools dosfstools)
+                bash-completion dpkg-dev file lintian shared-mime-info libglib2.0-bin libxml2-utils
+                mtools dosfstools)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
 

@@ -307,6 +307,10 @@ Die Änderungen sind nicht gespeichert.</translation>
         <source>Error Copying File or Folder</source>
         <translation>Fehler beim Kopieren der Datei oder des Ordners</translation>
     </message>
+    <message>
+        <source>Importing %1 of %2 folders</source>
+        <translation>Ordner %1 von %2 wird importiert</translation>
+    </message>
 </context>
 <context>
     <name>LogoBrowserDialog</name>
@@ -321,6 +325,30 @@ Die Änderungen sind nicht gespeichert.</translation>
     <message>
         <source>LOGOS.SYS: shutdown screen</source>
         <translation>LOGOS.SYS: Abschaltbildschirm</translation>
+    </message>
+    <message>
+        <source>Add start-up screen</source>
+        <translation>Startbildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add wait screen</source>
+        <translation>Wartebildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add shut-down screen</source>
+        <translation>Abschaltbildschirm hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete start-up screen</source>
+        <translation>Startbildschirm löschen</translation>
+    </message>
+    <message>
+        <source>Delete wait screen</source>
+        <translation>Wartebildschirm löschen</translation>
+    </message>
+    <message>
+        <source>Delete shut-down screen</source>
+        <translation>Abschaltbildschirm löschen</translation>
     </message>
 </context>
 <context>
@@ -378,22 +406,6 @@ Die Änderungen sind nicht gespeichert.</translation>
         <translation>Den Rechner vergessen; auf seinem Datenträger bleibt alles unberührt</translation>
     </message>
     <message>
-        <source>(demo machine)</source>
-        <translation>(Demo-Rechner)</translation>
-    </message>
-    <message>
-        <source>  [shown now]</source>
-        <translation>  [wird angezeigt]</translation>
-    </message>
-    <message>
-        <source>Attached to: </source>
-        <translation>Hinzugefügt aus: </translation>
-    </message>
-    <message>
-        <source>The demo machine Vistamond made for itself: </source>
-        <translation>Der Demo-Rechner, den Vistamond für sich angelegt hat: </translation>
-    </message>
-    <message>
         <source>%1 could not be attached:
 %2</source>
         <translation>%1 konnte nicht hinzugefügt werden:
@@ -420,6 +432,46 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
 %2</source>
         <translation>„%1“ konnte nicht entfernt werden:
 %2</translation>
+    </message>
+    <message>
+        <source>%1 (made at its first use)</source>
+        <translation>%1 (wird bei der ersten Verwendung angelegt)</translation>
+    </message>
+    <message>
+        <source>made by hand: %1</source>
+        <translation>von Hand angelegt: %1</translation>
+    </message>
+    <message>
+        <source>disk image %1</source>
+        <translation>Disk-Image %1</translation>
+    </message>
+    <message>
+        <source>drive %1</source>
+        <translation>Laufwerk %1</translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation>  [wird angezeigt]</translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation>(Demo-Rechner)</translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: %1</source>
+        <translation>Der Demo-Rechner, den Vistamond für sich angelegt hat: %1</translation>
+    </message>
+    <message>
+        <source>Attached to: %1</source>
+        <translation>Hinzugefügt aus: %1</translation>
+    </message>
+    <message>
+        <source>%1 — folder %2</source>
+        <translation>%1 — Ordner %2</translation>
+    </message>
+    <message>
+        <source>The machine folder given for this run: %1</source>
+        <translation>Der für diesen Lauf angegebene Rechnerordner: %1</translation>
     </message>
 </context>
 <context>
@@ -448,10 +500,6 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
         <translation>Ausgewähltes Logo-Set umbenennen</translation>
     </message>
     <message>
-        <source>D&amp;elete</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
         <source>Delete selected logo set</source>
         <translation>Ausgewähltes Logo-Set löschen</translation>
     </message>
@@ -476,10 +524,6 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
         <translation>Öffnet den Ordner im Explorer</translation>
     </message>
     <message>
-        <source>&amp;Refresh</source>
-        <translation>&amp;Aktualisieren</translation>
-    </message>
-    <message>
         <source>Refreshed the logo sets list</source>
         <translation>Aktualisiert die Liste der Logo-Sets</translation>
     </message>
@@ -492,16 +536,8 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
         <translation>Als &amp;Details anzeigen</translation>
     </message>
     <message>
-        <source>Show current &amp;logo setting</source>
-        <translation>Aktuelle Logo-Einstellun&amp;g anzeigen</translation>
-    </message>
-    <message>
         <source>Show current logo setting</source>
         <translation>Aktuelle Logo-Einstellung anzeigen</translation>
-    </message>
-    <message>
-        <source>Rando&amp;m Change</source>
-        <translation>Zu&amp;fallswechsel</translation>
     </message>
     <message>
         <source>Random change</source>
@@ -514,10 +550,6 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
     <message>
         <source>Contents</source>
         <translation>Inhalt</translation>
-    </message>
-    <message>
-        <source>Tutorial</source>
-        <translation>Einführung</translation>
     </message>
     <message>
         <source>&amp;Bug report</source>
@@ -538,6 +570,38 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
     <message>
         <source>Choose the Windows system to work on</source>
         <translation>Das Windows-System wählen, mit dem gearbeitet wird</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Set as de&amp;fault</source>
+        <translation>Als &amp;Standard festlegen</translation>
+    </message>
+    <message>
+        <source>Refres&amp;h</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Show &amp;current logo setting</source>
+        <translation>Aktuelle Logo-Einstellun&amp;g anzeigen</translation>
+    </message>
+    <message>
+        <source>Random C&amp;hange</source>
+        <translation>Zu&amp;fallswechsel</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Tutorial</source>
+        <translation>&amp;Einführung</translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation>Inf&amp;o...</translation>
     </message>
 </context>
 <context>
@@ -756,20 +820,12 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <translation>&amp;Name des Logo-Sets:</translation>
     </message>
     <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
         <source>Default wait/shutdown screens</source>
         <translation>Standardbilder</translation>
     </message>
     <message>
         <source>Only startup logo</source>
         <translation>Nur Startlogo</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
     </message>
     <message>
         <source>Finis&amp;h</source>
@@ -788,10 +844,6 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <translation>Set a&amp;ktualisieren</translation>
     </message>
     <message>
-        <source>D&amp;elete set</source>
-        <translation>Set &amp;löschen</translation>
-    </message>
-    <message>
         <source>Delete &amp;all images</source>
         <translation>&amp;Alle Bilder löschen</translation>
     </message>
@@ -808,12 +860,8 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
         <translation>&amp;Löschen</translation>
     </message>
     <message>
-        <source>&amp;Refresh</source>
-        <translation>&amp;Aktualisieren</translation>
-    </message>
-    <message>
         <source>Set as &amp;LOGO.SYS</source>
-        <translation>Als &amp;LOGO.SYS festlegen</translation>
+        <translation>Als LO&amp;GO.SYS festlegen</translation>
     </message>
     <message>
         <source>Set as LOGO&amp;W.SYS</source>
@@ -838,6 +886,22 @@ Die Datei ist nicht vorhanden oder kann nicht gelesen werden.</translation>
     <message>
         <source>Preview of the selected picture</source>
         <translation>Vorschau des gewählten Bildes</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation>Set &amp;löschen</translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Name of the logo set</source>
+        <translation>Name des Logo-Sets</translation>
     </message>
 </context>
 <context>
@@ -891,6 +955,10 @@ Abschaltbildschirm</translation>
     <message>
         <source>Shutdown screen</source>
         <translation>Abschaltbildschirm</translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menüleiste</translation>
     </message>
 </context>
 <context>

@@ -301,6 +301,10 @@ The changes are not saved.</source>
         <source>Error Copying File or Folder</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Importing %1 of %2 folders</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LogoBrowserDialog</name>
@@ -314,6 +318,30 @@ The changes are not saved.</source>
     </message>
     <message>
         <source>LOGOS.SYS: shutdown screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add start-up screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add wait screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add shut-down screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete start-up screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete wait screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete shut-down screen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -372,22 +400,6 @@ The changes are not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>(demo machine)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  [shown now]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Attached to: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The demo machine Vistamond made for itself: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 could not be attached:
 %2</source>
         <translation type="unfinished"></translation>
@@ -409,6 +421,46 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     <message>
         <source>&quot;%1&quot; could not be detached:
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (made at its first use)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>made by hand: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disk image %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>drive %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  [shown now]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(demo machine)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo machine Vistamond made for itself: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attached to: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 — folder %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The machine folder given for this run: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -436,10 +488,6 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>D&amp;elete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delete selected logo set</source>
         <translation type="unfinished"></translation>
     </message>
@@ -464,10 +512,6 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Refresh</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Refreshed the logo sets list</source>
         <translation type="unfinished"></translation>
     </message>
@@ -480,15 +524,7 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show current &amp;logo setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show current logo setting</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rando&amp;m Change</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -501,10 +537,6 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tutorial</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -525,6 +557,38 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
     <message>
         <source>Choose the Windows system to work on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set as de&amp;fault</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refres&amp;h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show &amp;current logo setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Random C&amp;hange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tutorial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -742,19 +806,11 @@ The file does not exist or cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Default wait/shutdown screens</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Only startup logo</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -774,10 +830,6 @@ The file does not exist or cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>D&amp;elete set</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Delete &amp;all images</source>
         <translation type="unfinished"></translation>
     </message>
@@ -791,10 +843,6 @@ The file does not exist or cannot be read.</source>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Refresh</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -823,6 +871,22 @@ The file does not exist or cannot be read.</source>
     </message>
     <message>
         <source>Preview of the selected picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>De&amp;lete set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re&amp;fresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of the logo set</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -873,6 +937,10 @@ Shutdown screen</source>
     </message>
     <message>
         <source>Shutdown screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu bar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,6 +2,7 @@
 // Animated start-up screens from the command line: convert --animated-bar,
 // the animated range in info, and the frames of preview, through the built
 // vistamond program (VISTAMOND_BINARY).
+#include "pictures/BootScreen.h"
 #include "tests/pictures/BootFixtures.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -192,3 +194,52 @@ TEST_F(PreviewVerb, WrongWordsAndFilesThatAreNoLogoAreClearErrors)
 }
 
 } // namespace
+
+TEST_F(PreviewVerb, AnimationWritesOneAnimatedPngAndThumbnailsShowTheScreenAsAtBoot)
+{
+    const QString logo = path("LOGO.SYS");
+    ASSERT_TRUE(writeBytes(logo, bootLogo(busyIndex, 236)));
+    const QString animation = path("boot.png");
+    const VerbRun animated =
+        vistamond({QStringLiteral("preview"), logo, QStringLiteral("--animation"), animation});
+    ASSERT_EQ(animated.exitCode, 0) << animated.err.toStdString();
+    EXPECT_EQ(animated.out,
+              "Frames=20\nFrameSize=640 x 480\nStepMilliseconds=55\nAnimation=236-255\n");
+    const QByteArray png = readBytes(animation);
+    EXPECT_TRUE(png.contains("acTL"));
+    EXPECT_EQ(QImage::fromData(png, "PNG").size(), QSize(640, 480));
+
+    // The thumbnailer's call: no machine is made, the picture fills a 4:3
+    // PNG of the width asked for, each column of the logo two wide.
+    const QString thumbnail = path("thumbnail.png");
+    const QString machine = dir.filePath(QStringLiteral("m"));
+    QDir(machine).removeRecursively();
+    const VerbRun thumb =
+        vistamond({QStringLiteral("thumbnail"), logo, thumbnail, QStringLiteral("256")});
+    ASSERT_EQ(thumb.exitCode, 0) << thumb.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(machine));
+    const QImage shown(thumbnail);
+    ASSERT_EQ(shown.size(), QSize(256, 192));
+    const vistamond::pictures::BootScreen screen = vistamond::pictures::BootScreen::fromFile(logo);
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              screen.frameAt(0, QSize(256, 192)).convertToFormat(QImage::Format_RGB32));
+
+    // What is not a logo file, or a size that is none, writes nothing.
+    const QString photo = path("photo.bmp");
+    ASSERT_TRUE(
+        writeBytes(photo, encodeImage(filledImage(64, 48, qRgb(1, 2, 3), qRgb(4, 5, 6)), "bmp")));
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    for (const Case& refused :
+         {Case{{photo, path("none.png"), QStringLiteral("256")}, 1},
+          Case{{logo, path("none.png"), QStringLiteral("big")}, 2},
+          Case{{logo, path("none.png"), QStringLiteral("0")}, 2}, Case{{logo, path("none.png")}, 2},
+          Case{{logo, path("no folder/none.png"), QStringLiteral("128")}, 1}}) {
+        const VerbRun run = vistamond(QStringList{QStringLiteral("thumbnail")} + refused.arguments);
+        EXPECT_EQ(run.exitCode, refused.exitCode) << refused.arguments.join(u' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path("none.png")));
+    }
+}

@@ -326,6 +326,39 @@ TEST_F(Maintenance, ImportAppendsDroppedFoldersAndIgnoresFiles)
     EXPECT_EQ(f.list.countLabel().caption, " 3 logo sets");
 }
 
+TEST_F(Maintenance, AnImportOfManySetsCanStopBetweenTwoSetsAndKeepsEachSetWhole)
+{
+    for (const char* name : {"One", "Two", "Three", "Four"}) {
+        f.machine.writeFile(QStringLiteral("C:\\Drop\\%1\\LOGO.SYS").arg(QLatin1String(name)),
+                            name);
+        f.machine.writeFile(QStringLiteral("C:\\Drop\\%1\\LOGOW.SYS").arg(QLatin1String(name)),
+                            name);
+    }
+    list();
+    f.prompter.stopBeforeStep = 2;
+    const ImportReport report = f.library().importFolders(
+        {"C:\\Drop\\One", "C:\\Drop\\Two", "C:\\Drop\\Three", "C:\\Drop\\Four"});
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.added, 2);
+    // The progress counts the sets; asked to stop before the third, the
+    // import closes its display and goes no further.
+    EXPECT_EQ(f.prompter.cancellableSteps, QStringList({"0/4", "1/4", "2/4", "4/4"}));
+    EXPECT_EQ(f.listTexts(), QStringList({"One", "Two"}));
+    for (const char* name : {"One", "Two"}) {
+        EXPECT_EQ(f.read(QStringLiteral("C:\\Logos\\%1\\LOGOW.SYS").arg(QLatin1String(name))),
+                  QByteArray(name));
+    }
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\Three"));
+    EXPECT_FALSE(f.machine.exists("C:\\Logos\\Four"));
+
+    // One folder is no batch: no progress of sets, nothing to stop.
+    f.prompter.cancellableSteps.clear();
+    f.prompter.stopBeforeStep = 0;
+    EXPECT_FALSE(f.library().importFolders({"C:\\Drop\\Three"}).cancelled);
+    EXPECT_TRUE(f.prompter.cancellableSteps.isEmpty());
+    EXPECT_EQ(f.listTexts(), QStringList({"One", "Two", "Three"}));
+}
+
 TEST_F(Maintenance, ImportOverAnExistingSetAsksWithNoAsDefault)
 {
     f.makeSet("Summer");

@@ -109,6 +109,13 @@ TEST(Machine, ChoiceOfFolder)
     EXPECT_EQ(Machine::chooseMachineFolder({}), QStringLiteral("/from/env"));
     qunsetenv("VISTAMOND_MACHINE");
     EXPECT_EQ(Machine::chooseMachineFolder({}), QStringLiteral("/xdg/vistamond/machine"));
+    // A relative data folder is not one: the base-directory rules ignore it.
+    for (const char* data : {"", "relative/xdg"}) {
+        qputenv("XDG_DATA_HOME", data);
+        EXPECT_EQ(Machine::defaultMachineFolder(),
+                  QDir::homePath() + QStringLiteral("/.local/share/vistamond/machine"))
+            << data;
+    }
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Machine::defaultMachineFolder(),
               QDir::homePath() + QStringLiteral("/.local/share/vistamond/machine"));

@@ -3,6 +3,7 @@
 
 #include "platform/Trash.h"
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,34 +107,75 @@ TEST_F(MachineTest, TrashFollowsTheDesktopTrashLayout)
     EXPECT_FALSE(trash.moveToTrash(data));
 }
 
+namespace {
+
+// Mounts made by these tests go into a mount namespace of this process's
+// own, whose mounts do not propagate to the host, so that nothing is left
+// mounted there even when a test stops half-way.
+bool enterPrivateMountNamespace()
+{
+    static const bool entered = ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return entered;
+}
+
+// A small tmpfs mounted on a new folder inside the test's temporary folder:
+// a file system apart from the rest, with its top folder (where a volume's
+// trash lies) among the test's own files.
+class ScratchVolume {
+public:
+    explicit ScratchVolume(const QString& point) : m_point(QFile::encodeName(point))
+    {
+        m_mounted = QDir().mkpath(point) && enterPrivateMountNamespace() &&
+                    ::mount("tmpfs", m_point.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            "size=4m,mode=0755") == 0;
+    }
+    ~ScratchVolume()
+    {
+        if (m_mounted) {
+            ::umount2(m_point.constData(), MNT_DETACH);
+        }
+    }
+    ScratchVolume(const ScratchVolume&) = delete;
+    ScratchVolume& operator=(const ScratchVolume&) = delete;
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_point;
+    bool m_mounted = false;
+};
+
+} // namespace
+
 TEST(Trash, OtherVolumesUseTheirOwnTrashOrACopy)
 {
     QTemporaryDir home;
-    QTemporaryDir volume(QStringLiteral("/dev/shm/vistamond-test-XXXXXX"));
-    struct stat homeInfo {
-    }, volumeInfo{};
-    if (!volume.isValid() || ::stat(QFile::encodeName(home.path()).constData(), &homeInfo) != 0 ||
-        ::stat(QFile::encodeName(volume.path()).constData(), &volumeInfo) != 0 ||
-        homeInfo.st_dev == volumeInfo.st_dev)
-        GTEST_SKIP() << "no second file system to trash from";
-    const QString topTrash = QStringLiteral("/dev/shm/.Trash-%1").arg(::getuid());
-    if (QFileInfo::exists(topTrash) || QFileInfo::exists(QStringLiteral("/dev/shm/.Trash")))
-        GTEST_SKIP() << "the volume has a trash of its own already";
+    QTemporaryDir scratch;
+    const QString top = scratch.path() + QStringLiteral("/volume");
+    const ScratchVolume volume(top);
+    if (!volume.isMounted()) {
+        GTEST_SKIP() << "mounting a tmpfs in a private mount namespace needs rights this user "
+                        "does not have";
+    }
+    const QString folder = top + QStringLiteral("/sets");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString topTrash = top + QStringLiteral("/.Trash-%1").arg(::getuid());
 
     const Trash trash(home.path() + QStringLiteral("/Trash"));
     auto make = [&](const QString& name, const QByteArray& data) {
-        QFile file(volume.path() + QLatin1Char('/') + name);
+        QFile file(folder + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);
     };
     make(QStringLiteral("one.bmp"), "one");
-    const auto moved = trash.moveToTrash(volume.path() + QStringLiteral("/one.bmp"));
+    const auto moved = trash.moveToTrash(folder + QStringLiteral("/one.bmp"));
     ASSERT_TRUE(moved) << moved.message().toStdString();
     EXPECT_EQ(readAll(topTrash + QStringLiteral("/files/one.bmp")), "one");
     const Info info = readInfo(topTrash + QStringLiteral("/info/one.bmp.trashinfo"));
     // Relative to the volume's top folder.
-    EXPECT_EQ(info.path, QFile::encodeName(volume.path().mid(9) + QStringLiteral("/one.bmp")));
+    EXPECT_EQ(info.path, "sets/one.bmp");
     EXPECT_EQ(QFileInfo(topTrash).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_TRUE(entries(home.path() + QStringLiteral("/Trash/files")).isEmpty());
     QDir(topTrash).removeRecursively();
 
     // Without a usable volume trash the entry is copied into the home
@@ -143,13 +185,13 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashOrACopy)
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     make(QStringLiteral("two.bmp"), "two");
-    const auto copied = trash.moveToTrash(volume.path() + QStringLiteral("/two.bmp"));
+    const auto copied = trash.moveToTrash(folder + QStringLiteral("/two.bmp"));
     QFile::remove(topTrash);
     ASSERT_TRUE(copied) << copied.message().toStdString();
     EXPECT_EQ(readAll(trash.homeTrash() + QStringLiteral("/files/two.bmp")), "two");
-    EXPECT_FALSE(QFileInfo::exists(volume.path() + QStringLiteral("/two.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/two.bmp")));
     EXPECT_EQ(readInfo(trash.homeTrash() + QStringLiteral("/info/two.bmp.trashinfo")).path,
-              QFile::encodeName(volume.path() + QStringLiteral("/two.bmp")));
+              QFile::encodeName(folder + QStringLiteral("/two.bmp")));
 }
 
 namespace {
@@ -184,7 +226,8 @@ TEST(Trash, ABindMountedFolderUsesItsMountsTrashNeverTheHostRoot)
     const QString mounted = temp.path() + QStringLiteral("/machine");
     ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/drive_c")));
     ASSERT_TRUE(QDir().mkpath(mounted));
-    if (::mount(QFile::encodeName(source).constData(), QFile::encodeName(mounted).constData(),
+    if (!enterPrivateMountNamespace() ||
+        ::mount(QFile::encodeName(source).constData(), QFile::encodeName(mounted).constData(),
                 nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "bind mounts need rights this user does not have";
     struct Unmount {
@@ -216,13 +259,15 @@ TEST(Trash, AFileOnTheRootFileSystemIsCopiedHomeNotTrashedAtTheRoot)
     // top folder is the host's root: the root gets no trash; the home trash
     // takes a copy.
     QTemporaryDir files;
-    QTemporaryDir home(QStringLiteral("/dev/shm/vistamond-test-XXXXXX"));
-    if (!home.isValid() || sameDevice(files.path(), home.path()) ||
-        !sameDevice(files.path(), QStringLiteral("/")))
-        GTEST_SKIP() << "needs a temporary folder on the root file system and /dev/shm apart";
-    if (QFileInfo::exists(hostRootTrash))
+    const ScratchVolume home(files.path() + QStringLiteral("/home"));
+    if (!home.isMounted() || !sameDevice(files.path(), QStringLiteral("/"))) {
+        GTEST_SKIP() << "needs a temporary folder on the root file system and a tmpfs mounted "
+                        "in a private mount namespace";
+    }
+    if (QFileInfo::exists(hostRootTrash)) {
         GTEST_SKIP() << "the host's root has a trash already";
-    const Trash trash(home.path() + QStringLiteral("/Trash"));
+    }
+    const Trash trash(files.path() + QStringLiteral("/home/Trash"));
 
     writeFile(files.path() + QStringLiteral("/one.bmp"), "one");
     const auto moved = trash.moveToTrash(files.path() + QStringLiteral("/one.bmp"));

@@ -28,4 +28,11 @@ void ScriptedPrompter::progress(const QString& text, int done, int total)
     ++progressReports;
 }
 
+bool ScriptedPrompter::cancellableProgress(const QString& text, int done, int total)
+{
+    (void)text;
+    cancellableSteps << QStringLiteral("%1/%2").arg(done).arg(total);
+    return stopBeforeStep < 0 || done < stopBeforeStep || done >= total;
+}
+
 } // namespace vistamond::testing

@@ -40,12 +40,18 @@ public:
                      core::DefaultButton defaultButton) override;
     void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
     void progress(const QString& text, int done, int total) override;
+    // Records the step; asks to stop once stopBeforeStep steps are done.
+    bool cancellableProgress(const QString& text, int done, int total) override;
 
     AfterScript afterScript = AfterScript::DefaultButton;
     QList<core::Answer> answers;
     QList<Question> questions;
     QList<Message> messages;
     int progressReports = 0;
+    // The cancellable reports, as "done/total", and the step before which
+    // the work is asked to stop (-1: never).
+    QStringList cancellableSteps;
+    int stopBeforeStep = -1;
 };
 
 } // namespace vistamond::testing

@@ -15,6 +15,7 @@
 #include "ui/common/BusyPointer.h"
 #include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
+#include "ui/common/MenuKeys.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/BootPreviewDialog.h"
 #include "ui/dialogs/PictureActionRunner.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -116,6 +119,19 @@ void LogoBrowserDialog::connectControls()
     m_pictureBox->installEventFilter(this);
     connect(m_pictureBox, &PictureBox::mouseReleased, this,
             [this](Qt::MouseButton button) { onPictureReleased(button); });
+    // From the keyboard: the current item is previewed, as a click previews
+    // it; the Menu key and Shift+F10 open the Manage menu at it.
+    connect(m_fileView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { onFilePressed(current); });
+    connect(&m_model->files(), &QAbstractItemModel::modelReset, this,
+            &LogoBrowserDialog::onFolderFilled, Qt::QueuedConnection);
+    openMenuFromKeys(m_fileView, [this](QPoint at) { m_manageMenu->popup(at); });
+    // The preview and the slots answer Enter and the menu keys as they
+    // answer the left and the right click.
+    connect(m_pictureBox, &PictureBox::activated, this,
+            [this] { onPictureReleased(Qt::LeftButton); });
+    connect(m_pictureBox, &PictureBox::menuRequested, this,
+            [this] { onPictureReleased(Qt::RightButton); });
 
     connect(m_completeSetOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_rendering) {
@@ -153,6 +169,10 @@ void LogoBrowserDialog::connectControls()
         connect(m_slotBoxes[i], &PictureBox::mouseReleased, this,
                 [this, i](Qt::MouseButton button) { onSlotReleased(i, button); });
         m_slotBoxes[i]->installEventFilter(this);
+        connect(m_slotBoxes[i], &PictureBox::activated, this,
+                [this, i] { onSlotReleased(i, Qt::LeftButton); });
+        connect(m_slotBoxes[i], &PictureBox::menuRequested, this,
+                [this, i] { onSlotReleased(i, Qt::RightButton); });
         connect(m_setLogoActions[i], &QAction::triggered, this,
                 [this, i] { onSetLogoTriggered(i); });
     }
@@ -431,6 +451,42 @@ void LogoBrowserDialog::onFileDoubleClicked()
     }
 }
 
+void LogoBrowserDialog::onFileEntered()
+{
+    const std::optional<int> row = currentRow();
+    if (!row) {
+        return;
+    }
+    compose::PictureFolderModel& files = m_model->files();
+    if (files.open(*row) == compose::Opened::Folder) {
+        m_pathLabel->setText(files.folderCaption(compose::CaptionForm::Shortened));
+        return;
+    }
+    m_model->previewEntry(*row);
+    if (!m_model->imageUsable() || !m_model->addEnabled()) {
+        QApplication::beep();
+        return;
+    }
+    for (int i = 0; i < compose::ComposeModel::slotCount; ++i) {
+        if (m_model->slotShown(i) && m_model->slot(i).picture.isNull()) {
+            m_model->placePreview(i);
+            return;
+        }
+    }
+    // Every slot holds a picture already: which one to replace is the
+    // user's choice (the Manage menu's "Set as", or a slot's Add).
+    QApplication::beep();
+}
+
+void LogoBrowserDialog::onFolderFilled()
+{
+    const QString folder = m_model->files().currentFolder();
+    if (folder.compare(m_filledFolder, Qt::CaseInsensitive) != 0) {
+        m_filledFolder = folder;
+        m_fileView->scrollToTop();
+    }
+}
+
 void LogoBrowserDialog::goUpOneFolder()
 {
     compose::PictureFolderModel& files = m_model->files();
@@ -549,26 +605,54 @@ void LogoBrowserDialog::startDrag(QWidget* source)
     drag->exec(Qt::CopyAction);
 }
 
+std::optional<QString> LogoBrowserDialog::droppedPicture(const QMimeData& data) const
+{
+    // One picture at a time, as the list drags them: the first file of the
+    // list, when it lies on a drive of the machine (a file elsewhere could
+    // not be read as the pictures of the list are).
+    const QList<QUrl> urls = data.urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) {
+        return std::nullopt;
+    }
+    const std::optional<QString> drivePath =
+        m_context.program.machine.drivePath(urls.front().toLocalFile());
+    if (!drivePath || !compose::isPictureName(*drivePath)) {
+        return std::nullopt;
+    }
+    return drivePath;
+}
+
 bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    for (int i = 0; i < 3; ++i) {
-        if (watched != m_slotBoxes[i]) {
-            continue;
+    const auto slot = std::find(m_slotBoxes.begin(), m_slotBoxes.end(), watched);
+    const bool dropTarget = slot != m_slotBoxes.end() || watched == m_pictureBox;
+    if (dropTarget && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const bool fromList = slot != m_slotBoxes.end() &&
+                              drag->mimeData()->hasFormat(QString::fromLatin1(previewDragMimeType));
+        if (fromList || droppedPicture(*drag->mimeData())) {
+            drag->acceptProposedAction();
+            return true;
         }
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (drag->mimeData()->hasFormat(QString::fromLatin1(previewDragMimeType))) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        } else if (event->type() == QEvent::Drop) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData()->hasFormat(QString::fromLatin1(previewDragMimeType))) {
-                drop->acceptProposedAction();
-                onSlotDropped(i);
-                return true;
-            }
+    } else if (dropTarget && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const int index = slot != m_slotBoxes.end() ? int(slot - m_slotBoxes.begin()) : -1;
+        if (index >= 0 && drop->mimeData()->hasFormat(QString::fromLatin1(previewDragMimeType))) {
+            drop->acceptProposedAction();
+            onSlotDropped(index);
+            return true;
         }
+        if (const std::optional<QString> picture = droppedPicture(*drop->mimeData())) {
+            drop->acceptProposedAction();
+            // A file from a file manager is previewed first, as a click in
+            // the list previews it, and then placed as the preview is.
+            if (m_model->previewDroppedFile(*picture) && index >= 0) {
+                onSlotDropped(index);
+            }
+            return true;
+        }
+    }
+    if (slot != m_slotBoxes.end()) {
         return QDialog::eventFilter(watched, event);
     }
 
@@ -583,8 +667,17 @@ bool LogoBrowserDialog::eventFilter(QObject* watched, QEvent* event)
     }
 
     if (watched == m_fileView && event->type() == QEvent::KeyPress) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace) {
             goUpOneFolder();
+            return true;
+        }
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // Refilling the view runs once the key has been handled, as for
+            // the double-click.
+            QMetaObject::invokeMethod(this, &LogoBrowserDialog::onFileEntered,
+                                      Qt::QueuedConnection);
             return true;
         }
     }

@@ -27,6 +27,7 @@ class QGroupBox;
 class QLabel;
 class QListView;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 
@@ -119,7 +120,14 @@ private:
     bool selectDrive(const QString& drive);
     QString driveText() const;
     void goUpOneFolder();
+    // Enter in the file view: opens a folder, or places the picture in the
+    // first empty slot that the chosen kind of set shows.
+    void onFileEntered();
+    // A new folder is shown from its top, ".." first.
+    void onFolderFilled();
     std::optional<int> currentRow() const;
+    // The picture a drop from a file manager carries, as a drive path.
+    std::optional<QString> droppedPicture(const QMimeData& data) const;
     void runPictureAction(const QString& path, Qt::MouseButton button);
     void startDrag(QWidget* source);
 
@@ -138,6 +146,7 @@ private:
     bool m_activated = false;
     bool m_rendering = false;
     std::optional<QPoint> m_pressPosition;
+    QString m_filledFolder;
 
     QLabel* m_selectLabel = nullptr;
     QComboBox* m_driveCombo = nullptr;

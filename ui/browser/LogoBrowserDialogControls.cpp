@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -30,6 +31,18 @@
 namespace vistamond::ui {
 
 namespace {
+
+// The slots' buttons, for a screen reader: each says which screen it is for.
+const std::array<const char*, 3> addNames{
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add start-up screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add wait screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Add shut-down screen"),
+};
+const std::array<const char*, 3> deleteNames{
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete start-up screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete wait screen"),
+    QT_TRANSLATE_NOOP("LogoBrowserDialog", "Delete shut-down screen"),
+};
 
 const std::array<const char*, 3> slotToolTips{
     QT_TRANSLATE_NOOP("LogoBrowserDialog", "LOGO.SYS: startup screen"),
@@ -89,6 +102,7 @@ void LogoBrowserDialog::buildControls()
     m_pictureBox = new PictureBox(this);
     m_pictureBox->setObjectName(QStringLiteral("CurView"));
     m_pictureBox->setAccessibleName(tr("Preview of the selected picture"));
+    m_pictureBox->setAcceptDrops(true);
     m_pictureBox->setGeometry(twipsRect(4440, 120, 2775, 2415));
 
     m_imageInfoLabel = new QLabel(this);
@@ -127,6 +141,8 @@ void LogoBrowserDialog::buildControls()
     m_setNameCombo->setObjectName(QStringLiteral("NameLogoSet"));
     m_setNameCombo->setGeometry(twipsRect(4440, 4275, 2775, 315));
     m_setNameCombo->setEditable(true);
+    // The text field inside speaks for itself too, under the label's words.
+    m_setNameCombo->lineEdit()->setAccessibleName(tr("Name of the logo set"));
     m_setNameCombo->setInsertPolicy(QComboBox::NoInsert);
     // The name is what the user types, letter by letter; completing it from
     // the list would put the name of another set into the box.
@@ -137,8 +153,9 @@ void LogoBrowserDialog::buildControls()
                                             twipsRect(1680, 3840, 1095, 495),
                                             twipsRect(3120, 3840, 1095, 495)};
     for (int i = 0; i < 3; ++i) {
-        m_addButtons[i] = new QPushButton(tr("Add"), this);
+        m_addButtons[i] = new QPushButton(tr("&Add"), this);
         m_addButtons[i]->setObjectName(QStringLiteral("AddButton%1").arg(i));
+        m_addButtons[i]->setAccessibleName(tr(addNames[i]));
         m_addButtons[i]->setGeometry(twipsRect(slotLefts[i], 3000, 1335, 375));
         m_addButtons[i]->setEnabled(false);
 
@@ -158,8 +175,9 @@ void LogoBrowserDialog::buildControls()
         setReadableTextColour(m_missingLabels[i], QColor(0, 0, 255));
         m_missingLabels[i]->hide();
 
-        m_clearButtons[i] = new QPushButton(tr("Delete"), this);
+        m_clearButtons[i] = new QPushButton(tr("&Delete"), this);
         m_clearButtons[i]->setObjectName(QStringLiteral("DeleteButton%1").arg(i));
+        m_clearButtons[i]->setAccessibleName(tr(deleteNames[i]));
         m_clearButtons[i]->setGeometry(twipsRect(slotLefts[i], 4680, 1335, 375));
     }
 
@@ -186,14 +204,19 @@ void LogoBrowserDialog::buildControls()
     }
 
     // Tab walks the left column from top to bottom (the drive, the file list,
-    // the Add buttons, the Delete buttons under the slots, the animated bar),
-    // then the right one.
+    // the Add buttons, the slots, the Delete buttons under them, the animated
+    // bar), then the right one from the preview down.
+    m_pictureBox->setKeyboardActions(true);
+    for (PictureBox* box : m_slotBoxes)
+        box->setKeyboardActions(true);
     QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
     for (QPushButton* button : m_addButtons)
         tabOrder << button;
+    for (PictureBox* box : m_slotBoxes)
+        tabOrder << box;
     for (QPushButton* button : m_clearButtons)
         tabOrder << button;
-    tabOrder << m_animatedBarCheck;
+    tabOrder << m_animatedBarCheck << m_pictureBox;
     tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
              << m_setNameCombo << m_actionButton << m_closeButton;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
@@ -205,7 +228,7 @@ void LogoBrowserDialog::buildControls()
     m_saveActions[0]->setObjectName(QStringLiteral("OkButton0"));
     m_saveActions[1] = m_actionMenu->addAction(tr("Up&date set"));
     m_saveActions[1]->setObjectName(QStringLiteral("OkButton1"));
-    m_deleteSetAction = m_actionMenu->addAction(tr("D&elete set"));
+    m_deleteSetAction = m_actionMenu->addAction(tr("De&lete set"));
     m_deleteSetAction->setObjectName(QStringLiteral("EliminaSetBtn"));
     m_clearAllAction = m_actionMenu->addAction(tr("Delete &all images"));
     m_clearAllAction->setObjectName(QStringLiteral("ClearAllButton"));
@@ -218,7 +241,7 @@ void LogoBrowserDialog::buildControls()
     m_deleteAction = m_manageMenu->addAction(tr("&Delete"));
     m_deleteAction->setObjectName(QStringLiteral("ItmDelete"));
     m_deleteAction->setShortcut(QKeySequence(Qt::Key_Delete));
-    m_refreshAction = m_manageMenu->addAction(tr("&Refresh"));
+    m_refreshAction = m_manageMenu->addAction(tr("Re&fresh"));
     m_refreshAction->setObjectName(QStringLiteral("itmRefresh"));
     m_refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     m_manageMenu->addSeparator();

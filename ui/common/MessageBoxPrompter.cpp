@@ -41,6 +41,7 @@ QWidget* MessageBoxPrompter::boxParent() const
 MessageBoxPrompter::~MessageBoxPrompter()
 {
     delete m_progress;
+    delete m_batch;
 }
 
 core::Answer MessageBoxPrompter::ask(const QString& text, const QString& title,
@@ -63,24 +64,63 @@ void MessageBoxPrompter::tell(const QString& text, const QString& title, core::M
     box.exec();
 }
 
+QProgressDialog* MessageBoxPrompter::makeProgressDialog(bool cancellable)
+{
+    auto* dialog = new QProgressDialog(boxParent());
+    dialog->setObjectName(QString::fromLatin1(progressObjectName));
+    dialog->setWindowTitle(core::programTitle);
+    if (!cancellable) {
+        dialog->setCancelButton(nullptr);
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    // A dialog that flashes up for a moment would only distract.
+    dialog->setMinimumDuration(progressDelayMilliseconds);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    return dialog;
+}
+
 void MessageBoxPrompter::progress(const QString& text, int done, int total)
 {
+    if (m_batch) {
+        // A step of cancellable work: its own progress in the same dialog.
+        m_batch->setLabelText(total > 0 && done < total ? m_batchText + u'\n' + text : m_batchText);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
     if (total <= 0 || done >= total) {
         delete m_progress;
         m_progress = nullptr;
         return;
     }
     if (!m_progress) {
-        m_progress = new QProgressDialog(boxParent());
-        m_progress->setWindowTitle(core::programTitle);
-        m_progress->setCancelButton(nullptr);
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setMinimumDuration(0);
+        m_progress = makeProgressDialog(false);
     }
     m_progress->setLabelText(text);
     m_progress->setMaximum(total);
     m_progress->setValue(done);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool MessageBoxPrompter::cancellableProgress(const QString& text, int done, int total)
+{
+    if (total <= 0 || done >= total) {
+        delete m_batch;
+        m_batch = nullptr;
+        return true;
+    }
+    if (!m_batch) {
+        m_batch = makeProgressDialog(true);
+        m_batch->setMaximum(total);
+    }
+    m_batchText = text;
+    m_batch->setLabelText(text);
+    m_batch->setValue(done);
+    // The Cancel button is clicked with the mouse or the keyboard: user
+    // input is taken here, and the dialog, window-modal, keeps it from the
+    // window below.
+    QApplication::processEvents();
+    return !m_batch->wasCanceled();
 }
 
 } // namespace vistamond::ui

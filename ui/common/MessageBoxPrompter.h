@@ -25,7 +25,16 @@ public:
     core::Answer ask(const QString& text, const QString& title,
                      core::DefaultButton defaultButton) override;
     void tell(const QString& text, const QString& title, core::MessageIcon icon) override;
+    // A progress dialog, shown only once the work has lasted half a second
+    // (quick work shows nothing). Cancellable work has a Cancel button;
+    // while it runs, the progress of its steps goes into its text.
     void progress(const QString& text, int done, int total) override;
+    bool cancellableProgress(const QString& text, int done, int total) override;
+
+    // How long work runs before its progress dialog shows.
+    static constexpr int progressDelayMilliseconds = 500;
+    // The object name of the progress dialog.
+    static constexpr const char* progressObjectName = "VistamondProgress";
 
     // The object name every box of this prompter carries, so that a test
     // (or an accessibility tool) can find the box among the top-level widgets.
@@ -33,9 +42,14 @@ public:
 
 private:
     QWidget* boxParent() const;
+    QProgressDialog* makeProgressDialog(bool cancellable);
 
     QPointer<QWidget> m_owner;
     QProgressDialog* m_progress = nullptr;
+    // The cancellable work's dialog and its own text, under which its
+    // steps' progress is shown.
+    QProgressDialog* m_batch = nullptr;
+    QString m_batchText;
 };
 
 } // namespace vistamond::ui

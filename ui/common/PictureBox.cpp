@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/PictureBox.h"
 
+#include "ui/common/MenuKeys.h"
+
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +19,7 @@ constexpr int frameWidth = 2;
 
 PictureBox::PictureBox(QWidget* parent, Fit fit) : QWidget(parent), m_fit(fit)
 {
+    installAccessibility();
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_canvas, &pictures::PictureCanvas::pictureChanged, this,
             qOverload<>(&QWidget::update));
@@ -102,6 +106,77 @@ void PictureBox::setKeyboardActions(bool on)
     setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void PictureBox::pressFromAssistant()
+{
+    if (hasKeyboardActions()) {
+        Q_EMIT activated();
+    }
+}
+
+void PictureBox::showMenuFromAssistant()
+{
+    if (hasKeyboardActions()) {
+        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+    }
+}
+
+namespace {
+
+class AccessiblePictureBox : public QAccessibleWidget {
+public:
+    explicit AccessiblePictureBox(PictureBox* box)
+        : QAccessibleWidget(box,
+                            box->hasKeyboardActions() ? QAccessible::Button : QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return box()->hasKeyboardActions() ? QAccessible::Button : QAccessible::Graphic;
+    }
+
+    QStringList actionNames() const override
+    {
+        return box()->hasKeyboardActions()
+                   ? QStringList{pressAction(), showMenuAction(), setFocusAction()}
+                   : QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction()) {
+            box()->pressFromAssistant();
+        } else if (actionName == showMenuAction()) {
+            box()->showMenuFromAssistant();
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* pictureBoxAccessibility(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("vistamond::ui::PictureBox") && object &&
+        object->isWidgetType()) {
+        return new AccessiblePictureBox(static_cast<PictureBox*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void PictureBox::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureBoxAccessibility);
+        return true;
+    }();
+    (void)installed;
+}
+
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
     if (focusPolicy() != Qt::NoFocus) {
@@ -114,12 +189,13 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
             Q_EMIT activated();
             event->accept();
             return;
-        case Qt::Key_Menu:
+        default:
+            break;
+        }
+        if (isMenuKey(*event)) {
             Q_EMIT menuRequested(mapToGlobal(rect().center()));
             event->accept();
             return;
-        default:
-            break;
         }
     }
     QWidget::keyPressEvent(event);
@@ -128,9 +204,14 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
 void PictureBox::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click is reported with the released button, as the windows
-    // want it; only the keyboard's request (Shift+F10) comes through here.
+    // want it, and the keys when they are pressed (keyPressEvent). A
+    // request without a key press (a screen reader's "show menu") opens the
+    // pop-up here; the request Qt makes after the keys, while the pop-up they
+    // opened is up, does not open it twice.
     if (focusPolicy() != Qt::NoFocus && event->reason() == QContextMenuEvent::Keyboard) {
-        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        if (!menuIsOpen()) {
+            Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        }
         event->accept();
         return;
     }

@@ -46,6 +46,17 @@ public:
     // picture's actions from the keyboard: Enter or Space as a left click
     // (activated), the Menu key or Shift+F10 as a right click (menuRequested).
     void setKeyboardActions(bool on);
+    bool hasKeyboardActions() const { return focusPolicy() != Qt::NoFocus; }
+
+    // What a screen reader's "press" and "show menu" do: the same as Enter
+    // and the Menu key.
+    void pressFromAssistant();
+    void showMenuFromAssistant();
+
+    // Makes a screen reader meet each box as what it is: a button (it has
+    // keyboard actions) or an image, named by its accessible name, rather
+    // than as an unnamed filler. The first box installs it.
+    static void installAccessibility();
 
 Q_SIGNALS:
     // A mouse button was released over the box: the button released and the

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ constexpr int nameRole = Qt::UserRole;
 constexpr int folderRole = Qt::UserRole + 1;
 constexpr int detailRole = Qt::UserRole + 2;
 constexpr int sourceRole = Qt::UserRole + 3;
+constexpr int attachedRole = Qt::UserRole + 4;
 
 // The dialog's caption, also that of its messages.
 QString title()
@@ -138,34 +140,93 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
     fill(std::nullopt);
 }
 
+namespace {
+
+// A text of the dialog, marked for the translation where it is written.
+QString chooserText(const char* text)
+{
+    return QCoreApplication::translate("MachineChooserDialog", text);
+}
+
+// What a machine is attached to, in the user's language.
+QString attachmentText(const platform::MachineChoice& choice)
+{
+    if (choice.name.isEmpty()) {
+        return QFileInfo(choice.folder).isDir()
+                   ? choice.folder
+                   : chooserText(
+                         QT_TRANSLATE_NOOP("MachineChooserDialog", "%1 (made at its first use)"))
+                         .arg(choice.folder);
+    }
+    if (choice.source.isEmpty()) {
+        return chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "made by hand: %1"))
+            .arg(choice.folder);
+    }
+    return (choice.image ? chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "disk image %1"))
+                         : chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "drive %1")))
+        .arg(choice.source);
+}
+
+} // namespace
+
 void MachineChooserDialog::fill(const std::optional<QString>& select)
 {
     m_list->clear();
     int shownRow = -1;
     int selectRow = -1;
-    for (const platform::MachineChoice& choice : platform::machineChoices()) {
-        const bool shown = platform::isSameMachineFolder(choice.folder, m_shownFolder);
-        QString text = choice.name.isEmpty()
-                           ? QCoreApplication::translate("MachineChooserDialog", "(demo machine)")
-                           : choice.name;
-        if (!choice.name.isEmpty())
-            text += QStringLiteral(" \u2014 ") + choice.attachedTo;
-        if (shown)
-            text += QCoreApplication::translate("MachineChooserDialog", "  [shown now]");
-        auto* item = new QListWidgetItem(text, m_list);
-        item->setData(nameRole, choice.name);
-        item->setData(folderRole, choice.folder);
-        item->setData(detailRole, choice.attachedTo);
-        item->setData(sourceRole, choice.source);
-        item->setToolTip(choice.attachedTo);
+    auto add = [&](const QString& text, const QString& name, const QString& folder,
+                   const QString& attachedTo, const QString& detail, const QString& source,
+                   bool attached) {
+        const bool shown = platform::isSameMachineFolder(folder, m_shownFolder);
+        auto* item = new QListWidgetItem(
+            shown ? text + chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "  [shown now]"))
+                  : text,
+            m_list);
+        item->setData(nameRole, name);
+        item->setData(folderRole, folder);
+        item->setData(detailRole, detail);
+        item->setData(sourceRole, source);
+        item->setData(attachedRole, attached);
+        item->setToolTip(attachedTo);
         if (shown) {
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
             shownRow = m_list->count() - 1;
         }
-        if (select && *select == choice.name)
+        if (select && *select == name) {
             selectRow = m_list->count() - 1;
+        }
+    };
+    for (const platform::MachineChoice& choice : platform::machineChoices()) {
+        const QString attachedTo = attachmentText(choice);
+        if (choice.name.isEmpty()) {
+            add(chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "(demo machine)")), QString(),
+                choice.folder, attachedTo,
+                chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog",
+                                              "The demo machine Vistamond made for itself: %1"))
+                    .arg(attachedTo),
+                QString(), false);
+        } else {
+            add(choice.name + QStringLiteral(" \u2014 ") + attachedTo, choice.name, choice.folder,
+                attachedTo,
+                chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "Attached to: %1"))
+                    .arg(attachedTo),
+                choice.source, true);
+        }
+    }
+    // A machine folder given for this run (--machine DIR, VISTAMOND_MACHINE)
+    // that is neither the demo machine nor an attached one is listed too, so
+    // that OK without a change keeps it, and the window can come back to it.
+    if (shownRow < 0 && !m_shownFolder.isEmpty()) {
+        const QString folder = QDir::cleanPath(QFileInfo(m_shownFolder).absoluteFilePath());
+        add(chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog", "%1 — folder %2"))
+                .arg(QFileInfo(folder).fileName(), folder),
+            folder, folder, folder,
+            chooserText(QT_TRANSLATE_NOOP("MachineChooserDialog",
+                                          "The machine folder given for this run: %1"))
+                .arg(folder),
+            QString(), false);
     }
     m_list->setCurrentRow(selectRow >= 0 ? selectRow : std::max(shownRow, 0));
     updateButtons();
@@ -193,16 +254,12 @@ bool MachineChooserDialog::selectMachine(const QString& name)
 void MachineChooserDialog::updateButtons()
 {
     const QListWidgetItem* item = m_list->currentItem();
-    const bool attached = item && !item->data(nameRole).toString().isEmpty();
-    if (!item)
+    const bool attached = item && item->data(attachedRole).toBool();
+    if (!item) {
         m_detail->clear();
-    else
-        m_detail->setText(
-            (attached
-                 ? QCoreApplication::translate("MachineChooserDialog", "Attached to: ")
-                 : QCoreApplication::translate("MachineChooserDialog",
-                                               "The demo machine Vistamond made for itself: ")) +
-            item->data(detailRole).toString());
+    } else {
+        m_detail->setText(item->data(detailRole).toString());
+    }
     // The demo machine is not attached, so there is nothing to detach.
     m_detach->setEnabled(attached);
     m_ok->setEnabled(item != nullptr);
@@ -261,8 +318,9 @@ void MachineChooserDialog::detachSelected()
     if (!item)
         return;
     const QString name = item->data(nameRole).toString();
-    if (name.isEmpty())
+    if (!item->data(attachedRole).toBool()) {
         return;
+    }
     core::Prompter::ParentWindowScope overChooser(m_prompter, this);
     if (platform::isSameMachineFolder(item->data(folderRole).toString(), m_shownFolder)) {
         m_prompter.warn(

@@ -36,7 +36,8 @@ HostPickers desktopHostPickers();
 // what it is attached to, the one the main window shows marked; Attach
 // drive... and Attach image... add a machine (which is then selected),
 // Detach forgets the selected one after a question that says the disk is
-// not touched. OK chooses the selected machine.
+// not touched. OK chooses the selected machine. The machine shown is always
+// listed, however it was chosen, so OK without a change keeps it.
 class MachineChooserDialog : public QDialog {
     Q_OBJECT
 public:
@@ -58,7 +59,9 @@ public:
     // an attached machine's name, or empty for the demo machine.
     std::optional<QString> chosenMachine() const { return m_chosen; }
 
-    // The names the list holds, in order ("" for the demo machine).
+    // The names the list holds, in order ("" for the demo machine; the
+    // folder for a machine folder given for this run, listed last when it is
+    // neither the demo machine nor an attached one).
     QStringList listedNames() const;
     // Selects a machine of the list by its name; false when it is not there.
     bool selectMachine(const QString& name);

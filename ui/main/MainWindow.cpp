@@ -15,6 +15,7 @@
 #include "ui/common/Colours.h"
 #include "ui/common/FormLayout.h"
 #include "ui/common/Icons.h"
+#include "ui/common/MenuKeys.h"
 #include "ui/common/PictureBox.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/BootPreviewDialog.h"
@@ -31,10 +32,12 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 
 namespace vistamond::ui {
 
@@ -75,10 +78,10 @@ struct MainWindowTools {
         {Tool::Rename, "ToolRename", QT_TRANSLATE_NOOP("MainWindow", "&Rename"),
          QT_TRANSLATE_NOOP("MainWindow", "Rename selected logo set"), false, noStandardKey,
          Qt::Key_F2, &MainWindow::onRenameTriggered},
-        {Tool::Delete, "ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "D&elete"),
+        {Tool::Delete, "ToolDelete", QT_TRANSLATE_NOOP("MainWindow", "&Delete"),
          QT_TRANSLATE_NOOP("MainWindow", "Delete selected logo set"), false, QKeySequence::Delete,
          0, &MainWindow::onDeleteTriggered},
-        {Tool::SetDefault, "ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as default"),
+        {Tool::SetDefault, "ToolSetDefault", QT_TRANSLATE_NOOP("MainWindow", "Set as de&fault"),
          QT_TRANSLATE_NOOP("MainWindow", "Set as default"), false, noStandardKey, 0,
          &MainWindow::onSetDefaultTriggered},
         {Tool::Browser, "ToolBrowser", QT_TRANSLATE_NOOP("MainWindow", "Logo &browser..."),
@@ -87,7 +90,7 @@ struct MainWindowTools {
         {Tool::Explore, "ToolExplore", QT_TRANSLATE_NOOP("MainWindow", "&Explore"),
          QT_TRANSLATE_NOOP("MainWindow", "Opens the folder in Explorer"), false, noStandardKey, 0,
          &MainWindow::onExploreTriggered},
-        {Tool::Refresh, "ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "&Refresh"),
+        {Tool::Refresh, "ToolRefresh", QT_TRANSLATE_NOOP("MainWindow", "Refres&h"),
          QT_TRANSLATE_NOOP("MainWindow", "Refreshed the logo sets list"), false,
          QKeySequence::Refresh, 0, &MainWindow::onRefreshTriggered},
         {Tool::ListView, "ToolListView", QT_TRANSLATE_NOOP("MainWindow", "View as &list"), nullptr,
@@ -95,10 +98,10 @@ struct MainWindowTools {
         {Tool::ReportView, "ToolReportView", QT_TRANSLATE_NOOP("MainWindow", "View as &report"),
          nullptr, true, noStandardKey, 0, &MainWindow::onReportViewTriggered},
         {Tool::ShowCurrent, "ToolShowCurrent",
-         QT_TRANSLATE_NOOP("MainWindow", "Show current &logo setting"),
+         QT_TRANSLATE_NOOP("MainWindow", "Show &current logo setting"),
          QT_TRANSLATE_NOOP("MainWindow", "Show current logo setting"), true, noStandardKey, 0,
          &MainWindow::onCurrentSettingToggled},
-        {Tool::Random, "ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Rando&m Change"),
+        {Tool::Random, "ToolRandom", QT_TRANSLATE_NOOP("MainWindow", "Random C&hange"),
          QT_TRANSLATE_NOOP("MainWindow", "Random change"), false, noStandardKey, 0,
          &MainWindow::onRandomTriggered},
         {Tool::Preferences, "ToolPrefer", QT_TRANSLATE_NOOP("MainWindow", "&Preferences..."),
@@ -106,14 +109,14 @@ struct MainWindowTools {
         {Tool::Machine, "ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
          QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false,
          noStandardKey, 0, &MainWindow::onMachineTriggered},
-        {Tool::Contents, "ToolContents", QT_TRANSLATE_NOOP("MainWindow", "Contents"),
+        {Tool::Contents, "ToolContents", QT_TRANSLATE_NOOP("MainWindow", "&Contents"),
          QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, QKeySequence::HelpContents, 0,
          &MainWindow::onContentsTriggered},
-        {Tool::Tutorial, "ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "Tutorial"), nullptr,
+        {Tool::Tutorial, "ToolTutorial", QT_TRANSLATE_NOOP("MainWindow", "&Tutorial"), nullptr,
          false, noStandardKey, 0, &MainWindow::onTutorialTriggered},
         {Tool::BugReport, "ToolBug", QT_TRANSLATE_NOOP("MainWindow", "&Bug report"), nullptr, false,
          noStandardKey, 0, &MainWindow::onBugReportTriggered},
-        {Tool::About, "ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "About..."),
+        {Tool::About, "ToolAbout", QT_TRANSLATE_NOOP("MainWindow", "&About..."),
          QT_TRANSLATE_NOOP("MainWindow", "About..."), false, noStandardKey, 0,
          &MainWindow::onAboutTriggered},
         {Tool::Exit, "MnuExit", QT_TRANSLATE_NOOP("MainWindow", "E&xit"), nullptr, false,
@@ -265,6 +268,7 @@ void MainWindow::buildTools()
     }
 
     m_menuBar = menuBar();
+    m_menuBar->setAccessibleName(tr("Menu bar"));
     m_menuBar->setObjectName(QStringLiteral("MainMenu"));
     m_menuBar->setContextMenuPolicy(Qt::PreventContextMenu);
     auto band = [this](const QString& name, const QString& caption, const auto& toolList) {
@@ -283,7 +287,7 @@ void MainWindow::buildTools()
     m_helpMenu->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
     m_menuBar->addAction(tool(Tool::Exit));
 
-    m_toolBar = new QToolBar(QStringLiteral("BarMain"), this);
+    m_toolBar = new QToolBar(tr("Tool bar"), this);
     m_toolBar->setObjectName(QStringLiteral("BarMain"));
     m_toolBar->setAccessibleName(tr("Tool bar"));
     m_toolBar->setMovable(false);
@@ -317,6 +321,12 @@ void MainWindow::buildControls()
     m_setListView->setObjectName(QStringLiteral("MyList"));
     connect(m_setListView, &SetListView::mousePressed, this, &MainWindow::onSetListPressed);
     connect(m_setListView, &SetListView::mouseReleased, this, &MainWindow::onSetListReleased);
+    // The Menu key and Shift+F10 open the right click's pop-up at the
+    // current set, in either view.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_setListView->listView()),
+                                    static_cast<QAbstractItemView*>(m_setListView->reportView())}) {
+        openMenuFromKeys(view, [this](QPoint at) { m_logoMenu->popup(at); });
+    }
     connect(m_setListView, &SetListView::doubleClicked, this, &MainWindow::onSetListDoubleClicked);
     connect(m_setListView, &SetListView::filesDropped, this, &MainWindow::onFilesDropped);
 

@@ -6,6 +6,7 @@
 #include "compose/ComposeModel.h"
 #include "compose/PictureFolderModel.h"
 #include "tests/support/Access.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/DarkPalette.h"
 #include "ui/common/Colours.h"
 
@@ -41,8 +42,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QtEndian>
 
 namespace vistamond::ui {
@@ -710,9 +714,11 @@ TEST_F(LogoBrowserDialogTest, EveryControlHasANameAndTabWalksTheLeftColumnThenTh
     EXPECT_EQ(test::tabOrder(form->findChild<QWidget*>(QStringLiteral("Drive1"))),
               QStringList({QStringLiteral("Drive1"), QStringLiteral("LogoList"),
                            QStringLiteral("AddButton0"), QStringLiteral("AddButton1"),
-                           QStringLiteral("AddButton2"), QStringLiteral("DeleteButton0"),
-                           QStringLiteral("DeleteButton1"), QStringLiteral("DeleteButton2"),
-                           QStringLiteral("ChkAnimatedBar"), QStringLiteral("OptOnlyStart"),
+                           QStringLiteral("AddButton2"), QStringLiteral("ImgPreview0"),
+                           QStringLiteral("ImgPreview1"), QStringLiteral("ImgPreview2"),
+                           QStringLiteral("DeleteButton0"), QStringLiteral("DeleteButton1"),
+                           QStringLiteral("DeleteButton2"), QStringLiteral("ChkAnimatedBar"),
+                           QStringLiteral("CurView"), QStringLiteral("OptOnlyStart"),
                            QStringLiteral("OptCompSet"), QStringLiteral("OptDefShut"),
                            QStringLiteral("NameLogoSet"), QStringLiteral("ActButton"),
                            QStringLiteral("CloseButton")}));
@@ -721,3 +727,164 @@ TEST_F(LogoBrowserDialogTest, EveryControlHasANameAndTabWalksTheLeftColumnThenTh
 } // namespace
 } // namespace vistamond::ui
 
+namespace vistamond::ui {
+namespace {
+
+TEST_F(LogoBrowserDialogTest, FromTheKeyboardTheCurrentItemPreviewsAndEnterOpensOrPlacesIt)
+{
+    for (int i = 0; i < 60; ++i) {
+        machine.writeFile(QStringLiteral("C:\\Pics\\sub\\p%1.bmp").arg(i, 2, 10, QLatin1Char('0')),
+                          test::logoBytes(i));
+    }
+    auto form = open();
+    show(*form);
+    QListView* list = view(*form);
+    list->setFocus();
+
+    // Moving the current item with the keys previews it, as a click does.
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(form->model().previewPath(), QStringLiteral("C:\\Pics\\zeta.sys"));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(form->model().previewPath(), QStringLiteral("C:\\Pics\\LOGO.SYS"));
+
+    // Enter on a picture fills the first empty slot of the kind of set
+    // chosen; with every slot full it changes none.
+    form->model().clearSlot(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->model().slot(1).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
+    EXPECT_TRUE(form->model().slot(0).file.endsWith(QStringLiteral("Autumn\\LOGO.SYS")));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->model().slot(1).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
+    EXPECT_TRUE(form->model().slot(2).file.endsWith(QStringLiteral("Autumn\\LOGOS.SYS")));
+
+    // Enter on a folder opens it, shown from its top with ".." first, even
+    // when the folder before was scrolled down.
+    list->setCurrentIndex(find(*form, QStringLiteral("sub")));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->currentFolder(), QStringLiteral("C:\\Pics\\sub\\"));
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->viewport()->rect().contains(
+        list->visualRect(find(*form, QStringLiteral(".."))).center()));
+}
+
+TEST_F(LogoBrowserDialogTest, TheMenuKeyAndShiftF10OpenTheManageMenuAtTheCurrentItem)
+{
+    auto form = open();
+    show(*form);
+    QListView* list = view(*form);
+    list->setFocus();
+    list->setCurrentIndex(find(*form, QStringLiteral("a.BMP")));
+    list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    struct Keys {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Keys keys :
+         {Keys{Qt::Key_Menu, Qt::NoModifier}, Keys{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(int(keys.key));
+        QTest::keyPress(list, keys.key, keys.modifiers);
+        ASSERT_TRUE(test::waitUntil([&] { return form->manageMenu()->isVisible(); }));
+        const QRect item = list->visualRect(list->currentIndex());
+        EXPECT_TRUE(item.contains(list->viewport()->mapFromGlobal(form->manageMenu()->pos())));
+        // What the menu allows is set as it opens: a picture can be renamed.
+        EXPECT_TRUE(menuItem(*form, "ItmRename")->isEnabled());
+        form->manageMenu()->close();
+    }
+}
+
+TEST_F(LogoBrowserDialogTest, PicturesDroppedFromAFileManagerArePlacedAsFromTheList)
+{
+    auto form = open();
+    show(*form);
+    auto* slot = form->findChild<QWidget*>(QStringLiteral("ImgPreview2"));
+    auto* preview = form->findChild<QWidget*>(QStringLiteral("CurView"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(preview, nullptr);
+    auto urlsOf = [](const QStringList& paths) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& path : paths) {
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        data->setUrls(urls);
+        return std::unique_ptr<QMimeData>(data);
+    };
+    auto drop = [](QWidget* target, QMimeData* data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) {
+            return false;
+        }
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted();
+    };
+
+    // What is not a picture the list would show, or lies on no drive of the
+    // machine, is refused and changes nothing.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("photo.bmp"));
+    QFile(outside).open(QIODevice::WriteOnly);
+    for (const QString& refused : {machine.host(QStringLiteral("C:\\Pics\\notes.txt")), outside}) {
+        SCOPED_TRACE(refused.toStdString());
+        auto data = urlsOf({refused});
+        EXPECT_FALSE(drop(slot, data.get()));
+        EXPECT_TRUE(form->model().slot(2).file.endsWith(QStringLiteral("Autumn\\LOGOS.SYS")));
+    }
+
+    // A logo file dropped on the shut-down slot goes there, converted as a
+    // drag from the list would be; on the preview it is previewed only.
+    auto logo = urlsOf({machine.host(QStringLiteral("C:\\Pics\\zeta.sys")),
+                        machine.host(QStringLiteral("C:\\Pics\\a.BMP"))});
+    EXPECT_TRUE(drop(slot, logo.get()));
+    EXPECT_EQ(form->model().slot(2).file, QStringLiteral("C:\\Pics\\zeta.sys"));
+    EXPECT_FALSE(form->model().slot(2).picture.isNull());
+    EXPECT_TRUE(form->model().slotsChanged());
+    auto bmp = urlsOf({machine.host(QStringLiteral("C:\\Pics\\a.BMP"))});
+    EXPECT_TRUE(drop(preview, bmp.get()));
+    EXPECT_EQ(form->model().previewPath(), QStringLiteral("C:\\Pics\\a.BMP"));
+    EXPECT_EQ(form->model().slot(2).file, QStringLiteral("C:\\Pics\\zeta.sys"));
+}
+
+} // namespace
+} // namespace vistamond::ui
+
+namespace vistamond::ui {
+namespace {
+
+TEST_F(LogoBrowserDialogTest, AScreenReaderMeetsEachSlotAndItsButtonsByTheScreenTheyAreFor)
+{
+    auto form = open();
+    show(*form);
+    for (const char* kind : {"OptOnlyStart", "OptDefShut", "OptCompSet"}) {
+        SCOPED_TRACE(kind);
+        form->findChild<QRadioButton*>(QString::fromLatin1(kind))->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::accessibleNameProblems(form.get()), QStringList());
+    }
+    const QStringList screens{QStringLiteral("start-up screen"), QStringLiteral("wait screen"),
+                              QStringLiteral("shut-down screen")};
+    for (int i = 0; i < 3; ++i) {
+        for (const QString& button : {QStringLiteral("Add"), QStringLiteral("Delete")}) {
+            auto* widget = form->findChild<QWidget*>(button + QStringLiteral("Button%1").arg(i));
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name),
+                      button + u' ' + screens[i]);
+        }
+        QAccessibleInterface* slot = QAccessible::queryAccessibleInterface(
+            form->findChild<QWidget*>(QStringLiteral("ImgPreview%1").arg(i)));
+        EXPECT_EQ(slot->role(), QAccessible::Button);
+        EXPECT_TRUE(slot->text(QAccessible::Name)
+                        .contains(screens[i].section(u'-', 0, 0).left(4), Qt::CaseInsensitive));
+    }
+}
+
+} // namespace
+} // namespace vistamond::ui

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+
 using namespace vistamond;
 using vistamond::test::MessageBoxWatcher;
 
@@ -120,3 +126,51 @@ TEST(MessageBoxPrompter, ABoxOpensOverTheWindowPassedThenOverTheOwnerAgain)
 }
 
 } // namespace
+
+namespace {
+
+QProgressDialog* progressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(ui::MessageBoxPrompter::progressObjectName)) {
+            return qobject_cast<QProgressDialog*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(MessageBoxPrompter, ProgressShowsOnlyForWorkPastHalfASecondAndCancelsWhereAllowed)
+{
+    QWidget owner;
+    owner.show();
+    ui::MessageBoxPrompter prompter(&owner);
+    // Quick work: no dialog comes up.
+    for (int done = 0; done <= 3; ++done) {
+        prompter.progress(QStringLiteral("Copying"), done, 3);
+    }
+    EXPECT_EQ(progressDialog(), nullptr);
+
+    // Slow cancellable work: the dialog comes up once half a second has
+    // passed, with its steps' progress under its own text, and its Cancel
+    // stops the work at the next step.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(prompter.cancellableProgress(QStringLiteral("Importing 1 of 3 folders"), 0, 3));
+    QProgressDialog* dialog = progressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    while (!dialog->isVisible() && clock.elapsed() < 5000) {
+        prompter.progress(QStringLiteral("Copying Summer"), 1, 2);
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GE(clock.elapsed(), ui::MessageBoxPrompter::progressDelayMilliseconds - 50);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Importing 1 of 3 folders\nCopying Summer"));
+    EXPECT_TRUE(dialog->findChild<QPushButton*>() != nullptr);
+    dialog->cancel();
+    EXPECT_FALSE(prompter.cancellableProgress(QStringLiteral("Importing 2 of 3 folders"), 1, 3));
+    EXPECT_TRUE(prompter.cancellableProgress(QStringLiteral("Importing 3 of 3 folders"), 3, 3));
+    EXPECT_EQ(progressDialog(), nullptr);
+}

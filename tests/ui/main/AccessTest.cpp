@@ -2,15 +2,19 @@
 // The main window to a screen reader and a keyboard user, and its texts'
 // contrast under the light and the dark Fusion palettes.
 #include "tests/support/Access.h"
+#include "tests/support/AccessibleTree.h"
 #include "tests/support/DarkPalette.h"
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "ui/common/Colours.h"
 #include "ui/common/Icons.h"
+#include "ui/common/PictureBox.h"
 #include "ui/dialogs/AboutDialog.h"
+#include "ui/dialogs/PictureActionRunner.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -48,6 +52,34 @@ TEST_F(AccessTest, EveryControlHasANameAndTabFollowsTheLayout)
     EXPECT_EQ(tabOrder(w.findChild<QWidget*>(QStringLiteral("MyListReportMode"))),
               QStringList({QStringLiteral("MyListReportMode"), QStringLiteral("Imag0"),
                            QStringLiteral("Imag1"), QStringLiteral("Imag2")}));
+}
+
+TEST_F(AccessTest, AScreenReaderMeetsEveryControlUnderANameOfItsOwn)
+{
+    makeSet(QStringLiteral("Half"));
+    ui::MainWindow& w = open();
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        w.applyViewMode(mode);
+        EXPECT_EQ(accessibleNameProblems(&w), QStringList());
+    }
+    // The tool bar by what it is, the previews as buttons that name their
+    // screen, with the actions of their keys.
+    QAccessibleInterface* bar =
+        QAccessible::queryAccessibleInterface(w.findChild<QToolBar*>(QStringLiteral("BarMain")));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Tool bar"));
+    const QStringList screens{QStringLiteral("Startup screen"), QStringLiteral("Wait screen"),
+                              QStringLiteral("Shutdown screen")};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(w.previews()[i]);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->role(), QAccessible::Button);
+        EXPECT_EQ(preview->text(QAccessible::Name), screens[i]);
+        ASSERT_NE(preview->actionInterface(), nullptr);
+        EXPECT_TRUE(preview->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+    }
 }
 
 // The palettes a desktop may give: Fusion's own light one and a dark one.

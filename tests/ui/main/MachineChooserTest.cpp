@@ -9,6 +9,7 @@
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
 #include "platform/Trash.h"
+#include "ui/common/Translations.h"
 #include "ui/dialogs/MachineChooserDialog.h"
 #include "ui/main/MachineSession.h"
 #include "ui/main/MainWindow.h"
@@ -26,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
@@ -282,6 +284,54 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
     EXPECT_EQ(session->window(), shown);
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Vistamond"));
     EXPECT_EQ(platform::rememberedMachine(), QString());
+}
+
+TEST_F(MachineChooserTest, AMachineFolderGivenForTheRunIsListedAndOkKeepsIt)
+{
+    // Started as with --machine DIR on a folder that is neither the demo
+    // machine nor an attached one.
+    ASSERT_TRUE(platform::attachMachine(windows98(QStringLiteral("WIN98")), {},
+                                        QStringLiteral("SOFTWARE\\Test")));
+    const QString given = temp.filePath(QStringLiteral("elsewhere/my machine"));
+    session = std::make_unique<MachineSession>(
+        app::windowProgramOpener(warnings), starter, trash,
+        [this](MainWindow& window) { window.setEndProgram([this] { ++ends; }); });
+    QString error;
+    ASSERT_TRUE(session->start(given, error, StartOptions{{}, [](qint64) {}, {}, {}}))
+        << error.toStdString();
+    MainWindow* shown = session->window();
+
+    QStringList listed;
+    QString current, detail;
+    chooseInWindow([&](MachineChooserDialog* chooser) {
+        listed = chooser->listedNames();
+        current = chooser->machineList()->currentItem()->text();
+        detail = chooser->findChild<QLabel*>(QStringLiteral("LblAttached"))->text();
+        chooser->okButton()->click();
+    });
+    QApplication::processEvents();
+    EXPECT_EQ(listed, (QStringList{QString(), QStringLiteral("WIN98"), given}));
+    EXPECT_TRUE(current.contains(given) && current.contains("shown now")) << current.toStdString();
+    EXPECT_TRUE(detail.contains(given)) << detail.toStdString();
+    EXPECT_EQ(session->window(), shown);
+    EXPECT_TRUE(platform::isSameMachineFolder(session->program()->machine.folder(), given));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(MachineChooserTest, WhatEachMachineIsAttachedToIsSaidInTheUsersLanguage)
+{
+    const QString drive = windows98(QStringLiteral("WIN98"));
+    ASSERT_TRUE(platform::attachMachine(drive, {}, QStringLiteral("SOFTWARE\\Test")));
+    ASSERT_TRUE(installTranslations(QLocale(QLocale::German, QLocale::Germany)));
+    vistamond::testing::ScriptedPrompter prompter;
+    MachineChooserDialog chooser(platform::attachedMachineFolder(QStringLiteral("WIN98")),
+                                 prompter);
+    const QString demo = chooser.machineList()->item(0)->text();
+    const QString attached = chooser.machineList()->item(1)->text();
+    removeTranslations();
+    EXPECT_EQ(demo, QStringLiteral("(Demo-Rechner)"));
+    EXPECT_EQ(attached, QStringLiteral("WIN98 \u2014 Laufwerk ") + drive +
+                            QStringLiteral("  [wird angezeigt]"));
 }
 
 TEST_F(MachineChooserTest, TheMachineShownCannotBeDetached)

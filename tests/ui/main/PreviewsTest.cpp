@@ -8,6 +8,7 @@
 #include "ui/dialogs/PictureViewDialog.h"
 #include "ui/dialogs/PreferencesDialog.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,20 +120,42 @@ TEST_F(PreviewsTest, FromTheKeyboardAPreviewTakesTheFocusAndOffersItsActions)
     EXPECT_TRUE(test::waitUntil([&] { return views.count() == 1; }));
     EXPECT_EQ(program->currentPicturePath, logoPath + QStringLiteral("Half\\LOGO.SYS"));
 
-    // The Menu key (and Shift+F10) opens the right click's pop-up, over the
-    // box rather than where the pointer happens to be.
-    for (const bool menuKey : {true, false}) {
-        SCOPED_TRACE(menuKey ? "Menu key" : "Shift+F10");
+    // The Menu key, Shift+F10 (taken when pressed, whichever key is let go
+    // first) and a screen reader's request open the right click's pop-up,
+    // over the box rather than where the pointer happens to be.
+    enum class Request { MenuKey, ShiftF10, ReleasingShiftFirst, ScreenReader, ReadersAction };
+    for (const Request request : {Request::MenuKey, Request::ShiftF10, Request::ReleasingShiftFirst,
+                                  Request::ScreenReader, Request::ReadersAction}) {
+        SCOPED_TRACE(int(request));
         ui::PictureBox* last = w.previews()[2];
         last->setFocus();
         program->currentPicturePath = QStringLiteral("unchanged");
-        if (menuKey) {
+        switch (request) {
+        case Request::MenuKey:
             QTest::keyClick(last, Qt::Key_Menu);
-        } else {
-            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5),
-                                      last->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(last, &request);
+            break;
+        case Request::ShiftF10:
+            QTest::keyClick(last, Qt::Key_F10, Qt::ShiftModifier);
+            break;
+        case Request::ReleasingShiftFirst:
+            QTest::keyPress(last, Qt::Key_F10, Qt::ShiftModifier);
+            break;
+        case Request::ScreenReader: {
+            QContextMenuEvent ask(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  last->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(last, &ask);
+            break;
         }
+        case Request::ReadersAction:
+            QAccessible::queryAccessibleInterface(last)->actionInterface()->doAction(
+                QAccessibleActionInterface::showMenuAction());
+            break;
+        }
+        // Qt's own request after the keys finds the pop-up open and adds
+        // nothing.
+        QContextMenuEvent after(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                last->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(last, &after);
         ASSERT_TRUE(test::waitUntil([&] { return menu()->isVisible(); }));
         EXPECT_TRUE(last->rect().contains(last->mapFromGlobal(menu()->pos())));
         // The same pop-up as the right click's: the boot preview follows.
