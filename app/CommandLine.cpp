@@ -73,9 +73,13 @@ VerbUsage usageOf(const Verb& verb)
         const QString& token = tokens[i];
         if (token == u"[" || token == u"]") {
             inBrackets = token == u"[";
+        } else if (token == u"|") {
+            // Alternatives within brackets: "[--frames N --out DIR | --animation OUT.png]".
+            continue;
         } else if (token.startsWith(u"--")) {
             const bool value = i + 1 < tokens.size() && tokens[i + 1] != u"]" &&
-                               !tokens[i + 1].startsWith(u"--") && tokens[i + 1] != u"[";
+                               !tokens[i + 1].startsWith(u"--") && tokens[i + 1] != u"[" &&
+                               tokens[i + 1] != u"|";
             usage.options.insert(token, value);
             if (value) {
                 ++i;

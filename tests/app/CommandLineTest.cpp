@@ -179,6 +179,9 @@ TEST_F(CommandLineTest, WrongCommandLinesAreRefused)
         {{"--machine", machineFolder, "install", "Summer", "--now"}, "install has no option --now"},
         {{"--machine", machineFolder, "convert", "a.bmp"}, "usage: vistamond convert"},
         {{"--machine", machineFolder, "preview", "LOGO.SYS", "--frames"}, "--frames needs a value"},
+        {{"--machine", machineFolder, "preview", "LOGO.SYS", "--animation"},
+         "--animation needs a value"},
+        {{"--machine", machineFolder, "preview", "A.SYS", "B.SYS"}, "usage: vistamond preview"},
     };
     for (const auto& c : cases) {
         const ProcessRun result = run(c.arguments);
