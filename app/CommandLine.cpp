@@ -213,16 +213,26 @@ QString usageText()
                        "                 FILE, -reverse, ...), passed on to Qt\n"
                        "\n"
                        "Verbs:\n");
+    // A verb with many options is not let widen the column: its summary
+    // goes on the next line.
+    constexpr qsizetype widest = 40;
     qsizetype width = 0;
     for (const Verb& verb : verbs()) {
         const QString shown =
             verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        width = std::max(width, shown.size());
+        if (shown.size() <= widest) {
+            width = std::max(width, shown.size());
+        }
     }
     for (const Verb& verb : verbs()) {
         const QString shown =
             verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        text += QStringLiteral("  %1  %2\n").arg(shown.leftJustified(width), verb.summary);
+        if (shown.size() > width) {
+            text +=
+                QStringLiteral("  %1\n  %2  %3\n").arg(shown, QString(width, u' '), verb.summary);
+        } else {
+            text += QStringLiteral("  %1  %2\n").arg(shown.leftJustified(width), verb.summary);
+        }
     }
     return text;
 }

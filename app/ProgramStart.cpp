@@ -6,6 +6,7 @@
 #include "core/StartUp.h"
 #include "platform/AttachedMachines.h"
 #include "platform/DiskPresence.h"
+#include "platform/QemuExport.h"
 #include "platform/Registry.h"
 
 #include <QFileInfo>
@@ -80,6 +81,8 @@ ProgramStart::ProgramStart(const QString& machineOption, QTextStream& warnings)
         return;
     }
     m_machine.emplace(std::move(machine).value());
+    // A disk only QEMU reads comes up while the rest starts.
+    platform::startExportsEarly(*m_machine);
     m_program.emplace(*m_machine);
     if (const platform::Status prepared = prepareProgram(*m_program, warnings); !prepared) {
         m_error = prepared.message();

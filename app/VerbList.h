@@ -28,7 +28,12 @@ VISTAMOND_VERB(renameVerb, "rename", "OLD NEW [--yes]", "rename a logo set", Set
 VISTAMOND_VERB(deleteVerb, "delete", "NAME [--yes]", "delete a logo set", Settings)
 VISTAMOND_VERB(importVerb, "import", "FOLDER... [--yes]",
                "copy folders into the logo folder as sets", Settings)
-VISTAMOND_VERB(attachVerb, "attach", "[PATH] [--name NAME]",
+VISTAMOND_VERB(startupLogoVerb, "startup-logo", "[on|off] [--yes]",
+               "show or set whether Windows shows its startup logo (Logo= in MSDOS.SYS)", Settings)
+VISTAMOND_VERB(bootVerb, "boot", "[--emulator COMMAND]",
+               "start the attached machine's emulator, to see the logos at its start", Machine)
+VISTAMOND_VERB(attachVerb, "attach",
+               "[PATH] [--name NAME] [--partition N] [--drive D=PATH] [--emulator COMMAND]",
                "attach a mounted Windows 95/98 drive or a disk image as a machine", Host)
 VISTAMOND_VERB(machinesVerb, "machines", "", "list the machines and what each is attached to", Host)
 VISTAMOND_VERB(detachVerb, "detach", "NAME", "forget an attached machine (the disk is not touched)",

@@ -19,9 +19,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # The libraries' packages, found by dpkg-shlibdeps from the program itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Disk images of attached systems are read and written through mtools; the
-# rest of the program runs without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools")
+# Disk images of attached systems are read and written through mtools, and
+# formats only QEMU reads (VDI, VMDK,
+# qcow2, VHDX, dynamic VHD) through qemu-storage-daemon (qemu-system-common)
+# exporting them by FUSE (fuse3's fusermount3 mounts the export for a user
+# without root). The rest of the program runs without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mtools, qemu-system-common, fuse3")
 # Qt's own texts (the buttons of its dialogs) in the desktop's language.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-translations-l10n")
 include(CPack)

@@ -5,6 +5,7 @@
 #include "core/Program.h"
 #include "core/SettingsRegistry.h"
 #include "core/TextConventions.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/TempFiles.h"
 
@@ -42,7 +43,8 @@ QString startUpDriveLetter(const Program& program)
             return drive.left(1);
         }
     }
-    return program.windowsFolder.left(1);
+    const QChar boot = platform::bootDriveLetter(program.machine);
+    return boot.isNull() ? program.windowsFolder.left(1) : QString(boot);
 }
 
 } // namespace vistamond::core

@@ -27,7 +27,7 @@ QString startupFolder(Program& program);
 QString makeTempFileName(Program& program);
 
 // The letter of the drive whose root holds LOGO.SYS: startUpDrive when it
-// names a fixed drive of the machine, else the Windows folder's drive. A
+// names a fixed drive of the machine, else the drive Windows starts from. A
 // letter taken from the registry unchecked could name a drive mapped to the
 // host's own root.
 QString startUpDriveLetter(const Program& program);

@@ -9,6 +9,7 @@
 #include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 
@@ -57,7 +58,7 @@ QList<std::pair<QString, QString>> savedTexts(const Program& program, qint16 vie
         {searchLogoPathName, settings.searchLogoPath},
         {viewName, number(view)},
         {synchronizeLogosName, switchNumber(settings.synchronizeLogos)},
-        {startUpDriveName, noDrive ? program.windowsFolder.left(1) : settings.startUpDrive.left(1)},
+        {startUpDriveName, noDrive ? startUpDriveLetter(program) : settings.startUpDrive.left(1)},
         {defaultLogoSetName,
          settings.defaultLogoSet == unknownDefaultSet ? QString() : settings.defaultLogoSet},
         {defaultActionName, number(qint16(settings.defaultAction))},
@@ -218,7 +219,9 @@ void loadSettings(Program& program, SettingsWindow& window, FirstUse firstUse)
     settings.logoPath = readSetting(program, logoPathName);
 
     if (settings.startUpDrive.isEmpty()) {
-        settings.startUpDrive = program.windowsFolder.left(1) + QStringLiteral(":\\");
+        const QChar boot = platform::bootDriveLetter(program.machine);
+        settings.startUpDrive =
+            (boot.isNull() ? program.windowsFolder.left(1) : QString(boot)) + QStringLiteral(":\\");
     } else {
         settings.startUpDrive = cutAtNul(settings.startUpDrive) + QStringLiteral(":\\");
     }

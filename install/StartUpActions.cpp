@@ -12,6 +12,7 @@
 #include "library/LibraryLock.h"
 #include "library/LogoLayout.h"
 #include "library/LogoLibrary.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 #include "platform/IniFile.h"
@@ -38,7 +39,9 @@ QString latecopyIniPath(const core::Program& program)
 
 QString bootConfigPath(const core::Program& program)
 {
-    return program.windowsFolder.left(2) + QStringLiteral("\\msdos.sys");
+    const QChar boot = platform::bootDriveLetter(program.machine);
+    return (boot.isNull() ? program.windowsFolder.left(1) : QString(boot)) +
+           QStringLiteral(":\\msdos.sys");
 }
 
 void loadBootLogoSwitch(core::Program& program, MainState& state)
@@ -102,7 +105,21 @@ platform::Status writeBootConfig(core::Program& program, const MainState& state,
     const platform::Status written = platform::writeProfileString(
         program.machine, bootPath, optionsSection, logoKey, QString::number(state.bootLogoSwitch));
     if (isFile && (found.value() & keptAttributes) != 0) {
-        (void)platform::setAttributes(program.machine, bootPath, found.value() & keptAttributes);
+        // A drive that refuses the attributes back (a vfat mount keeping
+        // the system attribute for root) is tried once more, then named:
+        // MSDOS.SYS must not lose hidden, system and read-only unseen.
+        const quint32 wanted = found.value() & keptAttributes;
+        platform::Status back = platform::setAttributes(program.machine, bootPath, wanted);
+        if (!back) {
+            back = platform::setAttributes(program.machine, bootPath, wanted);
+        }
+        if (!back && written) {
+            return platform::Status::failure(
+                back.error(), QCoreApplication::translate(
+                                  "Install", "the switch was written, but the file's attributes "
+                                             "could not be put back (%1)")
+                                  .arg(back.message()));
+        }
     }
     return written;
 }

@@ -29,7 +29,8 @@ inline const QString runKeyPath =
 inline const QString runValueName = QStringLiteral("Latecopy");
 inline const QString latecopyIniName = QStringLiteral("Latecopy.ini");
 
-// The drive of the Windows folder followed by "\msdos.sys".
+// The drive Windows starts from (platform::bootDriveLetter, else the drive of
+// the Windows folder) followed by ":\msdos.sys".
 QString bootConfigPath(const core::Program& program);
 
 // Forms the boot configuration path and reads the switch (key "Logo" of

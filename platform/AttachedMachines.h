@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace vistamond::platform {
 
 class Machine;
@@ -68,6 +70,31 @@ QList<AttachedMachine> attachedMachines();
 // machine that is not attached (the demo machine, a hand-made one).
 AttachedMachine attachmentOf(const Machine& machine);
 
+// What attaching may be told besides the source.
+struct AttachOptions {
+    // The machine's name; empty: made from the last component of source.
+    QString name;
+    // The partition number (1-4 primary, 5 and up logical) of the drive C:
+    // on a disk image; 0: the partition that holds Windows (the active
+    // primary FAT partition, else the first FAT partition whose root holds
+    // MSDOS.SYS and whose Windows folder is there).
+    int partition = 0;
+    // More drives by letter: a disk image (its FAT partition that holds the
+    // Windows folder, else its first) or a mounted drive's folder. D: holds
+    // the Windows folder of a system whose MSDOS.SYS names one there.
+    QList<std::pair<QChar, QString>> drives;
+    // The command that starts the system's emulator ({image} stands for the
+    // image or the drive's folder); empty for none.
+    QString emulator;
+
+    static AttachOptions named(const QString& name)
+    {
+        AttachOptions options;
+        options.name = name;
+        return options;
+    }
+};
+
 // Attaches a mounted Windows drive (a host folder) or a disk image file as
 // the machine `name` (empty: made from the last component of source). The
 // machine is made beside its place and renamed into it once the check has
@@ -75,8 +102,41 @@ AttachedMachine attachmentOf(const Machine& machine);
 // read. registry.reg holds the settings key (settingsKeyPath, under
 // HKEY_LOCAL_MACHINE) and the user's Startup folder, nothing else. Gives
 // the machine's name.
-Result<QString> attachMachine(const QString& source, const QString& name,
-                              const QString& settingsKeyPath);
+// Where more than one partition holds Windows and none is active, the
+// first is taken and notes (when given) says which others could be chosen
+// with --partition.
+Result<QString> attachMachine(const QString& source, const AttachOptions& options,
+                              const QString& settingsKeyPath, QStringList* notes = nullptr);
+
+// The drive Windows starts from, whose root holds MSDOS.SYS and LOGO.SYS,
+// where machine.ini names it: the first of an attached machine's system
+// drives. A null QChar for a machine that names none; the Windows folder's
+// drive is that drive then.
+QChar bootDriveLetter(const Machine& machine);
+
+// The command that starts an attached machine's emulator, as machine.ini
+// keeps it ([Attached] Emulator=); empty when none is set.
+QString emulatorCommand(const Machine& machine);
+// Sets it (empty: removes it). A command machine.ini cannot hold (a line
+// break, a blank before ';' or '#') fails with BadFileName.
+Status setEmulatorCommand(const Machine& machine, const QString& command);
+// The program and arguments of an emulator command, split as a POSIX shell
+// splits words (blanks, '...', "...", backslashes; nothing expanded) but
+// run without one, with
+// {image} replaced by the attachment's source in every argument. Empty
+// when the command has no program.
+QStringList emulatorArguments(const QString& command, const QString& source);
+
+// The example emulator command the messages give.
+inline const QString exampleEmulatorCommand = QStringLiteral("qemu-system-i386 -m 64 -hda {image}");
+
+// Starts an attached machine's emulator, detached from this program, after
+// ending this run's hold on its disks (their exports; the image lock is
+// only held while a change is written). Its output goes to emulator.log in
+// the machine folder. Gives the emulator's process id; fails, saying how to
+// set one, when the machine has no emulator command, and when it is not
+// attached or the program cannot be started.
+Result<qint64> startEmulator(const Machine& machine);
 
 // Forgets an attached machine: its machine folder (machine.ini,
 // registry.reg and what the program keeps beside them) is removed; the
@@ -85,10 +145,19 @@ Result<QString> attachMachine(const QString& source, const QString& name,
 Status detachMachine(const QString& name);
 
 // The folders among the mounted file systems (a mountinfo file such as
-// /proc/self/mountinfo) that are FAT (vfat, msdos, fat) and hold a Windows
-// 9x system, in mount order.
+// /proc/self/mountinfo) that are FAT (vfat, msdos, fat, and the FUSE FAT
+// types such as fuse.fusefat) and hold a Windows 9x system, in mount order.
 QStringList
 suggestedWindowsDrives(const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
+
+// The type of the file system mounted where a folder is, as mountinfo names
+// it ("vfat", "fuse.fusefat"); empty when it cannot be told.
+QString mountTypeOf(const QString& folder,
+                    const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
+
+// Why a fusefat mount is not attached, naming the folder: fusefat writes
+// made-up short names, and Windows finds its start-up files by theirs.
+QString fuseFatRefusal(const QString& folder);
 
 // The machine the user chose last, remembered on the host in
 // $XDG_CONFIG_HOME/vistamond/vistamond.conf: an attached machine's name, or

@@ -20,6 +20,37 @@ enum class DiskImageKind {
     FixedVhd,
 };
 
+// How a disk image file stores its sectors.
+enum class DiskContainer {
+    // The sectors themselves, from the first byte: a raw image, or a fixed
+    // VHD (the same followed by a 512-byte footer).
+    Raw,
+    // A VMware descriptor naming one flat extent: a raw file of its own.
+    FlatVmdk,
+    // An 86Box HDI or HDX image: a header, then the raw sectors.
+    HeaderedRaw,
+    // A format whose sectors only QEMU's block layer reads: dynamic or
+    // differencing VHD, VDI, sparse or split VMDK, qcow2, VHDX.
+    Qemu,
+};
+
+// Where the sectors of a disk image file are.
+struct DiskContainerInfo {
+    DiskContainer container = DiskContainer::Raw;
+    // A name of the format for messages ("VirtualBox VDI").
+    QString formatName;
+    // QEMU's driver name for a Qemu container ("vpc", "vdi", "vmdk",
+    // "qcow2", "qcow", "vhdx"); empty otherwise.
+    QString qemuFormat;
+    // The file that holds sector 0 and the byte offset it is at there: the
+    // image itself, a flat VMDK's extent, or (for Qemu) empty until a raw
+    // view of it is given by the caller.
+    QString dataPath;
+    qint64 dataOffset = 0;
+    // The size of the disk in bytes (a VHD footer or a header left out).
+    qint64 dataSize = 0;
+};
+
 // The FAT file systems the machine layer reaches through mtools.
 enum class FatType { Fat12, Fat16, Fat32 };
 
@@ -40,21 +71,48 @@ struct DiskImageInfo {
     // The partitions of an MBR table in table order, the logical ones
     // after the primary ones; empty for an image without a table.
     QList<DiskPartition> partitions;
-    // The byte offset of the file system the image's C: drive is: the first
-    // FAT primary partition (else the first FAT logical one), or 0 for an
+    // The byte offset of the file system the image's C: drive is: the active
+    // FAT primary partition, else the first FAT partition, or 0 for an
     // image without a table.
     qint64 fatOffset = 0;
     FatType fatType = FatType::Fat16;
     // Whether the image file can be opened for writing by this user.
     bool writable = false;
+    // Where its sectors are; the offsets above count from sector 0 there.
+    DiskContainerInfo container;
 };
 
-// Looks at a disk image file without changing it. Fails, with a message
+// Reads what stores a disk image's sectors, by the file's header and never
+// by its name: a raw image (or fixed VHD), a flat VMDK descriptor (whose
+// extent must be there and long enough), an 86Box HDI or HDX image (whose
+// header fields must describe a disk that fits in the file), or one of the
+// formats only QEMU reads. The failure names the file and what does not fit.
+Result<DiskContainerInfo> inspectDiskContainer(const QString& hostPath);
+
+// Reads the partition table and the FAT file systems of a disk whose
+// sectors are where the container says (for a Qemu container, dataPath
+// names a raw view of it, such as an export). hostPath is the image the
+// user knows, for messages.
+Result<DiskImageInfo> inspectDiskLayout(const QString& hostPath,
+                                        const DiskContainerInfo& container);
+
+// The partitions that may hold drive C:, best first: the active primary FAT
+// partition, then the other FAT partitions in table order; for a disk
+// without a table, its one file system (offset 0).
+QList<qint64> fatPartitionCandidates(const DiskImageInfo& image);
+
+// The mtools image argument for the file system at an offset of a disk:
+// "FILE@@OFFSET" with the container's data offset added.
+QString diskToolSpec(const DiskContainerInfo& container, qint64 offset);
+
+// inspectDiskContainer, then inspectDiskLayout on its sectors. Looks at a
+// disk image file without changing it. Fails, with a message
 // naming the file and what is wrong, for: a file that is missing or not a
 // regular file; an empty or truncated image (shorter than its boot sector,
-// or than the file system its boot sector describes); a dynamic VHD, a
-// VirtualBox VDI, a VMware VMDK or a QEMU qcow2 image (the message names
-// `qemu-img convert -O raw` as the way to a raw image); a partition table
+// or than the file system its boot sector describes); a format that only
+// QEMU reads (the message names `qemu-img convert -O raw` as the way to a
+// raw image: callers that can start an export use inspectDiskLayout on its
+// raw view instead); a partition table
 // whose entries point outside the file; and an image with no FAT
 // partition. The failure kind is FileNotFound for a missing file and
 // BadFormat for the rest.

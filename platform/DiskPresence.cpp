@@ -10,11 +10,6 @@
 
 namespace vistamond::platform {
 
-Result<DiskIdentity> sourceIdentity(const QString& source, bool image, qint64 offset)
-{
-    return image ? fatVolumeIdentity(source, offset) : folderIdentity(source);
-}
-
 Status checkAttachedDisk(const Machine& machine)
 {
     const auto bytes = host::readWholeFile(machine.iniFile());

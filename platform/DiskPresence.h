@@ -15,10 +15,6 @@ namespace vistamond::platform {
 
 class Machine;
 
-// The identity of an attached source: a disk image's FAT volume at its
-// offset, or a mounted drive's folder.
-Result<DiskIdentity> sourceIdentity(const QString& source, bool image, qint64 offset);
-
 // Checks the system drives of an attached machine (those machine.ini's
 // [Attached] SystemDrives names), each by its own check of a drive's first
 // use (DriveAccess::checkAttached): a disk image must be there, be a regular

@@ -408,13 +408,26 @@ Status writeAtomically(const QString& path, const QByteArray& data)
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
     // The DOS attributes belong to the file, not to its bytes, so a replaced
     // file keeps them. Writing them needs write access: the mode comes last.
+    // A file system that keeps no mode (FUSE FAT mounts) gets the file
+    // without one, and the user is told once.
+    bool modeKept = true;
     if (::fchmod(fd, mode | S_IWUSR) != 0) {
-        return fail(errno);
+        if (!keepsNothing(errno)) {
+            return fail(errno);
+        }
+        modeKept = false;
+        noteAttributesNotKept(path);
     }
     if (old) {
-        copyDosAttributes(path, temporary);
+        // A replaced file that would lose its attributes is not replaced.
+        if (const Status kept = copyDosAttributes(path, temporary); !kept) {
+            ::close(fd);
+            ::unlink(pattern.constData());
+            return Status::failure(
+                kept.error(), kept.message() + QStringLiteral("; the file was left as it was"));
+        }
     }
-    if (::fchmod(fd, mode) != 0) {
+    if (modeKept && ::fchmod(fd, mode) != 0) {
         return fail(errno);
     }
     ::close(fd);

@@ -104,8 +104,20 @@ Result<QByteArray> readWholeFile(const QString& path, Links links = Links::Follo
 Status writeAtomically(const QString& path, const QByteArray& data);
 
 // Gives a file the DOS attributes another one carries, as they are stored
-// (FAT attribute byte or user.DOSATTRIB); nothing when there are none.
-void copyDosAttributes(const QString& from, const QString& to);
+// (FAT attribute byte or user.DOSATTRIB); nothing when there are none. A
+// FAT attribute byte the file system refuses (a vfat mount that keeps the
+// system attribute for root, sys_immutable) is a failure naming the file;
+// a file system that keeps no attributes at all is told once (keepsNothing).
+Status copyDosAttributes(const QString& from, const QString& to);
+
+// Whether a failed chmod, fchmod or setxattr means the file system keeps no
+// mode or attributes at all (a FUSE FAT mount such as fusefat), rather than
+// a refusal.
+bool keepsNothing(int error);
+
+// Tells once a run that the file system holding path keeps no attributes,
+// so that the file was written without them.
+void noteAttributesNotKept(const QString& path);
 
 // rename() that fails with EEXIST instead of replacing an existing target
 // (where the file system cannot promise that, the check is made just before).

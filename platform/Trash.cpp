@@ -187,7 +187,7 @@ Status copyRegularFile(const QString& from, const QString& to, const struct stat
     }
     ::close(out);
     if (copied) {
-        host::copyDosAttributes(from, to);
+        (void)host::copyDosAttributes(from, to);
     }
     return copied;
 }

@@ -8,10 +8,13 @@ set -euo pipefail
 # package, whose dependencies dpkg-shlibdeps finds in files that `file`
 # picks, and lintian, Debian's check of it; the MIME database's tools, with
 # which it finds the type of logo files); the FAT tools with which tests make
-# disk images as machines.
+# disk images as machines; and qemu-img (qemu-utils) to convert them to
+# emulators' formats, which the program reaches through qemu-storage-daemon
+# (qemu-system-common) and FUSE (fuse3); and fusefat, whose mounts the program
+# lists and leaves unwritten.
 extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
                 bash-completion dpkg-dev file lintian shared-mime-info libglib2.0-bin libxml2-utils
-                mtools dosfstools)
+                mtools dosfstools qemu-utils qemu-system-common fuse3 fusefat)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
 

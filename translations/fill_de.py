@@ -286,9 +286,16 @@ GERMAN = {
     # Machine chooser
     "Choose &machine...": "&Rechner wählen...",
     "Choose the Windows system to work on": "Das Windows-System wählen, mit dem gearbeitet wird",
+    "Start &Windows": "&Windows starten",
+    "Start the system in its emulator, to see the logos at its start":
+        "Das System in seinem Emulator starten, um die Logos beim Start zu sehen",
+    "Windows could not be started: %1": "Windows konnte nicht gestartet werden: %1",
+    "the switch was written, but the file's attributes could not be put back (%1)":
+        "der Schalter wurde geschrieben, aber die Attribute der Datei konnten nicht "
+        "wiederhergestellt werden (%1)",
     "Choose machine": "Rechner wählen",
-    "Disk images (*.img *.ima *.vhd *.raw);;All files (*)":
-        "Datenträgerabbilder (*.img *.ima *.vhd *.raw);;Alle Dateien (*)",
+    "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)":
+        "Datenträgerabbilder (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;Alle Dateien (*)",
     "Where is the Windows drive mounted?": "Wo ist das Windows-Laufwerk eingehängt?",
     "Choose a disk image": "Ein Datenträgerabbild wählen",
     "Attach": "Hinzufügen",
@@ -299,8 +306,8 @@ GERMAN = {
     "The folder where a Windows 95/98 drive is mounted":
         "Der Ordner, in dem ein Windows-95/98-Laufwerk eingehängt ist",
     "Attach &image...": "A&bbild hinzufügen...",
-    "An emulator's disk image (.img, .ima, .vhd, .raw)":
-        "Das Datenträgerabbild eines Emulators (.img, .ima, .vhd, .raw)",
+    "An emulator's disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)":
+        "Das Datenträgerabbild eines Emulators (roh, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)",
     "De&tach": "&Entfernen",
     "Forget the machine; nothing on its disk is touched":
         "Den Rechner vergessen; auf seinem Datenträger bleibt alles unberührt",

@@ -148,6 +148,10 @@ Die Änderungen sind nicht gespeichert.</translation>
         <source>Could not find %1%2. Please reinstall Vistamond from the original setup package!</source>
         <translation>%1%2 wurde nicht gefunden. Bitte installieren Sie Vistamond erneut aus dem Original-Setup-Paket!</translation>
     </message>
+    <message>
+        <source>the switch was written, but the file's attributes could not be put back (%1)</source>
+        <translation>der Schalter wurde geschrieben, aber die Attribute der Datei konnten nicht wiederhergestellt werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
@@ -358,10 +362,6 @@ Die Änderungen sind nicht gespeichert.</translation>
         <translation>Rechner wählen</translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vhd *.raw);;All files (*)</source>
-        <translation>Datenträgerabbilder (*.img *.ima *.vhd *.raw);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>Where is the Windows drive mounted?</source>
         <translation>Wo ist das Windows-Laufwerk eingehängt?</translation>
     </message>
@@ -392,10 +392,6 @@ Die Änderungen sind nicht gespeichert.</translation>
     <message>
         <source>Attach &amp;image...</source>
         <translation>A&amp;bbild hinzufügen...</translation>
-    </message>
-    <message>
-        <source>An emulator's disk image (.img, .ima, .vhd, .raw)</source>
-        <translation>Das Datenträgerabbild eines Emulators (.img, .ima, .vhd, .raw)</translation>
     </message>
     <message>
         <source>De&amp;tach</source>
@@ -472,6 +468,14 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
     <message>
         <source>The machine folder given for this run: %1</source>
         <translation>Der für diesen Lauf angegebene Rechnerordner: %1</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)</source>
+        <translation>Datenträgerabbilder (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>An emulator's disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)</source>
+        <translation>Das Datenträgerabbild eines Emulators (roh, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)</translation>
     </message>
 </context>
 <context>
@@ -602,6 +606,14 @@ Vistamond vergisst ihn. Auf %2 wird nichts verändert: Seine Logos und alle ande
     <message>
         <source>&amp;About...</source>
         <translation>Inf&amp;o...</translation>
+    </message>
+    <message>
+        <source>Start &amp;Windows</source>
+        <translation>&amp;Windows starten</translation>
+    </message>
+    <message>
+        <source>Start the system in its emulator, to see the logos at its start</source>
+        <translation>Das System in seinem Emulator starten, um die Logos beim Start zu sehen</translation>
     </message>
 </context>
 <context>
@@ -959,6 +971,10 @@ Abschaltbildschirm</translation>
     <message>
         <source>Menu bar</source>
         <translation>Menüleiste</translation>
+    </message>
+    <message>
+        <source>Windows could not be started: %1</source>
+        <translation>Windows konnte nicht gestartet werden: %1</translation>
     </message>
 </context>
 <context>

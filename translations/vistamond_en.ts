@@ -144,6 +144,10 @@ The changes are not saved.</source>
         <source>Could not find %1%2. Please reinstall Vistamond from the original setup package!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the switch was written, but the file&apos;s attributes could not be put back (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Library</name>
@@ -352,10 +356,6 @@ The changes are not saved.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Disk images (*.img *.ima *.vhd *.raw);;All files (*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Where is the Windows drive mounted?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -385,10 +385,6 @@ The changes are not saved.</source>
     </message>
     <message>
         <source>Attach &amp;image...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An emulator&apos;s disk image (.img, .ima, .vhd, .raw)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -461,6 +457,14 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
     <message>
         <source>The machine folder given for this run: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An emulator&apos;s disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -589,6 +593,14 @@ Vistamond forgets it. Nothing on %2 is touched: its logos and every other file s
     </message>
     <message>
         <source>&amp;About...</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Start &amp;Windows</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start the system in its emulator, to see the logos at its start</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -941,6 +953,10 @@ Shutdown screen</source>
     </message>
     <message>
         <source>Menu bar</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Windows could not be started: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/Notices.h"
 #include "platform/host/HostDrive.h"
 
 #include <atomic>
@@ -329,6 +330,10 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
     const bool readOnly = !directory && (wanted & Attribute::ReadOnly);
     if (!directory && !readOnly && !(info.st_mode & S_IWUSR) &&
         target.chmod((info.st_mode & 07777) | S_IWUSR) != 0) {
+        if (host::keepsNothing(errno)) {
+            host::noteAttributesNotKept(hostPath);
+            return Status::success();
+        }
         return Status::fromErrno(errno, hostPath);
     }
 
@@ -337,12 +342,23 @@ Status setHostAttributes(const QString& hostPath, quint32 attributes)
     const bool stored = target.setxattr(xattrName, text, qstrlen(text)) == 0;
     const int error = errno;
 
+    bool modeKept = true;
     if (readOnly && target.chmod(info.st_mode & 07777 & ~mode_t(0222)) != 0) {
-        return Status::fromErrno(errno, hostPath);
+        if (!host::keepsNothing(errno)) {
+            return Status::fromErrno(errno, hostPath);
+        }
+        modeKept = false;
     }
     if (!stored) {
         if (error != ENOTSUP && error != EOPNOTSUPP) {
             return Status::fromErrno(error, hostPath);
+        }
+        // A file system that keeps neither a mode nor extended attributes
+        // (FUSE FAT mounts) keeps nothing: the file stays as it is, and
+        // the user is told once.
+        if (!modeKept) {
+            host::noteAttributesNotKept(hostPath);
+            return Status::success();
         }
         // Without extended attributes only read-only can be kept (in the
         // write bits) and hidden only follows the name; archive is not worth
@@ -388,21 +404,46 @@ Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath
     return setHostAttributes(resolved.value(), attributes);
 }
 
-void copyDosAttributes(const QString& from, const QString& to)
+Status copyDosAttributes(const QString& from, const QString& to)
 {
     const QByteArray source = encodeName(from);
     const QByteArray target = encodeName(to);
     if (const auto fat = fatAttributes(source)) {
-        if (onFat(target)) {
-            setHostAttributes(to, *fat);
+        if (!onFat(target)) {
+            return Status::success();
         }
-        return;
+        if (const Status set = setHostAttributes(to, *fat); !set) {
+            return Status::failure(
+                set.error(), QStringLiteral("%1: the file's attributes could not be kept (%2)")
+                                 .arg(from, set.message()));
+        }
+        return Status::success();
     }
     char buffer[256];
     const ssize_t size = ::getxattr(source.constData(), xattrName, buffer, sizeof buffer);
-    if (size >= 0) {
-        ::setxattr(target.constData(), xattrName, buffer, size_t(size), 0);
+    if (size >= 0 && ::setxattr(target.constData(), xattrName, buffer, size_t(size), 0) != 0 &&
+        keepsNothing(errno)) {
+        noteAttributesNotKept(to);
     }
+    return Status::success();
+}
+
+bool keepsNothing(int error)
+{
+    return error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+void noteAttributesNotKept(const QString& path)
+{
+    struct stat info {};
+    const QString folder = parentOf(path);
+    const QString key = ::stat(encodeName(folder).constData(), &info) == 0
+                            ? QStringLiteral("attributes:%1").arg(qulonglong(info.st_dev))
+                            : QStringLiteral("attributes:") + folder;
+    noticeOnce(key, QStringLiteral("%1 is on a file system that keeps no attributes or modes "
+                                   "(such as a FUSE FAT mount): files are written there without "
+                                   "hidden, system and read-only")
+                        .arg(folder));
 }
 
 } // namespace host

@@ -115,20 +115,35 @@ Status copyHostFile(const QString& source, const QString& target, const QString&
     // The extended attributes need write access, so the final mode comes
     // last.
     const mode_t mode = info.st_mode & 07777;
-    if (::fsync(out) != 0 || ::fchmod(out, mode | S_IWUSR) != 0) {
+    if (::fsync(out) != 0) {
         return fail(errno);
+    }
+    // A file system that keeps no mode (FUSE FAT mounts) gets the copy
+    // without one; the user is told once.
+    bool modeKept = true;
+    if (::fchmod(out, mode | S_IWUSR) != 0) {
+        if (!host::keepsNothing(errno)) {
+            return fail(errno);
+        }
+        modeKept = false;
+        host::noteAttributesNotKept(target);
     }
     ::close(in);
     // As on Windows, the copy carries the source's attributes and the
     // archive bit.
     const QString temporary = QFile::decodeName(pattern);
-    host::copyDosAttributes(source, temporary);
+    if (const Status kept = host::copyDosAttributes(source, temporary); !kept) {
+        ::close(out);
+        ::unlink(pattern.constData());
+        return kept;
+    }
     if (const auto attributes = hostAttributes(temporary);
         attributes && !(attributes.value() & Attribute::Archive)) {
         setHostAttributes(temporary, attributes.value() | Attribute::Archive);
     }
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
-    if (::fchmod(out, mode) != 0 || ::futimens(out, times) != 0) {
+    if ((modeKept && ::fchmod(out, mode) != 0) ||
+        (::futimens(out, times) != 0 && !host::keepsNothing(errno))) {
         const int error = errno;
         ::close(out);
         ::unlink(pattern.constData());

@@ -34,15 +34,13 @@ Result<DiskIdentity> ImageDrive::presentIdentity() const
             FileError::PathNotFound, QStringLiteral("%1 is not a disk image file (%2)")
                                          .arg(image, host::notRegularReason(info->st_mode)));
     }
-    qint64 offset = drive().imageOffset;
-    if (offset < 0) {
-        const auto inspected = inspectDiskImage(image);
-        if (!inspected) {
-            return inspected.status();
-        }
-        offset = inspected->fatOffset;
+    // The volume as the tools reach it: the sectors behind a header, or the
+    // raw view of a format only QEMU reads.
+    const auto volume = volumeOf(drive());
+    if (!volume) {
+        return volume.status();
     }
-    const auto identity = fatVolumeIdentity(image, offset);
+    const auto identity = fatVolumeIdentity(volume->image, volume->offset);
     if (!identity) {
         return Result<DiskIdentity>::failure(
             FileError::PathNotFound, QStringLiteral("the FAT file system of %1 cannot be read (%2)")

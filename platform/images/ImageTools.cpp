@@ -3,6 +3,7 @@
 
 #include "platform/DiskImage.h"
 #include "platform/HostFiles.h"
+#include "platform/QemuExport.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -44,6 +45,37 @@ std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath)
     return drive;
 }
 
+namespace {
+
+// Where the sectors of an image are, read again only when the image file
+// changed.
+Result<DiskContainerInfo> containerOf(const QString& image, const struct stat& info)
+{
+    static QMutex mutex;
+    static QHash<QString, std::pair<QByteArray, DiskContainerInfo>> known;
+    const QByteArray stamp = QByteArray::number(qulonglong(info.st_dev)) + ':' +
+                             QByteArray::number(qulonglong(info.st_ino)) + ':' +
+                             QByteArray::number(qlonglong(info.st_size)) + ':' +
+                             QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+                             QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+    {
+        QMutexLocker locker(&mutex);
+        const auto found = known.constFind(image);
+        if (found != known.constEnd() && found->first == stamp) {
+            return found->second;
+        }
+    }
+    const auto container = inspectDiskContainer(image);
+    if (!container) {
+        return container;
+    }
+    QMutexLocker locker(&mutex);
+    known.insert(image, {stamp, container.value()});
+    return container;
+}
+
+} // namespace
+
 Result<Volume> volumeOf(const Drive& drive)
 {
     Volume volume{drive.letter, drive.image, drive.imageOffset, {}};
@@ -63,15 +95,38 @@ Result<Volume> volumeOf(const Drive& drive)
                                    .arg(drive.letter)
                                    .arg(drive.image));
     }
+    const auto failed = [&](const Status& status) {
+        return Status::failure(
+            status.error() == FileError::PathFileAccess ? FileError::PathFileAccess
+                                                        : FileError::PathNotFound,
+            QStringLiteral("drive %1: %2").arg(drive.letter).arg(status.message()));
+    };
+    // A disk is reached three ways: a raw image (or fixed VHD) is the file
+    // itself, a flat VMDK or an 86Box image the file that holds its sectors
+    // at their offset, and a format only QEMU reads the raw view its export
+    // gives.
+    auto container = containerOf(drive.image, *info);
+    if (!container) {
+        return failed(container.status());
+    }
+    if (container->container == DiskContainer::Qemu) {
+        const auto view = exportedRawView(drive.image, container.value());
+        if (!view) {
+            return failed(view.status());
+        }
+        container.value().dataPath = view.value();
+        container.value().dataOffset = 0;
+        container.value().dataSize = 0;
+    }
     if (volume.offset < 0) {
-        const auto inspected = inspectDiskImage(drive.image);
+        const auto inspected = inspectDiskLayout(drive.image, container.value());
         if (!inspected) {
-            return Status::failure(
-                FileError::PathNotFound,
-                QStringLiteral("drive %1: %2").arg(drive.letter).arg(inspected.message()));
+            return failed(inspected.status());
         }
         volume.offset = inspected->fatOffset;
     }
+    volume.image = container->dataPath;
+    volume.offset += container->dataOffset;
     return volume;
 }
 

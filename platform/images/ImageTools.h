@@ -45,6 +45,9 @@ std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath);
 
 // The volume of an image drive, its image file checked to be there and its
 // FAT file system found when machine.ini leaves the offset to the program.
+// The volume's file is the one that holds the disk's sectors (the image, a
+// flat VMDK's extent, or the export of an image only QEMU reads, started
+// here) and its offset counts from that file's first byte.
 Result<Volume> volumeOf(const Drive& drive);
 
 struct ToolOutput {

@@ -157,3 +157,38 @@ TEST_F(AttachVerbs, AnInstallWritesTheDiskAndKeepsTheLibraryOnTheHost)
     EXPECT_EQ(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"LOGO.SYS", "MSDOS.SYS", "Windows"}));
 }
+
+TEST_F(AttachVerbs, StartupLogoShowsAndSetsTheOneValueOfMsdosSys)
+{
+    const QByteArray boot = "[Paths]\r\nWinDir=C:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\n"
+                            "Logo=1\r\n;" +
+                            QByteArray(1100, 'x') + "\r\n";
+    write("MSDOS.SYS", boot);
+    ASSERT_EQ(run({"attach", drive}).exitCode, 0);
+    const auto msdos = [&] {
+        QFile file(drive + "/MSDOS.SYS");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Step {
+        QStringList arguments;
+        int exitCode;
+        const char* said;
+        QByteArray after;
+    };
+    QByteArray off = boot;
+    off.replace("Logo=1", "Logo=0");
+    const Step steps[] = {
+        {{"startup-logo"}, 0, "StartupLogo=on", boot},
+        {{"startup-logo", "off"}, 0, "StartupLogo=off", off},
+        {{"startup-logo"}, 0, "StartupLogo=off", off},
+        {{"startup-logo", "maybe"}, 2, "", off},
+        {{"startup-logo", "on"}, 0, "StartupLogo=on", boot},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.arguments.join(' ').toStdString());
+        const ProgramRun ran = run(step.arguments);
+        EXPECT_EQ(ran.exitCode, step.exitCode) << ran.err.toStdString();
+        EXPECT_TRUE(ran.out.contains(QLatin1String(step.said))) << ran.out.toStdString();
+        EXPECT_EQ(msdos(), step.after) << "only the one value changes";
+    }
+}

@@ -141,7 +141,7 @@ TEST_F(AttachedMachines, WhatCountsAsAWindows9xDrive)
         const QString name = QStringLiteral("case%1").arg(++index);
         const QString drive = makeDrive(name + "-drive", c.files);
         const auto before = snapshot(drive);
-        const auto attached = attachMachine(drive, name, settingsKey);
+        const auto attached = attachMachine(drive, AttachOptions::named(name), settingsKey);
         EXPECT_EQ(snapshot(drive), before) << c.what << ": the drive is only read";
         if (c.windows.isEmpty()) {
             EXPECT_FALSE(attached) << c.what;
@@ -192,9 +192,10 @@ TEST_F(AttachedMachines, NamesListingAndDetaching)
     EXPECT_EQ(again.error(), FileError::AlreadyExists);
     EXPECT_TRUE(again.message().contains(drive)) << again.message().toStdString();
     for (const QString& bad : QStringList{".hidden", "a/b", "tab\there", QString(65, u'x')})
-        EXPECT_EQ(attachMachine(drive, bad, settingsKey).error(), FileError::BadFileName)
+        EXPECT_EQ(attachMachine(drive, AttachOptions::named(bad), settingsKey).error(),
+                  FileError::BadFileName)
             << bad.toStdString();
-    ASSERT_TRUE(attachMachine(drive, "second copy", settingsKey));
+    ASSERT_TRUE(attachMachine(drive, AttachOptions::named("second copy"), settingsKey));
 
     const QList<AttachedMachine> machines = attachedMachines();
     ASSERT_EQ(machines.size(), 2);
@@ -229,7 +230,7 @@ TEST_F(AttachedMachines, TheMachineOptionAndTheRememberedChoice)
     EXPECT_EQ(rememberedMachine(), "win98");
     EXPECT_EQ(Machine::chooseMachineFolder({}), data + "/vistamond/machine")
         << "a remembered machine that is not attached is not used";
-    ASSERT_TRUE(attachMachine(windows98(), "win98", settingsKey));
+    ASSERT_TRUE(attachMachine(windows98(), AttachOptions::named("win98"), settingsKey));
     EXPECT_EQ(Machine::chooseMachineFolder({}), data + "/vistamond/machines/win98");
     EXPECT_EQ(Machine::chooseMachineFolder("/given"), "/given");
     qputenv("VISTAMOND_MACHINE", "/from/env");
@@ -253,6 +254,7 @@ TEST_F(AttachedMachines, TheMountedWindowsDrivesAreSuggested)
     const QString windows = windows98("USB DISK");
     const QString plain = makeDrive("CAMERA", {{"DCIM/1.JPG", "x"}});
     const QString linux = windows98("EXT4");
+    const QString fuse = windows98("FUSE");
     QString escaped = windows;
     escaped.replace(' ', "\\040");
     const QString mountInfo = temp.filePath("mountinfo");
@@ -262,11 +264,18 @@ TEST_F(AttachedMachines, TheMountedWindowsDrivesAreSuggested)
                               "40 22 8:17 / %1 rw,nosuid shared:20 - vfat /dev/sdb1 rw,fmask=0022\n"
                               "41 22 8:33 / %2 rw - vfat /dev/sdc1 rw\n"
                               "42 22 8:49 / %3 rw - ext4 /dev/sdd1 rw\n"
-                              "43 22 0:50 / /media/gone rw - msdos /dev/sde1 rw\n")
-                   .arg(escaped, plain, linux)
+                              "43 22 0:50 / /media/gone rw - msdos /dev/sde1 rw\n"
+                              "44 22 0:51 / %4 rw - fuse.fusefat fusefat rw\n")
+                   .arg(escaped, plain, linux, fuse)
                    .toUtf8());
     file.close();
-    EXPECT_EQ(suggestedWindowsDrives(mountInfo), QStringList{windows});
+    EXPECT_EQ(suggestedWindowsDrives(mountInfo), (QStringList{windows, fuse}));
+    // The mount that holds a folder is the longest mount point above it.
+    EXPECT_EQ(mountTypeOf(fuse + "/WINDOWS", mountInfo), "fuse.fusefat");
+    EXPECT_EQ(mountTypeOf(windows, mountInfo), "vfat");
+    EXPECT_EQ(mountTypeOf("/home", mountInfo), "ext4");
+    // The system's own table, which gives its files no size, is read whole.
+    EXPECT_FALSE(mountTypeOf("/").isEmpty());
     EXPECT_EQ(suggestedWindowsDrives(temp.filePath("missing")), QStringList());
 }
 

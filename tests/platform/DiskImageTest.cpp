@@ -20,8 +20,9 @@ class DiskImages : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const auto missing = missingImageTool())
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+        }
     }
 
     QString path(const char* name) const
@@ -106,6 +107,35 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
             f.write(bytes);
         };
     };
+    const auto hdiHeader = [](quint32 headerSize, quint32 diskSize, quint32 sectorBytes,
+                              quint32 sectors, quint32 heads, quint32 cylinders) {
+        QByteArray bytes(32, '\0');
+        const quint32 fields[] = {headerSize, diskSize, sectorBytes, sectors, heads, cylinders};
+        for (int i = 0; i < 6; ++i) {
+            qToLittleEndian<quint32>(fields[i], bytes.data() + 8 + 4 * i);
+        }
+        return bytes;
+    };
+    const auto hdxHeader = [](quint64 diskSize, quint32 sectorBytes) {
+        QByteArray bytes(40, '\0');
+        qToLittleEndian<quint64>(0xD778A82044445459ull, bytes.data());
+        qToLittleEndian<quint64>(diskSize, bytes.data() + 8);
+        qToLittleEndian<quint32>(sectorBytes, bytes.data() + 16);
+        return bytes;
+    };
+    // A flat descriptor; its extent (when named short-flat.vmdk) has 1 MiB.
+    const auto descriptor = [this](const char* extent, int sectors) {
+        return [this, extent, sectors](const QString& file) {
+            QFile shortExtent(path("short-flat.vmdk"));
+            ASSERT_TRUE(shortExtent.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(shortExtent.resize(1 << 20));
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("# Disk DescriptorFile\nversion=1\nparentCID=ffffffff\n"
+                    "createType=\"monolithicFlat\"\nRW " +
+                    QByteArray::number(sectors) + " FLAT \"" + extent + "\" 0\n");
+        };
+    };
     QByteArray vdi = "<<< Oracle VM VirtualBox Disk Image >>>\n";
     vdi.resize(0x44, '\0');
     vdi[0x40] = char(0x7f);
@@ -138,15 +168,23 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
          },
          "truncated"},
         {"one-byte", header({}), "truncated"},
+        {"hdi-geometry", header(hdiHeader(4096, 8 << 20, 512, 16, 4, 100)),
+         "HDI image's header does not fit"},
+        {"hdi-longer-than-file", header(hdiHeader(4096, 8 << 20, 512, 16, 4, 256)), "the file has"},
+        {"hdx-sector-size", header(hdxHeader(8 << 20, 4096)), "not 512"},
+        {"vmdk-missing-extent", descriptor("gone-flat.vmdk", 2048), "flat extent"},
+        {"vmdk-short-extent", descriptor("short-flat.vmdk", 100000), "fewer than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);
         c.make(file);
-        if (QLatin1String(c.name) == QLatin1String("empty"))
+        if (QLatin1String(c.name) == QLatin1String("empty")) {
             QFile(file).resize(0);
-        if (QLatin1String(c.name) == QLatin1String("one-byte"))
+        }
+        if (QLatin1String(c.name) == QLatin1String("one-byte")) {
             QFile(file).resize(1);
+        }
         const QByteArray before = fileDigest(file);
         const auto inspected = inspectDiskImage(file);
         ASSERT_FALSE(inspected);
@@ -157,6 +195,57 @@ TEST_F(DiskImages, RefusesWhatItCannotUse)
         EXPECT_EQ(fileDigest(file), before);
     }
     EXPECT_EQ(inspectDiskImage(path("missing.img")).error(), FileError::FileNotFound);
+}
+
+TEST_F(DiskImages, TheFormatsOnlyQemuReadsAreKnownByTheirHeaders)
+{
+    const QString qemuImg = toolPath("qemu-img");
+    if (qemuImg.isEmpty()) {
+        GTEST_SKIP() << "qemu-img is not installed (Debian package qemu-utils)";
+    }
+    struct Case {
+        QStringList create;
+        const char* driver;
+    };
+    const Case cases[] = {
+        {{"-f", "vdi"}, "vdi"},
+        {{"-f", "vmdk"}, "vmdk"},
+        {{"-f", "vmdk", "-o", "subformat=twoGbMaxExtentSparse"}, "vmdk"},
+        {{"-f", "qcow2"}, "qcow2"},
+        {{"-f", "qcow"}, "qcow"},
+        {{"-f", "vpc", "-o", "subformat=dynamic"}, "vpc"},
+        {{"-f", "vhdx"}, "vhdx"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const QString file = path("image") + QString::number(++number) + ".disk";
+        SCOPED_TRACE(c.create.join(' ').toStdString());
+        ASSERT_EQ(runHostTool(qemuImg, QStringList{"create"} + c.create + QStringList{file, "8M"})
+                      .exitCode,
+                  0);
+        const auto container = inspectDiskContainer(file);
+        ASSERT_TRUE(container) << container.message().toStdString();
+        EXPECT_EQ(container->container, DiskContainer::Qemu);
+        EXPECT_EQ(container->qemuFormat, c.driver);
+        // Without an export, the image is refused with the way to convert it.
+        const auto inspected = inspectDiskImage(file);
+        EXPECT_TRUE(inspected.message().contains("qemu-img convert -O raw"));
+    }
+    // A fixed VHD and a one-extent flat descriptor are read directly.
+    ASSERT_EQ(runHostTool(qemuImg,
+                          {"create", "-f", "vpc", "-o", "subformat=fixed", path("fixed.vhd"), "8M"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(inspectDiskContainer(path("fixed.vhd"))->container, DiskContainer::Raw);
+    ASSERT_EQ(runHostTool(qemuImg, {"create", "-f", "vmdk", "-o", "subformat=monolithicFlat",
+                                    path("flat.vmdk"), "8M"})
+                  .exitCode,
+              0);
+    const auto flat = inspectDiskContainer(path("flat.vmdk"));
+    ASSERT_TRUE(flat) << flat.message().toStdString();
+    EXPECT_EQ(flat->container, DiskContainer::FlatVmdk);
+    EXPECT_EQ(flat->dataPath, path("flat-flat.vmdk"));
+    EXPECT_EQ(flat->dataSize, 8 << 20);
 }
 
 TEST_F(DiskImages, AMachineDriveNamesItsImage)

@@ -4,11 +4,13 @@
 // that one kind keeps and the other does not shows here.
 #include "tests/platform/DiskImageFixture.h"
 #include "tests/platform/MachineFixture.h"
+#include "tests/platform/WindowsDiskFixture.h"
 
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
+#include "platform/QemuExport.h"
 #include "platform/TempFiles.h"
 
 #include <QDir>
@@ -16,15 +18,19 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <sstream>
 
 namespace vistamond::platform::test {
 namespace {
 
-enum class Kind { HostFolder, DiskImage };
+// A disk image in a format only QEMU reads is reached through its export.
+enum class Kind { HostFolder, DiskImage, ExportedImage };
 
 void PrintTo(Kind kind, std::ostream* out)
 {
-    *out << (kind == Kind::HostFolder ? "HostFolder" : "DiskImage");
+    *out << (kind == Kind::HostFolder  ? "HostFolder"
+             : kind == Kind::DiskImage ? "DiskImage"
+                                       : "ExportedImage");
 }
 
 class DriveKinds : public testing::TestWithParam<Kind> {
@@ -34,13 +40,26 @@ protected:
         QString driveC = QStringLiteral("c");
         QDir().mkpath(temp.path() + QStringLiteral("/machine/c"));
         QDir().mkpath(temp.path() + QStringLiteral("/machine/d"));
-        if (GetParam() == Kind::DiskImage) {
+        if (GetParam() != Kind::HostFolder) {
             if (const auto missing = missingImageTool())
                 GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
             image = temp.path() + QStringLiteral("/disk.img");
             const ImageLayout layout{"FAT16", 16, false, 16, true};
             ASSERT_EQ(makeImage(image, layout), 0) << "mkfs.fat failed";
             driveC = QStringLiteral("image:%1@@0").arg(image);
+        }
+        if (GetParam() == Kind::ExportedImage) {
+            if (const auto why = exportsUnavailable())
+                GTEST_SKIP() << why->toStdString();
+            // The export point is made in this test's folder.
+            savedData = qgetenv("XDG_DATA_HOME");
+            savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_DATA_HOME", (temp.path() + QStringLiteral("/data")).toUtf8());
+            qunsetenv("XDG_RUNTIME_DIR");
+            qcow2 = temp.path() + QStringLiteral("/disk.qcow2");
+            ASSERT_EQ(qemuImg({"convert", "-O", "qcow2", image, qcow2}).exitCode, 0);
+            QFile::remove(image);
+            driveC = QStringLiteral("image:%1@@0").arg(qcow2);
         }
         QFile ini(temp.path() + QStringLiteral("/machine/machine.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -65,6 +84,18 @@ protected:
 
     void TearDown() override
     {
+        if (!qcow2.isEmpty()) {
+            // The export written back, the image checked as a raw one.
+            stopAllExports();
+            qputenv("XDG_DATA_HOME", savedData);
+            if (!savedRuntime.isEmpty()) {
+                qputenv("XDG_RUNTIME_DIR", savedRuntime);
+            }
+            if (!HasFatalFailure()) {
+                EXPECT_EQ(qemuImg({"check", qcow2}).exitCode, 0);
+                ASSERT_EQ(qemuImg({"convert", "-O", "raw", qcow2, image}).exitCode, 0);
+            }
+        }
         if (!image.isEmpty() && !HasFatalFailure()) {
             const FsckResult checked = fsckImage(image, 0, temp.path() + QStringLiteral("/part"));
             EXPECT_TRUE(checked.clean) << checked.report.toStdString();
@@ -73,6 +104,9 @@ protected:
 
     QTemporaryDir temp;
     QString image;
+    QString qcow2;
+    QByteArray savedData;
+    QByteArray savedRuntime;
     Machine machine;
 };
 
@@ -251,9 +285,12 @@ TEST_P(DriveKinds, CopiesToAndFromAHostDriveKeepAttributesAndBytes)
     EXPECT_EQ(readableHostPath(machine, "C:\\DATA").error(), FileError::PermissionDenied);
 }
 
-INSTANTIATE_TEST_SUITE_P(, DriveKinds, testing::Values(Kind::HostFolder, Kind::DiskImage),
+INSTANTIATE_TEST_SUITE_P(, DriveKinds,
+                         testing::Values(Kind::HostFolder, Kind::DiskImage, Kind::ExportedImage),
                          [](const testing::TestParamInfo<Kind>& info) {
-                             return info.param == Kind::HostFolder ? "HostFolder" : "DiskImage";
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
                          });
 
 } // namespace

@@ -21,6 +21,9 @@ QProcessEnvironment isolatedEnvironment(const QString& dataHome)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     // The machine the user chose last is remembered here.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataHome + QStringLiteral("/.config"));
+    // Disk exports are made under the runtime folder when there is one: the
+    // data folder holds them instead.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     return environment;
 }
 

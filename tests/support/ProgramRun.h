@@ -28,7 +28,7 @@ QString builtProgram();
 
 // The environment of a run on a test's own folders: no machine chosen by
 // the environment the tests run in, and the user's data and configuration
-// in dataHome.
+// (and the exports of disk images) in dataHome.
 QProcessEnvironment isolatedEnvironment(const QString& dataHome);
 
 // Runs the program with its standard input closed, so that nothing waits

@@ -39,8 +39,9 @@ QString title()
 
 } // namespace
 
-const QString MachineChooserDialog::imageFilter = QString::fromUtf8(QT_TRANSLATE_NOOP(
-    "MachineChooserDialog", "Disk images (*.img *.ima *.vhd *.raw);;All files (*)"));
+const QString MachineChooserDialog::imageFilter = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("MachineChooserDialog", "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx "
+                                              "*.vhd *.vhdx *.vdi *.vmdk *.qcow2);;All files (*)"));
 
 HostPickers desktopHostPickers()
 {
@@ -101,7 +102,8 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
         QCoreApplication::translate("MachineChooserDialog", "Attach &image..."), this);
     m_attachImage->setObjectName(QStringLiteral("BtnAttachImage"));
     m_attachImage->setToolTip(QCoreApplication::translate(
-        "MachineChooserDialog", "An emulator's disk image (.img, .ima, .vhd, .raw)"));
+        "MachineChooserDialog",
+        "An emulator's disk image (raw, VHD, VHDX, VDI, VMDK, qcow2, HDI, HDX)"));
     m_detach =
         new QPushButton(QCoreApplication::translate("MachineChooserDialog", "De&tach"), this);
     m_detach->setObjectName(QStringLiteral("BtnDetach"));
@@ -299,7 +301,8 @@ void MachineChooserDialog::attach(const QString& path)
     }
     platform::Result<QString> attached = [&] {
         BusyPointer busy;
-        return platform::attachMachine(path, name, core::settingsKeyPath);
+        return platform::attachMachine(path, platform::AttachOptions::named(name),
+                                       core::settingsKeyPath);
     }();
     if (!attached) {
         core::Prompter::ParentWindowScope overChooser(m_prompter, this);

@@ -6,7 +6,10 @@
 #include "core/Program.h"
 #include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
+#include "platform/QemuExport.h"
 #include "ui/main/MainWindow.h"
+
+#include <algorithm>
 
 namespace vistamond::ui {
 
@@ -71,6 +74,19 @@ bool MachineSession::switchTo(const QString& machineName)
         m_window->finishForSwitch();
         m_window->hide();
         m_window.reset();
+    }
+    // The disks of the machine left are let go of; one the next machine
+    // shares keeps its export.
+    if (m_opened) {
+        const QList<platform::Drive>& staying = next->program().machine.drives();
+        for (const platform::Drive& drive : m_opened->program().machine.drives()) {
+            const bool shared =
+                std::any_of(staying.cbegin(), staying.cend(), [&](const platform::Drive& other) {
+                    return other.image == drive.image;
+                });
+            if (drive.onImage() && !shared)
+                platform::stopExport(drive.image);
+        }
     }
     m_opened = std::move(next);
     m_window = std::make_unique<MainWindow>(m_opened->program(), m_starter, m_trash);

@@ -7,8 +7,10 @@
 #include "core/Translated.h"
 #include "install/Installing.h"
 #include "install/StartUpActions.h"
+#include "platform/AttachedMachines.h"
 #include "platform/Machine.h"
 #include "platform/MachineChoices.h"
+#include "platform/Notices.h"
 #include "platform/Shell.h"
 #include "ui/browser/LogoBrowserDialog.h"
 #include "ui/common/BusyPointer.h"
@@ -109,6 +111,10 @@ struct MainWindowTools {
         {Tool::Machine, "ToolMachine", QT_TRANSLATE_NOOP("MainWindow", "Choose &machine..."),
          QT_TRANSLATE_NOOP("MainWindow", "Choose the Windows system to work on"), false,
          noStandardKey, 0, &MainWindow::onMachineTriggered},
+        {Tool::StartWindows, "ToolStartWindows", QT_TRANSLATE_NOOP("MainWindow", "Start &Windows"),
+         QT_TRANSLATE_NOOP("MainWindow",
+                           "Start the system in its emulator, to see the logos at its start"),
+         false, noStandardKey, 0, &MainWindow::onStartWindowsTriggered},
         {Tool::Contents, "ToolContents", QT_TRANSLATE_NOOP("MainWindow", "&Contents"),
          QT_TRANSLATE_NOOP("MainWindow", "Contents"), false, QKeySequence::HelpContents, 0,
          &MainWindow::onContentsTriggered},
@@ -140,8 +146,9 @@ struct MainWindowTools {
 
     static constexpr Tool logoBand[] = {Tool::Rename,  Tool::Delete,  Tool::SetDefault,
                                         Tool::Browser, Tool::Explore, Tool::Refresh};
-    static constexpr Tool optionsBand[] = {Tool::ListView, Tool::ReportView,  Tool::ShowCurrent,
-                                           Tool::Random,   Tool::Preferences, Tool::Machine};
+    static constexpr Tool optionsBand[] = {Tool::ListView,    Tool::ReportView,  Tool::ShowCurrent,
+                                           Tool::Random,      Tool::Preferences, Tool::Machine,
+                                           Tool::StartWindows};
     static constexpr Tool helpBand[] = {Tool::Contents, Tool::Tutorial, Tool::BugReport,
                                         Tool::About};
     static constexpr Tool toolBar[] = {Tool::Rename,  Tool::Delete,   Tool::SetDefault,
@@ -174,6 +181,16 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     setWindowTitle(machineCaption.isEmpty() ? QStringLiteral("Vistamond")
                                             : QStringLiteral("Vistamond - ") + machineCaption);
     setWindowIcon(programIcon());
+    // What a drive tells once a run (a file system that keeps no
+    // attributes) is shown once the command that met it has finished.
+    platform::setNoticeSink([this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                m_prompter.tell(text, QStringLiteral("Vistamond"), core::MessageIcon::Information);
+            },
+            Qt::QueuedConnection);
+    });
 
     HelpFile helpFile;
     helpFile.path = m_program.helpFile;
@@ -240,6 +257,7 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
 
 MainWindow::~MainWindow()
 {
+    platform::setNoticeSink({});
     // The set list's views show the library's model and selection, which go
     // with this window's members, before the child widgets would.
     delete m_setListView;
@@ -565,6 +583,18 @@ void MainWindow::onMachineTriggered()
 {
     if (m_openMachineChooser)
         m_openMachineChooser(this);
+}
+
+void MainWindow::onStartWindowsTriggered()
+{
+    // What this session changed is written first, as at its end, so the
+    // system starts with it; then the disk is let go of and the emulator
+    // takes it.
+    m_installer.finishSession();
+    const platform::Result<qint64> started = platform::startEmulator(m_program.machine);
+    if (!started) {
+        m_prompter.warn(tr("Windows could not be started: %1").arg(started.message()));
+    }
 }
 
 void MainWindow::onContentsTriggered()

@@ -68,6 +68,7 @@ public:
         Random,
         Preferences,
         Machine,
+        StartWindows,
         Contents,
         Tutorial,
         BugReport,
@@ -177,6 +178,7 @@ private Q_SLOTS:
     void onRandomTriggered();
     void onPreferencesTriggered();
     void onMachineTriggered();
+    void onStartWindowsTriggered();
     void onContentsTriggered();
     void onTutorialTriggered();
     void onBugReportTriggered();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -62,7 +64,7 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
                            "ToolExplore", "ToolRefresh"}));
     EXPECT_EQ(names(w.optionsMenu()->actions()),
               (QStringList{"ToolListView", "ToolReportView", "ToolShowCurrent", "ToolRandom",
-                           "ToolPrefer", "ToolMachine"}));
+                           "ToolPrefer", "ToolMachine", "ToolStartWindows"}));
     EXPECT_EQ(names(w.helpMenu()->actions()),
               (QStringList{"ToolContents", "ToolTutorial", "ToolBug", "ToolAbout"}));
     EXPECT_EQ(
@@ -449,4 +451,39 @@ TEST_F(CommandsTest, TheListViewsShareTheLibrarysSelection)
     clickAt(itemCentre(rowOf(QStringLiteral("Summer"))));
     EXPECT_EQ(w.library().selectedName(), QStringLiteral("Summer"));
     EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
+}
+
+TEST_F(CommandsTest, StartWindowsRunsTheMachinesEmulatorOrSaysHowToSetOne)
+{
+    ui::MainWindow& w = open();
+    test::MessageBoxWatcher boxes;
+    boxes.press(QMessageBox::Ok);
+    click("ToolStartWindows");
+    ASSERT_TRUE(test::waitUntil([&] { return boxes.count() == 1; }));
+    EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("--emulator")))
+        << boxes.seen()[0].text.toStdString();
+
+    // Attached, with a command: the emulator gets the image, nothing is
+    // asked.
+    QTemporaryDir scratch;
+    const QString stub = scratch.filePath(QStringLiteral("emulator"));
+    const QString log = scratch.filePath(QStringLiteral("arguments"));
+    QFile script(stub);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + log + "'\n").toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile ini(program->machine.iniFile());
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(("\r\n[Attached]\r\nSource=" + scratch.filePath(QStringLiteral("disk.img")) +
+               "\r\nKind=image\r\nEmulator='" + stub + "' -hda {image}\r\n")
+                  .toUtf8());
+    ini.close();
+    click("ToolStartWindows");
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(log).size() > 0; }));
+    QFile logged(log);
+    ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logged.readAll(), "-hda\n" + QFile::encodeName(scratch.filePath("disk.img")) + "\n");
+    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_TRUE(w.isVisible());
 }

@@ -210,8 +210,10 @@ TEST_F(MachineChooserTest, AttachingWhatHoldsNoWindowsSaysWhyAndAddsNothing)
 
     chooser.attachDrive();
     chooser.attachImage();
-    EXPECT_EQ(offeredFilter.left(offeredFilter.indexOf(u')') + 1),
-              QStringLiteral("Disk images (*.img *.ima *.vhd *.raw)"));
+    EXPECT_EQ(
+        offeredFilter.left(offeredFilter.indexOf(u')') + 1),
+        QStringLiteral(
+            "Disk images (*.img *.ima *.raw *.hdd *.hdi *.hdx *.vhd *.vhdx *.vdi *.vmdk *.qcow2)"));
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_TRUE(prompter.messages[0].text.startsWith(empty + " could not be attached"));
     EXPECT_TRUE(prompter.messages[1].text.startsWith(image + " could not be attached"));
@@ -272,8 +274,9 @@ TEST_F(MachineChooserTest, ChoosingAMachineReloadsTheWindowOnItAndTheTitleSaysSo
 
     // Detached behind the window's back: the choice is refused and the
     // window stays where it is.
-    ASSERT_TRUE(
-        platform::attachMachine(drive, QStringLiteral("Gone"), QStringLiteral("SOFTWARE\\Test")));
+    ASSERT_TRUE(platform::attachMachine(drive,
+                                        platform::AttachOptions::named(QStringLiteral("Gone")),
+                                        QStringLiteral("SOFTWARE\\Test")));
     const QString gone = platform::attachedMachineFolder(QStringLiteral("Gone"));
     MainWindow* shown = session->window();
     test::MessageBoxWatcher boxes;
