@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "app/Usage.h"
 #include "app/Verb.h"
 
 #include <QHash>
@@ -198,43 +199,7 @@ CommandLineResult parseCommandLine(const QStringList& words)
 
 QString usageText()
 {
-    QString text =
-        QStringLiteral("Usage: vistamond [--machine DIR] [VERB [ARGUMENTS]]\n"
-                       "\n"
-                       "Without a verb, Vistamond opens its main window.\n"
-                       "\n"
-                       "Options:\n"
-                       "  --machine DIR  the machine folder (default: $VISTAMOND_MACHINE, then\n"
-                       "                 $XDG_DATA_HOME/vistamond/machine); a folder that does\n"
-                       "                 not exist is created as a demo machine\n"
-                       "  --help         show this text\n"
-                       "  --version      show the version\n"
-                       "  -style NAME    one of Qt's own options (-platform NAME, -stylesheet\n"
-                       "                 FILE, -reverse, ...), passed on to Qt\n"
-                       "\n"
-                       "Verbs:\n");
-    // A verb with many options is not let widen the column: its summary
-    // goes on the next line.
-    constexpr qsizetype widest = 40;
-    qsizetype width = 0;
-    for (const Verb& verb : verbs()) {
-        const QString shown =
-            verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        if (shown.size() <= widest) {
-            width = std::max(width, shown.size());
-        }
-    }
-    for (const Verb& verb : verbs()) {
-        const QString shown =
-            verb.arguments.isEmpty() ? verb.name : verb.name + u' ' + verb.arguments;
-        if (shown.size() > width) {
-            text +=
-                QStringLiteral("  %1\n  %2  %3\n").arg(shown, QString(width, u' '), verb.summary);
-        } else {
-            text += QStringLiteral("  %1  %2\n").arg(shown.leftJustified(width), verb.summary);
-        }
-    }
-    return text;
+    return QString::fromStdString(plainUsageText());
 }
 
 } // namespace vistamond::app

@@ -8,9 +8,11 @@
 #include "app/Verb.h"
 #include "pictures/AnimatedPng.h"
 #include "pictures/BootScreen.h"
+#ifndef VISTAMOND_WINDOWLESS
 #include "ui/dialogs/BootPreviewDialog.h"
 
 #include <QApplication>
+#endif
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -165,6 +167,12 @@ int previewVerb(VerbContext& context)
         return writeFrames(context, screen, request);
     if (!request.animation.isEmpty())
         return writeAnimation(context, screen, request);
+#ifdef VISTAMOND_WINDOWLESS
+    // The verbs' part hands a request for the window to the windows' part
+    // before it starts, so this is never reached there.
+    context.err << "vistamond: the preview window needs the windows' part\n";
+    return 1;
+#else
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         context.err << "vistamond: the preview window needs a windowing application\n";
         return 1;
@@ -172,6 +180,7 @@ int previewVerb(VerbContext& context)
     ui::BootPreviewDialog dialog(screen, QFileInfo(request.file).fileName());
     dialog.exec();
     return 0;
+#endif
 }
 
 } // namespace vistamond::app

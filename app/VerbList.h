@@ -9,8 +9,8 @@
 // included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
 VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
-VISTAMOND_VERB(convertVerb, "convert", "SOURCE DEST [--animated-bar]",
-               "convert a BMP, GIF or JPG picture into a logo file", Machine)
+VISTAMOND_VERB(convertVerb, "convert", "SOURCE... [DEST] [--out-dir DIR] [--animated-bar]",
+               "convert BMP, GIF or JPG pictures into logo files", Machine)
 VISTAMOND_VERB(infoVerb, "info", "FILE",
                "show a picture's kind, size and colours and whether it is a logo file", Machine)
 VISTAMOND_VERB(previewVerb, "preview", "FILE [--frames N --out DIR | --animation OUT.png]",

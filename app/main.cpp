@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's entry: reads the command line, then runs one verb without
-// windows or opens the main window.
+// The entry of the verbs' and of the windows' part (app/ModuleLoader.h):
+// reads the command line, then runs one verb without windows or opens the
+// main window. The verbs' part is built without the windows
+// (VISTAMOND_WINDOWLESS) and hands a command line that wants a window to
+// the windows' part, before it has made anything of its own.
 #include "app/CommandLine.h"
-#include "app/MainWindowStart.h"
+#include "app/ModuleLoader.h"
 #include "app/PreviewVerb.h"
 #include "app/ProgramStart.h"
 #include "app/TerminalPrompter.h"
@@ -12,12 +15,17 @@
 #include "core/StartUp.h"
 #include "platform/Machine.h"
 
+#ifndef VISTAMOND_WINDOWLESS
+#include "app/MainWindowStart.h"
+
 #include <QApplication>
+#endif
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -32,13 +40,16 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
     // Only a verb with a window needs the windowing application, and it
     // says so plainly where there is no display rather than aborting.
     std::unique_ptr<QCoreApplication> application;
+#ifndef VISTAMOND_WINDOWLESS
     if (app::verbOpensWindow(commandLine)) {
         if (const QString reason = app::windowUnavailableReason(); !reason.isEmpty()) {
             err << "vistamond: " << reason << "\n";
             return 1;
         }
         application = std::make_unique<QApplication>(argc, argv);
-    } else {
+    }
+#endif
+    if (!application) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QTextStream in(stdin);
@@ -87,9 +98,19 @@ QStringList wordsOf(int argc, char** argv)
     return words;
 }
 
+#ifdef VISTAMOND_WINDOWLESS
+// The windows' part, beside this one.
+int runWindowsPart(int argc, char** argv)
+{
+    const std::string folder = app::folderOfCode(reinterpret_cast<const void*>(&runWindowsPart));
+    return app::runModule((folder.empty() ? std::string(".") : folder) + "/libvistamond-windows.so",
+                          argc, argv);
+}
+#endif
+
 } // namespace
 
-int main(int argc, char** argv)
+extern "C" __attribute__((visibility("default"))) int vistamondMain(int argc, char** argv)
 {
     const app::CommandLineResult parsed = app::parseCommandLine(wordsOf(argc, argv));
     if (!parsed.commandLine) {
@@ -109,8 +130,14 @@ int main(int argc, char** argv)
         std::printf("vistamond %s\n", VISTAMOND_VERSION);
         return 0;
     }
+#ifdef VISTAMOND_WINDOWLESS
+    if (commandLine.verb.isEmpty() || app::verbOpensWindow(commandLine)) {
+        return runWindowsPart(argc, argv);
+    }
+#else
     if (commandLine.verb.isEmpty()) {
         return app::runWithWindows(argc, argv, commandLine);
     }
+#endif
     return runVerb(argc, argv, commandLine);
 }

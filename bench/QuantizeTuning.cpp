@@ -10,7 +10,9 @@
 // must be in each direction (1 decodes at the smallest scale that covers it);
 // SPEEDS and DITHERINGS are lists such as "6,7,8" and "0.75,1". The
 // environment variable VISTAMOND_PALETTE_SAMPLE sets the most pixels the
-// palette is chosen from (0: all; unset: the logo's setting).
+// palette is chosen from (0: all; unset: the logo's setting), and
+// VISTAMOND_REMAP=library remaps with libimagequant instead of our own
+// error diffusion.
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     imaging::QuantizeOptions base = imaging::logoQuantizeOptions();
     if (const QByteArray sample = qgetenv("VISTAMOND_PALETTE_SAMPLE"); !sample.isEmpty())
         base.paletteSampleLimit = sample.toInt();
+    if (qgetenv("VISTAMOND_REMAP") == "library")
+        base.remap = imaging::QuantizeOptions::Remap::Library;
     std::printf("picture\tspeed\tdithering\tmilliseconds\n");
     for (const QString& picture : arguments.mid(5)) {
         int width = 0;
@@ -67,10 +71,10 @@ int main(int argc, char** argv)
                 for (int run = 0; run < 3; ++run) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (imaging::quantize(logo, indices, logoWidth, logoHeight, logoColours,
-                                          palette,
-                                          imaging::QuantizeOptions{speed, dithering,
-                                                                   base.paletteSampleLimit}) != 1) {
+                    if (imaging::quantize(
+                            logo, indices, logoWidth, logoHeight, logoColours, palette,
+                            imaging::QuantizeOptions{speed, dithering, base.paletteSampleLimit,
+                                                     base.remap}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }

@@ -29,6 +29,8 @@ def main():
     parser.add_argument("--margin", default="1.5")
     parser.add_argument("--speeds", default="6,7,8")
     parser.add_argument("--ditherings", default="0.5,0.75,1")
+    parser.add_argument("--each", action="store_true",
+                        help="print every photo's figures too")
     parser.add_argument("photos", nargs="*")
     arguments = parser.parse_args()
     photos = arguments.photos or default_photos()
@@ -69,6 +71,10 @@ def main():
         blur = [row[3] for row in rows]
         print(f"{speed:5d} {dithering:6.2f}  {max(row[1] for row in rows):6.1f}  "
               f"{statistics.median(plain):+14.2f} {min(plain):+6.2f}  {min(blur):+16.2f}")
+        if arguments.each:
+            for name, milliseconds, plain_difference, blur_difference in rows:
+                print(f"      {name[:30]:<30} {milliseconds:6.1f} ms  {plain_difference:+6.2f}"
+                      f"  {blur_difference:+6.2f}")
 
 
 if __name__ == "__main__":

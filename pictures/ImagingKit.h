@@ -115,19 +115,24 @@ struct QuantizeOptions {
     // 10 (fastest).
     int speed = 7;
     // Error diffusion, 0 (none) to 1 (full).
-    float dithering = 0.75f;
+    float dithering = 0.9f;
     // The palette is chosen from an even sample of at most about this many
     // pixels (0: from every pixel); all pixels are remapped.
     int paletteSampleLimit = 40000;
+    // Who maps every pixel to the palette: our own error diffusion in plain
+    // RGB (several times faster), or libimagequant's.
+    enum class Remap { Own, Library };
+    Remap remap = Remap::Own;
 };
 
 // The settings convertToLogo uses, chosen by measurement on photos
 // (bench/README.md): speed 7 keeps a refining pass over the palette that the
-// faster speeds drop (they lose up to 5 dB on large flat graphics),
-// three quarters of the error diffused gives the best plain PSNR while the
-// blurred PSNR, which shows banding, stays within half a dB of full
-// diffusion, and a palette chosen from a quarter of a logo's pixels is as
-// good as one chosen from all of them, in little more than half the time.
+// faster speeds drop (they lose up to 5 dB on large flat graphics), our
+// own error diffusion with nine tenths of the error passed on (large errors
+// at three quarters) gives a better plain PSNR than libimagequant's while
+// the blurred PSNR, which shows banding, stays within a dB of ImageMagick's,
+// and a palette chosen from a quarter of a logo's pixels is as good as one
+// chosen from all of them, in little more than half the time.
 QuantizeOptions logoQuantizeOptions();
 
 // Reduces the block to at most `colours` colours (2 to 256) with a palette

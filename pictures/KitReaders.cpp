@@ -45,7 +45,13 @@ KitError checkDeclaredSize(qint64 width, qint64 height)
 
 void restrictToFormat(QImageReader& reader)
 {
-    QImageReader::setAllocationLimit(qtAllocationLimitMiB);
+    // Set once for the process: the batch conversion reads pictures on
+    // several threads at once.
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(qtAllocationLimitMiB);
+        return true;
+    }();
+    Q_UNUSED(limited);
     // Only the named format's handler may read: a JPEG named .bmp is not a
     // BMP, whatever Qt could make of it.
     reader.setDecideFormatFromContent(false);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -83,6 +84,64 @@ TEST_F(PictureVerbs, AnUnreadablePictureIsAClearFailureAndWritesNothing)
 
     EXPECT_EQ(vistamond({QStringLiteral("convert"), photo}).exitCode, 2);
     EXPECT_EQ(vistamond({QStringLiteral("info")}).exitCode, 2);
+}
+
+TEST_F(PictureVerbs, ConvertIntoAFolderConvertsEveryPictureAndNamesEachFailure)
+{
+    // A photo, a GIF and a BMP of several sizes, a JPEG that is not one, and
+    // a second source of an earlier one's name, in a folder to be made.
+    QDir(dir.path()).mkpath(QStringLiteral("in/more"));
+    const QString photo = path("in/photo.jpg");
+    ASSERT_TRUE(writeBytes(
+        photo, encodeImage(filledImage(1600, 1200, qRgb(200, 80, 20), qRgb(20, 60, 220)), "jpeg")));
+    const QString gif = path("in/sky.gif");
+    ASSERT_TRUE(
+        writeBytes(gif, vistamond::test::twoColourGif(300, 200, qRgb(0, 0, 255), qRgb(0, 255, 0))));
+    const QString bmp = path("in/grey.bmp");
+    ASSERT_TRUE(writeBytes(bmp, encodeImage(filledImage(33, 17, qRgb(128, 128, 128)), "bmp")));
+    const QString broken = path("in/broken.jpg");
+    ASSERT_TRUE(writeBytes(broken, "not a picture at all"));
+    const QString sameName = path("in/more/photo.gif");
+    ASSERT_TRUE(writeBytes(sameName, vistamond::test::twoColourGif(8, 8, 0, 0xffffff)));
+    const QString out = path("out/logos");
+
+    const VerbRun run = vistamond({QStringLiteral("convert"), photo, gif, broken, bmp, sameName,
+                                   QStringLiteral("--out-dir"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* name : {"photo.bmp", "sky.bmp", "grey.bmp"}) {
+        const QByteArray file = readBytes(out + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_EQ(file.size(), 129078) << name;
+        EXPECT_EQ(le32(file, 18), 320u) << name;
+        EXPECT_EQ(le32(file, 22), 400u) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/broken.bmp")));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+    // The photo's logo is its own, not the later GIF's of the same name:
+    // its bottom rows (the first in the file) are the photo's orange.
+    const QByteArray logo = readBytes(out + QStringLiteral("/photo.bmp"));
+    const int firstIndex = quint8(logo[1078]);
+    EXPECT_GT(quint8(logo[54 + 4 * firstIndex + 2]), 150) << "red of the bottom-left pixel";
+    EXPECT_LT(quint8(logo[54 + 4 * firstIndex]), 100) << "blue of the bottom-left pixel";
+    // Each failure is named with its reason, then how many failed.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot convert %1: ").arg(broken)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot convert %1: ").arg(sameName)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith(QStringLiteral("2 of 5 pictures not converted\n")))
+        << run.err.toStdString();
+
+    // All good: status 0 and nothing to say; an existing result is replaced.
+    const VerbRun again = vistamond({QStringLiteral("convert"), QStringLiteral("--animated-bar"),
+                                     QStringLiteral("--out-dir=") + out, gif, bmp});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+    EXPECT_EQ(quint8(readBytes(out + QStringLiteral("/grey.bmp"))[50]), 236)
+        << "the animated bar's first entry in the header";
+
+    // Wrong words.
+    EXPECT_EQ(vistamond({QStringLiteral("convert"), QStringLiteral("--out-dir"), out}).exitCode, 2);
+    EXPECT_EQ(vistamond({QStringLiteral("convert"), photo, QStringLiteral("--out-dir")}).exitCode,
+              2);
 }
 
 TEST_F(PictureVerbs, AFreshDemoMachineHasItsThreeLogos)

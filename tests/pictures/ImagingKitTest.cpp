@@ -406,6 +406,60 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
     EXPECT_EQ(palette[4 * 255], 255);
 }
 
+// With no error passed on, every pixel gets a palette colour nearest to its
+// own (by RGB distance), whichever cell of the colour lookup it falls in:
+// a photo-like spread of many colours over fewer palette entries, and the
+// same remapped by libimagequant as a check that both agree on distances.
+TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            // Smooth ramps with a fine pattern over them: thousands of colours.
+            const int noise = ((x * 7 + y * 13) % 11) * 3;
+            picture.setPixel(x, y,
+                             qRgb((x * 255 / 159 + noise) % 256, (y * 2 + noise) % 256,
+                                  (x + y + 3 * noise) % 256));
+        }
+    }
+    const RgbBlock block(picture);
+    for (const auto remap : {QuantizeOptions::Remap::Own, QuantizeOptions::Remap::Library}) {
+        for (const int colours : {256, 37, 2}) {
+            std::vector<quint8> indices(160 * 120);
+            std::array<quint8, 1024> palette{};
+            QuantizeOptions options = logoQuantizeOptions();
+            options.dithering = 0;
+            options.remap = remap;
+            ASSERT_EQ(quantize(block, indices, 160, 120, colours, palette, options), 1);
+            const auto distance = [&](int entry, QRgb colour) {
+                const int db = palette[4 * entry] - qBlue(colour);
+                const int dg = palette[4 * entry + 1] - qGreen(colour);
+                const int dr = palette[4 * entry + 2] - qRed(colour);
+                return dr * dr + dg * dg + db * db;
+            };
+            int worse = 0;
+            for (int y = 0; y < 120; ++y) {
+                for (int x = 0; x < 160; ++x) {
+                    const QRgb colour = picture.pixel(x, y);
+                    const int chosen = indices[size_t(y) * 160 + x];
+                    ASSERT_LT(chosen, colours);
+                    int nearest = distance(0, colour);
+                    for (int entry = 1; entry < colours; ++entry)
+                        nearest = std::min(nearest, distance(entry, colour));
+                    // libimagequant compares in its own colour space, so it
+                    // may pick another colour now and then; ours never does.
+                    if (distance(chosen, colour) > nearest)
+                        ++worse;
+                }
+            }
+            if (remap == QuantizeOptions::Remap::Own)
+                EXPECT_EQ(worse, 0) << colours << " colours";
+            else
+                EXPECT_LT(worse, 160 * 120 / 10) << colours << " colours";
+        }
+    }
+}
+
 TEST(ImagingKitQuantize, RefusesWhatItCannotDo)
 {
     const RgbBlock block(test::filledImage(8, 8, qRgb(1, 2, 3)));

@@ -37,6 +37,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -444,6 +445,10 @@ void MainWindow::showLabels()
     };
     const library::SetListModel& list = m_library.model();
     show(m_countLabel, list.countLabel());
+    // The design fits " 9999 logo sets"; a larger library's count takes
+    // more room to the right, which is free, and is never cut short.
+    if (const int needed = m_countLabel->sizeHint().width(); needed > m_countLabel->width())
+        m_countLabel->resize(needed, m_countLabel->height());
     // A set's name is shown as it is; only the stand-in for none is a text.
     library::Label defaultSet = list.defaultSetLabel();
     if (defaultSet.caption == core::unknownDefaultSet)
@@ -739,8 +744,46 @@ void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
     m_pictureActionRunner->popup(this, globalPosition);
 }
 
+namespace {
+
+// Posted when the window is shown, below the priority of the window's first
+// paint, so that it arrives once that paint is done.
+const QEvent::Type previewsReleased = QEvent::Type(QEvent::registerEventType());
+
+} // namespace
+
+void MainWindow::holdPreviewsUntilShown()
+{
+    m_previewsHeld = true;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_previewsHeld) {
+        QCoreApplication::postEvent(this, new QEvent(previewsReleased), Qt::LowEventPriority - 1);
+    }
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == previewsReleased) {
+        m_previewsHeld = false;
+        if (m_previewsWanted) {
+            m_previewsWanted = false;
+            showPreviews();
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void MainWindow::showPreviews()
 {
+    if (m_previewsHeld) {
+        m_previewsWanted = true;
+        return;
+    }
     PaintingHeldBack first(m_previews[0]);
     PaintingHeldBack second(m_previews[1]);
     PaintingHeldBack third(m_previews[2]);

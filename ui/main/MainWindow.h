@@ -110,6 +110,11 @@ public:
 
     // The previews of the selected set, drawn in one repaint.
     void showPreviews();
+    // From now until the window has been shown and painted once, the
+    // previews are not drawn; they follow right after that first paint.
+    // The start-up asks for this so that a large library's window appears
+    // without waiting for the pictures.
+    void holdPreviewsUntilShown();
 
     // What loading and saving the settings, and the Preferences dialog,
     // ask of the window; the caption of the third picture action is the
@@ -162,6 +167,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     QMenu* createPopupMenu() override;
 
 private Q_SLOTS:
@@ -197,6 +204,10 @@ private Q_SLOTS:
 private:
     // The table of the tools, with the window's code; it names the slots.
     friend struct MainWindowTools;
+    // Whether the previews wait for the first paint, and whether they were
+    // asked for meanwhile.
+    bool m_previewsHeld = false;
+    bool m_previewsWanted = false;
 
     void buildTools();
     void buildControls();

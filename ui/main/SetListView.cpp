@@ -19,6 +19,10 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vistamond::ui {
 
 void ImageListDelegate::initStyleOption(QStyleOptionViewItem* option,
@@ -42,14 +46,27 @@ QSize ImageListDelegate::sizeHint(const QStyleOptionViewItem& option,
     const QAbstractItemModel* model = index.model();
     if (!model)
         return QStyledItemDelegate::sizeHint(option, index);
-    // The widest name by the view's font; every other item is measured as
-    // it, with the same icon.
+    // Shaping every name of a large library to find the widest would take
+    // longer than the rest of the window's start. The names with the most
+    // characters are measured by the view's font; a shorter name that is
+    // still wider (of wide letters) grows the size when it is painted, so
+    // no name is ever cut short.
+    constexpr qsizetype measured = 64;
+    const int rows = model->rowCount(index.parent());
+    std::vector<std::pair<qsizetype, int>> lengths;
+    lengths.reserve(size_t(rows));
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex at = model->index(row, index.column(), index.parent());
+        lengths.emplace_back(at.data(Qt::DisplayRole).toString().size(), row);
+    }
+    const auto longest = lengths.begin() + std::min<qsizetype>(measured, qsizetype(lengths.size()));
+    std::nth_element(lengths.begin(), longest, lengths.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     const QFontMetrics metrics(option.font);
     QModelIndex widest = index;
     int widestWidth = -1;
-    const int rows = model->rowCount(index.parent());
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex at = model->index(row, index.column(), index.parent());
+    for (auto it = lengths.begin(); it != longest; ++it) {
+        const QModelIndex at = model->index(it->second, index.column(), index.parent());
         const int width = metrics.horizontalAdvance(at.data(Qt::DisplayRole).toString());
         if (width > widestWidth) {
             widestWidth = width;
@@ -58,13 +75,39 @@ QSize ImageListDelegate::sizeHint(const QStyleOptionViewItem& option,
     }
     m_size = QStyledItemDelegate::sizeHint(option, widest);
     m_font = option.font;
+    m_checked.clear();
     return m_size;
+}
+
+void ImageListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
+{
+    if (m_size.isValid() && m_font == option.font) {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (!m_checked.contains(name)) {
+            m_checked.insert(name);
+            const QSize own = QStyledItemDelegate::sizeHint(option, index);
+            if (own.width() > m_size.width()) {
+                // Wider than every name measured: every item takes its size,
+                // laid out again once this paint is over.
+                m_size.setWidth(own.width());
+                QMetaObject::invokeMethod(
+                    const_cast<ImageListDelegate*>(this),
+                    [this, index] {
+                        Q_EMIT const_cast<ImageListDelegate*>(this)->sizeHintChanged(index);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    QStyledItemDelegate::paint(painter, option, index);
 }
 
 bool ImageListDelegate::invalidate()
 {
     const bool had = m_size.isValid();
     m_size = QSize();
+    m_checked.clear();
     return had;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     // Forgets the measured size; true when there was one.
     bool invalidate();
 
@@ -40,6 +43,8 @@ protected:
 private:
     mutable QSize m_size;
     mutable QFont m_font;
+    // The names painted since the size was measured, each checked once.
+    mutable QSet<QString> m_checked;
 };
 
 enum class ListViewMode { List, Report };

@@ -26,6 +26,9 @@ std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::Progr
     auto window = std::make_unique<MainWindow>(program, starter, trash);
     if (options.windowMade)
         options.windowMade(*window);
+    // The window appears with its list; the default set's previews are
+    // drawn right after its first paint.
+    window->holdPreviewsUntilShown();
     window->initialize();
 
     if (splash) {

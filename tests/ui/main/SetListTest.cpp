@@ -288,6 +288,33 @@ TEST_F(SetListTest, EveryNameFitsItsItemAfterARefreshAndARename)
     }
 }
 
+// A large library: the size is measured on the names with the most
+// characters only, so a shorter name of wide letters grows every item once
+// it is painted; the count label takes the room its number needs.
+TEST_F(SetListTest, AShortWideNameAndALargeCountAreNotCutShort)
+{
+    makeSet(QStringLiteral("WWWWWWWWWWWW"));
+    store(QStringLiteral("DefaultLogoSet"), QStringLiteral("WWWWWWWWWWWW"));
+    const QString folder = machine.host(logoPath);
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_TRUE(QDir(folder).mkdir(
+            QStringLiteral("iiiiiiiiiiiiiiiiiii %1").arg(i, 5, 10, QLatin1Char('0'))));
+    }
+    ui::MainWindow& w = open();
+    EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 10001 logo sets"));
+    EXPECT_GE(w.countLabel()->width(), w.countLabel()->sizeHint().width());
+
+    QListView* list = w.setListView()->listView();
+    const QModelIndex wide = list->model()->index(rowOf(QStringLiteral("WWWWWWWWWWWW")), 0);
+    list->scrollTo(wide);
+    list->viewport()->repaint();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("WWWWWWWWWWWW"));
+    EXPECT_GE(list->visualRect(wide).width(), needed + list->iconSize().width());
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).size(), list->visualRect(wide).size());
+}
+
 TEST_F(SetListTest, DoubleClickInstallsTheSetOnItsItemAndNothingOnEmptySpace)
 {
     makeSystemLogos();
