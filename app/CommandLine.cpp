@@ -102,12 +102,15 @@ QString checkVerbArguments(const Verb& verb, const QStringList& arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& word = arguments[i];
         if (word.startsWith(u"--")) {
-            const auto option = usage.options.constFind(word);
-            if (option == usage.options.constEnd()) {
+            // "--out-dir=DIR" gives the value in the same word.
+            const qsizetype equals = word.indexOf(u'=');
+            const QString name = equals < 0 ? word : word.left(equals);
+            const auto option = usage.options.constFind(name);
+            if (option == usage.options.constEnd() || (equals >= 0 && !*option)) {
                 return QStringLiteral("%1 has no option %2; usage: vistamond %1 %3")
                     .arg(verb.name, word, verb.arguments);
             }
-            if (*option && ++i >= arguments.size()) {
+            if (*option && equals < 0 && ++i >= arguments.size()) {
                 return QStringLiteral("%1 needs a value; usage: vistamond %2 %3")
                     .arg(word, verb.name, verb.arguments);
             }
