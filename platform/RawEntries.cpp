@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RawEntries.h"
 
+#include "platform/HostFiles.h"
 #include "platform/Machine.h"
 
 #include <QFile>
@@ -54,6 +55,7 @@ bool rawNames(const QByteArray& folder, QList<QByteArray>& names,
     if (!dir) {
         return false;
     }
+    const std::optional<host::FolderReading> reading = host::startFolderReading(::dirfd(dir));
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..") {
@@ -64,6 +66,12 @@ bool rawNames(const QByteArray& folder, QList<QByteArray>& names,
         }
     }
     ::closedir(dir);
+    // The names of a folder read in full answer later lookups of names
+    // that are not there (the search for import leftovers is followed by
+    // the end sequence's lookups in the same folder).
+    if (reading) {
+        host::rememberFolderNames(folder, *reading, names);
+    }
     return true;
 }
 
