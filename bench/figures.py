@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Every speed figure of the program beside its peers and its floor, in one run.
 
-    bench/figures.py [--build DIR] [--runs N] [--sets 1000,50000] [--quick]
+    bench/figures.py [--build DIR] [--runs N] [--sets 1000,50000] [--quick | --verbs]
 
 Each row names what was done, the program's median time, the best peer's
 (and which peer that was), the floor, and the ratio the goal is about.
@@ -205,6 +205,10 @@ def library_figures(build, vistamond, work, sets, runs):
                     str(runs), "--vistamond", vistamond] + [str(s) for s in sets],
                    stderr=subprocess.DEVNULL, check=True)
 
+    verb_figures(vistamond, work, sets, runs)
+
+
+def verb_figures(vistamond, work, sets, runs):
     print("\n## install / rename / delete against their time at the first set count\n")
     print("| sets | install | rename | delete | / the first: install, rename, delete |")
     print("|---:|---:|---:|---:|---|")
@@ -261,6 +265,8 @@ def main():
     parser.add_argument("--sets", default="1000,50000")
     parser.add_argument("--quick", action="store_true",
                         help="conversions and start-up only")
+    parser.add_argument("--verbs", action="store_true",
+                        help="install, rename and delete at the set counts only")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
     vistamond = os.path.join(build, "app", "vistamond")
@@ -270,6 +276,10 @@ def main():
           f"{' '.join(f'{x:.2f}' for x in os.getloadavg())}, "
           f"CPUs allowed {len(os.sched_getaffinity(0))}", flush=True)
     with tempfile.TemporaryDirectory(prefix="vistamond-figures-") as work:
+        if arguments.verbs:
+            verb_figures(vistamond, work, sets, arguments.runs)
+            print(f"\nload average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+            return
         machine = os.path.join(work, "machine")
         run_time([vistamond, "--machine", machine, "machine"])
         conversions(vistamond, machine, work, photos, arguments.runs)

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -79,26 +81,197 @@ bool equalIgnoringAsciiCase(const char* a, const char* b)
     return true;
 }
 
+// The names of the last folder read in full, with the folder's stat at the
+// start of that reading: while the folder's time stamps and identity are
+// the same, its names are too.
+struct RememberedFolder {
+    QByteArray folder;
+    struct stat before {};
+    // Every ASCII name, and the same lowered, each closed by '/', which no
+    // name holds.
+    QByteArray names;
+    QByteArray lowered;
+    // Whether some name has other bytes: a lookup then reads the folder
+    // again, as only the decoded name can say whether it matches.
+    bool otherNames = false;
+};
+
+// A few folders are kept, so that a lookup in another folder between two
+// in the logo folder does not drop the logo folder's names.
+constexpr qsizetype rememberedFolderCount = 8;
+std::mutex rememberedLock;
+QList<RememberedFolder> remembered;
+
+// The same folder whatever slashes end its path.
+QByteArray folderKey(QByteArray folder)
+{
+    while (folder.size() > 1 && folder.endsWith('/')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+// The kept names of a folder; the lock is held.
+RememberedFolder* rememberedFor(const QByteArray& folder)
+{
+    const QByteArray key = folderKey(folder);
+    for (RememberedFolder& kept : remembered) {
+        if (kept.folder == key) {
+            return &kept;
+        }
+    }
+    return nullptr;
+}
+
+void forgetFolder(const QByteArray& folder)
+{
+    const QByteArray key = folderKey(folder);
+    remembered.removeIf([&](const RememberedFolder& kept) { return kept.folder == key; });
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool sameFolderState(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && sameTime(a.st_mtim, b.st_mtim) &&
+           sameTime(a.st_ctim, b.st_ctim);
+}
+
+// Whether a time stamp is older than the clock tick a reading started in by
+// at least the file system's granularity. Only the host's own file systems
+// with fine time stamps are trusted to the tick; any other (FAT keeps two
+// seconds, a network drive the server's clock) only for a folder left
+// alone for a few seconds.
+bool olderThan(const timespec& stamp, const timespec& started, bool fineStamps)
+{
+    const qint64 margin = fineStamps ? 0 : 3;
+    return stamp.tv_sec + margin < started.tv_sec ||
+           (stamp.tv_sec + margin == started.tv_sec && stamp.tv_nsec < started.tv_nsec);
+}
+
+bool hasFineTimeStamps(int folderDescriptor)
+{
+    struct statfs info {};
+    if (::fstatfs(folderDescriptor, &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x58465342UL: // XFS
+    case 0x9123683EUL: // Btrfs
+    case 0x01021994UL: // tmpfs
+    case 0xF2F52010UL: // F2FS
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The entry the remembered names give for an ASCII name: the name as the
+// folder spells it, or an empty string when it is not there; std::nullopt
+// when the folder has to be read.
+std::optional<QString> rememberedEntry(const QByteArray& folder, const QByteArray& wanted)
+{
+    const std::lock_guard guard(rememberedLock);
+    const RememberedFolder* kept = rememberedFor(folder);
+    if (!kept || kept->otherNames) {
+        return std::nullopt;
+    }
+    struct stat now {};
+    if (::stat(folder.constData(), &now) != 0 || !sameFolderState(now, kept->before)) {
+        return std::nullopt;
+    }
+    const QByteArray needle = '/' + wanted.toLower() + '/';
+    // The names start after a '/' of their own: the blob opens with one.
+    const qsizetype at = kept->lowered.indexOf(needle);
+    if (at < 0) {
+        return QString();
+    }
+    return QString::fromLatin1(kept->names.mid(at + 1, wanted.size()));
+}
+
 } // namespace
+
+std::optional<FolderReading> startFolderReading(int folderDescriptor)
+{
+    FolderReading reading;
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &reading.started) != 0 ||
+        ::fstat(folderDescriptor, &reading.before) != 0) {
+        return std::nullopt;
+    }
+    const bool fine = hasFineTimeStamps(folderDescriptor);
+    // A folder changed within the tick its reading started in could change
+    // again in that tick and keep its time stamps: it is read every time.
+    if (!olderThan(reading.before.st_mtim, reading.started, fine) ||
+        !olderThan(reading.before.st_ctim, reading.started, fine)) {
+        return std::nullopt;
+    }
+    return reading;
+}
+
+void rememberFolderNames(const QByteArray& folder, const FolderReading& reading,
+                         const QList<QByteArray>& names)
+{
+    RememberedFolder next;
+    next.folder = folderKey(folder);
+    next.before = reading.before;
+    qsizetype length = 1;
+    for (const QByteArray& name : names) {
+        length += name.size() + 1;
+    }
+    next.names.reserve(length);
+    next.names.append('/');
+    for (const QByteArray& name : names) {
+        for (const char c : name) {
+            next.otherNames = next.otherNames || static_cast<unsigned char>(c) >= 128;
+        }
+        next.names.append(name);
+        next.names.append('/');
+    }
+    next.lowered = next.names.toLower();
+    const std::lock_guard guard(rememberedLock);
+    forgetFolder(next.folder);
+    if (remembered.size() >= rememberedFolderCount) {
+        remembered.removeFirst();
+    }
+    remembered.append(std::move(next));
+}
 
 std::optional<QString> findEntry(const QString& folder, const QString& name)
 {
     if (lstatPath(join(folder, name))) {
         return name;
     }
-    // The folder is read as bytes: an entry of ASCII bytes is compared as
-    // it stands, and only one with other bytes is decoded, so that looking
-    // for a name that is not there in a folder of thousands of sets costs
-    // about the folder's reading alone.
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encodeName(folder).constData()), &::closedir);
-    if (!dir) {
-        return std::nullopt;
-    }
+    const QByteArray folderBytes = encodeName(folder);
     const QByteArray wanted = name.toLatin1();
     bool wantedIsAscii = true;
     for (const QChar c : name) {
         wantedIsAscii = wantedIsAscii && c.unicode() < 128;
     }
+    // A name looked for again in a folder read in full and not changed
+    // since (the end sequence's files in the program folder that is also the
+    // logo folder) is answered from that reading.
+    if (wantedIsAscii) {
+        if (const auto known = rememberedEntry(folderBytes, wanted)) {
+            if (known->isEmpty()) {
+                return std::nullopt;
+            }
+            return *known;
+        }
+    }
+    // The folder is read as bytes: an entry of ASCII bytes is compared as
+    // it stands, and only one with other bytes is decoded, so that looking
+    // for a name that is not there in a folder of thousands of sets costs
+    // about the folder's reading alone.
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folderBytes.constData()), &::closedir);
+    if (!dir) {
+        return std::nullopt;
+    }
+    const std::optional<FolderReading> reading = startFolderReading(::dirfd(dir.get()));
+    QList<QByteArray> seen;
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* raw = entry->d_name;
         const size_t length = std::strlen(raw);
@@ -108,6 +281,9 @@ std::optional<QString> findEntry(const QString& folder, const QString& name)
         }
         if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) {
             continue;
+        }
+        if (reading) {
+            seen.append(QByteArray(raw, qsizetype(length)));
         }
         if (ascii && wantedIsAscii) {
             if (length == size_t(wanted.size()) &&
@@ -124,6 +300,9 @@ std::optional<QString> findEntry(const QString& folder, const QString& name)
         if (decoded.compare(name, Qt::CaseInsensitive) == 0) {
             return decoded;
         }
+    }
+    if (reading) {
+        rememberFolderNames(folderBytes, *reading, seen);
     }
     return std::nullopt;
 }
@@ -169,13 +348,68 @@ void syncFolder(const QString& folder)
     }
 }
 
+// Whether the remembered names are those of this folder as it is now.
+bool rememberedIsCurrent(const QByteArray& folder)
+{
+    const std::lock_guard guard(rememberedLock);
+    const RememberedFolder* kept = rememberedFor(folder);
+    struct stat now {};
+    return kept && ::stat(folder.constData(), &now) == 0 && sameFolderState(now, kept->before);
+}
+
+// Our own change of one name of the remembered folder, which was current
+// just before it: the names follow it, so that the next lookup does not
+// read the folder again. Either name may be empty.
+void rememberOwnChange(const QByteArray& folder, const QByteArray& gone, const QByteArray& added)
+{
+    const std::lock_guard guard(rememberedLock);
+    RememberedFolder* kept = rememberedFor(folder);
+    struct stat now {};
+    if (!kept || ::stat(folder.constData(), &now) != 0) {
+        forgetFolder(folder);
+        return;
+    }
+    if (!gone.isEmpty()) {
+        const qsizetype at = kept->names.indexOf('/' + gone + '/');
+        if (at < 0) {
+            forgetFolder(folder);
+            return;
+        }
+        kept->names.remove(at + 1, gone.size() + 1);
+    }
+    if (!added.isEmpty()) {
+        kept->names.append(added + '/');
+        for (const char c : added) {
+            kept->otherNames = kept->otherNames || static_cast<unsigned char>(c) >= 128;
+        }
+    }
+    kept->lowered = kept->names.toLower();
+    kept->before = now;
+}
+
 int renameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray source = encodeName(from);
     const QByteArray target = encodeName(to);
+    const QByteArray sourceFolder = encodeName(parentOf(from));
+    const QByteArray targetFolder = encodeName(parentOf(to));
+    const bool sourceRemembered = rememberedIsCurrent(sourceFolder);
+    const bool targetRemembered = !sourceRemembered && rememberedIsCurrent(targetFolder);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
         0) {
+        if (sourceRemembered) {
+            rememberOwnChange(sourceFolder, encodeName(nameOf(from)),
+                              sourceFolder == targetFolder ? encodeName(nameOf(to)) : QByteArray());
+        } else if (targetRemembered) {
+            rememberOwnChange(targetFolder, {}, encodeName(nameOf(to)));
+        }
         return 0;
+    }
+    // The fallback below is left unremembered: the names are read again.
+    {
+        const std::lock_guard guard(rememberedLock);
+        forgetFolder(sourceFolder);
+        forgetFolder(targetFolder);
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return -1;

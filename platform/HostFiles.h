@@ -8,12 +8,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace vistamond::platform::host {
 
@@ -37,6 +39,30 @@ Result<QStringList> folderEntries(const QString& folder);
 // The entry of a folder that matches a name without regard to case, the
 // exact spelling preferred; std::nullopt when there is none.
 std::optional<QString> findEntry(const QString& folder, const QString& name);
+
+// The folder state a reading of its names starts from: the clock (as file
+// time stamps count it) and the folder's own stat, both taken before the
+// first name is read. Empty when the folder cannot be stat'ed.
+struct FolderReading {
+    timespec started{};
+    struct stat before {};
+};
+std::optional<FolderReading> startFolderReading(int folderDescriptor);
+
+// Keeps the names of the last host folder read in full, so that a lookup
+// of a name that is not there (which on a file system that tells case
+// apart means reading the whole folder) costs one stat while the folder is
+// unchanged. Names are raw bytes, "." and ".." left out.
+void rememberFolderNames(const QByteArray& folder, const FolderReading& reading,
+                         const QList<QByteArray>& names);
+
+// Whether the names kept are those of this folder as it is now; and, after
+// this program's own change of one of its names (made while they were),
+// the names made to follow it: either name may be empty. Another change
+// the folder went through meanwhile could not be told apart, so this is
+// only called right around a single rename or removal.
+bool rememberedIsCurrent(const QByteArray& folder);
+void rememberOwnChange(const QByteArray& folder, const QByteArray& gone, const QByteArray& added);
 
 // The entry of a folder whose short (8.3) name is the given one, without
 // regard to case; std::nullopt when none has it.

@@ -3,8 +3,8 @@
 
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
+#include "platform/HostFiles.h"
 #include "platform/Listing.h"
-
 #include "platform/Machine.h"
 
 #include <QFile>
@@ -58,6 +58,7 @@ bool rawNames(const QByteArray& folder, QList<QByteArray>& names,
     if (!dir) {
         return false;
     }
+    const std::optional<host::FolderReading> reading = host::startFolderReading(::dirfd(dir));
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..") {
@@ -68,6 +69,12 @@ bool rawNames(const QByteArray& folder, QList<QByteArray>& names,
         }
     }
     ::closedir(dir);
+    // The names of a folder read in full answer later lookups of names
+    // that are not there (the search for import leftovers is followed by
+    // the end sequence's lookups in the same folder).
+    if (reading) {
+        host::rememberFolderNames(folder, *reading, names);
+    }
     return true;
 }
 

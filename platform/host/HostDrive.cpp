@@ -764,11 +764,16 @@ Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath)
     if (isReadOnly(resolved.value())) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is read-only"));
     }
+    const QByteArray parent = host::encodeName(host::parentOf(resolved.value()));
+    const bool remembered = host::rememberedIsCurrent(parent);
     if (::rmdir(host::encodeName(resolved.value()).constData()) != 0) {
         if (errno == ENOTEMPTY || errno == EEXIST) {
             return failure(FileError::PathFileAccess, drivePath, QStringLiteral("is not empty"));
         }
         return Status::fromErrno(errno, drivePath);
+    }
+    if (remembered) {
+        host::rememberOwnChange(parent, host::encodeName(host::nameOf(resolved.value())), {});
     }
     return Status::success();
 }

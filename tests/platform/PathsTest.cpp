@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FileOps.h"
 #include "platform/Machine.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <thread>
 
 using namespace vistamond::platform;
 
@@ -74,6 +79,51 @@ TEST_F(Paths, DrivePathsBecomeHostPaths)
         const QString expected =
             c.host.startsWith(QLatin1Char('/')) ? c.host : root + QLatin1Char('/') + c.host;
         EXPECT_EQ(host.value(), expected) << c.drivePath;
+    }
+}
+
+// A folder read in full to find a name that is not there is not read again
+// while it is unchanged; whatever changed it since, a name in another case
+// is still found and a name that went is not.
+TEST_F(Paths, LookupsInAFolderReadBeforeFollowItsChanges)
+{
+    const QString sets = root + QStringLiteral("/drive_c/Sets");
+    for (const char* name : {"Summer", "Winter", "Spring"}) {
+        ASSERT_TRUE(QDir().mkpath(sets + QLatin1Char('/') + QLatin1String(name)));
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* lookedFor;
+        QString found; // relative to the folder; the asked spelling when missing
+    };
+    const QList<Case> cases = {
+        {"nothing changed", [] {}, "autumn", "autumn"},
+        {"a file made by another program",
+         [&] { QFile(sets + QStringLiteral("/LATECOPY.INI")).open(QIODevice::WriteOnly); },
+         "Latecopy.ini", "LATECOPY.INI"},
+        {"a set renamed by the program",
+         [&] { ASSERT_TRUE(moveEntry(machine, "C:\\Sets\\Summer", "C:\\Sets\\Autumn")); }, "AUTUMN",
+         "Autumn"},
+        {"the old name of that set", [] {}, "SUMMER", "SUMMER"},
+        {"a set removed by the program",
+         [&] { ASSERT_TRUE(removeFolder(machine, "C:\\Sets\\Winter")); }, "winter", "winter"},
+        {"a set removed by another program",
+         [&] { ASSERT_TRUE(QDir(sets).rmdir(QStringLiteral("Spring"))); }, "SPRING", "SPRING"},
+        {"a set made by another program",
+         [&] { ASSERT_TRUE(QDir(sets).mkdir(QStringLiteral("Monsoon"))); }, "MONSOON", "Monsoon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The folder is left alone for longer than a tick of the clock that
+        // stamps its changes, so that its names may be kept; then it is read
+        // in full for a name that is not there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(machine.hostPath(QStringLiteral("C:\\Sets\\nothing here")));
+        c.change();
+        const auto host = machine.hostPath(QStringLiteral("C:\\Sets\\") + c.lookedFor);
+        ASSERT_TRUE(host) << host.message().toStdString();
+        EXPECT_EQ(host.value(), sets + QLatin1Char('/') + c.found);
     }
 }
 
