@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -48,6 +49,39 @@ QByteArray largeRegistry(int keys)
     return text;
 }
 
+// A field of /proc/self/status in bytes (VmRSS, VmHWM), 0 when unknown.
+qint64 statusBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+// The child run by --memory FILE: loads the file and prints the memory
+// the load took at its peak and what the kept parse holds, in bytes above
+// what the process held before it. A process of its own, so that no
+// memory freed by earlier steps is counted or reused.
+int measureMemory(const QString& file)
+{
+    const platform::Registry registry(file);
+    const qint64 before = statusBytes("VmRSS");
+    if (!registry.value(RegistryRoot::LocalMachine, settingsKey,
+                        QStringLiteral("DefaultLogoSet"))) {
+        return 1;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(statusBytes("VmHWM") - before),
+                static_cast<long long>(statusBytes("VmRSS") - before));
+    return 0;
+}
+
 double medianMilliseconds(std::vector<qint64> nanoseconds)
 {
     std::sort(nanoseconds.begin(), nanoseconds.end());
@@ -68,6 +102,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--memory")) {
+        return measureMemory(args[2]);
+    }
     const int keys = args.size() > 1 ? args[1].toInt() : 100000;
     const int rounds = args.size() > 2 ? args[2].toInt() : 9;
 
@@ -184,5 +221,29 @@ int main(int argc, char** argv)
         const double ms = medianMilliseconds(*times);
         std::printf("%-44s %9.3f ms  %6.3f x bare read\n", what, ms, ms / floor);
     }
+    qint64 peakGrowth = 0;
+    qint64 heldGrowth = 0;
+    {
+        const QString file = scratch.path() + QStringLiteral("/memory.reg");
+        QFile out(file);
+        ok = out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size();
+        out.close();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), file});
+        const QList<QByteArray> figures = child.waitForFinished(-1)
+                                              ? child.readAllStandardOutput().trimmed().split(' ')
+                                              : QList<QByteArray>();
+        if (!ok || child.exitCode() != 0 || figures.size() != 2) {
+            std::fprintf(stderr, "the memory of a load could not be measured\n");
+            return 1;
+        }
+        peakGrowth = figures[0].toLongLong();
+        heldGrowth = figures[1].toLongLong();
+    }
+    const double fileSize = double(contents.size());
+    std::printf("%-44s %9.1f MB  %6.3f x file size\n", "memory of the first load at its peak",
+                peakGrowth / 1e6, peakGrowth / fileSize);
+    std::printf("%-44s %9.1f MB  %6.3f x file size\n", "memory the kept parse holds",
+                heldGrowth / 1e6, heldGrowth / fileSize);
     return 0;
 }

@@ -21,10 +21,12 @@ QByteArrayView trimmed(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && isBlank(text[begin])) {
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    }
+    while (end > begin && isBlank(text[end - 1])) {
         --end;
+    }
     return text.sliced(begin, end - begin);
 }
 
@@ -57,8 +59,9 @@ Place locate(const QByteArray& bytes, const QByteArray& section, const QByteArra
         qsizetype newline = bytes.indexOf('\n', start);
         const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
         qsizetype end = newline < 0 ? bytes.size() : newline;
-        if (end > start && bytes[end - 1] == '\r')
+        if (end > start && bytes[end - 1] == '\r') {
             --end;
+        }
         const QByteArrayView line(bytes.constData() + start, end - start);
         const QByteArrayView text = trimmed(line);
         if (text.startsWith('[')) {
@@ -80,8 +83,9 @@ Place locate(const QByteArray& bytes, const QByteArray& section, const QByteArra
             const qsizetype equals = text.indexOf('=');
             if (!text.startsWith(';') && equals > 0 && sameName(trimmed(text.first(equals)), key)) {
                 qsizetype value = start + line.indexOf('=') + 1;
-                while (value < end && (bytes[value] == ' ' || bytes[value] == '\t'))
+                while (value < end && (bytes[value] == ' ' || bytes[value] == '\t')) {
                     ++value;
+                }
                 place.keyLine = start;
                 place.keyValue = value;
                 place.keyLineEnd = end;
@@ -97,10 +101,12 @@ Place locate(const QByteArray& bytes, const QByteArray& section, const QByteArra
 QByteArray lineEndOf(const QByteArray& bytes)
 {
     const qsizetype newline = bytes.indexOf('\n');
-    if (newline > 0 && bytes[newline - 1] != '\r')
+    if (newline > 0 && bytes[newline - 1] != '\r') {
         return "\n";
-    if (newline == 0)
+    }
+    if (newline == 0) {
         return "\n";
+    }
     return "\r\n";
 }
 
@@ -122,22 +128,25 @@ QString IniFile::value(const QString& section, const QString& key,
                        const QString& defaultValue) const
 {
     const Place place = locate(m_bytes, section.toUtf8(), key.toUtf8());
-    if (!place.keyLine)
+    if (!place.keyLine) {
         return defaultValue;
+    }
     QByteArrayView text = trimmed(
         QByteArrayView(m_bytes.constData() + *place.keyValue, *place.keyLineEnd - *place.keyValue));
     // One pair of enclosing quotes is taken away, as the platform does.
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-        text.back() == text.front())
+        text.back() == text.front()) {
         text = text.sliced(1, text.size() - 2);
+    }
     return QString::fromUtf8(text);
 }
 
 int IniFile::intValue(const QString& section, const QString& key, int defaultValue) const
 {
     const QString text = value(section, key).trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return defaultValue;
+    }
     qsizetype at = 0;
     bool negative = false;
     if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
@@ -146,24 +155,29 @@ int IniFile::intValue(const QString& section, const QString& key, int defaultVal
     }
     // The number wraps at 32 bits as the platform's conversion does.
     quint32 number = 0;
-    for (; at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); ++at)
+    for (; at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'); ++at) {
         number = number * 10 + quint32(text[at].unicode() - '0');
+    }
     return int(negative ? 0u - number : number);
 }
 
 Status IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QString cleanKey = key.trimmed();
-    if (section.trimmed().isEmpty() || hasLineBreak(section) || section.contains(QLatin1Char(']')))
+    if (section.trimmed().isEmpty() || hasLineBreak(section) ||
+        section.contains(QLatin1Char(']'))) {
         return Status::failure(FileError::BadFileName,
                                QStringLiteral("\"%1\" cannot be a section name").arg(section));
+    }
     if (cleanKey.isEmpty() || hasLineBreak(key) || key.contains(QLatin1Char('=')) ||
-        cleanKey.startsWith(QLatin1Char('[')) || cleanKey.startsWith(QLatin1Char(';')))
+        cleanKey.startsWith(QLatin1Char('[')) || cleanKey.startsWith(QLatin1Char(';'))) {
         return Status::failure(FileError::BadFileName,
                                QStringLiteral("\"%1\" cannot be a key name").arg(key));
-    if (hasLineBreak(value))
+    }
+    if (hasLineBreak(value)) {
         return Status::failure(FileError::BadFileName,
                                QStringLiteral("a value cannot hold a line break"));
+    }
 
     const QByteArray data = value.toUtf8();
     const Place place = locate(m_bytes, section.toUtf8(), cleanKey.toUtf8());
@@ -174,14 +188,16 @@ Status IniFile::setValue(const QString& section, const QString& key, const QStri
     }
     const QByteArray line = cleanKey.toUtf8() + '=' + data + end;
     if (place.sectionEnd) {
-        if (place.sectionEndHasLineEnd)
+        if (place.sectionEndHasLineEnd) {
             m_bytes.insert(*place.sectionEnd, line);
-        else
+        } else {
             m_bytes.insert(*place.sectionEnd, end + line);
+        }
         return Status::success();
     }
-    if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n'))
+    if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n')) {
         m_bytes += end;
+    }
     m_bytes += '[' + section.toUtf8() + ']' + end + line;
     return Status::success();
 }
@@ -189,8 +205,9 @@ Status IniFile::setValue(const QString& section, const QString& key, const QStri
 bool IniFile::removeKey(const QString& section, const QString& key)
 {
     const Place place = locate(m_bytes, section.toUtf8(), key.trimmed().toUtf8());
-    if (!place.keyLine)
+    if (!place.keyLine) {
         return false;
+    }
     m_bytes.remove(*place.keyLine, *place.keyLineNext - *place.keyLine);
     return true;
 }
@@ -198,8 +215,9 @@ bool IniFile::removeKey(const QString& section, const QString& key)
 Result<IniFile> loadIniFile(const Machine& machine, const QString& drivePath)
 {
     auto bytes = readFile(machine, drivePath);
-    if (!bytes)
+    if (!bytes) {
         return bytes.status();
+    }
     return IniFile(std::move(bytes).value());
 }
 
@@ -221,12 +239,14 @@ Status writeProfileString(const Machine& machine, const QString& drivePath, cons
                           const QString& key, const QString& value)
 {
     auto file = loadIniFile(machine, drivePath);
-    if (!file && file.error() != FileError::FileNotFound)
+    if (!file && file.error() != FileError::FileNotFound) {
         return file.status();
+    }
     IniFile ini = file ? file.value() : IniFile();
     const Status changed = ini.setValue(section, key, value);
-    if (!changed)
+    if (!changed) {
         return changed;
+    }
     return writeFile(machine, drivePath, ini.bytes());
 }
 
@@ -234,11 +254,13 @@ Status deleteProfileKey(const Machine& machine, const QString& drivePath, const 
                         const QString& key)
 {
     auto file = loadIniFile(machine, drivePath);
-    if (!file)
+    if (!file) {
         return file.error() == FileError::FileNotFound ? Status::success() : file.status();
+    }
     IniFile ini = file.value();
-    if (!ini.removeKey(section, key))
+    if (!ini.removeKey(section, key)) {
         return Status::success();
+    }
     return writeFile(machine, drivePath, ini.bytes());
 }
 

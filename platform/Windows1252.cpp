@@ -47,8 +47,9 @@ std::optional<QByteArray> toWindows1252(const QString& text)
                 break;
             }
         }
-        if (found < 0)
+        if (found < 0) {
             return std::nullopt;
+        }
         bytes.append(char(0x80 + found));
     }
     return bytes;
@@ -58,8 +59,9 @@ TextEncoding TextEncoding::of(QByteArrayView bytes)
 {
     TextEncoding encoding;
     encoding.byteOrderMark = bytes.startsWith(byteOrderMarkBytes);
-    if (encoding.byteOrderMark)
+    if (encoding.byteOrderMark) {
         bytes = bytes.sliced(byteOrderMarkBytes.size());
+    }
     encoding.utf8 = bytes.isValidUtf8();
     return encoding;
 }
@@ -71,8 +73,9 @@ QString TextEncoding::decode(QByteArrayView bytes) const
 
 std::optional<QByteArray> TextEncoding::encode(const QString& text) const
 {
-    if (utf8)
+    if (utf8) {
         return text.toUtf8();
+    }
     return toWindows1252(text);
 }
 

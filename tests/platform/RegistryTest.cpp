@@ -481,3 +481,83 @@ TEST_F(RegistryFile, AGroupOfChangesIsOneReplacementOrNone)
     EXPECT_EQ(contents(), kept);
     EXPECT_EQ(inode(), after);
 }
+
+TEST_F(RegistryFile, PathsAndNamesMatchInAnyCaseWhateverTheirCharacters)
+{
+    // Each case: the file, the key and the name asked for, and the text
+    // expected. Paths and names are compared without regard to case, as
+    // ASCII bytes when they are ASCII and as decoded text otherwise.
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString key;
+        QString value;
+        QString expected;
+    };
+    const QByteArray head = "REGEDIT4\r\n\r\n";
+    const QList<Case> cases = {
+        {"UTF-8 path in other case",
+         head + "[HKEY_LOCAL_MACHINE\\\xc3\x84rger\\Stra\xc3\x9f"
+                "e]\r\n\"a\"=\"1\"\r\n",
+         QStringLiteral("\u00e4RGER\\STRA\u00dfE"), QStringLiteral("A"), QStringLiteral("1")},
+        {"Windows-1252 path in other case",
+         head + "[HKEY_LOCAL_MACHINE\\\xc4rger]\r\n\"a\"=\"2\"\r\n", QStringLiteral("\u00e4rger"),
+         QStringLiteral("a"), QStringLiteral("2")},
+        {"UTF-8 name in other case",
+         head + "[HKEY_LOCAL_MACHINE\\A]\r\n\"\xc3\xa9t\xc3\xa9\"=\"3\"\r\n", QStringLiteral("a"),
+         QStringLiteral("\u00c9T\u00c9"), QStringLiteral("3")},
+        {"escaped name", head + "[HKEY_LOCAL_MACHINE\\A]\r\n\"say \\\"hi\\\" \\\\ now\"=\"4\"\r\n",
+         QStringLiteral("A"), QStringLiteral("SAY \"HI\" \\ NOW"), QStringLiteral("4")},
+        {"a backslash that escapes nothing", head + "[HKEY_LOCAL_MACHINE\\A]\r\n\"a\\b\"=\"5\"\r\n",
+         QStringLiteral("A"), QStringLiteral("a\\B"), QStringLiteral("5")},
+        {"white space around the line and the equals sign",
+         head + "[HKEY_LOCAL_MACHINE\\A]\r\n \t\"a\" \t= \"6\"\t \r\n", QStringLiteral("A"),
+         QStringLiteral("a"), QStringLiteral("6")},
+        {"no-break spaces of Windows-1252 around the line",
+         head + "\xa0[HKEY_LOCAL_MACHINE\\\xc4]\xa0\r\n\xa0\"a\"=\"7\"\xa0\r\n",
+         QStringLiteral("\u00c4"), QStringLiteral("a"), QStringLiteral("7")},
+        {"no-break spaces of UTF-8 around the line",
+         head + "\xc2\xa0[HKEY_LOCAL_MACHINE\\A]\xc2\xa0\r\n\xc2\xa0\"\xc3\xa9\"=\"8\"\xc2\xa0\r\n",
+         QStringLiteral("A"), QStringLiteral("\u00e9"), QStringLiteral("8")},
+        {"one key in two blocks of different case",
+         head + "[HKEY_LOCAL_MACHINE\\Soft\\Key]\r\n\"a\"=\"x\"\r\n\r\n"
+                "[hkey_local_machine\\SOFT\\key]\r\n\"b\"=\"9\"\r\n",
+         QStringLiteral("soft\\KEY"), QStringLiteral("B"), QStringLiteral("9")},
+        {"a name written twice keeps its last data",
+         head + "[HKEY_LOCAL_MACHINE\\A]\r\n\"Name\"=\"old\"\r\n\"b\"=\"-\"\r\n\"NAME\"=\"10\"\r\n",
+         QStringLiteral("A"), QStringLiteral("name"), QStringLiteral("10")},
+        {"a name written twice, escaped once",
+         head + "[HKEY_LOCAL_MACHINE\\A]\r\n\"a\\\\b\"=\"old\"\r\n\"A\\B\"=\"11\"\r\n",
+         QStringLiteral("A"), QStringLiteral("a\\b"), QStringLiteral("11")},
+    };
+    for (const Case& c : cases) {
+        write(c.text);
+        EXPECT_EQ(text(c.key, c.value), c.expected) << c.name;
+    }
+}
+
+TEST_F(RegistryFile, AKeyOfManyValuesFindsEachAndKeepsTheirOrder)
+{
+    QByteArray file = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
+    for (int at = 0; at < 40; ++at)
+        file += "\"Value" + QByteArray::number(at) +
+                "\"=dword:" + QByteArray::number(at, 16).rightJustified(8, '0') + "\n";
+    // A later spelling of a name already read replaces its data in place.
+    file += "\"VALUE7\"=dword:00000063\n";
+    write(file);
+    for (int at = 0; at < 40; ++at) {
+        const auto value =
+            registry.value(LM, QStringLiteral("many"), QStringLiteral("value%1").arg(at));
+        ASSERT_TRUE(value) << at;
+        EXPECT_EQ(value->number, at == 7 ? 0x63u : quint32(at)) << at;
+    }
+    ASSERT_TRUE(registry.setDword(LM, QStringLiteral("Many"), QStringLiteral("value39"), 1));
+    ASSERT_TRUE(registry.removeValue(LM, QStringLiteral("Many"), QStringLiteral("Value0")));
+    ASSERT_TRUE(registry.setDword(LM, QStringLiteral("Many"), QStringLiteral("New"), 2));
+    const QByteArray after = contents();
+    EXPECT_FALSE(after.contains("\"Value0\"="));
+    EXPECT_TRUE(after.contains("\"VALUE7\"=dword:00000063\n\"Value8\"=")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\"Value39\"=dword:00000001\n\"New\"=dword:00000002\n"))
+        << after.toStdString();
+    EXPECT_EQ(registry.value(LM, QStringLiteral("Many"), QStringLiteral("value38"))->number, 38u);
+}
