@@ -8,7 +8,9 @@
 #include "core/FileServices.h"
 #include "core/Program.h"
 #include "install/Installing.h"
+#include "library/LogoLayout.h"
 #include "library/Maintenance.h"
+#include "platform/Attributes.h"
 #include "platform/Machine.h"
 #include "platform/MachineLock.h"
 
@@ -105,7 +107,7 @@ int installVerb(VerbContext& verb)
         // The warning has named the cause.
         return 1;
     }
-    verb.out << "Installed " << read->words[0] << "\n";
+    verb.out << "Installed " << run->library().selectedName().value_or(read->words[0]) << "\n";
     return 0;
 }
 
@@ -144,6 +146,16 @@ int renameVerb(VerbContext& verb)
     if (!read) {
         return 2;
     }
+    // Windows drops a name's trailing dots and blanks, and its shell its
+    // leading blanks: the folder would get another name than the one asked
+    // for, so such a name is refused before anything runs.
+    const QString& wanted = read->words[1];
+    if (library::folderNameAsKept(wanted) != wanted || wanted.startsWith(u' ')) {
+        verb.err << "vistamond: \"" << wanted
+                 << "\": a set's name cannot begin with a blank or end with a dot or a blank "
+                    "(Windows would change it); nothing was renamed\n";
+        return 1;
+    }
     const std::unique_ptr<SetVerbRun> run = startOnNamedSet(verb, *read);
     if (!run) {
         return 1;
@@ -178,8 +190,11 @@ int deleteVerb(VerbContext& verb)
     const bool listed = run->list().findText(name).has_value();
     // The window lets a folder that could not be emptied come back at the
     // next refresh; the command line says so at once.
-    const bool folderLeft = core::fileExists(
-        run->program(), run->program().settings.logoPath + name, core::foldersMask);
+    // Only a folder of exactly that name counts: "Set01" beside a deleted
+    // "set01" is another set.
+    const auto left =
+        core::listNames(run->program(), run->program().settings.logoPath + name, core::foldersMask);
+    const bool folderLeft = left && left->contains(name);
     if (!run->end()) {
         return 1;
     }
@@ -206,6 +221,24 @@ int importVerb(VerbContext& verb)
     for (const QString& word : read.words) {
         const std::optional<QString> folder = folderOnMachine(verb, word);
         if (!folder) {
+            return 1;
+        }
+        // What is not a folder is an error of its own, said before the
+        // first use or anything else runs.
+        // (A name Windows cannot hold as it stands is the import's to
+        // name.)
+        const QString name = QFileInfo(QString(*folder).replace(u'\\', u'/')).fileName();
+        const auto spelled = platform::checkComponentName(name);
+        const auto attributes = spelled && spelled.value() == name
+                                    ? platform::attributes(verb.program.machine, *folder)
+                                    : platform::Result<quint32>(platform::Attribute::Directory);
+        if (!attributes && (attributes.error() == platform::FileError::FileNotFound ||
+                            attributes.error() == platform::FileError::PathNotFound)) {
+            verb.err << "vistamond: " << word << ": no such folder; nothing was imported\n";
+            return 1;
+        }
+        if (attributes && !(attributes.value() & platform::Attribute::Directory)) {
+            verb.err << "vistamond: " << word << " is not a folder; nothing was imported\n";
             return 1;
         }
         folders.append(*folder);

@@ -15,6 +15,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     QString verb; // empty: open the main window
+    // --help after a verb: show that verb's usage and run nothing.
+    bool verbHelp = false;
     QStringList arguments;
     // Qt's own options (-style, -platform, -stylesheet, ...), with their
     // values, in the order given. Qt reads them itself from argv when it
@@ -38,5 +40,9 @@ CommandLineResult parseCommandLine(const QStringList& words);
 
 // The usage text, with every verb of the table.
 QString usageText();
+
+struct Verb;
+// The usage of one verb, for "vistamond VERB --help".
+QString verbUsageText(const Verb& verb);
 
 } // namespace vistamond::app

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/StartUp.h"
 #include "platform/AttachedMachines.h"
+#include "platform/DiskPresence.h"
 #include "platform/QemuExport.h"
 #include "platform/Registry.h"
 
@@ -71,6 +72,12 @@ ProgramStart::ProgramStart(const QString& machineOption, QTextStream& warnings)
     platform::Result<platform::Machine> machine = openMachine(machineOption);
     if (!machine) {
         m_error = machine.message();
+        return;
+    }
+    // A disk that is gone or another one is refused before anything reads
+    // or writes the machine: its first use would make an empty original set.
+    if (const platform::Status disk = platform::checkAttachedDisk(machine.value()); !disk) {
+        m_error = disk.message();
         return;
     }
     m_machine.emplace(std::move(machine).value());

@@ -4,6 +4,7 @@
 #include "core/Program.h"
 #include "install/StartUpActions.h"
 #include "library/LibraryLock.h"
+#include "platform/FileOps.h"
 
 #include <unistd.h>
 
@@ -82,6 +83,13 @@ void SetVerbRun::startOn(const QString& setName)
 
 bool SetVerbRun::selectSet(const QString& name)
 {
+    // On FAT the set may be spelled otherwise than the name given.
+    if (!m_library.model().findText(name) && m_library.model().count() == 1 &&
+        platform::namesIgnoreCase(m_verb.program.machine, m_verb.program.settings.logoPath) &&
+        m_library.model().text(0).compare(name, Qt::CaseInsensitive) == 0) {
+        m_library.selectByName(m_library.model().text(0));
+        return true;
+    }
     if (!m_library.model().findText(name)) {
         m_verb.err << "vistamond: there is no logo set named '" << name << "' in "
                    << m_verb.program.settings.logoPath << "\n";

@@ -4,11 +4,13 @@
 #include "app/SetVerbRun.h"
 #include "app/Verb.h"
 #include "core/FileServices.h"
+#include "core/OriginalSets.h"
 #include "core/Program.h"
 #include "install/Installing.h"
 #include "library/LogoLayout.h"
 #include "pictures/PictureCanvas.h"
 #include "pictures/PictureOperations.h"
+#include "platform/Attributes.h"
 #include "platform/Machine.h"
 
 namespace vistamond::app {
@@ -39,8 +41,8 @@ int listVerb(VerbContext& verb)
         verb.err << "vistamond: no logo sets in " << logoPath;
         if (hostFolder)
             verb.err << " (" << hostFolder.value() << ")";
-        verb.err << "; the first start of the window makes \"Original Logos\" from the logos "
-                    "installed on the machine\n";
+        verb.err << "; the first change to the machine makes \"" << core::originalSetName(program)
+                 << "\" from the logos installed on it\n";
     }
     return 0;
 }
@@ -55,7 +57,10 @@ int currentVerb(VerbContext& verb)
     for (library::LogoSlot slot : library::allLogoSlots) {
         const QString path = install::systemLogoPath(program, slot);
         verb.out << path << '\t';
-        if (!core::fileExists(program, path, core::plainFilesMask)) {
+        // A logo Windows or a user made hidden or system is still the one
+        // the PC shows.
+        const auto attributes = platform::attributes(program.machine, path);
+        if (!attributes || (attributes.value() & platform::Attribute::Directory)) {
             verb.out << "missing\n";
             continue;
         }

@@ -122,6 +122,10 @@ extern "C" __attribute__((visibility("default"))) int vistamondMain(int argc, ch
         std::fputs(qPrintable(app::usageText()), stdout);
         return 0;
     }
+    if (commandLine.verbHelp) {
+        std::fputs(qPrintable(app::verbUsageText(*app::findVerb(commandLine.verb))), stdout);
+        return 0;
+    }
     if (commandLine.version) {
         std::printf("vistamond %s\n", VISTAMOND_VERSION);
         return 0;

@@ -14,7 +14,9 @@
 #include "platform/Machine.h"
 
 #include <QCoreApplication>
+
 #include <algorithm>
+#include <unistd.h>
 
 namespace vistamond::compose {
 
@@ -192,6 +194,56 @@ void ComposeModel::previewEntry(int row)
     }
 }
 
+namespace {
+
+std::optional<bool> runsAsRootForTests;
+
+} // namespace
+
+QString hostChangeQuestion(const platform::Machine& machine, const QString& drivePath,
+                           bool isFolder, bool deleting, bool asRoot)
+{
+    const auto parts = platform::splitDrivePath(drivePath);
+    const auto drive = parts ? machine.drive(parts->letter) : std::nullopt;
+    const bool hostRoot = drive && !drive->onImage() && drive->hostRoot == QLatin1String("/");
+    if (!(hostRoot && isFolder) && !asRoot) {
+        return {};
+    }
+    const auto host = machine.hostPath(drivePath);
+    const QString shown = host ? host.value() : drivePath;
+    const QString question =
+        hostRoot ? (deleting ? QCoreApplication::translate(
+                                   "Compose", "%1 is a folder of this computer itself, not of the "
+                                              "Windows machine. Delete it?")
+                             : QCoreApplication::translate(
+                                   "Compose", "%1 is a folder of this computer itself, not of the "
+                                              "Windows machine. Rename it?"))
+                 : (deleting ? QCoreApplication::translate(
+                                   "Compose", "Vistamond runs as the administrator (root), so "
+                                              "nothing keeps it from changing %1. Delete it?")
+                             : QCoreApplication::translate(
+                                   "Compose", "Vistamond runs as the administrator (root), so "
+                                              "nothing keeps it from changing %1. Rename it?"));
+    return question.arg(shown);
+}
+
+void ComposeModel::setRunsAsRootForTests(std::optional<bool> asRoot)
+{
+    runsAsRootForTests = asRoot;
+}
+
+bool ComposeModel::confirmHostChange(int row, bool deleting)
+{
+    if (row < 0 || row >= m_files.rowCount()) {
+        return false;
+    }
+    const bool asRoot = runsAsRootForTests.value_or(::geteuid() == 0);
+    const QString question = hostChangeQuestion(m_program.machine, m_files.entryPath(row),
+                                                m_files.isFolderOnDisk(row), deleting, asRoot);
+    return question.isEmpty() || m_prompter.ask(question, core::programTitle,
+                                                core::DefaultButton::No) == core::Answer::Yes;
+}
+
 bool ComposeModel::previewDroppedFile(const QString& drivePath)
 {
     if (!isPictureName(drivePath)) {
@@ -204,6 +256,9 @@ bool ComposeModel::previewDroppedFile(const QString& drivePath)
 void ComposeModel::recycleEntry(int row)
 {
     if (row < 0 || row >= m_files.rowCount() || m_files.isParentEntry(row)) {
+        return;
+    }
+    if (!confirmHostChange(row, true)) {
         return;
     }
     library::recycleFiles(m_program.machine, m_library.trash(), m_prompter,

@@ -90,6 +90,13 @@ struct BoxSizes {
     QSize slot{89, 73};
 };
 
+// The question to ask before renaming or deleting the entry at a drive
+// path (isFolder: a folder), or empty when none is needed: a folder on a
+// drive that maps the host's root, or any entry while asRoot, is named by
+// its host path and asked about.
+QString hostChangeQuestion(const platform::Machine& machine, const QString& drivePath,
+                           bool isFolder, bool deleting, bool asRoot);
+
 class ComposeModel : public QObject {
     Q_OBJECT
 
@@ -189,8 +196,18 @@ public:
     // its name is one the view lists. Whether the preview can be placed.
     bool previewDroppedFile(const QString& drivePath);
     // Moves the entry to the Trash (which asks its own confirmation) and
-    // rereads the folder; ".." is never removed.
+    // rereads the folder; ".." is never removed. An entry of the host's own
+    // files is first asked about (confirmHostChange).
     void recycleEntry(int row);
+    // Before the entry is renamed or deleted: a folder on a drive that maps
+    // this computer's own root (the demo machine's Z:), or any entry while
+    // the program runs as root, is asked about first, naming its host path,
+    // since a change there reaches the host's system. Gives whether to go
+    // on: true at once for every other entry.
+    bool confirmHostChange(int row, bool deleting);
+    // Whether the program is taken to run as root: the system's answer
+    // unless a test ran as root sets one.
+    static void setRunsAsRootForTests(std::optional<bool> asRoot);
     // The Manage menu as it opens, for the entry that has the view's focus
     // (none when the view is empty) and whether it is marked selected.
     ManageMenuState manageMenuState(std::optional<int> currentRow, bool rowSelected) const;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SettingsRegistry.h"
 
+#include "platform/HostFiles.h"
+#include "platform/Windows1252.h"
+
 #include "core/Program.h"
 #include "core/TextConventions.h"
 #include "platform/Machine.h"
@@ -118,6 +121,14 @@ platform::Status changeRegistry(Program& program, const std::function<void(Regis
         group(batch);
         return platform::Status::success();
     });
+}
+
+bool registryCanHold(Program& program, const QString& text)
+{
+    const auto bytes = platform::host::readWholeFile(program.machine.registryFile());
+    const platform::TextEncoding encoding =
+        bytes ? platform::TextEncoding::of(bytes.value()) : platform::TextEncoding{};
+    return encoding.encode(text).has_value();
 }
 
 } // namespace vistamond::core

@@ -67,6 +67,12 @@ private:
     platform::RegistryEdit& m_edit;
 };
 
+// Whether the machine's registry file can hold the text: a file in
+// Windows-1252 (as Windows 9x's Registry Editor writes it) has no byte for
+// most characters beyond western European ones. A name it cannot hold
+// would never be saved as the default set.
+bool registryCanHold(Program& program, const QString& text);
+
 // Runs the group under the registry file's lock on the file as it is now
 // and replaces the file once. Unlike the single operations this reports
 // what kept the group from reaching the file (a file that cannot be read,

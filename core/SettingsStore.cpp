@@ -3,12 +3,14 @@
 
 #include "core/FileServices.h"
 #include "core/Locations.h"
+#include "core/OriginalSets.h"
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/TextConventions.h"
 #include "platform/AttachedMachines.h"
+#include "platform/Attributes.h"
 #include "platform/FileOps.h"
 
 #include <type_traits>
@@ -133,32 +135,69 @@ void loadSwitchDefaultOn(Program& program, const QString& name, bool& field)
     }
 }
 
-// Makes the folder of "Original Logos" and copies the installed logo files
-// into it; each failing step is skipped.
-void makeOriginalLogos(Program& program, const QString& setFolder)
+// The logo files installed on the machine that are there (hidden and
+// system ones too), with their names in a set.
+QList<std::pair<QString, QString>> installedLogos(Program& program)
 {
-    (void)platform::createFolder(program.machine, setFolder);
-    (void)platform::copyFile(program.machine,
-                             startUpDriveLetter(program) + QStringLiteral(":\\LOGO.SYS"),
-                             setFolder + QStringLiteral("LOGO.SYS"));
-    (void)platform::copyFile(program.machine, program.windowsFolder + QStringLiteral("LOGOW.SYS"),
-                             setFolder + QStringLiteral("LOGOW.SYS"));
-    (void)platform::copyFile(program.machine, program.windowsFolder + QStringLiteral("LOGOS.SYS"),
-                             setFolder + QStringLiteral("LOGOS.SYS"));
+    const QList<std::pair<QString, QString>> logos{
+        {startUpDriveLetter(program) + QStringLiteral(":\\LOGO.SYS"), QStringLiteral("LOGO.SYS")},
+        {program.windowsFolder + QStringLiteral("LOGOW.SYS"), QStringLiteral("LOGOW.SYS")},
+        {program.windowsFolder + QStringLiteral("LOGOS.SYS"), QStringLiteral("LOGOS.SYS")},
+    };
+    QList<std::pair<QString, QString>> present;
+    for (const auto& logo : logos) {
+        const auto attributes = platform::attributes(program.machine, logo.first);
+        if (attributes && !(attributes.value() & platform::Attribute::Directory)) {
+            present.append(logo);
+        }
+    }
+    return present;
 }
 
-// Makes the set "Original Logos" in the logo folder from the logo files
-// installed on the machine, when the folder is not there yet.
+// Makes the folder of the machine's original set and copies the installed
+// logo files into it; each failing copy is skipped. A machine without any
+// of its logos gets no set: an empty one would remove all three when
+// installed.
+bool makeOriginalLogos(Program& program, const QString& setFolder)
+{
+    const auto logos = installedLogos(program);
+    if (logos.isEmpty()) {
+        return false;
+    }
+    (void)platform::createFolder(program.machine, setFolder);
+    for (const auto& [installed, name] : logos) {
+        (void)platform::copyFile(program.machine, installed, setFolder + name);
+    }
+    return true;
+}
+
+// Makes the machine's original set in the logo folder from the logo files
+// installed on it, when the folder is not there yet, and names it the
+// default set. The name is saved at once: a verb that fails after the
+// first use saves no settings, and the set would otherwise stay nobody's
+// default.
 void prepareFirstUse(Program& program, FirstUse firstUse)
 {
     Settings& settings = program.settings;
+    const QString setName = originalSetName(program);
     const QString setFolder =
-        withTrailingBackslash(withTrailingBackslash(settings.logoPath) + originalLogosSet);
+        withTrailingBackslash(withTrailingBackslash(settings.logoPath) + setName);
     if (!fileExists(program, setFolder, foldersMask)) {
-        if (firstUse == FirstUse::Prepare) {
-            makeOriginalLogos(program, setFolder);
+        const bool made = firstUse == FirstUse::Prepare ? makeOriginalLogos(program, setFolder)
+                                                        : !installedLogos(program).isEmpty();
+        if (made) {
+            settings.defaultLogoSet = setName;
         }
-        settings.defaultLogoSet = originalLogosSet;
+        if (made && firstUse == FirstUse::Prepare) {
+            const platform::Status saved = changeRegistry(program, [&](RegistryBatch& batch) {
+                batch.createRegistryKey(RegRoot::LocalMachine, settingsKeyPath);
+                batch.writeRegistryValue(RegRoot::LocalMachine, settingsKeyPath, defaultLogoSetName,
+                                         setName, RegType::String);
+            });
+            if (saved) {
+                settings.baseline.stored.insert(defaultLogoSetName, setName);
+            }
+        }
     }
     settings.deleteInTheRecycleBin = true;
     settings.confirmSetDelete = true;

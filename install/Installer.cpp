@@ -5,6 +5,7 @@
 #include "core/Locations.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "core/SettingsRegistry.h"
 #include "core/SettingsWindow.h"
 #include "core/Translated.h"
 #include "install/Installing.h"
@@ -124,6 +125,16 @@ InstallOutcome Installer::installSelected()
     const QString name = m_library.model().text(*row);
     const QString& logoPath = program.settings.logoPath;
 
+    // The set installed is saved as the default set: a name the registry
+    // cannot hold would leave the default naming no set.
+    if (!core::registryCanHold(program, name)) {
+        prompter.warn(QCoreApplication::translate(
+                          "Install", "The logo set %1 was not installed: its name cannot be kept "
+                                     "in this machine's registry, which is written in the Windows "
+                                     "code page. Rename the set first.")
+                          .arg(quoted(name)));
+        return InstallOutcome::NotInstalled;
+    }
     const auto lock = lockMachine(
         m_library, QCoreApplication::translate("Install", "The logo set %1 was not installed")
                        .arg(quoted(name)));

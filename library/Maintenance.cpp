@@ -6,6 +6,7 @@
 #include "core/PathHelpers.h"
 #include "core/Program.h"
 #include "core/Prompter.h"
+#include "core/SettingsRegistry.h"
 #include "core/Translated.h"
 #include "library/LibraryLock.h"
 #include "library/LogoLibrary.h"
@@ -236,6 +237,14 @@ EditOutcome LogoLibrary::finishRename(const LabelEdit& edit, const QString& newT
         }
     }
 
+    if (!core::registryCanHold(program, newName)) {
+        prompter().warn(QCoreApplication::translate(
+                            "Library", "The name %1 cannot be kept in this machine's registry, "
+                                       "which is written in the Windows code page; the set was "
+                                       "not renamed. Choose a name without that character.")
+                            .arg(newName));
+        return EditOutcome::Cancelled;
+    }
     const QString& logoPath = program.settings.logoPath;
     std::optional<int> row;
     if (edit.row >= 0 && edit.row < m_model.count() && m_model.text(edit.row) == oldName) {
@@ -410,8 +419,10 @@ ImportReport LogoLibrary::importFolders(const QStringList& droppedPaths)
                         QCoreApplication::translate("Library", "Its name is not valid on Windows"));
             continue;
         }
+        // A drive on a disk image has no host paths (PathFileAccess); its
+        // folders are copied through the machine all the same.
         const auto host = program.machine.hostPath(dropped);
-        if (!host) {
+        if (!host && host.error() != platform::FileError::PathFileAccess) {
             // A host folder whose name Windows cannot hold ("CON", "a:b",
             // "trail.") has no drive path to be copied from.
             if (host.error() == platform::FileError::BadFileName) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/SetListing.h"
 
+#include "core/OriginalSets.h"
 #include "core/Program.h"
 #include "library/LogoLibrary.h"
 #include "library/SetListModel.h"
 #include "library/ShellCopy.h"
 #include "platform/Attributes.h"
+#include "platform/FileOps.h"
 #include "platform/HostFiles.h"
 #include "platform/Listing.h"
 #include "platform/Machine.h"
@@ -112,7 +114,8 @@ enum class Lookup { Found, Missing, ReadError };
 // Whether the logo folder holds a set of exactly this name, by the listing's
 // rules, from the one entry: the host's lookup finds a name in any case (the
 // exact spelling first), and the list matches names exactly.
-Lookup lookUpSet(const platform::Machine& machine, const QString& logoPath, const QString& name)
+Lookup lookUpSet(const platform::Machine& machine, const QString& logoPath, const QString& name,
+                 QString* spelled = nullptr)
 {
     // A wildcard would list many entries; no set's name holds one.
     if (name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
@@ -122,8 +125,16 @@ Lookup lookUpSet(const platform::Machine& machine, const QString& logoPath, cons
     if (!listing) {
         return isReadError(listing.error()) ? Lookup::ReadError : Lookup::Missing;
     }
+    // On FAT a name is one name in any case: the set is found under the
+    // spelling the disk gives it.
+    const Qt::CaseSensitivity sensitivity = platform::namesIgnoreCase(machine, logoPath)
+                                                ? Qt::CaseInsensitive
+                                                : Qt::CaseSensitive;
     for (const platform::ListEntry& entry : *listing) {
-        if (entry.name == name && isSetEntry(entry)) {
+        if (entry.name.compare(name, sensitivity) == 0 && isSetEntry(entry)) {
+            if (spelled) {
+                *spelled = entry.name;
+            }
             return Lookup::Found;
         }
     }
@@ -212,10 +223,11 @@ void LogoLibrary::loadNamedSet(const QString& setName)
         }
     }
     QList<SetItem> items;
-    if (lookUpSet(machine, logoPath, setName) == Lookup::Found) {
-        items.append({setName, iconKey(setKind(setName))});
+    QString spelled;
+    if (lookUpSet(machine, logoPath, setName, &spelled) == Lookup::Found) {
+        items.append({spelled, iconKey(setKind(spelled))});
     }
-    bool defaultFound = !items.isEmpty() && setName == defaultName;
+    bool defaultFound = !items.isEmpty() && spelled == defaultName;
     bool readError = false;
     if (!defaultFound) {
         const Lookup lookup = lookUpSet(machine, logoPath, defaultName);
@@ -228,6 +240,12 @@ void LogoLibrary::loadNamedSet(const QString& setName)
 void LogoLibrary::showListing(QList<SetItem> items, bool defaultFound, bool readError)
 {
     core::Program& program = m_program;
+    // The library is shared by the attached machines: another machine's
+    // originals are its own, never shown, picked or installed here.
+    const QString ownOriginals = core::originalSetName(program);
+    items.removeIf([&](const SetItem& item) {
+        return core::isAnotherMachinesOriginals(ownOriginals, item.text);
+    });
     ++m_selecting;
     m_model.setItems(std::move(items));
     m_selection.clear();

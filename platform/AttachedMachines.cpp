@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/DiskImage.h"
+#include "platform/DiskPresence.h"
 #include "platform/FileOps.h"
 #include "platform/HostFiles.h"
 #include "platform/IniFile.h"
@@ -10,6 +11,7 @@
 #include "platform/Machine.h"
 #include "platform/QemuExport.h"
 #include "platform/Registry.h"
+#include "platform/drives/DriveAccess.h"
 #include "platform/UserFolders.h"
 
 #include <QCoreApplication>
@@ -55,6 +57,22 @@ QString onHostDrive(const QString& hostPath)
     return QStringLiteral("Z:") + path;
 }
 
+// What identifies the attached disk, checked at every open.
+QString identityLines(const DiskIdentity& identity)
+{
+    QString lines;
+    if (!identity.serial.isEmpty()) {
+        lines += QStringLiteral("Serial=%1\r\n").arg(identity.serial);
+    }
+    if (!identity.label.isEmpty()) {
+        lines += QStringLiteral("Label=%1\r\n").arg(identity.label);
+    }
+    if (!identity.fileSystem.isEmpty()) {
+        lines += QStringLiteral("FileSystem=%1\r\n").arg(identity.fileSystem);
+    }
+    return lines;
+}
+
 // fusefat gives every file it writes a made-up short name ("~1"), and
 // Windows 95/98 starts from MSDOS.SYS and LOGO.SYS by their short names:
 // nothing is written through it.
@@ -69,7 +87,8 @@ struct MappedDrive {
 // machine.ini of an attached system: its drives (C: first), the host
 // program drive and Z:, its Windows folder and its emulator command.
 QByteArray machineIniText(const QString& source, bool image, const QList<MappedDrive>& drives,
-                          const QString& windowsFolder, const QString& emulator)
+                          const QString& windowsFolder, const QString& emulator,
+                          const DiskIdentity& identity = {})
 {
     QStringList letters;
     QString driveLines;
@@ -93,6 +112,7 @@ QByteArray machineIniText(const QString& source, bool image, const QList<MappedD
     if (!emulator.isEmpty()) {
         text += QStringLiteral("Emulator=") + emulator + crlf;
     }
+    text += identityLines(identity);
     text += QStringLiteral("[Drives]\r\n") + driveLines;
     text += program + QLatin1Char('=') + hostProgramFolder() + crlf;
     text += QStringLiteral("Z=/\r\n[DriveTypes]\r\n") + typeLines;
@@ -563,7 +583,10 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
             {u'C', image ? diskImageDriveValue(disk->hostPath, offset) : path}};
         const auto tryDrives = [&]() -> Result<WindowsSystem> {
             if (const Status written = host::writeAtomically(
-                    ini, machineIniText(path, image, drives, QStringLiteral("C:\\WINDOWS"), {}));
+                    // Without its source the machine is not attached yet: the
+                    // check says what the disk lacks, not that it is gone.
+                    ini, machineIniText(QString(), image, drives, QStringLiteral("C:\\WINDOWS"),
+                                        {}));
                 !written) {
                 return written;
             }
@@ -575,7 +598,7 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
         };
         // The folder MSDOS.SYS names decides which other drives are needed.
         if (const Status written = host::writeAtomically(
-                ini, machineIniText(path, image, drives, QStringLiteral("C:\\WINDOWS"), {}));
+                ini, machineIniText(QString(), image, drives, QStringLiteral("C:\\WINDOWS"), {}));
             !written) {
             return written;
         }
@@ -666,10 +689,18 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
                           .arg(others.join(QStringLiteral(", "))));
     }
 
+    // What identifies the disk, checked at every open.
+    const Drive systemDrive{u'C', DriveType::Fixed, path, image ? path : QString(),
+                            image ? found->offset : -1, {}};
+    const auto identity = makeDriveAccess(systemDrive)->presentIdentity();
+    if (!identity) {
+        QDir(staging).removeRecursively();
+        return identity.status();
+    }
     const auto made = [&]() -> Status {
         if (const Status written = host::writeAtomically(
                 ini, machineIniText(path, image, found->drives, found->system.windowsFolder,
-                                    options.emulator));
+                                    options.emulator, identity.value()));
             !written) {
             return written;
         }

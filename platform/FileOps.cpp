@@ -22,6 +22,12 @@ bool isExecutable(const Machine& machine, const QString& drivePath)
     return at && at->drive.isExecutable(machine, drivePath);
 }
 
+bool namesIgnoreCase(const Machine& machine, const QString& drivePath)
+{
+    const auto at = locateDrive(machine, drivePath);
+    return at && at->drive.namesIgnoreCase();
+}
+
 namespace {
 
 std::optional<EntryKey> entryKey(const Machine& machine, const QString& drivePath)

@@ -27,6 +27,11 @@ Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath);
 // this user run (its execute permission).
 bool isExecutable(const Machine& machine, const QString& drivePath);
 
+// Whether the drive of a path tells names apart only without regard to
+// case, as FAT does (a disk image, a mounted FAT drive): there "winter"
+// and "WINTER" are one folder.
+bool namesIgnoreCase(const Machine& machine, const QString& drivePath);
+
 // Whether two drive paths name the same existing file or folder, whatever
 // their spelling or drive, links followed.
 bool sameEntry(const Machine& machine, const QString& a, const QString& b);

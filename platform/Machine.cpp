@@ -318,7 +318,7 @@ Result<Machine> Machine::load(const QString& hostFolder, MachineOrigin origin)
             const QString root = QDir::isAbsolutePath(value)
                                      ? QDir::cleanPath(value)
                                      : QDir::cleanPath(hostFolder + QLatin1Char('/') + value);
-            Drive drive{*letter, DriveType::Fixed, root, {}, -1};
+            Drive drive{*letter, DriveType::Fixed, root, {}, -1, hostFolder};
             if (onImage) {
                 drive.image = root;
                 drive.imageOffset = offset;

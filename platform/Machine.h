@@ -29,6 +29,9 @@ struct Drive {
     // that is a host folder.
     QString image;
     qint64 imageOffset = -1;
+    // The machine folder the drive belongs to, where what the program keeps
+    // of a drive lies (the verdicts of the FAT check).
+    QString machineFolder;
 
     bool onImage() const { return !image.isEmpty(); }
 };

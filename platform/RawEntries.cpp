@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RawEntries.h"
 
+#include "platform/Attributes.h"
+#include "platform/FileOps.h"
+#include "platform/Listing.h"
+
 #include "platform/Machine.h"
 
 #include <QFile>
@@ -124,6 +128,11 @@ int removeHostTree(const QByteArray& path)
 EntryKind entryKind(const Machine& machine, const QString& drivePath)
 {
     const auto host = machine.hostPath(drivePath);
+    if (!host && host.error() == FileError::PathFileAccess) {
+        // On a disk image: a folder or a plain file, or nothing.
+        const auto info = entryInfo(machine, drivePath);
+        return !info ? EntryKind::Missing : info->isFolder ? EntryKind::Folder : EntryKind::File;
+    }
     if (!host) {
         return EntryKind::Missing;
     }
@@ -155,11 +164,44 @@ QString specialKindReason(EntryKind kind)
     return QStringLiteral("It is not a plain file");
 }
 
+namespace {
+
+Result<QList<RawEntry>> entriesWithoutHostPath(const Machine& machine, const QString& drivePath,
+                                               const QString& asciiPrefix)
+{
+    QString folder = drivePath;
+    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    const auto listed = list(machine, folder + QStringLiteral("\\*.*"), Attribute::Directory);
+    if (!listed) {
+        return listed.status();
+    }
+    QList<RawEntry> entries;
+    for (const ListEntry& entry : *listed) {
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..") ||
+            !entry.name.startsWith(asciiPrefix, Qt::CaseInsensitive)) {
+            continue;
+        }
+        entries.append(
+            {entry.name, true,
+             (entry.attributes & Attribute::Directory) ? EntryKind::Folder : EntryKind::File});
+    }
+    return entries;
+}
+
+} // namespace
+
 Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& drivePath,
                                    const QString& asciiPrefix)
 {
     const QByteArray prefix = asciiPrefix.toLatin1();
     const auto host = machine.hostPath(drivePath);
+    if (!host && host.error() == FileError::PathFileAccess) {
+        // A folder with no host path (on a disk image, whose FAT holds only
+        // folders and plain files) is read through the machine's listing.
+        return entriesWithoutHostPath(machine, drivePath, asciiPrefix);
+    }
     if (!host) {
         return host.status();
     }
@@ -199,6 +241,32 @@ Result<QList<RawEntry>> rawEntries(const Machine& machine, const QString& driveP
 Status removeTree(const Machine& machine, const QString& drivePath)
 {
     const auto host = machine.hostPath(drivePath);
+    if (!host && host.error() == FileError::PathFileAccess) {
+        // On a disk image, through the machine: what a folder holds goes
+        // first, read-only entries included.
+        const auto info = entryInfo(machine, drivePath);
+        if (!info) {
+            return info.status();
+        }
+        if (info->attributes & Attribute::ReadOnly) {
+            (void)setAttributes(machine, drivePath, info->attributes & ~Attribute::ReadOnly);
+        }
+        if (!info->isFolder) {
+            return deleteFiles(machine, drivePath);
+        }
+        const auto entries = rawEntries(machine, drivePath);
+        if (!entries) {
+            return entries.status();
+        }
+        for (const RawEntry& entry : *entries) {
+            if (const Status removed =
+                    removeTree(machine, drivePath + QLatin1Char('\\') + entry.name);
+                !removed) {
+                return removed;
+            }
+        }
+        return removeFolder(machine, drivePath);
+    }
     if (!host) {
         return host.status();
     }

@@ -9,6 +9,7 @@
 // check every operation must pass (the disk is there and is the one
 // attached) lives in checkAttached(), which locateDrive() runs.
 
+#include "platform/DiskIdentity.h"
 #include "platform/FileError.h"
 #include "platform/FileOps.h"
 #include "platform/Listing.h"
@@ -16,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -49,8 +51,16 @@ public:
     const Drive& drive() const { return m_drive; }
 
     // Whether the disk is there and is the one attached; every operation
-    // asks first.
+    // asks first. For a system drive of an attached machine (machine.ini's
+    // [Attached] SystemDrives), the first use of a run asks presentIdentity()
+    // and compares what the attach recorded; each use after checks that the
+    // image file, or the drive's folder, is still the one found then.
     virtual Status checkAttached(const Machine& machine) const;
+    // The identity of the disk as it is now, once checked to be there (the
+    // image a regular file with a readable FAT; the folder there, no link,
+    // not empty); the failure says what is missing, for "the disk of NAME is
+    // not there: ...".
+    virtual Result<DiskIdentity> presentIdentity() const = 0;
 
     // The host path of a drive path, as Machine::hostPath() gives it. With
     // checkRoot false the drive's root folder is not asked for (the
@@ -59,6 +69,8 @@ public:
                                      const QString& drivePath, bool checkRoot) const = 0;
     // Whether the drive's files are host files below drive().hostRoot.
     virtual bool holdsHostFiles() const = 0;
+    // Whether the drive's names are one name in any case (FAT).
+    virtual bool namesIgnoreCase() const = 0;
 
     virtual Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const = 0;
     virtual Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern,
@@ -112,6 +124,16 @@ public:
 
 private:
     Drive m_drive;
+    // What the first check of a run found.
+    struct AttachedState {
+        bool checked = false;
+        bool systemDrive = false;
+        QString machineName;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    mutable QMutex m_attachedMutex;
+    mutable AttachedState m_attached;
 };
 
 // The drive of a drive path, once checked to be there; the one place that

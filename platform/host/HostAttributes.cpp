@@ -398,6 +398,9 @@ Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath
     if (!resolved) {
         return resolved.status();
     }
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
+    }
     return setHostAttributes(resolved.value(), attributes);
 }
 

@@ -2,6 +2,8 @@
 #include "platform/host/HostDrive.h"
 
 #include "platform/Attributes.h"
+#include "platform/Beneath.h"
+#include "platform/FatCheck.h"
 #include "platform/HostFiles.h"
 #include "platform/TempFiles.h"
 #include "platform/Trash.h"
@@ -9,13 +11,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vistamond::platform::host {
@@ -205,7 +215,121 @@ Status checkDriveRoot(const Drive& drive)
                    .arg(drive.hostRoot));
 }
 
+// When this run began: a temporary file older than that is no write of
+// this run's.
+const qint64 runStart = QDateTime::currentSecsSinceEpoch();
+
+// Removes what a killed write of this program left in a host folder: a
+// temporary copy ".NAME.XXXXXX" (the pattern of the writes here) of a file
+// NAME beside it, older than this run and untouched for a minute, so that
+// no write still going on in another run loses its file. A folder is
+// looked at once a run; never on a drive that maps the host's root.
+void removeStaleTemporaries(const Drive& drive, const QString& folder)
+{
+    if (drive.hostRoot == QLatin1String("/")) {
+        return;
+    }
+    if (const auto root = host::lstatPath(drive.hostRoot); !root || S_ISLNK(root->st_mode)) {
+        return;
+    }
+    static QMutex mutex;
+    static QSet<QString> looked;
+    {
+        QMutexLocker locker(&mutex);
+        if (looked.contains(folder)) {
+            return;
+        }
+        looked.insert(folder);
+    }
+    static const QRegularExpression temporary(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
+    const auto names = host::folderEntries(folder);
+    if (!names) {
+        return;
+    }
+    const qint64 quiet = std::min(runStart, QDateTime::currentSecsSinceEpoch() - 60);
+    for (const QString& name : names.value()) {
+        const auto match = temporary.match(name);
+        if (!match.hasMatch() || !names->contains(match.captured(1))) {
+            continue;
+        }
+        const QString path = host::join(folder, name);
+        const auto info = host::lstatPath(path);
+        const auto target = host::lstatPath(host::join(folder, match.captured(1)));
+        if (!info || !S_ISREG(info->st_mode) || !target || !S_ISREG(target->st_mode) ||
+            info->st_uid != ::geteuid() || qint64(info->st_mtim.tv_sec) >= quiet) {
+            continue;
+        }
+        ::unlink(host::encodeName(path).constData());
+    }
+}
+
 } // namespace
+
+namespace {
+
+// The device a mounted file system lies on, from sysfs; empty when unknown.
+QString deviceOf(dev_t device)
+{
+    const QString uevent =
+        QStringLiteral("/sys/dev/block/%1:%2/uevent").arg(major(device)).arg(minor(device));
+    QFile file(uevent);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("DEVNAME=")) {
+            return QStringLiteral("/dev/") + QString::fromLocal8Bit(line.mid(8));
+        }
+    }
+    return {};
+}
+
+// A drive mounted from a FAT file system is checked once a run before its
+// first change, as a disk image is, through the partition's device where
+// this user may read it; where not, the check is the system's own.
+Status checkMountedFat(const Drive& drive)
+{
+    struct statfs fileSystem {};
+    if (::statfs(host::encodeName(drive.hostRoot).constData(), &fileSystem) != 0 ||
+        fileSystem.f_type != MSDOS_SUPER_MAGIC) {
+        return Status::success();
+    }
+    static QMutex mutex;
+    static QHash<QString, Status> verdicts;
+    QMutexLocker locker(&mutex);
+    if (const auto kept = verdicts.constFind(drive.hostRoot); kept != verdicts.constEnd()) {
+        return *kept;
+    }
+    Status verdict;
+    const auto root = host::statPath(drive.hostRoot);
+    const QString device = root ? deviceOf(root->st_dev) : QString();
+    if (!device.isEmpty() && ::access(host::encodeName(device).constData(), R_OK) == 0) {
+        const Status checked = checkFatFileSystem(device, 0);
+        if (!checked && checked.error() == FileError::BadFormat) {
+            verdict = Status::failure(
+                FileError::PathFileAccess,
+                QStringLiteral("the FAT file system of %1: is damaged (%2); repair it with "
+                               "ScanDisk or fsck.fat first; nothing was changed")
+                    .arg(drive.letter)
+                    .arg(checked.message()));
+        }
+    }
+    verdicts.insert(drive.hostRoot, verdict);
+    return verdict;
+}
+
+} // namespace
+
+Status checkChangeAllowed(const Drive& drive, const QString& host, bool lastMayBeLink)
+{
+    if (drive.hostRoot == QLatin1String("/")) {
+        return Status::success();
+    }
+    if (const Status fat = checkMountedFat(drive); !fat) {
+        return fat;
+    }
+    return host::checkNoLinksBeneath(drive.hostRoot, host, lastMayBeLink);
+}
 
 Result<QString> HostDrive::hostPath(const Machine&, const DrivePathParts& parts, const QString&,
                                     bool checkRoot) const
@@ -256,6 +380,45 @@ Result<QString> HostDrive::hostPath(const Machine&, const DrivePathParts& parts,
         return drive().hostRoot;
     }
     return host::join(drive().hostRoot, resolved.join(QLatin1Char('/')));
+}
+
+bool HostDrive::namesIgnoreCase() const
+{
+    struct statfs info {};
+    return ::statfs(host::encodeName(drive().hostRoot).constData(), &info) == 0 &&
+           info.f_type == MSDOS_SUPER_MAGIC;
+}
+
+Result<DiskIdentity> HostDrive::presentIdentity() const
+{
+    const QString& root = drive().hostRoot;
+    const auto link = host::lstatPath(root);
+    if (!link) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is missing: is the disk mounted?").arg(root));
+    }
+    if (S_ISLNK(link->st_mode)) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is now a symbolic link").arg(root));
+    }
+    if (!S_ISDIR(link->st_mode)) {
+        return Result<DiskIdentity>::failure(FileError::PathNotFound,
+                                             QStringLiteral("%1 is not a folder").arg(root));
+    }
+    const auto entries = host::folderEntries(root);
+    if (!entries) {
+        return entries.status();
+    }
+    // An unmounted drive leaves its mount point as an empty folder of the
+    // host, where nothing of the disk's may be written.
+    if (entries->isEmpty()) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound,
+            QStringLiteral("the drive's folder %1 is empty: is the disk mounted?").arg(root));
+    }
+    return folderIdentity(root);
 }
 
 Result<EntryInfo> HostDrive::entryInfo(const Machine& machine, const QString& drivePath) const
@@ -321,6 +484,9 @@ Result<QStringList> HostDrive::trashCandidates(const Machine& machine,
 
 Status HostDrive::moveToTrash(const Machine&, const Trash& trash, const QString& candidate) const
 {
+    if (const Status allowed = checkChangeAllowed(drive(), candidate, true); !allowed) {
+        return allowed;
+    }
     return trash.moveToTrash(candidate).status();
 }
 
@@ -365,9 +531,13 @@ Status HostDrive::writeFile(const Machine& machine, const QString& drivePath,
     if (!resolved) {
         return resolved.status();
     }
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
+    }
     if (!host::isFolder(host::parentOf(resolved.value()))) {
         return failure(FileError::PathNotFound, drivePath);
     }
+    removeStaleTemporaries(drive(), host::parentOf(resolved.value()));
     if (const auto info = host::lstatPath(resolved.value())) {
         if (!S_ISREG(info->st_mode)) {
             return failure(host::notRegularError(info->st_mode), drivePath,
@@ -408,6 +578,9 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     if (!to) {
         return to.status();
     }
+    if (const Status allowed = checkChangeAllowed(drive(), to.value(), true); !allowed) {
+        return allowed;
+    }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
         return missing(from.value(), source);
@@ -419,6 +592,7 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     if (!host::isFolder(host::parentOf(to.value()))) {
         return failure(FileError::PathNotFound, destination);
     }
+    removeStaleTemporaries(drive(), host::parentOf(to.value()));
     if (const auto targetInfo = host::lstatPath(to.value())) {
         if (!S_ISREG(targetInfo->st_mode)) {
             return failure(host::notRegularError(targetInfo->st_mode), destination,
@@ -458,6 +632,13 @@ Status HostDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sourc
     const auto folder = machine.hostPath(parts->folder());
     if (!folder) {
         return folder.status();
+    }
+    if (const Status allowed = checkChangeAllowed(sourceDrive.drive(), from.value(), true);
+        !allowed) {
+        return allowed;
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {
+        return allowed;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -514,6 +695,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
         if (!resolved) {
             return resolved.status();
         }
+        if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+            return allowed;
+        }
         return deleteOne(resolved.value(), pathOrPattern);
     }
     const auto matches = list(machine, pathOrPattern, 0);
@@ -526,6 +710,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
     const auto folder = machine.hostPath(parts->folder());
     if (!folder) {
         return folder.status();
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {
+        return allowed;
     }
     Status first;
     for (const ListEntry& entry : matches.value()) {
@@ -542,6 +729,9 @@ Status HostDrive::createFolder(const Machine& machine, const QString& drivePath)
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved) {
         return resolved.status();
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     if (host::lstatPath(resolved.value())) {
         return failure(FileError::AlreadyExists, drivePath);
@@ -560,6 +750,9 @@ Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath)
     const auto resolved = machine.hostPath(drivePath);
     if (!resolved) {
         return resolved.status();
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
+        return allowed;
     }
     const auto info = host::lstatPath(resolved.value());
     if (!info) {
@@ -586,6 +779,9 @@ Result<QString> HostDrive::createTempFile(const Machine& machine, const QString&
     const auto hostFolder = machine.hostPath(folder);
     if (!hostFolder) {
         return hostFolder.status();
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), hostFolder.value(), false); !allowed) {
+        return allowed;
     }
     if (!host::isFolder(hostFolder.value())) {
         return Result<QString>::failure(FileError::PathNotFound,
@@ -618,6 +814,20 @@ Result<QString> HostDrive::createTempFile(const Machine& machine, const QString&
     }
     return Result<QString>::failure(FileError::AlreadyExists,
                                     QStringLiteral("%1: no free temporary name").arg(folder));
+}
+
+void HostDrive::recoverLeftovers(const Machine& machine) const
+{
+    // The folders every install writes: the drive's root (LOGO.SYS,
+    // MSDOS.SYS) and the Windows folder when it is on this drive.
+    removeStaleTemporaries(drive(), drive().hostRoot);
+    const auto parts = splitDrivePath(machine.windowsFolder());
+    if (parts && parts->letter == drive().letter) {
+        if (const auto windows = machine.hostPath(machine.windowsFolder());
+            windows && host::isFolder(windows.value())) {
+            removeStaleTemporaries(drive(), windows.value());
+        }
+    }
 }
 
 } // namespace vistamond::platform::host

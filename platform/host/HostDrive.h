@@ -9,6 +9,15 @@
 
 namespace vistamond::platform::host {
 
+// No change reaches through a link inside the drive: a link put in place of
+// the Windows folder, the logo folder or any folder between would lead a
+// write or a delete into the folder it points to ("... is a symbolic
+// link"). The last component may be a link where the change is made to the
+// link itself (a delete, a move, an attribute). A drive that maps the
+// host's own root is the host's file system, whose links are its own. A
+// folder mounted from FAT has its file system checked once a run first.
+Status checkChangeAllowed(const Drive& drive, const QString& host, bool lastMayBeLink);
+
 class HostDrive final : public DriveAccess {
 public:
     using DriveAccess::DriveAccess;
@@ -18,6 +27,9 @@ public:
     Result<QString> hostPath(const Machine& machine, const DrivePathParts& parts,
                              const QString& drivePath, bool checkRoot) const override;
     bool holdsHostFiles() const override { return true; }
+    // A folder mounted from a FAT file system.
+    bool namesIgnoreCase() const override;
+    Result<DiskIdentity> presentIdentity() const override;
 
     Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const override;
     Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern,
@@ -61,7 +73,9 @@ public:
 
     // A host folder keeps no leftovers of its own: an interrupted host write
     // leaves a hidden temporary file, never a half-written one.
-    void recoverLeftovers(const Machine&) const override {}
+    // The temporary copies a killed write left in the root and the Windows
+    // folder (the others go at the first write into their folder).
+    void recoverLeftovers(const Machine& machine) const override;
 };
 
 } // namespace vistamond::platform::host

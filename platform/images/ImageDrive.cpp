@@ -2,6 +2,7 @@
 #include "platform/images/ImageDrive.h"
 
 #include "platform/Attributes.h"
+#include "platform/DiskImage.h"
 #include "platform/HostFiles.h"
 #include "platform/Trash.h"
 #include "platform/drives/CrossDrive.h"
@@ -19,6 +20,34 @@
 #include <sys/stat.h>
 
 namespace vistamond::platform::image {
+
+Result<DiskIdentity> ImageDrive::presentIdentity() const
+{
+    const QString& image = drive().image;
+    const auto info = host::statPath(image);
+    if (!info) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound, QStringLiteral("the disk image %1 is missing").arg(image));
+    }
+    if (!S_ISREG(info->st_mode)) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound, QStringLiteral("%1 is not a disk image file (%2)")
+                                         .arg(image, host::notRegularReason(info->st_mode)));
+    }
+    // The volume as the tools reach it: the sectors behind a header, or the
+    // raw view of a format only QEMU reads.
+    const auto volume = volumeOf(drive());
+    if (!volume) {
+        return volume.status();
+    }
+    const auto identity = fatVolumeIdentity(volume->image, volume->offset);
+    if (!identity) {
+        return Result<DiskIdentity>::failure(
+            FileError::PathNotFound, QStringLiteral("the FAT file system of %1 cannot be read (%2)")
+                                         .arg(image, identity.message()));
+    }
+    return identity;
+}
 
 Result<QString> ImageDrive::hostPath(const Machine&, const DrivePathParts& parts,
                                      const QString& drivePath, bool checkRoot) const

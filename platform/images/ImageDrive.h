@@ -17,6 +17,8 @@ public:
     Result<QString> hostPath(const Machine& machine, const DrivePathParts& parts,
                              const QString& drivePath, bool checkRoot) const override;
     bool holdsHostFiles() const override { return false; }
+    bool namesIgnoreCase() const override { return true; }
+    Result<DiskIdentity> presentIdentity() const override;
 
     Result<EntryInfo> entryInfo(const Machine& machine, const QString& drivePath) const override;
     Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern,

@@ -78,7 +78,10 @@ Result<DiskContainerInfo> containerOf(const QString& image, const struct stat& i
 
 Result<Volume> volumeOf(const Drive& drive)
 {
-    Volume volume{drive.letter, drive.image, drive.imageOffset};
+    Volume volume{drive.letter, drive.image, drive.imageOffset, {}};
+    if (!drive.machineFolder.isEmpty()) {
+        volume.verdictCache = drive.machineFolder + QStringLiteral("/fat-checks");
+    }
     const auto info = host::statPath(drive.image);
     if (!info) {
         return Status::failure(FileError::PathNotFound,
@@ -294,10 +297,44 @@ Status toolFailure(const ToolOutput& output, const QString& drivePath)
                        : QStringLiteral("%1 (%2)").arg(describe(error), said.left(300)));
 }
 
+Result<QString> toolImagePath(const QString& image)
+{
+    static QMutex mutex;
+    static QHash<QString, int> handles;
+    QMutexLocker locker(&mutex);
+    const QByteArray name = host::encodeName(image);
+    struct stat now {};
+    if (::stat(name.constData(), &now) != 0) {
+        return Status::fromErrno(errno, image);
+    }
+    int fd = handles.value(image, -1);
+    struct stat held {};
+    // A file put in the image's place since is opened anew.
+    if (fd >= 0 &&
+        (::fstat(fd, &held) != 0 || held.st_dev != now.st_dev || held.st_ino != now.st_ino)) {
+        ::close(fd);
+        handles.remove(image);
+        fd = -1;
+    }
+    if (fd < 0) {
+        // Without close-on-exec: the tools open it again through /proc.
+        fd = ::open(name.constData(), O_PATH | O_NOCTTY);
+        if (fd < 0) {
+            return Status::fromErrno(errno, image);
+        }
+        handles.insert(image, fd);
+    }
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
 Result<ToolOutput> runOn(const Volume& volume, const QString& tool, QStringList arguments,
                          const QString& drivePath)
 {
-    arguments.prepend(volume.spec());
+    const auto reached = toolImagePath(volume.image);
+    if (!reached) {
+        return reached.status();
+    }
+    arguments.prepend(reached.value() + QStringLiteral("@@") + QString::number(volume.offset));
     arguments.prepend(QStringLiteral("-i"));
     auto output = runTool(tool, arguments);
     if (!output) {

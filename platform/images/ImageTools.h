@@ -25,8 +25,20 @@ struct Volume {
     QString image;
     qint64 offset = 0;
 
+    // Where the verdicts of the FAT check are kept (empty: only for this
+    // run); beside the machine's machine.ini.
+    QString verdictCache;
+
+    // The volume's name as a key: the image's path and the offset.
     QString spec() const { return image + QStringLiteral("@@") + QString::number(offset); }
 };
+
+// The path under which the tools reach an image: mtools cuts "-i PATH@@OFFSET"
+// at the first "@@", so a path holding "@@" would send every write to
+// another file. The tools are given /proc/self/fd/N of a descriptor this
+// process holds on the image (inherited by each tool), whose path never
+// holds "@@" and which names the file the program checked.
+Result<QString> toolImagePath(const QString& image);
 
 // The image drive a drive path is on; std::nullopt when it is on none.
 std::optional<Drive> driveOf(const Machine& machine, const QString& drivePath);

@@ -173,6 +173,17 @@ TEST_F(CommandLineTest, WrongCommandLinesAreRefused)
         {{"--colour"}, "--colour"},
         {{"--machine"}, "--machine"},
         {{"--machine", machineFolder, "settings", "extra"}, "settings"},
+        {{"--machine", machineFolder, "install"}, "usage: vistamond install NAME"},
+        {{"--machine", machineFolder, "rename", "Summer"}, "usage: vistamond rename OLD NEW"},
+        {{"--machine", machineFolder, "import"}, "usage: vistamond import FOLDER..."},
+        {{"--machine", machineFolder, "install", "Summer", "--now"}, "install has no option --now"},
+        {{"--machine", machineFolder, "convert"}, "usage: vistamond convert"},
+        {{"--machine", machineFolder, "convert", "a.bmp", "--animated-bar=yes"},
+         "convert has no option --animated-bar=yes"},
+        {{"--machine", machineFolder, "preview", "LOGO.SYS", "--frames"}, "--frames needs a value"},
+        {{"--machine", machineFolder, "preview", "LOGO.SYS", "--animation"},
+         "--animation needs a value"},
+        {{"--machine", machineFolder, "preview", "A.SYS", "B.SYS"}, "usage: vistamond preview"},
     };
     for (const auto& c : cases) {
         const ProcessRun result = run(c.arguments);
@@ -191,6 +202,15 @@ TEST_F(CommandLineTest, HelpAndVersion)
     EXPECT_TRUE(help.out.contains("--machine DIR"));
     EXPECT_TRUE(help.out.contains("settings"));
     EXPECT_TRUE(help.out.contains("machine"));
+    // A verb's own --help shows its usage and runs nothing.
+    for (const char* verb : {"import", "convert", "install"}) {
+        const ProcessRun shown = run({"--machine", machineFolder, verb, "--help"});
+        EXPECT_EQ(shown.exitCode, 0) << verb;
+        EXPECT_TRUE(shown.out.startsWith(QStringLiteral("Usage: vistamond [--machine DIR] %1 ")
+                                             .arg(QLatin1String(verb))))
+            << shown.out.toStdString();
+        EXPECT_FALSE(shown.out.contains("Imported"));
+    }
     const ProcessRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("vistamond ")) << version.out.toStdString();

@@ -139,27 +139,41 @@ TEST_F(LibraryVerbs, AnImportNamesWhatItLeftOutAndFollowsNoLink)
 
 TEST_F(LibraryVerbs, AFolderThatCannotBeImportedMakesTheVerbFail)
 {
+    enum class Made { Folder, Link, File, Nothing };
     struct Case {
         const char* name;
-        bool link;
+        Made made;
         const char* reason;
     };
     const Case cases[] = {
-        {"CON", false, "not imported. Its name is not valid on Windows."},
-        {"trail.", false, "not imported. Its name is not valid on Windows."},
-        {"Linked", true, "not imported. It is a symbolic link."},
+        {"CON", Made::Folder, "not imported. Its name is not valid on Windows."},
+        {"trail.", Made::Folder, "not imported. Its name is not valid on Windows."},
+        {"Linked", Made::Link, "not imported. It is a symbolic link."},
+        {"plain.txt", Made::File, "plain.txt is not a folder; nothing was imported"},
+        {"Missing", Made::Nothing, "Missing: no such folder; nothing was imported"},
     };
     for (const Case& c : cases) {
         const QString folder = dir.path() + "/drop/" + c.name;
-        if (c.link) {
+        switch (c.made) {
+        case Made::Link:
             ASSERT_TRUE(write(dir.path() + "/real/LOGO.SYS", "real"));
             ASSERT_TRUE(QFile::link(dir.path() + "/real", folder));
-        } else {
+            break;
+        case Made::Folder:
             ASSERT_TRUE(write(folder + "/LOGO.SYS", "x"));
+            break;
+        case Made::File:
+            ASSERT_TRUE(write(folder, "x"));
+            break;
+        case Made::Nothing:
+            break;
         }
         const test::ProgramRun imported = run({"import", folder});
         EXPECT_EQ(imported.exitCode, 1) << c.name;
-        EXPECT_EQ(imported.out, "Imported 0 new logo sets\n") << c.name;
+        // A folder that is not there, or no folder, stops the verb before
+        // anything runs; the others are counted as not imported.
+        const bool counted = c.made == Made::Folder || c.made == Made::Link;
+        EXPECT_EQ(imported.out, counted ? "Imported 0 new logo sets\n" : "") << c.name;
         EXPECT_TRUE(imported.err.contains(c.reason))
             << c.name << ": " << imported.err.toStdString();
     }

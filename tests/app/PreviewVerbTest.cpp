@@ -157,7 +157,7 @@ TEST_F(PreviewVerb, WrongWordsAndFilesThatAreNoLogoAreClearErrors)
         int exitCode;
         const char* message;
     } cases[] = {
-        {{}, 2, "one logo file"},
+        {{}, 2, "usage: vistamond preview FILE"},
         {{logo, QStringLiteral("--frames"), QStringLiteral("3")}, 2, "go together"},
         {{logo, QStringLiteral("--out"), out}, 2, "go together"},
         {{logo, QStringLiteral("--frames"), QStringLiteral("0"), QStringLiteral("--out"), out},
@@ -166,7 +166,7 @@ TEST_F(PreviewVerb, WrongWordsAndFilesThatAreNoLogoAreClearErrors)
         {{logo, QStringLiteral("--frames"), QStringLiteral("many"), QStringLiteral("--out"), out},
          2,
          "from 1 to"},
-        {{logo, logo}, 2, "one logo file"},
+        {{logo, logo}, 2, "usage: vistamond preview FILE"},
         {{photo, QStringLiteral("--frames"), QStringLiteral("1"), QStringLiteral("--out"), out},
          1,
          "not a BMP picture"},

@@ -223,3 +223,96 @@ TEST_F(SetVerbs, ASaveThatFailsAtTheEndIsAnErrorNamingTheCause)
     EXPECT_TRUE(changed.err.contains("registry.reg.lock")) << changed.err.toStdString();
     EXPECT_FALSE(changed.out.contains("Installed")) << changed.out.toStdString();
 }
+
+namespace {
+
+// A line that would give a set another name than the one asked for, or
+// reach the wrong set, is refused or reaches only its own set.
+struct NameCase {
+    const char* label;
+    QStringList words;
+    int exitCode;
+    const char* says;          // on standard error (empty: standard output is checked)
+    const char* out;           // standard output
+    QStringList setsAfterward; // the logo folder's sets, "Original Logos" aside
+};
+
+void PrintTo(const NameCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+const NameCase nameCases[] = {
+    {"a trailing dot",
+     {"rename", "Winter", "Winter.", "--yes"},
+     1,
+     "cannot begin with a blank or end with a dot",
+     "",
+     {"Set01", "Winter", "set01"}},
+    {"a leading blank",
+     {"rename", "Winter", " x", "--yes"},
+     1,
+     "cannot begin with a blank",
+     "",
+     {"Set01", "Winter", "set01"}},
+    {"a plain rename",
+     {"rename", "Winter", "Frost", "--yes"},
+     0,
+     "",
+     "Renamed Winter to Frost\n",
+     {"Frost", "Set01", "set01"}},
+    {"a name differing only in case from another set",
+     {"delete", "set01", "--yes"},
+     0,
+     "",
+     "Deleted set01\n",
+     {"Set01", "Winter"}},
+    {"a name the Windows code page of the registry lacks",
+     {"rename", "Winter", QString::fromUtf8("Snow \u2603"), "--yes"},
+     1,
+     "cannot be kept in this machine's registry",
+     "",
+     {"Set01", "Winter", "set01"}},
+};
+
+class SetNames : public SetVerbs, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(SetNames, TheFolderGetsTheNameReported)
+{
+    const NameCase& c = GetParam();
+    ASSERT_EQ(run({"machine"}).exitCode, 0);
+    const QString logos = drive("Program Files/Vistamond/");
+    for (const char* set : {"Winter", "Set01", "set01"})
+        ASSERT_TRUE(write(logos + set + "/LOGO.SYS", logoPicture(5)));
+    // The registry as Windows 98's Registry Editor writes it, in its code
+    // page, with Winter the default set.
+    QFile registry(machineFolder + "/registry.reg");
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    QByteArray text = registry.readAll();
+    registry.close();
+    text += "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillbrook\\Vistamond]\r\n"
+            "\"DefaultLogoSet\"=\"Winter\"\r\n"
+            "\"RegisteredOwner\"=\"Ren\xe9\"\r\n";
+    ASSERT_TRUE(write(machineFolder + "/registry.reg", text));
+
+    const Outcome outcome = run(c.words);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, QString::fromUtf8(c.out));
+    if (*c.says)
+        EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.says))) << outcome.err.toStdString();
+    QStringList sets = QDir(logos).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    sets.removeAll("Original Logos");
+    EXPECT_EQ(sets, c.setsAfterward);
+    QFile after(machineFolder + "/registry.reg");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    const QByteArray kept = after.readAll();
+    EXPECT_TRUE(kept.contains("Ren\xe9")) << "the registry stays in its code page";
+    EXPECT_TRUE(kept.contains(c.exitCode == 0 && c.words[0] == "rename"
+                                  ? QByteArray("\"DefaultLogoSet\"=\"Frost\"")
+                                  : QByteArray("\"DefaultLogoSet\"=\"Winter\"")))
+        << kept.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SetNames, ::testing::ValuesIn(nameCases));
+
+} // namespace

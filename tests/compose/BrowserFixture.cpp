@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/compose/BrowserFixture.h"
 
+#include "compose/ComposeModel.h"
+
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
@@ -52,6 +54,14 @@ BrowserFixture::BrowserFixture()
     program.windowsFolder = QStringLiteral("C:\\WINDOWS\\");
     program.settings.defaultLogoSet = QStringLiteral("<Don't know>");
     machine.makeFolder(logoPath);
+    // The tests run as root on some systems; the browser's question for
+    // root has tests of its own.
+    compose::ComposeModel::setRunsAsRootForTests(false);
+}
+
+BrowserFixture::~BrowserFixture()
+{
+    compose::ComposeModel::setRunsAsRootForTests(std::nullopt);
 }
 
 void BrowserFixture::makeSet(const QString& name, const QStringList& members, int shade)

@@ -42,6 +42,7 @@ protected:
     static inline const QString logoPath = QStringLiteral("C:\\Logos\\");
 
     BrowserFixture();
+    ~BrowserFixture() override;
 
     // Makes a set folder holding logos for the given member file names.
     void makeSet(const QString& name, const QStringList& members, int shade = 10);

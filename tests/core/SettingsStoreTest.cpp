@@ -83,8 +83,11 @@ TEST_F(SettingsStoreTest, FirstStartMakesOriginalLogosFromTheInstalledFiles)
     EXPECT_EQ(machine.readFile(set + "LOGO.SYS"), QByteArray("start-up"));
     EXPECT_EQ(machine.readFile(set + "LOGOW.SYS"), QByteArray("wait"));
     EXPECT_EQ(machine.readFile(set + "LOGOS.SYS"), QByteArray("shut-down"));
-    // Loading writes nothing to the registry.
-    EXPECT_FALSE(stored("DefaultLogoSet"));
+    // The set it made is saved as the default at once, so that a verb that
+    // fails after the first use still leaves it the default.
+    const auto saved = stored("DefaultLogoSet");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text, "Original Logos");
 }
 
 TEST_F(SettingsStoreTest, FirstUseInMemoryOnlyLeavesTheDiskAlone)

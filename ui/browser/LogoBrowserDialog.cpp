@@ -512,7 +512,8 @@ void LogoBrowserDialog::onManageMenuAboutToShow()
 void LogoBrowserDialog::onRenameTriggered()
 {
     const QModelIndex index = m_fileView->currentIndex();
-    if (index.isValid() && !m_model->files().isParentEntry(index.row())) {
+    if (index.isValid() && !m_model->files().isParentEntry(index.row()) &&
+        m_model->confirmHostChange(index.row(), false)) {
         m_fileView->edit(index);
     }
 }

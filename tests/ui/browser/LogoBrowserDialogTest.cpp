@@ -3,6 +3,7 @@
 // menu, the drives, dragging onto a slot and the set-up when it opens.
 #include "ui/browser/LogoBrowserDialog.h"
 
+#include "compose/ComposeModel.h"
 #include "compose/PictureFolderModel.h"
 #include "tests/support/Access.h"
 #include "tests/support/AccessibleTree.h"
@@ -666,6 +667,33 @@ TEST_F(LogoBrowserDialogTest, InGermanTheTextsAreTranslatedAndNoneIsCutOff)
         test::expectNoTextCutOff(form.get());
     }
     removeTranslations();
+}
+
+// Run as root, the browser asks before every rename and delete, naming the
+// host path; No changes nothing.
+TEST_F(LogoBrowserDialogTest, AsRootEveryRenameAndDeleteIsAskedAbout)
+{
+    compose::ComposeModel::setRunsAsRootForTests(true);
+    auto form = open();
+    const QString host = machine.host(QStringLiteral("C:\\Pics\\a.BMP"));
+    click(*form, QStringLiteral("a.BMP"));
+    prompter.answers = {core::Answer::No};
+    choose(*form, "ItmDelete");
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions.first().text.contains(host))
+        << prompter.questions.first().text.toStdString();
+    EXPECT_EQ(prompter.questions.first().defaultButton, core::DefaultButton::No);
+    EXPECT_TRUE(exists(QStringLiteral("C:\\Pics\\a.BMP")));
+
+    prompter.answers = {core::Answer::No};
+    choose(*form, "ItmRename");
+    EXPECT_EQ(view(*form)->viewport()->findChild<QLineEdit*>(), nullptr) << "no editor was opened";
+    ASSERT_EQ(prompter.questions.size(), 2);
+    EXPECT_TRUE(prompter.questions.last().text.contains("Rename it?"));
+
+    prompter.answers = {core::Answer::Yes};
+    rename(*form, QStringLiteral("a.BMP"), QStringLiteral("c.bmp"));
+    EXPECT_EQ(shadeAt(QStringLiteral("C:\\Pics\\c.bmp")), 40);
 }
 
 } // namespace
