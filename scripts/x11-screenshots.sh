@@ -70,6 +70,8 @@ Section "Screen"
     EndSubSection
 EndSection
 EOF
+# Xorg takes a configuration and a log file outside its own folders only
+# from root; as another user, X_SERVER=xvfb works.
 if [ "${X_SERVER:-xorg}" = xvfb ]; then
     Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xorg.log" 2>&1 &
 else
