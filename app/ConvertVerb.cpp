@@ -109,8 +109,9 @@ int convertMany(VerbContext& context, const QStringList& sources, const QString&
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype i = next++; i < count; i = next++) {
-            if (!destinations[size_t(i)].isEmpty())
+            if (!destinations[size_t(i)].isEmpty()) {
                 failures[size_t(i)] = convertOne(sources[i], destinations[size_t(i)], animated);
+            }
             const std::lock_guard<std::mutex> hold(progressLock);
             ++done;
             showProgress();
@@ -119,11 +120,13 @@ int convertMany(VerbContext& context, const QStringList& sources, const QString&
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const qsizetype threadCount = std::min<qsizetype>(qsizetype(cores), count);
     std::vector<std::thread> threads;
-    for (qsizetype t = 1; t < threadCount; ++t)
+    for (qsizetype t = 1; t < threadCount; ++t) {
         threads.emplace_back(work);
+    }
     work();
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     if (terminal) {
         context.err << "\r\033[K";
     }
@@ -131,8 +134,9 @@ int convertMany(VerbContext& context, const QStringList& sources, const QString&
     const qsizetype failed = std::count_if(failures.cbegin(), failures.cend(),
                                            [](const QString& f) { return !f.isEmpty(); });
     for (const QString& failure : failures) {
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             context.err << "vistamond: " << failure << "\n";
+        }
     }
     if (failed > 0) {
         context.err << "vistamond: " << failed << " of " << count

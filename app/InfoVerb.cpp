@@ -16,8 +16,9 @@ namespace {
 // 2 raised to bits, as the browser writes the colour count.
 QString colourCount(qint16 bits)
 {
-    if (bits >= 0 && bits <= 62)
+    if (bits >= 0 && bits <= 62) {
         return QString::number(qint64(1) << bits);
+    }
     return QStringLiteral("2^%1").arg(bits);
 }
 
@@ -37,8 +38,9 @@ int infoVerb(VerbContext& context)
     }
     QFile file;
     QByteArray head;
-    if (pictures::imaging::openPictureFile(path, file) == pictures::imaging::KitError::None)
+    if (pictures::imaging::openPictureFile(path, file) == pictures::imaging::KitError::None) {
         head = file.read(qint64(pictures::logoFileSize) * 4);
+    }
     const QString problem = pictures::logoFormatProblem(head);
     QTextStream& out = context.out;
     out << "Kind=" << pictures::kindName(pictures::pictureKind(path)) << "\n";

@@ -67,21 +67,24 @@ PreviewRequest parseRequest(const QStringList& words)
             return request;
         }
     }
-    if (request.file.isEmpty())
+    if (request.file.isEmpty()) {
         request.error = QStringLiteral("preview takes one logo file");
-    else if (framesGiven != !request.out.isEmpty())
+    } else if (framesGiven != !request.out.isEmpty()) {
         request.error = QStringLiteral("--frames and --out go together");
-    else if (framesGiven && !request.animation.isEmpty())
+    } else if (framesGiven && !request.animation.isEmpty()) {
         request.error = QStringLiteral("--animation writes one file; --frames writes many");
+    }
     return request;
 }
 
 QString animationText(const pictures::BootScreen& screen)
 {
-    if (screen.isAnimated())
+    if (screen.isAnimated()) {
         return QStringLiteral("%1-255").arg(screen.firstAnimated());
-    if (!screen.stillReason().isEmpty())
+    }
+    if (!screen.stillReason().isEmpty()) {
         return "none: " + screen.stillReason();
+    }
     return QStringLiteral("none");
 }
 
@@ -133,8 +136,9 @@ int writeAnimation(VerbContext& context, const pictures::BootScreen& screen,
 
 bool verbOpensWindow(const CommandLine& commandLine)
 {
-    if (commandLine.verb != u"preview")
+    if (commandLine.verb != u"preview") {
         return false;
+    }
     // Wrong words are answered on the terminal, with or without a display.
     const PreviewRequest request = parseRequest(commandLine.arguments);
     return request.error.isEmpty() && request.frames == 0 && request.animation.isEmpty();
@@ -143,10 +147,11 @@ bool verbOpensWindow(const CommandLine& commandLine)
 QString windowUnavailableReason()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return QStringLiteral(
             "there is no display to open the preview on; --frames N --out DIR writes its "
             "frames as PNG files instead");
+    }
     return {};
 }
 
@@ -163,10 +168,12 @@ int previewVerb(VerbContext& context)
                     << "\n";
         return 1;
     }
-    if (request.frames > 0)
+    if (request.frames > 0) {
         return writeFrames(context, screen, request);
-    if (!request.animation.isEmpty())
+    }
+    if (!request.animation.isEmpty()) {
         return writeAnimation(context, screen, request);
+    }
 #ifdef VISTAMOND_WINDOWLESS
     // The verbs' part hands a request for the window to the windows' part
     // before it starts, so this is never reached there.

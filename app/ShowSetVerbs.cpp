@@ -39,8 +39,9 @@ int listVerb(VerbContext& verb)
         const QString& logoPath = program.settings.logoPath;
         const auto hostFolder = program.machine.hostPath(logoPath);
         verb.err << "vistamond: no logo sets in " << logoPath;
-        if (hostFolder)
+        if (hostFolder) {
             verb.err << " (" << hostFolder.value() << ")";
+        }
         verb.err << "; the first change to the machine makes \"" << core::originalSetName(program)
                  << "\" from the logos installed on it\n";
     }

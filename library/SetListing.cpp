@@ -127,9 +127,8 @@ Lookup lookUpSet(const platform::Machine& machine, const QString& logoPath, cons
     }
     // On FAT a name is one name in any case: the set is found under the
     // spelling the disk gives it.
-    const Qt::CaseSensitivity sensitivity = platform::namesIgnoreCase(machine, logoPath)
-                                                ? Qt::CaseInsensitive
-                                                : Qt::CaseSensitive;
+    const Qt::CaseSensitivity sensitivity =
+        platform::namesIgnoreCase(machine, logoPath) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (const platform::ListEntry& entry : *listing) {
         if (entry.name.compare(name, sensitivity) == 0 && isSetEntry(entry)) {
             if (spelled) {

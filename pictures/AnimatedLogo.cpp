@@ -58,8 +58,9 @@ std::pair<Colour, Colour> barEnds(const std::vector<quint8>& indices,
 {
     std::array<qint64, animatedBarFirstEntry> uses{};
     for (int i = 0; i < logoWidth * pictureRows; ++i) {
-        if (indices[size_t(i)] < animatedBarFirstEntry)
+        if (indices[size_t(i)] < animatedBarFirstEntry) {
             ++uses[indices[size_t(i)]];
+        }
     }
     const int mostUsed = int(std::max_element(uses.begin(), uses.end()) - uses.begin());
     const Colour first = entryColour(palette, mostUsed);
@@ -67,8 +68,9 @@ std::pair<Colour, Colour> barEnds(const std::vector<quint8>& indices,
     Colour second = first;
     int farthest = -1;
     for (int entry = 0; entry < animatedBarFirstEntry; ++entry) {
-        if (uses[size_t(entry)] < enough)
+        if (uses[size_t(entry)] < enough) {
             continue;
+        }
         const Colour colour = entryColour(palette, entry);
         const int distance = distanceSquared(first, colour);
         if (distance > farthest) {
@@ -90,22 +92,25 @@ LogoFile animatedLogoFromPicture(imaging::RgbBlock picture)
 {
     imaging::RgbBlock resized = imaging::resize(picture, logoWidth, pictureRows);
     picture = imaging::RgbBlock();
-    if (resized.isEmpty())
+    if (resized.isEmpty()) {
         return {{}, imaging::describe(resized.error())};
+    }
 
     // Entry i holds (i, 0, 0, 0) until it is filled.
     std::array<quint8, logoColours * 4> palette{};
-    for (int i = 0; i < logoColours; ++i)
+    for (int i = 0; i < logoColours; ++i) {
         palette[size_t(4 * i)] = quint8(i);
+    }
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
     // The picture's rows come first (top-down) and take only the entries
     // below the bar's.
     if (imaging::quantize(resized, std::span(indices).first(size_t(logoWidth) * pictureRows),
                           logoWidth, pictureRows, animatedBarFirstEntry,
-                          std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1)
+                          std::span(palette).first(size_t(animatedBarFirstEntry) * 4)) != 1) {
         return {
             {},
             QStringLiteral("the colours could not be reduced to %1").arg(animatedBarFirstEntry)};
+    }
 
     // The gradient runs out and back (a raised cosine), so the last entry
     // meets the first without a step when the rotation wraps.
@@ -124,15 +129,17 @@ LogoFile animatedLogoFromPicture(imaging::RgbBlock picture)
     // right they move rightwards, as a progress bar fills.
     const int columnsPerEntry = logoWidth / animatedBarEntries;
     for (int y = pictureRows; y < logoHeight; ++y) {
-        for (int x = 0; x < logoWidth; ++x)
+        for (int x = 0; x < logoWidth; ++x) {
             indices[size_t(y) * logoWidth + x] =
                 quint8(255 - std::min(x / columnsPerEntry, animatedBarEntries - 1));
+        }
     }
 
     QByteArray bytes = imaging::encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits,
                                                      logoColours, palette);
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
         return {{}, QStringLiteral("the logo file could not be put together")};
+    }
     qToLittleEndian(quint32(animatedBarFirstEntry), bytes.data() + bmpFirstAnimatedOffset);
     return {std::move(bytes), {}};
 }
@@ -140,8 +147,9 @@ LogoFile animatedLogoFromPicture(imaging::RgbBlock picture)
 LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& kindPath,
                                 LogoMotion motion)
 {
-    if (motion == LogoMotion::Still)
+    if (motion == LogoMotion::Still) {
         return makeLogoFile(sourceHostPath, kindPath);
+    }
     const PictureKind kind = pictureKind(kindPath);
     int width = 0;
     int height = 0;
@@ -150,8 +158,9 @@ LogoFile makeLogoFileWithMotion(const QString& sourceHostPath, const QString& ki
     imaging::RgbBlock source = readByKind(kind, sourceHostPath, width, height,
                                           QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
     if (source.isEmpty()) {
-        if (source.error() == imaging::KitError::WrongFormat)
+        if (source.error() == imaging::KitError::WrongFormat) {
             return {{}, QStringLiteral("the file is not a %1 picture").arg(kindName(kind))};
+        }
         return {{}, imaging::describe(source.error())};
     }
     return animatedLogoFromPicture(std::move(source));
@@ -161,19 +170,22 @@ void convertToLogoWithMotion(const platform::Machine& machine, const QString& so
                              const QString& destination, LogoMotion motion)
 {
     const platform::Result<QString> host = platform::readableHostPath(machine, source);
-    if (!host)
+    if (!host) {
         return;
+    }
     const LogoFile logo = makeLogoFileWithMotion(host.value(), source, motion);
-    if (!logo.ok())
+    if (!logo.ok()) {
         return;
+    }
     (void)platform::writeFile(machine, destination, logo.bytes);
 }
 
 bool hasAnimatedRange(const platform::Machine& machine, const QString& path)
 {
     const platform::Result<QByteArray> bytes = platform::readFile(machine, path);
-    if (!bytes)
+    if (!bytes) {
         return false;
+    }
     const AnimationRange range = animationRange(bytes.value());
     return range.first != 0 && range.problem.isEmpty();
 }

@@ -20,21 +20,24 @@ constexpr int minimumInfoHeaderSize = 40;
 
 Palette rotatedPalette(const Palette& palette, int first, qint64 steps)
 {
-    if (first < 1 || first > 255)
+    if (first < 1 || first > 255) {
         return palette;
+    }
     const int count = 256 - first;
     // A negative step count turns the other way, still inside the range.
     const int shift = int(((steps % count) + count) % count);
     Palette rotated = palette;
-    for (int i = first; i < 256; ++i)
+    for (int i = first; i < 256; ++i) {
         rotated[size_t(i)] = palette[size_t(first + (i - first + shift) % count)];
+    }
     return rotated;
 }
 
 QRect bootDisplayRect(QSize area)
 {
-    if (area.isEmpty())
+    if (area.isEmpty()) {
         return {};
+    }
     // As high as the area allows while 4:3 of that height still fits its
     // width, and as wide as 4:3 of that height; the products are taken in
     // 64 bits so that no area overflows them.
@@ -74,8 +77,9 @@ BootScreen BootScreen::fromBytes(const QByteArray& file)
         return screen;
     };
     const qsizetype size = file.size();
-    if (size < fileHeaderSize + minimumInfoHeaderSize || !file.startsWith("BM"))
+    if (size < fileHeaderSize + minimumInfoHeaderSize || !file.startsWith("BM")) {
         return fail(QStringLiteral("the file is not a BMP picture"));
+    }
     const auto u16 = [&](int offset) {
         return qFromLittleEndian<quint16>(file.constData() + offset);
     };
@@ -83,23 +87,29 @@ BootScreen BootScreen::fromBytes(const QByteArray& file)
         return qFromLittleEndian<quint32>(file.constData() + offset);
     };
     const quint32 infoSize = u32(14);
-    if (infoSize < quint32(minimumInfoHeaderSize) || infoSize > quint32(size - fileHeaderSize))
+    if (infoSize < quint32(minimumInfoHeaderSize) || infoSize > quint32(size - fileHeaderSize)) {
         return fail(QStringLiteral("the BMP information header is not the Windows form"));
-    if (qint32(u32(bmpWidthOffset)) != logoWidth || qint32(u32(bmpHeightOffset)) != logoHeight)
+    }
+    if (qint32(u32(bmpWidthOffset)) != logoWidth || qint32(u32(bmpHeightOffset)) != logoHeight) {
         return fail(QStringLiteral("the picture is %1 x %2 pixels, not 320 x 400 stored bottom-up")
                         .arg(qint32(u32(bmpWidthOffset)))
                         .arg(qint32(u32(bmpHeightOffset))));
-    if (u16(26) != 1 || u16(bmpBitsOffset) != logoBits)
+    }
+    if (u16(26) != 1 || u16(bmpBitsOffset) != logoBits) {
         return fail(
             QStringLiteral("the picture has %1 bits per pixel, not 8").arg(u16(bmpBitsOffset)));
-    if (u32(30) != 0)
+    }
+    if (u32(30) != 0) {
         return fail(QStringLiteral("the pixels are compressed"));
+    }
 
     // The pixels: 320 bytes a row (already a multiple of 4), bottom-up.
     const quint32 pixelOffset = u32(10);
     const qint64 pixelBytes = qint64(logoWidth) * logoHeight;
-    if (pixelOffset < quint32(fileHeaderSize) + infoSize || qint64(pixelOffset) + pixelBytes > size)
+    if (pixelOffset < quint32(fileHeaderSize) + infoSize ||
+        qint64(pixelOffset) + pixelBytes > size) {
         return fail(QStringLiteral("the file is too short for 320 x 400 pixels"));
+    }
 
     // The colour table lies between the headers and the pixels, and holds
     // the entries the header declares (0 meaning all 256). Only entries
@@ -123,8 +133,9 @@ BootScreen BootScreen::fromBytes(const QByteArray& file)
 
     screen.m_declaredFirst = u32(bmpFirstAnimatedOffset);
     screen.m_failure.clear();
-    if (screen.m_declaredFirst == 0)
+    if (screen.m_declaredFirst == 0) {
         return screen;
+    }
     if (screen.m_declaredFirst > 255) {
         screen.m_stillReason =
             QStringLiteral("the first animated palette entry is %1, past the last entry, 255")
@@ -149,23 +160,27 @@ Palette BootScreen::paletteAt(qint64 step) const
 
 QImage BootScreen::scaledIndices(QSize size) const
 {
-    if (!hasPicture() || size.isEmpty())
+    if (!hasPicture() || size.isEmpty()) {
         return {};
+    }
     QImage image(size, QImage::Format_Indexed8);
-    if (image.isNull())
+    if (image.isNull()) {
         return {};
+    }
     image.setColorTable(QList<QRgb>(m_palette.begin(), m_palette.end()));
     // Nearest neighbour: each target pixel takes the source pixel its
     // position falls in, so no colour is mixed with another.
     std::vector<int> sourceColumn(size_t(size.width()));
-    for (int x = 0; x < size.width(); ++x)
+    for (int x = 0; x < size.width(); ++x) {
         sourceColumn[size_t(x)] = int(qint64(x) * logoWidth / size.width());
+    }
     for (int y = 0; y < size.height(); ++y) {
         const quint8* source =
             m_indices.data() + qint64(qint64(y) * logoHeight / size.height()) * logoWidth;
         uchar* target = image.scanLine(y);
-        for (int x = 0; x < size.width(); ++x)
+        for (int x = 0; x < size.width(); ++x) {
             target[x] = source[sourceColumn[size_t(x)]];
+        }
     }
     return image;
 }
@@ -173,8 +188,9 @@ QImage BootScreen::scaledIndices(QSize size) const
 QImage BootScreen::contentAt(qint64 step) const
 {
     QImage image = scaledIndices(bootContentSize);
-    if (image.isNull())
+    if (image.isNull()) {
         return {};
+    }
     const Palette palette = paletteAt(step);
     image.setColorTable(QList<QRgb>(palette.begin(), palette.end()));
     return image.convertToFormat(QImage::Format_RGB32);
@@ -182,22 +198,26 @@ QImage BootScreen::contentAt(qint64 step) const
 
 QImage BootScreen::frameAt(qint64 step, QSize size) const
 {
-    if (size.isEmpty())
+    if (size.isEmpty()) {
         return {};
+    }
     QImage frame(size, QImage::Format_RGB32);
-    if (frame.isNull())
+    if (frame.isNull()) {
         return {};
+    }
     frame.fill(qRgb(0, 0, 0));
     const QRect area = bootDisplayRect(size);
     const QImage picture = scaledIndices(area.size());
-    if (picture.isNull())
+    if (picture.isNull()) {
         return frame;
+    }
     const Palette palette = paletteAt(step);
     for (int y = 0; y < picture.height(); ++y) {
         const uchar* source = picture.constScanLine(y);
         auto* target = reinterpret_cast<QRgb*>(frame.scanLine(area.top() + y)) + area.left();
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < picture.width(); ++x) {
             target[x] = palette[source[x]];
+        }
     }
     return frame;
 }
@@ -205,8 +225,9 @@ QImage BootScreen::frameAt(qint64 step, QSize size) const
 AnimationRange animationRange(const QByteArray& file)
 {
     const BootScreen screen = BootScreen::fromBytes(file);
-    if (!screen.hasPicture())
+    if (!screen.hasPicture()) {
         return {};
+    }
     return {screen.firstAnimated(), screen.stillReason()};
 }
 

@@ -71,8 +71,9 @@ constexpr int spaceColumns = 3;
 const Glyph* findGlyph(QChar letter)
 {
     for (const Glyph& glyph : glyphs) {
-        if (QChar(QLatin1Char(glyph.letter)) == letter)
+        if (QChar(QLatin1Char(glyph.letter)) == letter) {
             return &glyph;
+        }
     }
     return nullptr;
 }
@@ -121,8 +122,9 @@ void paintDots(QPainter& painter, const QString& text, QPointF origin, qreal dot
         const auto [first, last] = glyphColumns(*glyph);
         for (int r = 0; r < glyphRows; ++r) {
             for (int c = first; c <= last; ++c) {
-                if (glyph->rows[r][c] != '#')
+                if (glyph->rows[r][c] != '#') {
                     continue;
+                }
                 const QRectF cell(x + (c - first) * dot, origin.y() + r * dot, dot, dot);
                 painter.drawRoundedRect(
                     cell.adjusted(0.08 * dot, 0.08 * dot, -0.08 * dot, -0.08 * dot), 0.3 * dot,
@@ -152,8 +154,9 @@ void drawCaption(QPainter& painter, const QString& text, QPointF centre, qreal d
 void fillSky(QPainter& painter, std::initializer_list<std::pair<qreal, QColor>> stops)
 {
     QLinearGradient sky(0, 0, 0, screenHeight);
-    for (const auto& [at, colour] : stops)
+    for (const auto& [at, colour] : stops) {
         sky.setColorAt(at, colour);
+    }
     painter.fillRect(QRect(0, 0, screenWidth, screenHeight), sky);
 }
 
@@ -165,8 +168,9 @@ void drawRidge(QPainter& painter, qreal base, std::initializer_list<std::array<q
     QPainterPath ridge(QPointF(0, screenHeight));
     for (int x = 0; x <= screenWidth; x += 4) {
         qreal y = base;
-        for (const auto& wave : waves)
+        for (const auto& wave : waves) {
             y += wave[0] * std::sin(2 * M_PI * x / wave[1] + wave[2]);
+        }
         ridge.lineTo(x, y);
     }
     ridge.lineTo(screenWidth, screenHeight);
@@ -323,8 +327,9 @@ QImage drawDemoScreen(DemoScreen screen)
 platform::Status writeDemoLogos(const platform::Machine& machine)
 {
     QString windows = machine.windowsFolder();
-    if (!windows.endsWith(QLatin1Char('\\')))
+    if (!windows.endsWith(QLatin1Char('\\'))) {
         windows += QLatin1Char('\\');
+    }
     const std::array<std::pair<DemoScreen, QString>, 3> screens = {{
         {DemoScreen::Startup, QStringLiteral("C:\\LOGO.SYS")},
         {DemoScreen::Wait, windows + QStringLiteral("LOGOW.SYS")},
@@ -332,13 +337,15 @@ platform::Status writeDemoLogos(const platform::Machine& machine)
     }};
     for (const auto& [screen, path] : screens) {
         const LogoFile logo = logoFileFromPicture(imaging::RgbBlock(drawDemoScreen(screen)));
-        if (!logo.ok())
+        if (!logo.ok()) {
             return platform::Status::failure(
                 platform::FileError::Other,
                 QStringLiteral("Cannot make the demo logo %1: %2").arg(path, logo.failure));
+        }
         if (const platform::Status written = platform::writeFile(machine, path, logo.bytes);
-            !written)
+            !written) {
             return written;
+        }
     }
     return platform::Status::success();
 }

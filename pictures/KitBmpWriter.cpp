@@ -31,15 +31,18 @@ QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int 
                                 int colours, std::span<const quint8> palette)
 {
     if (bits != 8 || width <= 0 || height <= 0 || width > maxPictureSide ||
-        height > maxPictureSide || colours < 1 || colours > 256)
+        height > maxPictureSide || colours < 1 || colours > 256) {
         return {};
-    if (indices.size() < size_t(width) * size_t(height) || palette.size() < size_t(colours) * 4)
+    }
+    if (indices.size() < size_t(width) * size_t(height) || palette.size() < size_t(colours) * 4) {
         return {};
+    }
     const qint64 stride = (qint64(width) + 3) / 4 * 4;
     const qint64 pixelOffset = 14 + 40 + qint64(colours) * 4;
     const qint64 fileSize = pixelOffset + stride * height;
-    if (fileSize > 0x7fffffff)
+    if (fileSize > 0x7fffffff) {
         return {};
+    }
 
     QByteArray out;
     out.reserve(int(fileSize));
@@ -89,25 +92,30 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
     // file follows it.
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        if (failure)
+        if (failure) {
             *failure = QStringLiteral("it exists and is not a regular file (a folder, device, "
                                       "FIFO or socket is never replaced)");
+        }
         return false;
     }
     QSaveFile out(path);
     const auto fail = [&] {
-        if (failure)
+        if (failure) {
             *failure = out.errorString();
+        }
         out.cancelWriting();
         return false;
     };
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
         return fail();
-    if (out.write(bytes) != bytes.size())
+    }
+    if (out.write(bytes) != bytes.size()) {
         return fail();
+    }
     if (!out.commit()) {
-        if (failure)
+        if (failure) {
             *failure = out.errorString();
+        }
         return false;
     }
     return true;

@@ -41,10 +41,11 @@ struct ErrorManager {
 [[noreturn]] void errorExit(j_common_ptr cinfo)
 {
     auto* manager = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (manager->error == KitError::None)
+    if (manager->error == KitError::None) {
         manager->error = cinfo->err->msg_code == JERR_OUT_OF_MEMORY      ? KitError::OutOfMemory
                          : cinfo->err->msg_code == JERR_NO_BACKING_STORE ? KitError::TooLarge
                                                                          : KitError::Undecodable;
+    }
     std::longjmp(manager->jump, 1);
 }
 
@@ -80,8 +81,9 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
         got = ::read(source->fd, source->buffer, readChunk);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
-        if (got < 0)
+        if (got < 0) {
             ERREXIT(cinfo, JERR_FILE_READ);
+        }
         // What libjpeg's own sources do at the end of a file: warn and give
         // an end marker. The warning ends the decoding (emitMessage).
         WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -115,17 +117,19 @@ int exifOrientation(const jpeg_saved_marker_ptr markers)
 {
     for (jpeg_saved_marker_ptr marker = markers; marker; marker = marker->next) {
         if (marker->marker != JPEG_APP0 + 1 || marker->data_length < 14 ||
-            std::memcmp(marker->data, "Exif\0\0", 6) != 0)
+            std::memcmp(marker->data, "Exif\0\0", 6) != 0) {
             continue;
+        }
         const JOCTET* tiff = marker->data + 6;
         const size_t size = marker->data_length - 6;
         bool little;
-        if (tiff[0] == 'I' && tiff[1] == 'I')
+        if (tiff[0] == 'I' && tiff[1] == 'I') {
             little = true;
-        else if (tiff[0] == 'M' && tiff[1] == 'M')
+        } else if (tiff[0] == 'M' && tiff[1] == 'M') {
             little = false;
-        else
+        } else {
             continue;
+        }
         const auto u16 = [&](size_t at) -> unsigned {
             return little ? unsigned(tiff[at] | tiff[at + 1] << 8)
                           : unsigned(tiff[at] << 8 | tiff[at + 1]);
@@ -136,16 +140,19 @@ int exifOrientation(const jpeg_saved_marker_ptr markers)
                           : size_t(tiff[at]) << 24 | size_t(tiff[at + 1]) << 16 |
                                 size_t(tiff[at + 2]) << 8 | size_t(tiff[at + 3]);
         };
-        if (u16(2) != 42)
+        if (u16(2) != 42) {
             continue;
+        }
         const size_t ifd = u32(4);
-        if (ifd > size || size - ifd < 2)
+        if (ifd > size || size - ifd < 2) {
             continue;
+        }
         const unsigned entries = u16(ifd);
         for (unsigned i = 0; i < entries; ++i) {
             const size_t entry = ifd + 2 + size_t(i) * 12;
-            if (entry > size || size - entry < 12)
+            if (entry > size || size - entry < 12) {
                 break;
+            }
             // Tag 0x0112, one SHORT.
             if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
                 const unsigned value = u16(entry + 8);
@@ -189,10 +196,12 @@ QImage upright(QImage image, int orientation)
     default:
         return image;
     }
-    if (mirror || flip)
+    if (mirror || flip) {
         image = std::move(image).mirrored(mirror, flip);
-    if (turn)
+    }
+    if (turn) {
         image = image.transformed(QTransform().rotate(90));
+    }
     return image;
 }
 
@@ -205,11 +214,13 @@ bool turnsQuarter(int orientation)
 // at least atLeast in both directions, or 1.
 int scaleDivisor(int width, int height, QSize atLeast)
 {
-    if (!atLeast.isValid() || atLeast.isEmpty())
+    if (!atLeast.isValid() || atLeast.isEmpty()) {
         return 1;
+    }
     for (const int divisor : {8, 4, 2}) {
-        if (width / divisor >= atLeast.width() && height / divisor >= atLeast.height())
+        if (width / divisor >= atLeast.width() && height / divisor >= atLeast.height()) {
             return divisor;
+        }
     }
     return 1;
 }
@@ -280,8 +291,9 @@ void decode(int fd, QSize decodeAtLeast, int& width, int& height, Decoded& out,
     source->base.bytes_in_buffer = 0;
     cinfo->src = &source->base;
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
-    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK)
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
         ERREXIT(cinfo, JERR_NO_IMAGE);
+    }
 
     const int orientation = exifOrientation(cinfo->marker_list);
     const bool turned = turnsQuarter(orientation);
@@ -305,25 +317,29 @@ void decode(int fd, QSize decodeAtLeast, int& width, int& height, Decoded& out,
     const size_t outWidth = cinfo->output_width;
     const size_t outHeight = cinfo->output_height;
     state->pixels = static_cast<uchar*>(std::malloc(outWidth * outHeight * 4));
-    if (cmyk)
+    if (cmyk) {
         state->cmykRow = static_cast<JSAMPLE*>(std::malloc(outWidth * 4));
+    }
     if (!state->pixels || (cmyk && !state->cmykRow)) {
         state->errors.error = KitError::OutOfMemory;
         ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
     }
     jpeg_start_decompress(cinfo);
-    if (cinfo->output_components != 4)
+    if (cinfo->output_components != 4) {
         ERREXIT(cinfo, JERR_BAD_J_COLORSPACE);
+    }
     // An Adobe file stores its ink values inverted (0 is full ink), as
     // nearly every CMYK JPEG does.
     const bool inverted = cinfo->saw_Adobe_marker;
     while (cinfo->output_scanline < cinfo->output_height) {
         uchar* row = state->pixels + size_t(cinfo->output_scanline) * outWidth * 4;
         JSAMPROW target = cmyk ? state->cmykRow : row;
-        if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
+        if (jpeg_read_scanlines(cinfo, &target, 1) != 1) {
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
-        if (!cmyk)
+        }
+        if (!cmyk) {
             continue;
+        }
         auto* out32 = reinterpret_cast<QRgb*>(row);
         for (size_t x = 0; x < outWidth; ++x) {
             const JSAMPLE* ink = state->cmykRow + 4 * x;
@@ -364,12 +380,14 @@ RgbBlock decodeJpegFile(QFile& file, int& width, int& height, QSize decodeAtLeas
                         KitError (*checkSize)(qint64, qint64))
 {
     // The file may have been peeked at through Qt's buffer.
-    if (::lseek(file.handle(), 0, SEEK_SET) != 0)
+    if (::lseek(file.handle(), 0, SEEK_SET) != 0) {
         return RgbBlock::failure(KitError::CannotOpen);
+    }
     Decoded decoded;
     decode(file.handle(), decodeAtLeast, width, height, decoded, checkSize);
-    if (!decoded.pixels)
+    if (!decoded.pixels) {
         return RgbBlock::failure(decoded.error);
+    }
     QImage image(decoded.pixels, decoded.width, decoded.height, qsizetype(decoded.stride),
                  QImage::Format_RGB32, freePixels, decoded.pixels);
     if (image.isNull()) {

@@ -39,8 +39,9 @@ using Histogram = std::unique_ptr<liq_histogram, HistogramDeleter>;
 Result quantize(liq_image* image, liq_attr* attr)
 {
     liq_result* result = nullptr;
-    if (liq_image_quantize(image, attr, &result) != LIQ_OK)
+    if (liq_image_quantize(image, attr, &result) != LIQ_OK) {
         return nullptr;
+    }
     return Result(result);
 }
 
@@ -48,12 +49,14 @@ Result quantize(liq_image* image, liq_attr* attr)
 // limit of 0 or a picture that small already).
 int paletteSampleStep(int width, int height, int limit)
 {
-    if (limit <= 0)
+    if (limit <= 0) {
         return 1;
+    }
     int step = 1;
     while (qint64(width / step) * qint64(height / step) > limit && width / (step + 1) >= 16 &&
-           height / (step + 1) >= 16)
+           height / (step + 1) >= 16) {
         ++step;
+    }
     return step;
 }
 
@@ -71,8 +74,9 @@ public:
     explicit NearestColour(const liq_palette& palette) : m_count(int(palette.count))
     {
         std::array<int, 256> order{};
-        for (int i = 0; i < m_count; ++i)
+        for (int i = 0; i < m_count; ++i) {
             order[i] = i;
+        }
         std::sort(order.begin(), order.begin() + m_count,
                   [&palette](int a, int b) { return palette.entries[a].g < palette.entries[b].g; });
         for (int i = 0; i < m_count; ++i) {
@@ -102,8 +106,9 @@ public:
         const int count = candidates[0].index + 1;
         ++candidates;
         int best = candidates[0].index;
-        if (count == 1)
+        if (count == 1) {
             return best;
+        }
         int bestDistance = distance(candidates[0], red, green, blue);
         for (int i = 1; i < count; ++i) {
             const int d = distance(candidates[i], red, green, blue);
@@ -168,10 +173,11 @@ private:
         int high = m_count;
         while (low < high) {
             const int middle = (low + high) / 2;
-            if (m_sorted[middle].green < green)
+            if (m_sorted[middle].green < green) {
                 low = middle + 1;
-            else
+            } else {
                 high = middle;
+            }
         }
         return low;
     }
@@ -181,10 +187,12 @@ private:
     template <typename Visit, typename Bound>
     void scan(int green, int side, int start, Visit visit, Bound bound) const
     {
-        for (int i = start; i < m_count && least(m_sorted[i].green, green, side) <= bound(); ++i)
+        for (int i = start; i < m_count && least(m_sorted[i].green, green, side) <= bound(); ++i) {
             visit(m_sorted[i]);
-        for (int i = start - 1; i >= 0 && least(m_sorted[i].green, green, side) <= bound(); --i)
+        }
+        for (int i = start - 1; i >= 0 && least(m_sorted[i].green, green, side) <= bound(); --i) {
             visit(m_sorted[i]);
+        }
     }
 
     // Appends to lists, after a length element, the entries of candidates
@@ -197,8 +205,9 @@ private:
                               int green, int blue, int side)
     {
         int reach = INT32_MAX;
-        for (const Entry& e : candidates)
+        for (const Entry& e : candidates) {
             reach = std::min(reach, greatest(e, red, green, blue, side));
+        }
         const quint32 list = quint32(lists.size());
         lists.push_back(Entry{});
         int count = 0;
@@ -219,14 +228,16 @@ private:
     quint32 coarseList(int red, int green, int blue, int hint)
     {
         const size_t box = size_t(red >> 3) << 10 | size_t(green >> 3) << 5 | size_t(blue >> 3);
-        if (m_coarseCells[box] != kUnknown)
+        if (m_coarseCells[box] != kUnknown) {
             return m_coarseCells[box];
+        }
         red &= ~7;
         green &= ~7;
         blue &= ~7;
         int reach = INT32_MAX;
-        if (hint >= 0)
+        if (hint >= 0) {
             reach = greatest(m_colours[hint], red, green, blue, kCoarseSide);
+        }
         const int start = firstAtGreen(green);
         m_nearby.clear();
         scan(
@@ -306,8 +317,9 @@ void diffuse(const RgbBlock& rgb, int width, int height, const liq_palette& pale
             // streak of wrong colours, most of all at full dithering.
             if (diff[0] * diff[0] + diff[1] * diff[1] + diff[2] * diff[2] >
                 kLargeError * kLargeError) {
-                for (int& d : diff)
+                for (int& d : diff) {
                     d = d * 3 / 4;
+                }
             }
             for (int c = 0; c < 3; ++c) {
                 // The error in sixteenths, of which 7 go on along the row,
@@ -333,12 +345,15 @@ QuantizeOptions logoQuantizeOptions()
 int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int height, int colours,
              std::span<quint8> palette, const QuantizeOptions& options)
 {
-    if (rgb.isEmpty() || width != rgb.width() || height != rgb.height())
+    if (rgb.isEmpty() || width != rgb.width() || height != rgb.height()) {
         return 0;
-    if (colours < 2 || colours > 256 || palette.size() < size_t(colours) * 4)
+    }
+    if (colours < 2 || colours > 256 || palette.size() < size_t(colours) * 4) {
         return 0;
-    if (indices.size() < size_t(width) * size_t(height))
+    }
+    if (indices.size() < size_t(width) * size_t(height)) {
         return 0;
+    }
 
     // libimagequant takes red, green, blue, alpha bytes; the block holds
     // 0xffRRGGBB words.
@@ -346,9 +361,10 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
     for (int y = 0; y < height; ++y) {
         const QRgb* row = rgb.scanLine(y);
         liq_color* out = pixels.data() + size_t(y) * width;
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
             out[x] =
                 liq_color{quint8(qRed(row[x])), quint8(qGreen(row[x])), quint8(qBlue(row[x])), 255};
+        }
     }
 
     // libimagequant spreads its work over OpenMP threads, one per core by
@@ -361,8 +377,9 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
     // First pass: the palette, at the chosen speed.
     Attr attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colours) != LIQ_OK ||
-        liq_set_speed(attr.get(), std::clamp(options.speed, 1, 10)) != LIQ_OK)
+        liq_set_speed(attr.get(), std::clamp(options.speed, 1, 10)) != LIQ_OK) {
         return 0;
+    }
     // The palette is chosen from an even sample of the picture's pixels
     // (every step-th of every step-th row, each sampled row shifted by one
     // more pixel): the histogram and the clustering take time in proportion
@@ -379,20 +396,24 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
             const liq_color* row = pixels.data() + size_t(y) * step * width;
             liq_color* out = sample.data() + size_t(y) * sampleWidth;
             const int shift = y % step;
-            for (int x = 0; x < sampleWidth; ++x)
+            for (int x = 0; x < sampleWidth; ++x) {
                 out[x] = row[x * step + shift];
+            }
         }
         chosenFrom = sample.data();
     }
     Image image(liq_image_create_rgba(attr.get(), chosenFrom, sampleWidth, sampleHeight, 0));
-    if (!image)
+    if (!image) {
         return 0;
+    }
     Result chosen = quantize(image.get(), attr.get());
-    if (!chosen)
+    if (!chosen) {
         return 0;
+    }
     const liq_palette* colourTable = liq_get_palette(chosen.get());
-    if (!colourTable || colourTable->count == 0 || int(colourTable->count) > colours)
+    if (!colourTable || colourTable->count == 0 || int(colourTable->count) > colours) {
         return 0;
+    }
 
     if (options.remap == QuantizeOptions::Remap::Own) {
         diffuse(rgb, width, height, *colourTable, options.dithering, indices.data());
@@ -418,34 +439,44 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
     // nothing to quantize.
     Attr remapAttr(liq_attr_create());
     if (!remapAttr || liq_set_max_colors(remapAttr.get(), colours) != LIQ_OK ||
-        liq_set_speed(remapAttr.get(), 10) != LIQ_OK)
+        liq_set_speed(remapAttr.get(), 10) != LIQ_OK) {
         return 0;
+    }
     Histogram histogram(liq_histogram_create(remapAttr.get()));
-    if (!histogram)
+    if (!histogram) {
         return 0;
+    }
     for (unsigned i = 0; i < colourTable->count; ++i) {
-        if (liq_histogram_add_fixed_color(histogram.get(), colourTable->entries[i], 0) != LIQ_OK)
+        if (liq_histogram_add_fixed_color(histogram.get(), colourTable->entries[i], 0) != LIQ_OK) {
             return 0;
+        }
     }
     liq_color onePixel = colourTable->entries[0];
     Image seed(liq_image_create_rgba(remapAttr.get(), &onePixel, 1, 1, 0));
-    if (!seed || liq_histogram_add_image(histogram.get(), remapAttr.get(), seed.get()) != LIQ_OK)
+    if (!seed || liq_histogram_add_image(histogram.get(), remapAttr.get(), seed.get()) != LIQ_OK) {
         return 0;
+    }
     liq_result* rawRemap = nullptr;
-    if (liq_histogram_quantize(histogram.get(), remapAttr.get(), &rawRemap) != LIQ_OK || !rawRemap)
+    if (liq_histogram_quantize(histogram.get(), remapAttr.get(), &rawRemap) != LIQ_OK ||
+        !rawRemap) {
         return 0;
+    }
     Result remap(rawRemap);
     Image remapImage(liq_image_create_rgba(remapAttr.get(), pixels.data(), width, height, 0));
-    if (!remapImage)
+    if (!remapImage) {
         return 0;
-    if (liq_set_dithering_level(remap.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK)
+    }
+    if (liq_set_dithering_level(remap.get(), std::clamp(options.dithering, 0.0f, 1.0f)) != LIQ_OK) {
         return 0;
+    }
     if (liq_write_remapped_image(remap.get(), remapImage.get(), indices.data(), indices.size()) !=
-        LIQ_OK)
+        LIQ_OK) {
         return 0;
+    }
     const liq_palette* used = liq_get_palette(remap.get());
-    if (!used || used->count == 0 || int(used->count) > colours)
+    if (!used || used->count == 0 || int(used->count) > colours) {
         return 0;
+    }
     for (unsigned i = 0; i < used->count; ++i) {
         const liq_color& c = used->entries[i];
         palette[4 * i] = c.b;

@@ -34,12 +34,15 @@ KitError openForReading(const QString& path, QFile& file)
 // Whether a picture of this size may be decoded at all.
 KitError checkDeclaredSize(qint64 width, qint64 height)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return KitError::Undecodable;
-    if (width > maxPictureSide || height > maxPictureSide)
+    }
+    if (width > maxPictureSide || height > maxPictureSide) {
         return KitError::TooLarge;
-    if (width * height * 4 > maxPictureBytes)
+    }
+    if (width * height * 4 > maxPictureBytes) {
         return KitError::TooLarge;
+    }
     return KitError::None;
 }
 
@@ -61,16 +64,18 @@ void restrictToFormat(QImageReader& reader)
 // Little-endian fields of a header; a field beyond the bytes reads as 0.
 quint16 le16(const QByteArray& bytes, int offset)
 {
-    if (offset < 0 || offset + 2 > bytes.size())
+    if (offset < 0 || offset + 2 > bytes.size()) {
         return 0;
+    }
     quint8 field[2];
     std::copy_n(bytes.constData() + offset, 2, field);
     return quint16(field[0] | field[1] << 8);
 }
 quint32 le32(const QByteArray& bytes, int offset)
 {
-    if (offset < 0 || offset + 4 > bytes.size())
+    if (offset < 0 || offset + 4 > bytes.size()) {
         return 0;
+    }
     quint8 field[4];
     std::copy_n(bytes.constData() + offset, 4, field);
     return quint32(field[0]) | quint32(field[1]) << 8 | quint32(field[2]) << 16 |
@@ -78,8 +83,9 @@ quint32 le32(const QByteArray& bytes, int offset)
 }
 void putLe32(QByteArray& bytes, int offset, quint32 value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         bytes[offset + i] = char((value >> (8 * i)) & 0xff);
+    }
 }
 
 // ---- BMP ----
@@ -103,22 +109,25 @@ struct BmpHeader {
 
 std::optional<BmpHeader> parseBmpHeader(const QByteArray& head)
 {
-    if (head.size() < bmpFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M')
+    if (head.size() < bmpFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M') {
         return std::nullopt;
+    }
     BmpHeader header;
     header.pixelOffset = le32(head, 10);
     header.headerSize = le32(head, 14);
     if (header.headerSize == bmpCoreHeaderSize) {
-        if (head.size() < bmpFileHeaderSize + bmpCoreHeaderSize)
+        if (head.size() < bmpFileHeaderSize + bmpCoreHeaderSize) {
             return std::nullopt;
+        }
         header.width = le16(head, 18);
         header.height = le16(head, 20);
         header.bits = le16(head, 24);
         return header;
     }
     if (header.headerSize < bmpInfoHeaderSize ||
-        head.size() < bmpFileHeaderSize + bmpInfoHeaderSize)
+        head.size() < bmpFileHeaderSize + bmpInfoHeaderSize) {
         return std::nullopt;
+    }
     header.width = qint32(le32(head, 18));
     header.height = std::abs(qint64(qint32(le32(head, 22))));
     header.bits = le16(head, 28);
@@ -141,37 +150,44 @@ QByteArray normalisedBmp(const BmpHeader& header, QFile& file)
         header.headerSize == bmpInfoHeaderSize && header.compression == biAlphaBitfields;
     const bool tooManyColours = header.headerSize >= bmpInfoHeaderSize && header.bits <= 8 &&
                                 header.coloursUsed > (1u << header.bits);
-    if (!shortMaskHeader && !alphaBitfields && !tooManyColours)
+    if (!shortMaskHeader && !alphaBitfields && !tooManyColours) {
         return {};
+    }
     // The whole file is needed; the declared size has been checked, and a
     // file far larger than its pixels could be is not read.
-    if (file.size() > maxPictureBytes + 4096)
+    if (file.size() > maxPictureBytes + 4096) {
         return {};
+    }
     file.seek(0);
     QByteArray bytes = file.readAll();
-    if (bytes.size() < bmpFileHeaderSize + bmpInfoHeaderSize)
+    if (bytes.size() < bmpFileHeaderSize + bmpInfoHeaderSize) {
         return {};
+    }
     if (tooManyColours && !shortMaskHeader && !alphaBitfields) {
         putLe32(bytes, 46, 0); // 0 means "as many as the depth indexes"
         return bytes;
     }
     const int oldHeaderEnd = bmpFileHeaderSize + int(header.headerSize);
     const int masksAfterHeader = alphaBitfields ? 16 : 0;
-    if (bytes.size() < oldHeaderEnd + masksAfterHeader)
+    if (bytes.size() < oldHeaderEnd + masksAfterHeader) {
         return {};
+    }
     QByteArray v4(bmpV4HeaderSize, '\0');
     // The version 4 header begins with the 40-byte fields and continues with
     // the red, green, blue and alpha masks, where the 52/56-byte headers keep
     // them too.
     std::copy_n(bytes.constData() + bmpFileHeaderSize, std::min<int>(header.headerSize, 56),
                 v4.data());
-    if (alphaBitfields)
+    if (alphaBitfields) {
         std::copy_n(bytes.constData() + oldHeaderEnd, 16, v4.data() + bmpInfoHeaderSize);
+    }
     putLe32(v4, 0, bmpV4HeaderSize);
-    if (alphaBitfields || header.compression == biAlphaBitfields)
+    if (alphaBitfields || header.compression == biAlphaBitfields) {
         putLe32(v4, 16, biBitfields);
-    if (tooManyColours)
+    }
+    if (tooManyColours) {
         putLe32(v4, 32, 0);
+    }
     const int shift = bmpV4HeaderSize - int(header.headerSize) - masksAfterHeader;
     QByteArray result = bytes.left(bmpFileHeaderSize);
     result += v4;
@@ -202,8 +218,9 @@ qint64 uncompressedPixelBytes(const BmpHeader& header)
 {
     const bool plain = header.headerSize == bmpCoreHeaderSize || header.compression == 0 ||
                        header.compression == biBitfields || header.compression == biAlphaBitfields;
-    if (!plain)
+    if (!plain) {
         return 0;
+    }
     switch (header.bits) {
     case 1:
     case 4:
@@ -227,8 +244,9 @@ KitError openPictureFile(const QString& path, QFile& file)
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer. O_NOCTTY: a terminal device never becomes ours.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return errno == ENOENT || errno == ENOTDIR ? KitError::FileNotFound : KitError::CannotOpen;
+    }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         ::close(fd);
@@ -240,8 +258,9 @@ KitError openPictureFile(const QString& path, QFile& file)
     }
     // Regular files never block; reads go on in the ordinary blocking mode.
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
+    if (flags != -1) {
         (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return KitError::CannotOpen;
@@ -253,25 +272,29 @@ RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLea
 {
     Q_UNUSED(decodeAtLeast);
     QFile file;
-    if (const KitError error = openForReading(path, file); error != KitError::None)
+    if (const KitError error = openForReading(path, file); error != KitError::None) {
         return RgbBlock::failure(error);
+    }
     const std::optional<BmpHeader> header = parseBmpHeader(file.peek(bmpFileHeaderSize + 64));
-    if (!header)
+    if (!header) {
         return RgbBlock::failure(KitError::WrongFormat);
+    }
     if (header->width > 0 && header->height > 0) {
         width = int(std::min<qint64>(header->width, INT_MAX));
         height = int(std::min<qint64>(header->height, INT_MAX));
     }
     if (const KitError error = checkDeclaredSize(header->width, header->height);
-        error != KitError::None)
+        error != KitError::None) {
         return RgbBlock::failure(error);
+    }
     // Qt's reader leaves the rows a cut-off file lacks as they were
     // allocated and calls the picture read; a file that ends before its
     // rows do is refused instead. (Compressed rows carry no size to check
     // against; their decoder stops at the end of the data.)
     if (const qint64 rows = uncompressedPixelBytes(*header);
-        rows > 0 && file.size() < qint64(header->pixelOffset) + rows)
+        rows > 0 && file.size() < qint64(header->pixelOffset) + rows) {
         return RgbBlock::failure(KitError::Truncated);
+    }
 
     QByteArray rewritten = normalisedBmp(*header, file);
     QBuffer buffer(&rewritten);
@@ -288,22 +311,26 @@ RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLea
     if (declared.isValid()) {
         if (const KitError error =
                 checkDeclaredSize(declared.width(), std::abs(qint64(declared.height())));
-            error != KitError::None)
+            error != KitError::None) {
             return RgbBlock::failure(error);
+        }
     }
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         return RgbBlock::failure(KitError::Undecodable);
+    }
     return RgbBlock(std::move(image));
 }
 
 RgbBlock readJpeg(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
     QFile file;
-    if (const KitError error = openForReading(path, file); error != KitError::None)
+    if (const KitError error = openForReading(path, file); error != KitError::None) {
         return RgbBlock::failure(error);
-    if (!hasJpegSignature(file))
+    }
+    if (!hasJpegSignature(file)) {
         return RgbBlock::failure(KitError::WrongFormat);
+    }
     // Decoded by libjpeg directly, straight into the block's rows, so that
     // its scaled decoding is used at exactly the decoder's own output size
     // and a file that ends early is refused.
@@ -314,13 +341,16 @@ RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLea
 {
     Q_UNUSED(decodeAtLeast);
     QFile file;
-    if (const KitError error = openForReading(path, file); error != KitError::None)
+    if (const KitError error = openForReading(path, file); error != KitError::None) {
         return RgbBlock::failure(error);
-    if (!hasGifSignature(file))
+    }
+    if (!hasGifSignature(file)) {
         return RgbBlock::failure(KitError::WrongFormat);
+    }
     const QByteArray screen = file.peek(10);
-    if (screen.size() < 10)
+    if (screen.size() < 10) {
         return RgbBlock::failure(KitError::Undecodable);
+    }
     const int screenWidth = le16(screen, 6);
     const int screenHeight = le16(screen, 8);
     if (screenWidth > 0 && screenHeight > 0) {
@@ -328,8 +358,9 @@ RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLea
         height = screenHeight;
     }
     if (const KitError error = checkDeclaredSize(screenWidth, screenHeight);
-        error != KitError::None)
+        error != KitError::None) {
         return RgbBlock::failure(error);
+    }
     QImageReader reader(&file, "gif");
     restrictToFormat(reader);
     // Qt's own idea of the size may come from the first frame rather than
@@ -337,14 +368,17 @@ RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLea
     const QSize declared = reader.size();
     if (declared.isValid()) {
         if (const KitError error = checkDeclaredSize(declared.width(), declared.height());
-            error != KitError::None)
+            error != KitError::None) {
             return RgbBlock::failure(error);
+        }
     }
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         return RgbBlock::failure(KitError::Undecodable);
-    if (checkDeclaredSize(image.width(), image.height()) != KitError::None)
+    }
+    if (checkDeclaredSize(image.width(), image.height()) != KitError::None) {
         return RgbBlock::failure(KitError::TooLarge);
+    }
     width = image.width();
     height = image.height();
     return RgbBlock(std::move(image));
@@ -353,17 +387,21 @@ RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLea
 RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize decodeAtLeast)
 {
     QFile file;
-    if (const KitError error = openForReading(path, file); error != KitError::None)
+    if (const KitError error = openForReading(path, file); error != KitError::None) {
         return RgbBlock::failure(error);
+    }
     const QByteArray start = file.peek(6);
     file.close();
-    if (start.startsWith("BM"))
+    if (start.startsWith("BM")) {
         return readBmp(path, width, height, decodeAtLeast);
-    if (start == "GIF87a" || start == "GIF89a")
+    }
+    if (start == "GIF87a" || start == "GIF89a") {
         return readGif(path, width, height, decodeAtLeast);
+    }
     if (start.size() >= 3 && quint8(start[0]) == 0xFF && quint8(start[1]) == 0xD8 &&
-        quint8(start[2]) == 0xFF)
+        quint8(start[2]) == 0xFF) {
         return readJpeg(path, width, height, decodeAtLeast);
+    }
     return RgbBlock::failure(KitError::WrongFormat);
 }
 

@@ -40,10 +40,12 @@ constexpr double lobes = 3.0;
 double lanczos(double x)
 {
     x = std::abs(x);
-    if (x < 1e-9)
+    if (x < 1e-9) {
         return 1.0;
-    if (x >= lobes)
+    }
+    if (x >= lobes) {
         return 0.0;
+    }
     const double px = M_PI * x;
     return lobes * std::sin(px) * std::sin(px / lobes) / (px * px);
 }
@@ -74,10 +76,12 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
         // Trim zero weights at the ends so the loops do no useless work.
         int begin = 0;
         int end = int(raw.size());
-        while (begin < end && raw[begin] == 0.0)
+        while (begin < end && raw[begin] == 0.0) {
             ++begin;
-        while (end > begin && raw[end - 1] == 0.0)
+        }
+        while (end > begin && raw[end - 1] == 0.0) {
             --end;
+        }
         if (begin == end || sum == 0.0) {
             // No tap carries weight (cannot happen for lengths above zero,
             // but a nearest pixel is the safe answer).
@@ -87,8 +91,9 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
         } else {
             taps.first = first + begin;
             taps.count = end - begin;
-            for (int k = begin; k < end; ++k)
+            for (int k = begin; k < end; ++k) {
                 filter.weights.push_back(float(raw[k] / sum));
+            }
         }
         filter.maxCount = std::max(filter.maxCount, taps.count);
 
@@ -100,8 +105,9 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
             const qint16 weight = qint16(std::lround(filter.weights[k] * fixedOne));
             filter.fixedWeights.push_back(weight);
             fixedSum += weight;
-            if (filter.weights[k] > filter.weights[largest])
+            if (filter.weights[k] > filter.weights[largest]) {
                 largest = k;
+            }
         }
         filter.fixedWeights[largest] = qint16(filter.fixedWeights[largest] + fixedOne - fixedSum);
     }
@@ -154,19 +160,25 @@ inline quint32 toChannel(float value)
 
 RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
 {
-    if (source.isEmpty())
+    if (source.isEmpty()) {
         return RgbBlock::failure(source.error() == KitError::None ? KitError::Undecodable
                                                                   : source.error());
-    if (newWidth <= 0 || newHeight <= 0 || newWidth > maxPictureSide || newHeight > maxPictureSide)
+    }
+    if (newWidth <= 0 || newHeight <= 0 || newWidth > maxPictureSide ||
+        newHeight > maxPictureSide) {
         return RgbBlock::failure(KitError::BadSize);
-    if (qint64(newWidth) * newHeight * 4 > maxPictureBytes)
+    }
+    if (qint64(newWidth) * newHeight * 4 > maxPictureBytes) {
         return RgbBlock::failure(KitError::TooLarge);
-    if (source.width() == newWidth && source.height() == newHeight)
+    }
+    if (source.width() == newWidth && source.height() == newHeight) {
         return source;
+    }
 
     QImage target(newWidth, newHeight, QImage::Format_RGB32);
-    if (target.isNull())
+    if (target.isNull()) {
         return RgbBlock::failure(KitError::OutOfMemory);
+    }
     const AxisFilter across = makeAxisFilter(source.width(), newWidth);
     const AxisFilter down = makeAxisFilter(source.height(), newHeight);
 
@@ -190,8 +202,9 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
         for (int k = 0; k < taps.count; ++k) {
             const float w = down.weights[taps.weightsAt + k];
             const float* row = ring.data() + size_t((taps.first + k) % ringSize) * rowFloats;
-            for (size_t i = 0; i < rowFloats; ++i)
+            for (size_t i = 0; i < rowFloats; ++i) {
                 sum[i] += w * row[i];
+            }
         }
         QRgb* out = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int x = 0; x < newWidth; ++x) {
@@ -208,14 +221,17 @@ void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeig
     Q_UNUSED(pictureWidth);
     Q_UNUSED(pictureHeight);
     Q_UNUSED(reserved);
-    if (canvas.isNull() || rgb.isEmpty() || destWidth <= 0 || destHeight <= 0)
+    if (canvas.isNull() || rgb.isEmpty() || destWidth <= 0 || destHeight <= 0) {
         return;
+    }
     const RgbBlock fitted =
         rgb.size() == QSize(destWidth, destHeight) ? rgb : resize(rgb, destWidth, destHeight);
-    if (fitted.isEmpty())
+    if (fitted.isEmpty()) {
         return;
-    if (canvas.format() != QImage::Format_RGB32)
+    }
+    if (canvas.format() != QImage::Format_RGB32) {
         canvas.convertTo(QImage::Format_RGB32);
+    }
     const QRect area = QRect(x, y, destWidth, destHeight).intersected(canvas.rect());
     for (int row = area.top(); row <= area.bottom(); ++row) {
         const QRgb* from = fitted.scanLine(row - y) + (area.left() - x);

@@ -11,10 +11,12 @@ namespace vistamond::pictures {
 PictureKind pictureKind(const QString& path)
 {
     const QString ending = path.right(4);
-    if (ending.compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0)
+    if (ending.compare(QLatin1String(".GIF"), Qt::CaseInsensitive) == 0) {
         return PictureKind::Gif;
-    if (ending.compare(QLatin1String(".JPG"), Qt::CaseInsensitive) == 0)
+    }
+    if (ending.compare(QLatin1String(".JPG"), Qt::CaseInsensitive) == 0) {
         return PictureKind::Jpg;
+    }
     return PictureKind::Bmp;
 }
 
@@ -38,30 +40,39 @@ int reportedBits(PictureKind kind)
 
 QString logoFormatProblem(const QByteArray& file)
 {
-    if (file.size() < logoPixelOffset)
+    if (file.size() < logoPixelOffset) {
         return QStringLiteral("the file is shorter than the headers and colour table");
+    }
     // The two headers, copied out once the file is known to hold them.
     std::array<char, 54> header;
     std::copy_n(file.constData(), header.size(), header.begin());
     const auto u16 = [&](int offset) { return qFromLittleEndian<quint16>(header.data() + offset); };
     const auto u32 = [&](int offset) { return qFromLittleEndian<quint32>(header.data() + offset); };
-    if (header[0] != 'B' || header[1] != 'M')
+    if (header[0] != 'B' || header[1] != 'M') {
         return QStringLiteral("the file does not begin with \"BM\"");
-    if (u32(14) != 40)
+    }
+    if (u32(14) != 40) {
         return QStringLiteral("the information header is not 40 bytes long");
-    if (qint32(u32(bmpWidthOffset)) != logoWidth || qint32(u32(bmpHeightOffset)) != logoHeight)
+    }
+    if (qint32(u32(bmpWidthOffset)) != logoWidth || qint32(u32(bmpHeightOffset)) != logoHeight) {
         return QStringLiteral("the picture is not 320 x 400 pixels stored bottom-up");
-    if (u16(26) != 1 || u16(bmpBitsOffset) != logoBits)
+    }
+    if (u16(26) != 1 || u16(bmpBitsOffset) != logoBits) {
         return QStringLiteral("the picture does not have 8 bits per pixel");
-    if (u32(30) != 0)
+    }
+    if (u32(30) != 0) {
         return QStringLiteral("the pixels are compressed");
+    }
     const quint32 coloursUsed = u32(46);
-    if (coloursUsed != 0 && coloursUsed != quint32(logoColours))
+    if (coloursUsed != 0 && coloursUsed != quint32(logoColours)) {
         return QStringLiteral("the colour table does not have 256 entries");
-    if (u32(10) != quint32(logoPixelOffset))
+    }
+    if (u32(10) != quint32(logoPixelOffset)) {
         return QStringLiteral("the pixels do not follow the colour table");
-    if (file.size() < logoFileSize)
+    }
+    if (file.size() < logoFileSize) {
         return QStringLiteral("the file is too short for 320 x 400 pixels");
+    }
     return {};
 }
 

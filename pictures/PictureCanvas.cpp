@@ -11,24 +11,27 @@ PictureCanvas::PictureCanvas(QSize drawingSize, QObject* parent)
 void PictureCanvas::setDrawingSize(QSize size)
 {
     size = size.expandedTo(QSize(0, 0));
-    if (size == m_drawingSize)
+    if (size == m_drawingSize) {
         return;
+    }
     m_drawingSize = size;
     Q_EMIT drawingSizeChanged(size);
 }
 
 void PictureCanvas::setPicture(const QImage& picture)
 {
-    if (picture.isNull() && m_picture.isNull())
+    if (picture.isNull() && m_picture.isNull()) {
         return;
+    }
     m_picture = picture;
     Q_EMIT pictureChanged();
 }
 
 void PictureCanvas::setTag(const QString& tag)
 {
-    if (tag == m_tag)
+    if (tag == m_tag) {
         return;
+    }
     m_tag = tag;
     Q_EMIT tagChanged(tag);
 }

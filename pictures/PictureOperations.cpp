@@ -25,8 +25,9 @@ namespace {
 std::optional<QString> resolve(const platform::Machine& machine, const QString& path)
 {
     platform::Result<QString> host = platform::readableHostPath(machine, path);
-    if (!host)
+    if (!host) {
         return std::nullopt;
+    }
     return host.value();
 }
 
@@ -34,9 +35,10 @@ QString readFailure(imaging::KitError error, PictureKind kind)
 {
     if (error == imaging::KitError::WrongFormat) {
         QString text = QStringLiteral("the file is not a %1 picture").arg(kindName(kind));
-        if (kind == PictureKind::Bmp)
+        if (kind == PictureKind::Bmp) {
             text += QStringLiteral(" (a file is read as GIF or JPG only when its name ends in "
                                    ".gif or .jpg, in any case; every other name is read as BMP)");
+        }
         return text;
     }
     return imaging::describe(error);
@@ -46,14 +48,17 @@ QString readFailure(imaging::KitError error, PictureKind kind)
 // over all of it, or a null image when nothing could be drawn.
 QImage paintStretched(const imaging::RgbBlock& block, QSize area)
 {
-    if (block.isEmpty() || area.isEmpty())
+    if (block.isEmpty() || area.isEmpty()) {
         return {};
+    }
     const imaging::RgbBlock fitted = imaging::resize(block, area.width(), area.height());
-    if (fitted.isEmpty())
+    if (fitted.isEmpty()) {
         return {};
+    }
     QImage canvas(area, QImage::Format_RGB32);
-    if (canvas.isNull())
+    if (canvas.isNull()) {
         return {};
+    }
     canvas.fill(Qt::black);
     imaging::draw(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(),
                   area.height(), 0);
@@ -65,12 +70,14 @@ void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint
 {
     width = 0;
     height = 0;
-    if (!hostPath)
+    if (!hostPath) {
         return;
+    }
     QFile file;
     // Never creates the file, never waits on a FIFO, never reads a device.
-    if (imaging::openPictureFile(*hostPath, file) != imaging::KitError::None)
+    if (imaging::openPictureFile(*hostPath, file) != imaging::KitError::None) {
         return;
+    }
     readLogoHeader(file.read(bmpBitsOffset + 2), width, height, bits);
 }
 
@@ -91,20 +98,26 @@ void readLogoHeader(const QByteArray& head, qint32& width, qint32& height, qint1
     // Windows header has its 32-bit ones; read there, the Windows offsets
     // would give a nonsense size.
     if (has(14, 4) && head.startsWith("BM") && u32(14) == 12) {
-        if (has(18, 2))
+        if (has(18, 2)) {
             width = u16(18);
-        if (has(20, 2))
+        }
+        if (has(20, 2)) {
             height = u16(20);
-        if (has(24, 2))
+        }
+        if (has(24, 2)) {
             bits = qint16(u16(24));
+        }
         return;
     }
-    if (has(bmpWidthOffset, 4))
+    if (has(bmpWidthOffset, 4)) {
         width = qint32(u32(bmpWidthOffset));
-    if (has(bmpHeightOffset, 4))
+    }
+    if (has(bmpHeightOffset, 4)) {
         height = qint32(u32(bmpHeightOffset));
-    if (has(bmpBitsOffset, 2))
+    }
+    if (has(bmpBitsOffset, 2)) {
         bits = qint16(u16(bmpBitsOffset));
+    }
 }
 
 namespace {
@@ -122,26 +135,30 @@ imaging::KitError drawPreviewAt(const std::optional<QString>& hostPath, const QS
         bits = qint16(reportedBits(kind));
         int pictureWidth = 0;
         int pictureHeight = 0;
-        if (hostPath)
+        if (hostPath) {
             block = readByKind(kind, *hostPath, pictureWidth, pictureHeight, area);
-        else
+        } else {
             block = imaging::RgbBlock::failure(imaging::KitError::FileNotFound);
+        }
         width = pictureWidth;
         height = pictureHeight;
     } else {
         readBmpHeaderAt(hostPath, width, height, bits);
         int bitmapWidth = 0;
         int bitmapHeight = 0;
-        if (hostPath)
+        if (hostPath) {
             block = imaging::readBmp(*hostPath, bitmapWidth, bitmapHeight);
-        else
+        } else {
             block = imaging::RgbBlock::failure(imaging::KitError::FileNotFound);
+        }
     }
-    if (block.isEmpty())
+    if (block.isEmpty()) {
         return block.error();
+    }
     const QImage painting = paintStretched(block, area);
-    if (painting.isNull())
+    if (painting.isNull()) {
         return area.isEmpty() ? imaging::KitError::BadSize : imaging::KitError::OutOfMemory;
+    }
     box.setPicture(painting);
     return imaging::KitError::None;
 }
@@ -153,20 +170,24 @@ LogoFile logoFileFromPicture(imaging::RgbBlock picture)
     imaging::RgbBlock resized = imaging::resize(picture, logoWidth, logoHeight);
     // The source block may be large; it goes as soon as it is resampled.
     picture = imaging::RgbBlock();
-    if (resized.isEmpty())
+    if (resized.isEmpty()) {
         return {{}, imaging::describe(resized.error())};
+    }
 
     // Entry i holds (i, 0, 0, 0) until the colour reduction fills it.
     std::array<quint8, logoColours * 4> palette{};
-    for (int i = 0; i < logoColours; ++i)
+    for (int i = 0; i < logoColours; ++i) {
         palette[4 * i] = quint8(i);
+    }
     std::vector<quint8> indices(size_t(logoWidth) * logoHeight);
-    if (imaging::quantize(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1)
+    if (imaging::quantize(resized, indices, logoWidth, logoHeight, logoColours, palette) != 1) {
         return {{}, QStringLiteral("the colours could not be reduced to 256")};
+    }
     QByteArray bytes = imaging::encodeColormappedBmp(indices, logoWidth, logoHeight, logoBits,
                                                      logoColours, palette);
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
         return {{}, QStringLiteral("the logo file could not be put together")};
+    }
     return {std::move(bytes), {}};
 }
 
@@ -182,8 +203,9 @@ LogoFile makeLogoFile(const QString& sourceHostPath, const QString& kindPath)
     // detail when it alone has to reach the target.
     imaging::RgbBlock source = readByKind(kind, sourceHostPath, width, height,
                                           QSize(logoWidth * 3 / 2, logoHeight * 3 / 2));
-    if (source.isEmpty())
+    if (source.isEmpty()) {
         return {{}, readFailure(source.error(), kind)};
+    }
     return logoFileFromPicture(std::move(source));
 }
 
@@ -191,11 +213,13 @@ void convertToLogo(const platform::Machine& machine, const QString& source,
                    const QString& destination)
 {
     const std::optional<QString> host = resolve(machine, source);
-    if (!host)
+    if (!host) {
         return;
+    }
     const LogoFile logo = makeLogoFile(*host, source);
-    if (!logo.ok())
+    if (!logo.ok()) {
         return;
+    }
     // The machine replaces the destination atomically and leaves a
     // read-only one alone, as Windows would.
     (void)platform::writeFile(machine, destination, logo.bytes);
@@ -211,8 +235,9 @@ void loadFullSize(const platform::Machine& machine, const QString& path, Picture
 {
     box.clearPicture();
     const std::optional<QString> host = resolve(machine, path);
-    if (!host)
+    if (!host) {
         return;
+    }
     int width = 0;
     int height = 0;
     // The picture loader recognises BMP, GIF and JPEG by their content.
@@ -222,8 +247,9 @@ void loadFullSize(const platform::Machine& machine, const QString& path, Picture
         width = 0;
         height = 0;
         block = readByKind(pictureKind(path), *host, width, height, {});
-        if (block.isEmpty())
+        if (block.isEmpty()) {
             return;
+        }
     }
     // The box takes the picture's own pixel size, and the painting is kept
     // as its picture so that the full-size view can repaint it.
@@ -244,8 +270,9 @@ PictureInfo describePicture(const QString& hostPath)
     const imaging::KitError error =
         drawPreviewAt(hostPath, hostPath, box, info.width, info.height, info.bits);
     info.readable = box.hasPicture();
-    if (!info.readable)
+    if (!info.readable) {
         info.failure = readFailure(error, pictureKind(hostPath));
+    }
     return info;
 }
 

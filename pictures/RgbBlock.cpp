@@ -47,8 +47,9 @@ RgbBlock::RgbBlock(QImage image)
     m_image = image.format() == QImage::Format_RGB32
                   ? std::move(image)
                   : std::move(image).convertToFormat(QImage::Format_RGB32);
-    if (m_image.isNull())
+    if (m_image.isNull()) {
         m_error = KitError::OutOfMemory;
+    }
 }
 
 RgbBlock RgbBlock::failure(KitError error)

@@ -11,8 +11,8 @@
 #include "platform/Machine.h"
 #include "platform/QemuExport.h"
 #include "platform/Registry.h"
-#include "platform/drives/DriveAccess.h"
 #include "platform/UserFolders.h"
+#include "platform/drives/DriveAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -585,8 +585,8 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
             if (const Status written = host::writeAtomically(
                     // Without its source the machine is not attached yet: the
                     // check says what the disk lacks, not that it is gone.
-                    ini, machineIniText(QString(), image, drives, QStringLiteral("C:\\WINDOWS"),
-                                        {}));
+                    ini,
+                    machineIniText(QString(), image, drives, QStringLiteral("C:\\WINDOWS"), {}));
                 !written) {
                 return written;
             }
@@ -690,8 +690,8 @@ Result<QString> attachMachine(const QString& source, const AttachOptions& option
     }
 
     // What identifies the disk, checked at every open.
-    const Drive systemDrive{u'C', DriveType::Fixed, path, image ? path : QString(),
-                            image ? found->offset : -1, {}};
+    const Drive systemDrive{
+        u'C', DriveType::Fixed, path, image ? path : QString(), image ? found->offset : -1, {}};
     const auto identity = makeDriveAccess(systemDrive)->presentIdentity();
     if (!identity) {
         QDir(staging).removeRecursively();

@@ -11,8 +11,9 @@ set -euo pipefail
 # disk images as machines; and qemu-img (qemu-utils) to convert them to
 # emulators' formats, which the program reaches through qemu-storage-daemon
 # (qemu-system-common) and FUSE (fuse3); and fusefat, whose mounts the program
-# lists and leaves unwritten.
-extra_packages=(libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
+# lists and leaves unwritten; clang-format, which checks the layout of every
+# C++ file.
+extra_packages=(clang-format-14 libgtest-dev fonts-dejavu-core desktop-file-utils appstream man-db groff-base
                 bash-completion dpkg-dev file lintian shared-mime-info libglib2.0-bin libxml2-utils
                 mtools dosfstools qemu-utils qemu-system-common fuse3 fusefat)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"

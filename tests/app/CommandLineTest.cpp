@@ -206,8 +206,8 @@ TEST_F(CommandLineTest, HelpAndVersion)
     for (const char* verb : {"import", "convert", "install"}) {
         const ProcessRun shown = run({"--machine", machineFolder, verb, "--help"});
         EXPECT_EQ(shown.exitCode, 0) << verb;
-        EXPECT_TRUE(shown.out.startsWith(QStringLiteral("Usage: vistamond [--machine DIR] %1 ")
-                                             .arg(QLatin1String(verb))))
+        EXPECT_TRUE(shown.out.startsWith(
+            QStringLiteral("Usage: vistamond [--machine DIR] %1 ").arg(QLatin1String(verb))))
             << shown.out.toStdString();
         EXPECT_FALSE(shown.out.contains("Imported"));
     }

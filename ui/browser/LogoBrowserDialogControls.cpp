@@ -207,20 +207,25 @@ void LogoBrowserDialog::buildControls()
     // the Add buttons, the slots, the Delete buttons under them, the animated
     // bar), then the right one from the preview down.
     m_pictureBox->setKeyboardActions(true);
-    for (PictureBox* box : m_slotBoxes)
+    for (PictureBox* box : m_slotBoxes) {
         box->setKeyboardActions(true);
+    }
     QList<QWidget*> tabOrder{m_driveCombo, m_fileView};
-    for (QPushButton* button : m_addButtons)
+    for (QPushButton* button : m_addButtons) {
         tabOrder << button;
-    for (PictureBox* box : m_slotBoxes)
+    }
+    for (PictureBox* box : m_slotBoxes) {
         tabOrder << box;
-    for (QPushButton* button : m_clearButtons)
+    }
+    for (QPushButton* button : m_clearButtons) {
         tabOrder << button;
+    }
     tabOrder << m_animatedBarCheck << m_pictureBox;
     tabOrder << m_startupOnlyOption << m_completeSetOption << m_defaultScreensOption
              << m_setNameCombo << m_actionButton << m_closeButton;
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
 
     m_actionMenu = new QMenu(tr("Action"), this);
     m_actionMenu->setObjectName(QStringLiteral("mnuAction"));

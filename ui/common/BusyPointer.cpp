@@ -27,8 +27,9 @@ PaintingHeldBack::~PaintingHeldBack()
 {
     if (m_widget) {
         m_widget->setUpdatesEnabled(m_wasEnabled);
-        if (m_wasEnabled)
+        if (m_wasEnabled) {
             m_widget->update();
+        }
     }
 }
 

@@ -34,8 +34,9 @@ double contrastRatio(const QColor& first, const QColor& second)
 
 QColor readableOn(const QColor& designed, const QColor& background)
 {
-    if (contrastRatio(designed, background) >= readableContrast)
+    if (contrastRatio(designed, background) >= readableContrast) {
         return designed;
+    }
     // Towards white or towards black, whichever end stands out more from
     // this background; the hue and saturation stay as designed.
     const bool lighten =
@@ -47,10 +48,12 @@ QColor readableOn(const QColor& designed, const QColor& background)
     for (int step = 0; step < 100; ++step) {
         lightness = std::clamp(lightness + (lighten ? 0.01f : -0.01f), 0.0f, 1.0f);
         const QColor candidate = QColor::fromHslF(hue, saturation, lightness).toRgb();
-        if (contrastRatio(candidate, background) >= readableContrast)
+        if (contrastRatio(candidate, background) >= readableContrast) {
             return candidate;
-        if (lightness <= 0.0f || lightness >= 1.0f)
+        }
+        if (lightness <= 0.0f || lightness >= 1.0f) {
             break;
+        }
     }
     return lighten ? QColor(Qt::white) : QColor(Qt::black);
 }

@@ -24,15 +24,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != box || event->type() != QEvent::FocusIn)
+        if (watched != box || event->type() != QEvent::FocusIn) {
             return false;
+        }
         // A mouse press hands over the focus before it places the caret,
         // which would drop a selection made now; the handler runs after it.
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
             QPointer<QLineEdit> guard(box);
             QTimer::singleShot(0, box, [this, guard] {
-                if (guard && guard->hasFocus())
+                if (guard && guard->hasFocus()) {
                     gotFocus();
+                }
             });
         } else {
             gotFocus();
@@ -50,15 +52,17 @@ private:
 void setGroupEnabled(qint16 value, std::initializer_list<QWidget*> group)
 {
     for (QWidget* control : group) {
-        if (control)
+        if (control) {
             control->setEnabled(value != 0);
+        }
     }
 }
 
 void selectAllOnFocus(QLineEdit* box)
 {
-    if (box)
+    if (box) {
         box->setSelection(0, int(box->text().size()));
+    }
 }
 
 void onGotFocus(QLineEdit* box, std::function<void()> gotFocus)

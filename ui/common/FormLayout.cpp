@@ -58,22 +58,27 @@ void FormLayout::apply(int clientWidth, int clientHeight)
     m_scaleX = 1.0;
     m_scaleY = 1.0;
     for (const Entry& entry : m_entries) {
-        if (!entry.control || entry.sizing != Sizing::Fixed)
+        if (!entry.control || entry.sizing != Sizing::Fixed) {
             continue;
+        }
         const QSize needed = neededSize(entry.control);
         const QSize design(twips(entry.design.width()), twips(entry.design.height()));
-        if (needed.width() > design.width() && design.width() > 0)
+        if (needed.width() > design.width() && design.width() > 0) {
             m_scaleX = std::max(m_scaleX, double(needed.width()) / design.width());
-        if (needed.height() > design.height() && design.height() > 0)
+        }
+        if (needed.height() > design.height() && design.height() > 0) {
             m_scaleY = std::max(m_scaleY, double(needed.height()) / design.height());
+        }
     }
     for (const Entry& entry : m_entries) {
-        if (!entry.control)
+        if (!entry.control) {
             continue;
+        }
         entry.control->setGeometry(rect(entry.design.left(), entry.design.top(),
                                         entry.design.width(), entry.design.height()));
-        if (entry.sizing == Sizing::ToText)
+        if (entry.sizing == Sizing::ToText) {
             fitToText(entry.control);
+        }
     }
     m_form->setFixedSize(scaled(clientWidth, m_scaleX), scaled(clientHeight, m_scaleY));
 }
@@ -103,21 +108,24 @@ int FormLayout::y(int twipsValue) const
 void FormLayout::fitToText(QWidget* control)
 {
     for (const Entry& entry : m_entries) {
-        if (entry.control != control || entry.sizing != Sizing::ToText)
+        if (entry.control != control || entry.sizing != Sizing::ToText) {
             continue;
+        }
         const QRect box = rect(entry.design.left(), entry.design.top(), entry.design.width(),
                                entry.design.height());
         const QSize needed = control->sizeHint();
         const int width = needed.width();
         const int height = std::max(box.height(), needed.height());
         Qt::Alignment alignment = Qt::AlignLeft;
-        if (auto* label = qobject_cast<QLabel*>(control))
+        if (auto* label = qobject_cast<QLabel*>(control)) {
             alignment = label->alignment();
+        }
         int left = box.left();
-        if (alignment & Qt::AlignHCenter)
+        if (alignment & Qt::AlignHCenter) {
             left = box.center().x() + 1 - width / 2;
-        else if (alignment & Qt::AlignRight)
+        } else if (alignment & Qt::AlignRight) {
             left = box.right() + 1 - width;
+        }
         control->setGeometry(left, box.top(), width, height);
         return;
     }

@@ -44,16 +44,18 @@ public:
     // the pixel ratio and marks the ratio on what it gets.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        if (size.isEmpty())
+        if (size.isEmpty()) {
             return {};
+        }
         const QString key = QStringLiteral("vistamond-icon:%1:%2x%3:%4")
                                 .arg(m_name)
                                 .arg(size.width())
                                 .arg(size.height())
                                 .arg(int(mode));
         QPixmap cached;
-        if (QPixmapCache::find(key, &cached))
+        if (QPixmapCache::find(key, &cached)) {
             return cached;
+        }
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         {
@@ -216,10 +218,12 @@ QIcon imageListIcon(const QString& key)
     // (never destroyed, so no pixmap outlives the application object in a
     // destructor); only the keys of the image list are kept.
     static auto* const cache = new QHash<QString, QIcon>;
-    if (const auto found = cache->constFind(key); found != cache->cend())
+    if (const auto found = cache->constFind(key); found != cache->cend()) {
         return found.value();
-    if (!imageListKeys().contains(key))
+    }
+    if (!imageListKeys().contains(key)) {
         return {};
+    }
     const QIcon icon = drawnImageListIcon(key);
     cache->insert(key, icon);
     return icon;
@@ -306,8 +310,9 @@ QIcon drawnToolIcon(const QString& toolName)
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(200, 30, 30));
             for (QPointF dot : {QPointF(4.8, 4.8), QPointF(8, 8), QPointF(11.2, 11.2),
-                                QPointF(11.2, 4.8), QPointF(4.8, 11.2)})
+                                QPointF(11.2, 4.8), QPointF(4.8, 11.2)}) {
                 p.drawEllipse(dot, 1.4, 1.4);
+            }
         });
     }
     if (toolName == QLatin1String("ToolContents")) {
@@ -354,11 +359,13 @@ QIcon toolIcon(const QString& toolName)
         {"ToolContents", "help-contents"},    {"ToolAbout", "help-about"},
     };
     const QIcon drawn = drawnToolIcon(toolName);
-    if (drawn.isNull())
+    if (drawn.isNull()) {
         return drawn;
+    }
     for (const auto& [tool, themeName] : themeNames) {
-        if (toolName == QLatin1String(tool))
+        if (toolName == QLatin1String(tool)) {
             return QIcon::fromTheme(QString::fromLatin1(themeName), drawn);
+        }
     }
     return drawn;
 }
@@ -369,8 +376,9 @@ QIcon programIcon()
     // replace; otherwise the same drawings from 16 to 256 pixels, carried in
     // the program.
     QIcon own;
-    for (const QString& file : resources::programIconFiles())
+    for (const QString& file : resources::programIconFiles()) {
         own.addFile(file);
+    }
     const QString themeName = QGuiApplication::desktopFileName();
     return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
 }

@@ -83,11 +83,13 @@ QString MachineFolderModel::drivePath(const QModelIndex& index) const
 
 QModelIndex MachineFolderModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (column != 0 || row < 0)
+    if (column != 0 || row < 0) {
         return {};
+    }
     const auto& siblings = parent.isValid() ? nodeOf(parent)->children : m_drives;
-    if (row >= int(siblings.size()))
+    if (row >= int(siblings.size())) {
         return {};
+    }
     return createIndex(row, 0, siblings[size_t(row)].get());
 }
 
@@ -99,8 +101,9 @@ QModelIndex MachineFolderModel::parent(const QModelIndex& child) const
 
 int MachineFolderModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.column() > 0)
+    if (parent.column() > 0) {
         return 0;
+    }
     return int(parent.isValid() ? nodeOf(parent)->children.size() : m_drives.size());
 }
 
@@ -112,8 +115,9 @@ int MachineFolderModel::columnCount(const QModelIndex&) const
 QVariant MachineFolderModel::data(const QModelIndex& index, int role) const
 {
     const Node* node = nodeOf(index);
-    if (!node)
+    if (!node) {
         return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         return node->name;
@@ -130,8 +134,9 @@ QVariant MachineFolderModel::data(const QModelIndex& index, int role) const
 bool MachineFolderModel::hasChildren(const QModelIndex& parent) const
 {
     const Node* node = nodeOf(parent);
-    if (!node)
+    if (!node) {
         return !m_drives.empty();
+    }
     // A branch that was never opened may hold folders; it shows its mark
     // until opening it shows that it holds none.
     return !node->fetched || !node->children.empty();
@@ -146,8 +151,9 @@ bool MachineFolderModel::canFetchMore(const QModelIndex& parent) const
 void MachineFolderModel::fetchMore(const QModelIndex& parent)
 {
     Node* node = nodeOf(parent);
-    if (!node || node->fetched)
+    if (!node || node->fetched) {
         return;
+    }
     node->fetched = true;
     const auto entries = platform::list(m_machine, childPath(node->path, QStringLiteral("*.*")),
                                         platform::Attribute::Directory);
@@ -155,8 +161,9 @@ void MachineFolderModel::fetchMore(const QModelIndex& parent)
     if (entries) {
         for (const platform::ListEntry& entry : *entries) {
             if ((entry.attributes & platform::Attribute::Directory) == 0 ||
-                entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+                entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
                 continue;
+            }
             names.push_back(entry.name);
         }
     }
@@ -184,18 +191,22 @@ void MachineFolderModel::fetchMore(const QModelIndex& parent)
 QModelIndex MachineFolderModel::indexOfPath(const QString& drivePath)
 {
     const auto parts = platform::splitDrivePath(drivePath);
-    if (!parts)
+    if (!parts) {
         return {};
+    }
     Node* current = nullptr;
     for (const auto& drive : m_drives) {
-        if (drive->name.at(0) == parts->letter)
+        if (drive->name.at(0) == parts->letter) {
             current = drive.get();
+        }
     }
-    if (!current)
+    if (!current) {
         return {};
+    }
     for (const QString& component : parts->components) {
-        if (component.isEmpty())
+        if (component.isEmpty()) {
             continue;
+        }
         fetchMore(indexOfNode(current));
         Node* match = nullptr;
         for (const auto& child : current->children) {
@@ -203,11 +214,13 @@ QModelIndex MachineFolderModel::indexOfPath(const QString& drivePath)
                 match = child.get();
                 break;
             }
-            if (!match && child->name.compare(component, Qt::CaseInsensitive) == 0)
+            if (!match && child->name.compare(component, Qt::CaseInsensitive) == 0) {
                 match = child.get();
+            }
         }
-        if (!match)
+        if (!match) {
             return {};
+        }
         current = match;
     }
     return indexOfNode(current);

@@ -33,8 +33,9 @@ MessageBoxPrompter::MessageBoxPrompter(QWidget* owner) : m_owner(owner) {}
 
 QWidget* MessageBoxPrompter::boxParent() const
 {
-    if (QWidget* window = parentWindow())
+    if (QWidget* window = parentWindow()) {
         return window;
+    }
     return m_owner;
 }
 

@@ -45,8 +45,9 @@ QTreeView* makeFolderTree(MachineFolderModel* model, QWidget* parent)
 // Opens every branch above the item and makes it the selected one.
 void revealInTree(QTreeView* tree, const QModelIndex& index)
 {
-    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) {
         tree->expand(above);
+    }
     tree->setCurrentIndex(index);
     tree->scrollTo(index);
 }
@@ -94,10 +95,12 @@ FolderPicker::FolderPicker(const platform::Machine& machine, const QString& titl
             [this, ok](const QModelIndex& current) { ok->setEnabled(current.isValid()); });
     connect(tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         // A double-click opens a branch; one without folders is the choice.
-        if (model->canFetchMore(index))
+        if (model->canFetchMore(index)) {
             model->fetchMore(index);
-        if (!model->hasChildren(index))
+        }
+        if (!model->hasChildren(index)) {
             accept();
+        }
     });
     resize(320, 380);
 }
@@ -105,8 +108,9 @@ FolderPicker::FolderPicker(const platform::Machine& machine, const QString& titl
 bool FolderPicker::selectFolder(const QString& drivePath)
 {
     const QModelIndex index = model->indexOfPath(drivePath);
-    if (!index.isValid())
+    if (!index.isValid()) {
         return false;
+    }
     revealInTree(tree, index);
     return true;
 }
@@ -119,16 +123,18 @@ QString FolderPicker::chosenFolder() const
 QString browseForFolder(QWidget* owner, const QString& title, const platform::Machine& machine)
 {
     FolderPicker picker(machine, title, owner);
-    if (picker.exec() != QDialog::Accepted)
+    if (picker.exec() != QDialog::Accepted) {
         return {};
+    }
     return picker.chosenFolder();
 }
 
 QList<OpenFilter> parseOpenFilter(const QString& filter)
 {
     QString text = filter;
-    if (!text.endsWith(QLatin1Char('|')))
+    if (!text.endsWith(QLatin1Char('|'))) {
         text += QLatin1Char('|');
+    }
     const QStringList parts = text.split(QLatin1Char('|'));
     QList<OpenFilter> result;
     // The last part is the empty text after the final "|".
@@ -137,8 +143,9 @@ QList<OpenFilter> parseOpenFilter(const QString& filter)
         entry.description = parts[i];
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString trimmed = pattern.trimmed();
-            if (!trimmed.isEmpty())
+            if (!trimmed.isEmpty()) {
                 entry.patterns.push_back(trimmed);
+            }
         }
         result.push_back(entry);
     }
@@ -148,11 +155,13 @@ QList<OpenFilter> parseOpenFilter(const QString& filter)
 bool filterOffers(const OpenFilter& filter, const QString& name, bool hostExecutable)
 {
     for (const QString& pattern : filter.patterns) {
-        if (platform::matchesWildcard(pattern, name))
+        if (platform::matchesWildcard(pattern, name)) {
             return true;
+        }
         if (hostExecutable && pattern.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0 &&
-            !name.contains(QLatin1Char('.')))
+            !name.contains(QLatin1Char('.'))) {
             return true;
+        }
     }
     return false;
 }
@@ -181,8 +190,9 @@ OpenFilePicker::OpenFilePicker(const platform::Machine& machine, const QString& 
     filters = new QComboBox(this);
     filters->setObjectName(QStringLiteral("FileType"));
     typeLabel->setBuddy(filters);
-    for (const OpenFilter& entry : entries)
+    for (const OpenFilter& entry : entries) {
         filters->addItem(entry.description);
+    }
 
     auto* open = new QPushButton(tr("&Open"), this);
     open->setObjectName(tr("Open"));
@@ -218,13 +228,16 @@ OpenFilePicker::OpenFilePicker(const platform::Machine& machine, const QString& 
 
     bool opened = !initialFolder.isEmpty() && setFolder(initialFolder);
     for (const platform::Drive& drive : machine.drives()) {
-        if (opened)
+        if (opened) {
             break;
-        if (drive.type == platform::DriveType::Fixed)
+        }
+        if (drive.type == platform::DriveType::Fixed) {
             opened = setFolder(QString(drive.letter) + QStringLiteral(":\\"));
+        }
     }
-    if (!opened && !machine.drives().isEmpty())
+    if (!opened && !machine.drives().isEmpty()) {
         setFolder(QString(machine.drives().first().letter) + QStringLiteral(":\\"));
+    }
     resize(560, 380);
     fileName->setFocus();
 }
@@ -232,8 +245,9 @@ OpenFilePicker::OpenFilePicker(const platform::Machine& machine, const QString& 
 bool OpenFilePicker::setFolder(const QString& drivePath)
 {
     const QModelIndex index = model->indexOfPath(drivePath);
-    if (!index.isValid())
+    if (!index.isValid()) {
         return false;
+    }
     revealInTree(tree, index);
     // Selecting an item that is already current emits no change.
     folderActivated(index);
@@ -243,8 +257,9 @@ bool OpenFilePicker::setFolder(const QString& drivePath)
 void OpenFilePicker::folderActivated(const QModelIndex& index)
 {
     const QString path = model->drivePath(index);
-    if (path.isEmpty() || path == currentFolder)
+    if (path.isEmpty() || path == currentFolder) {
         return;
+    }
     currentFolder = path;
     typedPattern.clear();
     fillFiles();
@@ -253,18 +268,21 @@ void OpenFilePicker::folderActivated(const QModelIndex& index)
 void OpenFilePicker::fillFiles()
 {
     files->clear();
-    if (currentFolder.isEmpty())
+    if (currentFolder.isEmpty()) {
         return;
+    }
     const auto listed = platform::list(machine, joinPath(currentFolder, QStringLiteral("*.*")), 0);
-    if (!listed)
+    if (!listed) {
         return;
+    }
     OpenFilter active;
-    if (!typedPattern.isEmpty())
+    if (!typedPattern.isEmpty()) {
         active.patterns = {typedPattern};
-    else if (filters->currentIndex() >= 0)
+    } else if (filters->currentIndex() >= 0) {
         active = entries[filters->currentIndex()];
-    else
+    } else {
         active.patterns = {QStringLiteral("*.*")};
+    }
 
     // Only a name without an extension needs asking whether it can be run.
     QStringList names;
@@ -272,48 +290,54 @@ void OpenFilePicker::fillFiles()
         const bool executable =
             !entry.name.contains(QLatin1Char('.')) &&
             platform::isExecutable(machine, joinPath(currentFolder, entry.name));
-        if (filterOffers(active, entry.name, executable))
+        if (filterOffers(active, entry.name, executable)) {
             names.push_back(entry.name);
+        }
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString& name : names)
+    for (const QString& name : names) {
         new QListWidgetItem(icon, name, files);
+    }
 }
 
 QStringList OpenFilePicker::offeredFiles() const
 {
     QStringList names;
-    for (int row = 0; row < files->count(); ++row)
+    for (int row = 0; row < files->count(); ++row) {
         names.push_back(files->item(row)->text());
+    }
     return names;
 }
 
 void OpenFilePicker::fileClicked(QListWidgetItem* item)
 {
-    if (item)
+    if (item) {
         fileName->setText(item->text());
+    }
 }
 
 void OpenFilePicker::openTypedName()
 {
     const QString typed = fileName->text().trimmed();
-    if (typed.isEmpty())
+    if (typed.isEmpty()) {
         return;
+    }
     if (typed.contains(QLatin1Char('*')) || typed.contains(QLatin1Char('?'))) {
         typedPattern = typed;
         fillFiles();
         return;
     }
     QString path;
-    if (typed.size() >= 2 && typed.at(1) == QLatin1Char(':'))
+    if (typed.size() >= 2 && typed.at(1) == QLatin1Char(':')) {
         path = typed;
-    else if (typed.startsWith(QLatin1Char('\\')))
+    } else if (typed.startsWith(QLatin1Char('\\'))) {
         path = currentFolder.left(2) + typed;
-    else
+    } else {
         path = joinPath(currentFolder, typed);
+    }
 
     const auto info = platform::entryInfo(machine, path);
     if (info && info->isFolder) {
@@ -336,8 +360,9 @@ OpenDialogChoice showOpenDialog(QWidget* owner, const platform::Machine& machine
                                 const QString& initialFolder)
 {
     OpenFilePicker picker(machine, filter, title, initialFolder, owner);
-    if (picker.exec() != QDialog::Accepted)
+    if (picker.exec() != QDialog::Accepted) {
         return {};
+    }
     return {picker.chosenPath(), fileTitleOf(picker.chosenPath())};
 }
 

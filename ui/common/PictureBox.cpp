@@ -37,10 +37,11 @@ int PictureBox::border() const
 void PictureBox::setFramed(bool framed)
 {
     m_framed = framed;
-    if (m_fit == Fit::PictureGivesSize)
+    if (m_fit == Fit::PictureGivesSize) {
         followPictureSize(m_canvas.drawingSize());
-    else
+    } else {
         m_canvas.setDrawingSize(drawingArea().size());
+    }
     update();
 }
 
@@ -57,8 +58,9 @@ void PictureBox::followPictureSize(QSize size)
 
 void PictureBox::syncDrawingSize()
 {
-    if (m_fit == Fit::WidgetGivesSize)
+    if (m_fit == Fit::WidgetGivesSize) {
         m_canvas.setDrawingSize(drawingArea().size());
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)
@@ -184,8 +186,9 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (event->modifiers() & ~Qt::KeypadModifier)
+            if (event->modifiers() & ~Qt::KeypadModifier) {
                 break;
+            }
             Q_EMIT activated();
             event->accept();
             return;
@@ -222,8 +225,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (rect().contains(event->position().toPoint())) {
         Q_EMIT mouseReleased(event->button(), event->buttons(), event->position().toPoint());
-        if (event->button() == Qt::LeftButton)
+        if (event->button() == Qt::LeftButton) {
             Q_EMIT clicked();
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }

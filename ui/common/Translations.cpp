@@ -22,8 +22,9 @@ public:
     {
         QString text = QTranslator::translate(context, sourceText, disambiguation, n);
         if (text.isNull() && context) {
-            if (const char* last = std::strrchr(context, ':'))
+            if (const char* last = std::strrchr(context, ':')) {
                 text = QTranslator::translate(last + 1, sourceText, disambiguation, n);
+            }
         }
         return text;
     }
@@ -35,8 +36,9 @@ QTranslator* qtTranslator = nullptr;
 
 void drop(QTranslator*& translator)
 {
-    if (!translator)
+    if (!translator) {
         return;
+    }
     QCoreApplication::removeTranslator(translator);
     delete translator;
     translator = nullptr;
@@ -47,8 +49,9 @@ void drop(QTranslator*& translator)
 bool installTranslations(const QLocale& locale)
 {
     removeTranslations();
-    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
         return false;
+    }
     auto own = new PlainContextTranslator;
     // The .qm files are compiled in under :/i18n by the build.
     if (own->load(locale, QStringLiteral("vistamond"), QStringLiteral("_"),

@@ -28,8 +28,9 @@ LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent)
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         Q_EMIT clicked();
+    }
     QLabel::mouseReleaseEvent(event);
 }
 
@@ -80,8 +81,9 @@ AboutDialog::AboutDialog(platform::ProgramStarter& starter, QWidget* parent)
 
     // Labels show their text from the top of their box, so a box taller than
     // its text leaves its room below.
-    for (QLabel* label : findChildren<QLabel*>())
+    for (QLabel* label : findChildren<QLabel*>()) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
 
     initialize();
 
@@ -112,8 +114,9 @@ void AboutDialog::initialize()
     m_noticeLabel->setText(author::noticeText);
     m_commentsLabel->setText(core::translated("AboutDialog", author::legalText));
     m_titleLabel->setText(core::programTitle);
-    for (LinkLabel* link : m_links)
+    for (LinkLabel* link : m_links) {
         link->setCursor(linkCursor());
+    }
     m_links[0]->setText(author::firstMailAddress);
     m_links[2]->setText(author::secondMailAddress);
     m_links[1]->setText(author::firstWebPage);
@@ -122,13 +125,15 @@ void AboutDialog::initialize()
 
 void AboutDialog::onLinkClicked(int index)
 {
-    if (index < 0 || index > 3)
+    if (index < 0 || index > 3) {
         return;
+    }
     const QString text = m_links[index]->text();
-    if (index == 1 || index == 3)
+    if (index == 1 || index == 3) {
         openDocument(m_starter, text);
-    else
+    } else {
         openDocument(m_starter, mailAddress(text, QStringLiteral("Vistamond")));
+    }
 }
 
 void AboutDialog::paintEvent(QPaintEvent* event)

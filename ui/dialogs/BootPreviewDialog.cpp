@@ -21,18 +21,21 @@ constexpr QSize startSize(800, 600);
 
 QString describeMotion(const pictures::BootScreen& screen)
 {
-    if (!screen.hasPicture())
+    if (!screen.hasPicture()) {
         return QCoreApplication::translate("BootPreviewDialog", "Nothing to show: %1.")
             .arg(screen.failure());
-    if (screen.isAnimated())
+    }
+    if (screen.isAnimated()) {
         return QCoreApplication::translate(
                    "BootPreviewDialog",
                    "Animated: palette entries %1-255 rotate, one step every %2 ms.")
             .arg(screen.firstAnimated())
             .arg(pictures::bootStepMilliseconds);
-    if (!screen.stillReason().isEmpty())
+    }
+    if (!screen.stillReason().isEmpty()) {
         return QCoreApplication::translate("BootPreviewDialog", "Still picture: %1.")
             .arg(screen.stillReason());
+    }
     return QCoreApplication::translate("BootPreviewDialog",
                                        "Still picture (the file has no animated palette range).");
 }
@@ -65,8 +68,9 @@ void BootScreenView::rescale()
     const QRect area = pictureRect();
     m_scaled =
         m_screen.scaledIndices(QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
-    if (!m_scaled.isNull())
+    if (!m_scaled.isNull()) {
         m_scaled.setDevicePixelRatio(ratio);
+    }
     showStep(m_step);
 }
 
@@ -80,8 +84,9 @@ void BootScreenView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!m_scaled.isNull())
+    if (!m_scaled.isNull()) {
         painter.drawImage(pictureRect().topLeft(), m_scaled);
+    }
 }
 
 BootPreviewDialog::BootPreviewDialog(pictures::BootScreen screen, const QString& title,
@@ -110,8 +115,9 @@ BootPreviewDialog::BootPreviewDialog(pictures::BootScreen screen, const QString&
     layout->addWidget(m_status);
 
     QSize size = startSize;
-    if (const QScreen* desktop = QGuiApplication::primaryScreen())
+    if (const QScreen* desktop = QGuiApplication::primaryScreen()) {
         size = size.boundedTo(desktop->availableGeometry().size() * 9 / 10);
+    }
     resize(size.width(), size.height() + m_status->sizeHint().height());
 
     m_timer.setInterval(pictures::bootStepMilliseconds);
@@ -129,8 +135,9 @@ QString BootPreviewDialog::statusText() const
 void BootPreviewDialog::onTick()
 {
     const qint64 step = m_clock.elapsed() / pictures::bootStepMilliseconds;
-    if (step == m_step)
+    if (step == m_step) {
         return;
+    }
     m_step = step;
     m_view->showStep(step);
 }

@@ -10,14 +10,16 @@ std::optional<HelpDocument> HelpDocument::parse(const QByteArray& data)
     QString text = QString::fromUtf8(data);
     text.remove(QLatin1Char('\r'));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(signature))
+    if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(signature)) {
         return std::nullopt;
+    }
 
     HelpDocument document;
     QStringList body;
     auto finishTopic = [&] {
-        if (!document.m_topics.isEmpty())
+        if (!document.m_topics.isEmpty()) {
             document.m_topics.last().body = body.join(QLatin1Char('\n')).trimmed();
+        }
         body.clear();
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -53,8 +55,9 @@ std::optional<HelpDocument> HelpDocument::parse(const QByteArray& data)
 const HelpTopic* HelpDocument::topic(int number) const
 {
     for (const HelpTopic& t : m_topics) {
-        if (t.number == number)
+        if (t.number == number) {
             return &t;
+        }
     }
     return nullptr;
 }

@@ -51,8 +51,9 @@ void HelpTopicBrowser::setDocument(HelpDocument document)
 int HelpTopicBrowser::currentTopic() const
 {
     const QUrl url = source();
-    if (url.scheme() != QLatin1String(HelpDocument::linkScheme))
+    if (url.scheme() != QLatin1String(HelpDocument::linkScheme)) {
         return -1;
+    }
     bool ok = false;
     const int number = url.path().toInt(&ok);
     return ok ? number : -1;
@@ -63,18 +64,21 @@ void HelpTopicBrowser::showTopic(int number)
     const QUrl url = topicUrl(number);
     // The document may have been read again since the topic was shown, so
     // the same address is loaded afresh rather than left as it was.
-    if (source() == url)
+    if (source() == url) {
         reload();
-    else
+    } else {
         setSource(url, QTextDocument::HtmlResource);
+    }
 }
 
 QVariant HelpTopicBrowser::loadResource(int type, const QUrl& name)
 {
-    if (name.scheme() != QLatin1String(HelpDocument::linkScheme))
+    if (name.scheme() != QLatin1String(HelpDocument::linkScheme)) {
         return {};
-    if (type != QTextDocument::HtmlResource)
+    }
+    if (type != QTextDocument::HtmlResource) {
         return {};
+    }
     bool ok = false;
     const int number = name.path().toInt(&ok);
     const HelpTopic* topic = ok ? m_document.topic(number) : nullptr;
@@ -115,8 +119,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void HelpWindow::setDocument(HelpDocument document)
 {
-    if (!document.title().isEmpty())
+    if (!document.title().isEmpty()) {
         setWindowTitle(document.title());
+    }
     m_browser->setDocument(std::move(document));
 }
 
@@ -127,8 +132,9 @@ void HelpWindow::showTopic(int number)
 
 void HelpWindow::showContents()
 {
-    if (const HelpTopic* contents = m_browser->helpDocument().contents())
+    if (const HelpTopic* contents = m_browser->helpDocument().contents()) {
         m_browser->showTopic(contents->number);
+    }
 }
 
 HelpViewer::HelpViewer(HelpFile file, QObject* parent) : QObject(parent), m_file(std::move(file)) {}
@@ -176,8 +182,9 @@ void HelpViewer::reportMissingTopic(QWidget* owner, int number) const
 bool HelpViewer::show(QWidget* owner, HelpCommand command, int number)
 {
     std::optional<HelpDocument> document = readDocument(owner);
-    if (!document)
+    if (!document) {
         return false;
+    }
     const HelpTopic* topic =
         command == HelpCommand::Contents ? document->contents() : document->topic(number);
     if (!topic) {
@@ -195,8 +202,9 @@ bool HelpViewer::show(QWidget* owner, HelpCommand command, int number)
             m_window->move(ownerFrame.topRight() + QPoint(16, 0));
             if (QScreen* screen = owner->screen()) {
                 const QRect available = screen->availableGeometry();
-                if (!available.contains(m_window->frameGeometry()))
+                if (!available.contains(m_window->frameGeometry())) {
                     m_window->move(available.center() - m_window->rect().center());
+                }
             }
         }
     }
@@ -218,17 +226,20 @@ void HelpViewer::keepUsableOver(QWidget* modal)
     // no parent, so it neither closes with the dialog nor becomes modal.
     m_window->winId();
     QWindow* handle = m_window->windowHandle();
-    if (!handle)
+    if (!handle) {
         return;
+    }
     QWindow* modalHandle = modal ? modal->window()->windowHandle() : nullptr;
-    if (handle->transientParent() != modalHandle)
+    if (handle->transientParent() != modalHandle) {
         handle->setTransientParent(modalHandle);
+    }
 }
 
 void HelpViewer::assignContext(QWidget* control, int number)
 {
-    if (!control)
+    if (!control) {
         return;
+    }
     control->setProperty(contextProperty, number);
     control->removeEventFilter(this);
     control->installEventFilter(this);
@@ -242,20 +253,24 @@ int HelpViewer::contextOf(const QWidget* control)
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::QueryWhatsThis && event->type() != QEvent::WhatsThis)
+    if (event->type() != QEvent::QueryWhatsThis && event->type() != QEvent::WhatsThis) {
         return QObject::eventFilter(watched, event);
+    }
     auto* control = qobject_cast<QWidget*>(watched);
     const int number = contextOf(control);
-    if (!control || number == 0)
+    if (!control || number == 0) {
         return QObject::eventFilter(watched, event);
+    }
     event->accept();
-    if (event->type() == QEvent::QueryWhatsThis)
+    if (event->type() == QEvent::QueryWhatsThis) {
         return true;
+    }
 
     const QPoint at = static_cast<QHelpEvent*>(event)->globalPos();
     std::optional<HelpDocument> document = readDocument(control);
-    if (!document)
+    if (!document) {
         return true;
+    }
     const HelpTopic* topic = document->topic(number);
     if (!topic) {
         reportMissingTopic(control, number);

@@ -64,8 +64,9 @@ HostPickers desktopHostPickers()
             owner, QCoreApplication::translate("MachineChooserDialog", "Attach"),
             QCoreApplication::translate("MachineChooserDialog", "Name of the machine:"),
             QLineEdit::Normal, suggested, &ok);
-        if (!ok)
+        if (!ok) {
             return std::nullopt;
+        }
         return name.trimmed();
     };
     return pickers;
@@ -109,8 +110,9 @@ MachineChooserDialog::MachineChooserDialog(const QString& shownMachineFolder,
     m_detach->setObjectName(QStringLiteral("BtnDetach"));
     m_detach->setToolTip(QCoreApplication::translate(
         "MachineChooserDialog", "Forget the machine; nothing on its disk is touched"));
-    for (QPushButton* button : {m_attachDrive, m_attachImage, m_detach})
+    for (QPushButton* button : {m_attachDrive, m_attachImage, m_detach}) {
         button->setAutoDefault(false);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
@@ -237,8 +239,9 @@ void MachineChooserDialog::fill(const std::optional<QString>& select)
 QStringList MachineChooserDialog::listedNames() const
 {
     QStringList names;
-    for (int row = 0; row < m_list->count(); ++row)
+    for (int row = 0; row < m_list->count(); ++row) {
         names << m_list->item(row)->data(nameRole).toString();
+    }
     return names;
 }
 
@@ -269,21 +272,25 @@ void MachineChooserDialog::updateButtons()
 
 void MachineChooserDialog::attachDrive()
 {
-    if (!m_pickers.folder)
+    if (!m_pickers.folder) {
         return;
+    }
     const QString path = m_pickers.folder(this);
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         attach(path);
+    }
 }
 
 void MachineChooserDialog::attachImage()
 {
-    if (!m_pickers.image)
+    if (!m_pickers.image) {
         return;
+    }
     const QString path =
         m_pickers.image(this, core::translated("MachineChooserDialog", imageFilter));
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         attach(path);
+    }
 }
 
 void MachineChooserDialog::attach(const QString& path)
@@ -293,11 +300,13 @@ void MachineChooserDialog::attach(const QString& path)
     QString name;
     if (m_pickers.name) {
         const std::optional<QString> given = m_pickers.name(this, suggested);
-        if (!given)
+        if (!given) {
             return;
+        }
         // The name the attachment would make itself is left to it.
-        if (*given != suggested)
+        if (*given != suggested) {
             name = *given;
+        }
     }
     platform::Result<QString> attached = [&] {
         BusyPointer busy;
@@ -318,8 +327,9 @@ void MachineChooserDialog::attach(const QString& path)
 void MachineChooserDialog::detachSelected()
 {
     const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
+    if (!item) {
         return;
+    }
     const QString name = item->data(nameRole).toString();
     if (!item->data(attachedRole).toBool()) {
         return;
@@ -344,8 +354,9 @@ void MachineChooserDialog::detachSelected()
             "touched: its logos and every other file stay as they are, and it can be "
             "attached again at any time.")
             .arg(name, disk);
-    if (m_prompter.ask(question, title(), core::DefaultButton::No) != core::Answer::Yes)
+    if (m_prompter.ask(question, title(), core::DefaultButton::No) != core::Answer::Yes) {
         return;
+    }
     const platform::Result<QString> forgotten = platform::forgetMachine(name);
     if (!forgotten) {
         m_prompter.warn(
@@ -359,11 +370,13 @@ void MachineChooserDialog::detachSelected()
 void MachineChooserDialog::accept()
 {
     const QListWidgetItem* item = m_list->currentItem();
-    if (!item)
+    if (!item) {
         return;
+    }
     m_chosen.reset();
-    if (!platform::isSameMachineFolder(item->data(folderRole).toString(), m_shownFolder))
+    if (!platform::isSameMachineFolder(item->data(folderRole).toString(), m_shownFolder)) {
         m_chosen = item->data(nameRole).toString();
+    }
     QDialog::accept();
 }
 

@@ -140,8 +140,9 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
     case core::PictureAction::Paint: {
         const QString commandLine = program.windowsFolder + QStringLiteral("pbrush.exe ") +
                                     core::shortPath(program, picture);
-        if (!platform::startCommandLine(program.machine, m_starter, commandLine))
+        if (!platform::startCommandLine(program.machine, m_starter, commandLine)) {
             m_prompter.warn(core::translated("PictureActionRunner", cannotFindPaintText));
+        }
         return;
     }
     case core::PictureAction::CustomProgram: {
@@ -155,8 +156,9 @@ void PictureActionRunner::runAction(core::PictureAction action, QWidget* owner)
         } else if (m_prompter.ask(core::translated("PictureActionRunner", noCustomProgramQuestion),
                                   core::programTitle,
                                   core::DefaultButton::Yes) == core::Answer::Yes) {
-            if (m_openPreferences)
+            if (m_openPreferences) {
                 m_openPreferences(owner);
+            }
         }
         return;
     }

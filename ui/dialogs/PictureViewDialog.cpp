@@ -53,8 +53,9 @@ void PictureViewDialog::showEvent(QShowEvent* event)
 {
     fitToPreview();
     if (QScreen* screen =
-            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
+    }
     QDialog::showEvent(event);
 }
 

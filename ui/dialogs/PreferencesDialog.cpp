@@ -108,8 +108,9 @@ void PreferencesDialog::buildControls()
     for (const char* tab : {QT_TRANSLATE_NOOP("PreferencesDialog", "General"),
                             QT_TRANSLATE_NOOP("PreferencesDialog", "Confirmations"),
                             QT_TRANSLATE_NOOP("PreferencesDialog", "Images"),
-                            QT_TRANSLATE_NOOP("PreferencesDialog", "StartUp settings")})
+                            QT_TRANSLATE_NOOP("PreferencesDialog", "StartUp settings")}) {
         m_tabs->addTab(new QWidget(m_tabs), tr(tab));
+    }
     m_layout->place(m_tabs, 120, 120, 4455, 2535, Sizing::Free);
     // The tab strip only chooses the page; the pages lie on the window
     // above it, so the tab keys move through the tabs alone.
@@ -247,8 +248,9 @@ void PreferencesDialog::buildControls()
     m_driveActions.push_back(first);
 
     m_layout->apply(4635, 3225);
-    for (QWidget* frame : m_pages)
+    for (QWidget* frame : m_pages) {
         frame->raise();
+    }
 
     // Where the desktop draws no question mark in the title bar, Shift+F1
     // starts "What's This?" the same way.
@@ -258,8 +260,9 @@ void PreferencesDialog::buildControls()
     connect(m_tabs, &QTabWidget::currentChanged, this, &PreferencesDialog::onTabChanged);
     connect(m_driveLabel, &ClickLabel::clicked, this, &PreferencesDialog::onDriveLabelClicked);
     // Typing a custom program's name or path chooses the custom program.
-    for (QLineEdit* edit : {m_customNameEdit, m_customProgramEdit})
+    for (QLineEdit* edit : {m_customNameEdit, m_customProgramEdit}) {
         connect(edit, &QLineEdit::textChanged, this, &PreferencesDialog::onCustomProgramEdited);
+    }
     onGotFocus(m_customNameEdit, [this] { onCustomNameFocused(); });
     onGotFocus(m_customProgramEdit, [this] { onCustomProgramFocused(); });
     onGotFocus(m_logoFolderEdit, [this] { onLogoFolderFocused(); });
@@ -270,8 +273,9 @@ void PreferencesDialog::buildControls()
     for (int index = 0; index < 3; ++index) {
         connect(m_startUpActionOptions[index], &QRadioButton::toggled, this,
                 [this, index](bool on) {
-                    if (on)
+                    if (on) {
                         onStartUpActionClicked(index);
+                    }
                 });
     }
     connect(m_startUpLogoBox, &QCheckBox::toggled, this, &PreferencesDialog::onStartUpLogoToggled);
@@ -281,8 +285,9 @@ void PreferencesDialog::buildControls()
 
 void PreferencesDialog::initialize()
 {
-    if (!m_context.help)
+    if (!m_context.help) {
         return;
+    }
     const QList<std::pair<QWidget*, int>> topics = {
         {m_showSplashBox, 33},           {m_startUpLogoBox, 32},
         {m_synchronizeBox, 34},          {m_driveLabel, 35},
@@ -294,8 +299,9 @@ void PreferencesDialog::initialize()
         {m_customProgramEdit, 44},       {m_browseProgramButton, 44},
         {m_startUpActionOptions[0], 54}, {m_startUpActionOptions[1], 55},
     };
-    for (const auto& [control, number] : topics)
+    for (const auto& [control, number] : topics) {
         setHelpContext(control, number, *m_context.help);
+    }
 }
 
 void PreferencesDialog::showEvent(QShowEvent* event)
@@ -319,8 +325,9 @@ void PreferencesDialog::activate()
     m_driveLabel->setText(settings.startUpDrive.left(1));
     m_startUpLogoBox->setChecked(m_context.state.bootLogoSwitch == 1);
     if (const int action = int(settings.defaultAction);
-        action >= 0 && action < m_clickOptions.size())
+        action >= 0 && action < m_clickOptions.size()) {
         m_clickOptions[action]->setChecked(true);
+    }
     m_customNameEdit->setText(settings.customProgramName);
     m_customProgramEdit->setText(settings.customProgramPath);
     fillDriveMenu();
@@ -330,8 +337,9 @@ void PreferencesDialog::activate()
     m_showSplashBox->setChecked(settings.showSplashScreen);
     install::initialStartUpAction(m_context.program, m_startUpChoice);
     if (m_startUpChoice.selectedOption && *m_startUpChoice.selectedOption >= 0 &&
-        *m_startUpChoice.selectedOption < m_startUpActionOptions.size())
+        *m_startUpChoice.selectedOption < m_startUpActionOptions.size()) {
         m_startUpActionOptions[*m_startUpChoice.selectedOption]->setChecked(true);
+    }
     m_logoFolderEdit->setText(settings.logoPath);
     m_synchronizeBox->setChecked(settings.synchronizeLogos);
     showToolAvailability();
@@ -351,15 +359,17 @@ void PreferencesDialog::showToolAvailability()
         QRadioButton* button = m_startUpActionOptions[option];
         button->setEnabled(tool.available);
         button->setToolTip(tool.reason);
-        if (!tool.available)
+        if (!tool.available) {
             reasons << tool.reason;
+        }
     }
     // Both tools are usually missing for the same reason; the label says it
     // once, and each option's tip names its own.
     if (reasons.size() == 2 && QString(reasons[1])
                                        .replace(QStringLiteral("Boot Shuffler"),
-                                                QStringLiteral("Boot Stepper")) == reasons[0])
+                                                QStringLiteral("Boot Stepper")) == reasons[0]) {
         reasons.removeLast();
+    }
     m_startUpUnavailableLabel->setText(reasons.join(u'\n'));
     m_startUpUnavailableLabel->setToolTip(reasons.join(u'\n'));
     m_startUpUnavailableLabel->setVisible(!reasons.isEmpty());
@@ -372,16 +382,18 @@ void PreferencesDialog::showToolAvailability()
 void PreferencesDialog::showSelectedPage()
 {
     const int selected = m_tabs->currentIndex();
-    for (int page = 0; page < m_tabs->count() && page < m_pages.size(); ++page)
+    for (int page = 0; page < m_tabs->count() && page < m_pages.size(); ++page) {
         m_pages[page]->setVisible(page == selected);
+    }
 }
 
 void PreferencesDialog::fillDriveMenu()
 {
     int count = 0;
     for (const platform::Drive& drive : m_context.program.machine.drives()) {
-        if (drive.type != platform::DriveType::Fixed)
+        if (drive.type != platform::DriveType::Fixed) {
             continue;
+        }
         ++count;
         QAction* item = m_driveMenu->addAction(QString(drive.letter.toUpper()));
         item->setObjectName(indexed("ItmDriveList", count));
@@ -400,21 +412,24 @@ void PreferencesDialog::onDriveLabelClicked()
 {
     // The menu opens at the pointer; opened from the keyboard, below the label.
     QPoint at = QCursor::pos();
-    if (!m_driveLabel->rect().contains(m_driveLabel->mapFromGlobal(at)))
+    if (!m_driveLabel->rect().contains(m_driveLabel->mapFromGlobal(at))) {
         at = m_driveLabel->mapToGlobal(m_driveLabel->rect().bottomLeft());
+    }
     m_driveMenu->exec(at);
 }
 
 void PreferencesDialog::onDriveTriggered(int index)
 {
-    if (index >= 0 && index < m_driveActions.size())
+    if (index >= 0 && index < m_driveActions.size()) {
         m_driveLabel->setText(m_driveActions[index]->text());
+    }
 }
 
 void PreferencesDialog::onCustomProgramEdited()
 {
-    if (!m_filling)
+    if (!m_filling) {
         m_clickOptions[2]->setChecked(true);
+    }
 }
 
 void PreferencesDialog::onCustomNameFocused()
@@ -436,8 +451,9 @@ QString PreferencesDialog::programNameFromTitle(const QString& fileTitle)
 {
     const qsizetype dot = fileTitle.size() - 4;
     if (dot > 0 && fileTitle.at(dot) == QLatin1Char('.') &&
-        !fileTitle.mid(dot + 1).contains(QLatin1Char('.')))
+        !fileTitle.mid(dot + 1).contains(QLatin1Char('.'))) {
         return fileTitle.left(dot);
+    }
     return fileTitle;
 }
 
@@ -445,8 +461,9 @@ void PreferencesDialog::onBrowseProgramClicked()
 {
     const OpenDialogChoice choice = showOpenDialog(
         this, m_context.program.machine, tr(programFilter), tr(programPickerTitle), QString());
-    if (choice.path.isEmpty())
+    if (choice.path.isEmpty()) {
         return;
+    }
     m_customProgramEdit->setText(choice.path);
     m_customNameEdit->setText(programNameFromTitle(choice.fileTitle));
 }
@@ -454,8 +471,9 @@ void PreferencesDialog::onBrowseProgramClicked()
 void PreferencesDialog::onBrowseFolderClicked()
 {
     const QString folder = browseForFolder(this, tr(folderPickerTitle), m_context.program.machine);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         m_logoFolderEdit->setText(folder);
+    }
 }
 
 void PreferencesDialog::onStartUpActionClicked(int index)
@@ -496,8 +514,9 @@ void PreferencesDialog::onOkClicked()
     settings.deleteInTheRecycleBin = m_recycleBox->isChecked();
     settings.confirmSetDelete = m_confirmDeleteBox->isChecked();
     settings.confirmKindChange = m_confirmKindChangeBox->isChecked();
-    if (m_doubleClickCombo->currentIndex() != m_shownDoubleClickIndex)
+    if (m_doubleClickCombo->currentIndex() != m_shownDoubleClickIndex) {
         settings.actionOnDoubleClick = core::DoubleClickAction(m_doubleClickCombo->currentIndex());
+    }
     settings.showSplashScreen = m_showSplashBox->isChecked();
     settings.synchronizeLogos = m_synchronizeBox->isChecked();
     settings.startUpDrive = m_driveLabel->text() + QStringLiteral(":\\");

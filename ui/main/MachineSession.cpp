@@ -29,8 +29,9 @@ MachineSession::~MachineSession()
 
 void MachineSession::wire(MainWindow& window)
 {
-    if (m_prepare)
+    if (m_prepare) {
         m_prepare(window);
+    }
     // The choice is made inside the window's own command; the window is
     // replaced once that command has returned.
     window.setMachineSwitch([this](const QString& name) {
@@ -43,8 +44,9 @@ bool MachineSession::start(const QString& machineOption, QString& error,
                            const StartOptions& options)
 {
     m_opened = m_opener(machineOption, error);
-    if (!m_opened)
+    if (!m_opened) {
         return false;
+    }
     StartOptions withWiring = options;
     withWiring.windowMade = [this](MainWindow& window) { wire(window); };
     m_window = startProgram(m_opened->program(), m_starter, m_trash, withWiring);
@@ -62,10 +64,11 @@ bool MachineSession::switchTo(const QString& machineName)
     // machine that cannot be opened leaves the window as it was.
     std::unique_ptr<OpenedProgram> next = m_opener(option, error);
     if (!next) {
-        if (m_window)
+        if (m_window) {
             m_window->prompter().warn(QCoreApplication::translate(
                                           "MachineSession", "The machine could not be opened:\n%1")
                                           .arg(error));
+        }
         return false;
     }
     QPoint position;
@@ -84,8 +87,9 @@ bool MachineSession::switchTo(const QString& machineName)
                 std::any_of(staying.cbegin(), staying.cend(), [&](const platform::Drive& other) {
                     return other.image == drive.image;
                 });
-            if (drive.onImage() && !shared)
+            if (drive.onImage() && !shared) {
                 platform::stopExport(drive.image);
+            }
         }
     }
     m_opened = std::move(next);
@@ -94,12 +98,13 @@ bool MachineSession::switchTo(const QString& machineName)
     m_window->initialize();
     m_window->move(position);
     m_window->show();
-    if (const platform::Status remembered = platform::rememberMachine(machineName); !remembered)
+    if (const platform::Status remembered = platform::rememberMachine(machineName); !remembered) {
         m_window->prompter().warn(
             QCoreApplication::translate(
                 "MachineSession", "The choice of this machine could not be remembered for the next "
                                   "start:\n%1")
                 .arg(remembered.message()));
+    }
     return true;
 }
 

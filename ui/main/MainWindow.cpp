@@ -162,8 +162,9 @@ static_assert(MainWindowTools::inToolOrder(), "one row for each tool, in the ord
 QStringList toolNames()
 {
     QStringList names;
-    for (const MainWindowTools::Row& row : MainWindowTools::rows)
+    for (const MainWindowTools::Row& row : MainWindowTools::rows) {
         names << QString::fromLatin1(row.name);
+    }
     return names;
 }
 
@@ -218,11 +219,13 @@ MainWindow::MainWindow(core::Program& program, platform::ProgramStarter& starter
     setMachineChooser([this](QWidget* owner) {
         MachineChooserDialog chooser(m_program.machine.folder(), m_prompter, owner);
         core::Prompter::ParentWindowScope overChooser(m_prompter, &chooser);
-        if (chooser.exec() != QDialog::Accepted)
+        if (chooser.exec() != QDialog::Accepted) {
             return;
+        }
         if (const std::optional<QString> chosen = chooser.chosenMachine();
-            chosen && m_switchMachine)
+            chosen && m_switchMachine) {
             m_switchMachine(*chosen);
+        }
     });
 
     buildTools();
@@ -293,8 +296,9 @@ void MainWindow::buildTools()
     auto band = [this](const QString& name, const QString& caption, const auto& toolList) {
         QMenu* menu = m_menuBar->addMenu(caption);
         menu->setObjectName(name);
-        for (Tool which : toolList)
+        for (Tool which : toolList) {
             menu->addAction(tool(which));
+        }
         return menu;
     };
     m_logoMenu = band(QStringLiteral("LogoBand"), tr("&Logo"), MainWindowTools::logoBand);
@@ -314,8 +318,9 @@ void MainWindow::buildTools()
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (Tool which : MainWindowTools::toolBar)
+    for (Tool which : MainWindowTools::toolBar) {
         m_toolBar->addAction(tool(which));
+    }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
 
@@ -403,13 +408,15 @@ void MainWindow::buildControls()
     // never less than its lowest control needs).
     const int bars = m_menuBar->sizeHint().height() + m_toolBar->sizeHint().height();
     client->setFixedHeight(std::max(m_layout->y(5985) - bars, m_layout->y(4800 + 375)));
-    for (PictureBox* box : m_previews)
+    for (PictureBox* box : m_previews) {
         box->syncDrawingSize();
+    }
     m_installer.setPreviewBoxes(
         {&m_previews[0]->canvas(), &m_previews[1]->canvas(), &m_previews[2]->canvas()});
     m_countLabel->clear();
-    for (QLabel* label : m_previewTags)
+    for (QLabel* label : m_previewTags) {
         label->clear();
+    }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -447,12 +454,14 @@ void MainWindow::showLabels()
     show(m_countLabel, list.countLabel());
     // The design fits " 9999 logo sets"; a larger library's count takes
     // more room to the right, which is free, and is never cut short.
-    if (const int needed = m_countLabel->sizeHint().width(); needed > m_countLabel->width())
+    if (const int needed = m_countLabel->sizeHint().width(); needed > m_countLabel->width()) {
         m_countLabel->resize(needed, m_countLabel->height());
+    }
     // A set's name is shown as it is; only the stand-in for none is a text.
     library::Label defaultSet = list.defaultSetLabel();
-    if (defaultSet.caption == core::unknownDefaultSet)
+    if (defaultSet.caption == core::unknownDefaultSet) {
         defaultSet.caption = core::translated("Settings", defaultSet.caption);
+    }
     show(m_defaultSetLabel, defaultSet);
     library::Label kind = list.kindLabel();
     kind.caption = core::translated("Library", kind.caption);
@@ -487,17 +496,20 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::endSession()
 {
-    if (m_ended)
+    if (m_ended) {
         return;
+    }
     finishForSwitch();
-    if (m_endProgram)
+    if (m_endProgram) {
         m_endProgram();
+    }
 }
 
 void MainWindow::finishForSwitch()
 {
-    if (m_ended)
+    if (m_ended) {
         return;
+    }
     m_ended = true;
     m_installer.finishSession();
 }
@@ -505,17 +517,20 @@ void MainWindow::finishForSwitch()
 void MainWindow::onRenameTriggered()
 {
     // F2 in the name's editor belongs to the editor.
-    if (m_setListView->isEditing())
+    if (m_setListView->isEditing()) {
         return;
+    }
     m_edit = m_library.beginRename();
-    if (m_edit)
+    if (m_edit) {
         m_setListView->editRow(m_edit->row);
+    }
 }
 
 void MainWindow::startPendingRename(int row, const QString& newText)
 {
-    if (!m_edit || m_edit->row != row)
+    if (!m_edit || m_edit->row != row) {
         return;
+    }
     const library::LabelEdit edit = *m_edit;
     m_edit.reset();
     m_library.finishRename(edit, newText);
@@ -542,8 +557,9 @@ void MainWindow::onBrowserTimerTimeout()
     // shown until the browser is up, and the normal one once it closes.
     {
         BusyPointer busy;
-        if (m_openBrowser)
+        if (m_openBrowser) {
             m_openBrowser(this);
+        }
     }
     m_browserTimer->stop();
 }
@@ -552,8 +568,9 @@ void MainWindow::onExploreTriggered()
 {
     QString folder = m_program.settings.logoPath;
     const std::optional<QString> name = m_library.selectedName();
-    if (tool(Tool::Delete)->isEnabled() && name)
+    if (tool(Tool::Delete)->isEnabled() && name) {
         folder += *name;
+    }
     (void)platform::openFolder(m_program.machine, m_starter, folder);
 }
 
@@ -561,8 +578,9 @@ void MainWindow::onRefreshTriggered()
 {
     // F5 in the name's editor belongs to the editor, which a reload would
     // close under it.
-    if (m_setListView->isEditing())
+    if (m_setListView->isEditing()) {
         return;
+    }
     m_library.reload();
 }
 
@@ -580,14 +598,16 @@ void MainWindow::onRandomTriggered()
 
 void MainWindow::onPreferencesTriggered()
 {
-    if (m_openPreferences)
+    if (m_openPreferences) {
         m_openPreferences(this);
+    }
 }
 
 void MainWindow::onMachineTriggered()
 {
-    if (m_openMachineChooser)
+    if (m_openMachineChooser) {
         m_openMachineChooser(this);
+    }
 }
 
 void MainWindow::onStartWindowsTriggered()
@@ -669,8 +689,9 @@ void MainWindow::rebuildSetList()
 void MainWindow::applySetCommandRule()
 {
     const bool enabled = m_library.setCommandsEnabled();
-    for (Tool which : {Tool::Rename, Tool::Delete, Tool::SetDefault})
+    for (Tool which : {Tool::Rename, Tool::Delete, Tool::SetDefault}) {
         tool(which)->setEnabled(enabled);
+    }
 }
 
 void MainWindow::onSetListPressed(Qt::MouseButton button, QPoint position)
@@ -687,58 +708,68 @@ void MainWindow::onSetListReleased(Qt::MouseButton button, QPoint position)
     // them already.
     if (button == Qt::LeftButton && !m_previewsDrawnSincePress) {
         const std::optional<int> row = m_setListView->rowAt(position);
-        if (row && row == m_library.selectedRow())
+        if (row && row == m_library.selectedRow()) {
             showPreviews();
+        }
     }
     applySetCommandRule();
-    if (button == Qt::RightButton)
+    if (button == Qt::RightButton) {
         m_logoMenu->popup(m_setListView->mapToGlobal(position));
+    }
 }
 
 void MainWindow::onSetListDoubleClicked()
 {
-    if (!m_setListView->rowAt(m_lastMouseDown))
+    if (!m_setListView->rowAt(m_lastMouseDown)) {
         return;
-    if (m_program.settings.actionOnDoubleClick == core::DoubleClickAction::Install)
+    }
+    if (m_program.settings.actionOnDoubleClick == core::DoubleClickAction::Install) {
         onSetDefaultTriggered();
-    else
+    } else {
         onLogoManagerTriggered();
+    }
 }
 
 void MainWindow::onFilesDropped(const QStringList& hostPaths)
 {
     QStringList drivePaths;
     for (const QString& hostPath : hostPaths) {
-        if (const std::optional<QString> drivePath = m_program.machine.drivePath(hostPath))
+        if (const std::optional<QString> drivePath = m_program.machine.drivePath(hostPath)) {
             drivePaths << *drivePath;
+        }
     }
     m_library.importFolders(drivePaths);
 }
 
 bool MainWindow::choosePreviewPicture(int index)
 {
-    if (index < 0 || index > 2 || m_previews[index]->isEmpty())
+    if (index < 0 || index > 2 || m_previews[index]->isEmpty()) {
         return false;
+    }
     m_program.currentPicturePath = m_previews[index]->tag();
     return true;
 }
 
 void MainWindow::onPreviewReleased(int index, Qt::MouseButton button, Qt::MouseButtons stillHeld)
 {
-    if (!choosePreviewPicture(index))
+    if (!choosePreviewPicture(index)) {
         return;
-    if (stillHeld != Qt::NoButton)
+    }
+    if (stillHeld != Qt::NoButton) {
         return;
-    if (button == Qt::RightButton)
+    }
+    if (button == Qt::RightButton) {
         m_pictureActionRunner->showOpenWith(this, {m_bootPreviewAction});
-    else if (button == Qt::LeftButton)
+    } else if (button == Qt::LeftButton) {
         m_pictureActionRunner->runDefaultAction(this);
+    }
 }
 
 void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
 {
-    if (!choosePreviewPicture(index))
+    if (!choosePreviewPicture(index)) {
         return;
+    }
     // The right click's pop-up, with the same window commands, at the box.
     addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
     m_pictureActionRunner->popup(this, globalPosition);
@@ -793,10 +824,11 @@ void MainWindow::showPreviews()
 
 void MainWindow::setBusy(bool busy)
 {
-    if (busy)
+    if (busy) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
         QGuiApplication::restoreOverrideCursor();
+    }
 }
 
 void MainWindow::setCurrentSettingTools(install::ToolState state)

@@ -41,11 +41,13 @@ void ImageListDelegate::initStyleOption(QStyleOptionViewItem* option,
 QSize ImageListDelegate::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const
 {
-    if (m_size.isValid() && m_font == option.font)
+    if (m_size.isValid() && m_font == option.font) {
         return m_size;
+    }
     const QAbstractItemModel* model = index.model();
-    if (!model)
+    if (!model) {
         return QStyledItemDelegate::sizeHint(option, index);
+    }
     // Shaping every name of a large library to find the widest would take
     // longer than the rest of the window's start. The names with the most
     // characters are measured by the view's font; a shorter name that is
@@ -153,8 +155,9 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
         connect(model, &QAbstractItemModel::rowsRemoved, delegate,
                 [delegate] { delegate->invalidate(); });
         connect(model, &QAbstractItemModel::dataChanged, view, [delegate, view] {
-            if (delegate->invalidate())
+            if (delegate->invalidate()) {
                 view->doItemsLayout();
+            }
         });
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setIconSize(QSize(16, 16));
@@ -179,8 +182,9 @@ SetListView::SetListView(library::LogoLibrary& library, QWidget* parent)
     // The item an operation selects is brought into view, in the mode shown.
     connect(m_selection, &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid())
+                if (current.isValid()) {
                     currentView()->scrollTo(current);
+                }
             });
 }
 
@@ -190,10 +194,12 @@ void SetListView::setMode(ListViewMode mode)
     m_mode = mode;
     m_stack->setCurrentWidget(currentView());
     setFocusProxy(currentView());
-    if (const QModelIndex current = m_selection->currentIndex(); current.isValid())
+    if (const QModelIndex current = m_selection->currentIndex(); current.isValid()) {
         currentView()->scrollTo(current);
-    if (hadFocus)
+    }
+    if (hadFocus) {
         currentView()->setFocus();
+    }
 }
 
 QAbstractItemView* SetListView::currentView() const
@@ -216,16 +222,18 @@ std::optional<int> SetListView::rowAt(QPoint position) const
 {
     QAbstractItemView* view = currentView();
     const QModelIndex index = view->indexAt(view->viewport()->mapFrom(this, position));
-    if (!index.isValid())
+    if (!index.isValid()) {
         return std::nullopt;
+    }
     return index.row();
 }
 
 void SetListView::editRow(int row)
 {
     const QModelIndex index = m_library.model().index(row, 0);
-    if (!index.isValid())
+    if (!index.isValid()) {
         return;
+    }
     QAbstractItemView* view = currentView();
     view->scrollTo(index);
     view->setFocus();
@@ -256,8 +264,9 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             const QPoint position = view->viewport()->mapTo(this, mouse->position().toPoint());
             // A press on empty space takes the mark off the selected item, as
             // the set commands expect; the item stays the selected one.
-            if (!view->indexAt(mouse->position().toPoint()).isValid())
+            if (!view->indexAt(mouse->position().toPoint()).isValid()) {
                 m_selection->clearSelection();
+            }
             Q_EMIT mousePressed(mouse->button(), position);
             if (event->type() == QEvent::MouseButtonDblClick) {
                 // Qt gives the second press as this event; the list's own
@@ -305,8 +314,9 @@ bool SetListView::eventFilter(QObject* watched, QEvent* event)
             }
             QStringList paths;
             for (const QUrl& url : drop->mimeData()->urls()) {
-                if (url.isLocalFile())
+                if (url.isLocalFile()) {
                     paths << url.toLocalFile();
+                }
             }
             drop->setDropAction(Qt::CopyAction);
             drop->accept();

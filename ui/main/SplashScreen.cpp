@@ -49,8 +49,9 @@ void SplashScreen::repaintNow()
 
 void SplashScreen::holdFor(qint64 milliseconds)
 {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0) {
         return;
+    }
     QEventLoop wait;
     QTimer::singleShot(std::chrono::milliseconds(milliseconds), &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
@@ -59,16 +60,18 @@ void SplashScreen::holdFor(qint64 milliseconds)
 void SplashScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
         painter.fillRect(rect(), Qt::black);
-    else
+    } else {
         painter.drawImage(0, 0, m_picture);
+    }
 }
 
 void SplashScreen::showEvent(QShowEvent* event)
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
+    }
     QWidget::showEvent(event);
 }
 

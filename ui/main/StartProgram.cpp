@@ -18,14 +18,16 @@ std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::Progr
         splash = std::make_unique<SplashScreen>();
         splash->show();
         splash->repaintNow();
-        if (options.splashShown)
+        if (options.splashShown) {
             options.splashShown(*splash);
+        }
         timing.start();
     }
 
     auto window = std::make_unique<MainWindow>(program, starter, trash);
-    if (options.windowMade)
+    if (options.windowMade) {
         options.windowMade(*window);
+    }
     // The window appears with its list; the default set's previews are
     // drawn right after its first paint.
     window->holdPreviewsUntilShown();
@@ -34,10 +36,11 @@ std::unique_ptr<MainWindow> startProgram(core::Program& program, platform::Progr
     if (splash) {
         const qint64 remaining = timing.remainingWait();
         if (remaining > 0) {
-            if (options.wait)
+            if (options.wait) {
                 options.wait(remaining);
-            else
+            } else {
                 splash->holdFor(remaining);
+            }
         }
         splash->close();
         splash.reset();
