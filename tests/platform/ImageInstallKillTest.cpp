@@ -59,7 +59,12 @@ int lostClusters(const QString& report)
             line.contains(QLatin1String("Leaving filesystem unchanged")) ||
             line.contains(QLatin1String("Free cluster summary")) ||
             line.trimmed().startsWith(QLatin1String("Auto-correcting")) ||
-            line.contains(QLatin1String("Perform changes")))
+            line.contains(QLatin1String("Perform changes")) ||
+            // A kill between mtools' writes of the two FAT copies leaves the
+            // second one behind the first; DOS, Windows and fsck.fat all go
+            // by the first.
+            line.contains(QLatin1String("FATs differ but appear to be intact")) ||
+            line.contains(QLatin1String("Using first FAT")))
             continue;
         if (const auto match = reclaimed.match(line); match.hasMatch()) {
             lost += match.captured(1).toInt();
