@@ -36,13 +36,16 @@ int foldedCompare(const QString& a, const QString& b)
     for (qsizetype at = 0; at < common; ++at) {
         const char16_t l = left[at].unicode();
         const char16_t r = right[at].unicode();
-        if (l == r)
+        if (l == r) {
             continue;
-        if (l >= 128 || r >= 128)
+        }
+        if (l >= 128 || r >= 128) {
             return QString::compare(a, b, Qt::CaseInsensitive);
+        }
         const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : int(c); };
-        if (lower(l) != lower(r))
+        if (lower(l) != lower(r)) {
             return lower(l) - lower(r);
+        }
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
