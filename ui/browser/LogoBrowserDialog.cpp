@@ -435,15 +435,23 @@ void LogoBrowserDialog::onFilePressed(const QModelIndex& index)
     }
 }
 
-void LogoBrowserDialog::onFileDoubleClicked()
+std::optional<int> LogoBrowserDialog::openCurrentEntry()
 {
     const std::optional<int> row = currentRow();
     if (!row) {
-        return;
+        return std::nullopt;
     }
     compose::PictureFolderModel& files = m_model->files();
     if (files.open(*row) == compose::Opened::Folder) {
         m_pathLabel->setText(files.folderCaption(compose::CaptionForm::Shortened));
+        return std::nullopt;
+    }
+    return row;
+}
+
+void LogoBrowserDialog::onFileDoubleClicked()
+{
+    if (!openCurrentEntry()) {
         return;
     }
     if (!m_pictureBox->isEmpty()) {
@@ -453,13 +461,8 @@ void LogoBrowserDialog::onFileDoubleClicked()
 
 void LogoBrowserDialog::onFileEntered()
 {
-    const std::optional<int> row = currentRow();
+    const std::optional<int> row = openCurrentEntry();
     if (!row) {
-        return;
-    }
-    compose::PictureFolderModel& files = m_model->files();
-    if (files.open(*row) == compose::Opened::Folder) {
-        m_pathLabel->setText(files.folderCaption(compose::CaptionForm::Shortened));
         return;
     }
     m_model->previewEntry(*row);

@@ -126,6 +126,9 @@ private:
     // A new folder is shown from its top, ".." first.
     void onFolderFilled();
     std::optional<int> currentRow() const;
+    // Opens the current entry when it is a folder (nothing is left to do
+    // then); otherwise gives the row of the picture.
+    std::optional<int> openCurrentEntry();
     // The picture a drop from a file manager carries, as a drive path.
     std::optional<QString> droppedPicture(const QMimeData& data) const;
     void runPictureAction(const QString& path, Qt::MouseButton button);
