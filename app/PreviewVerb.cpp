@@ -98,8 +98,11 @@ int writeFrames(VerbContext& context, const pictures::BootScreen& screen,
     }
     for (int step = 0; step < request.frames; ++step) {
         const QString name = QStringLiteral("frame-%1.png").arg(step, 4, 10, QLatin1Char('0'));
-        const QImage frame = screen.frameAt(step);
-        if (frame.isNull() || !frame.save(out.filePath(name), "PNG")) {
+        const QByteArray png =
+            pictures::encodeAnimatedPng({screen.frameAt(step)}, pictures::bootStepMilliseconds);
+        QSaveFile file(out.filePath(name));
+        if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() ||
+            !file.commit()) {
             context.err << "vistamond: cannot write " << out.filePath(name) << "\n";
             return 1;
         }
@@ -115,7 +118,7 @@ int writeFrames(VerbContext& context, const pictures::BootScreen& screen,
 int writeAnimation(VerbContext& context, const pictures::BootScreen& screen,
                    const PreviewRequest& request)
 {
-    const QList<QImage> frames = pictures::bootAnimationFrames(screen);
+    const QList<pictures::imaging::RgbBlock> frames = pictures::bootAnimationFrames(screen);
     const QByteArray png = pictures::encodeAnimatedPng(frames, pictures::bootStepMilliseconds);
     QSaveFile file(request.animation);
     if (png.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(png) != png.size() ||

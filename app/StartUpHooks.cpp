@@ -8,10 +8,12 @@
 #include "core/Settings.h"
 #include "core/SettingsRegistry.h"
 #include "library/ShellCopy.h"
-#include "pictures/DemoLogos.h"
 #include "platform/FileOps.h"
 #include "platform/MachineLock.h"
 #include "resources/Resources.h"
+#ifndef VISTAMOND_WINDOWLESS
+#include "pictures/drawing/DemoLogos.h"
+#endif
 
 namespace vistamond::app {
 
@@ -19,7 +21,18 @@ platform::Status demoMachineCreated(core::Program& program)
 {
     // The start-up shortcuts a setup leaves in the program folder are made
     // with the demo machine itself, as shell links to the sibling tools.
+#ifdef VISTAMOND_WINDOWLESS
+    // The logos are drawn with Qt Gui, which the verbs' part does not load:
+    // it hands a start that makes the demo machine to the windows' part
+    // (app/main.cpp). Only a folder removed between that look and the start
+    // comes here.
+    Q_UNUSED(program);
+    return platform::Status::failure(
+        platform::FileError::PathNotFound,
+        QStringLiteral("the machine folder was removed while the program started; start it again"));
+#else
     return pictures::writeDemoLogos(program.machine);
+#endif
 }
 
 platform::Status ensureHelpDocument(core::Program& program)

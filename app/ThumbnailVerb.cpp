@@ -5,10 +5,9 @@
 // as the PC shows it at boot, its width doubled, on a 4:3 screen SIZE pixels
 // wide. It opens no machine and writes nothing but OUT.
 #include "app/Verb.h"
+#include "pictures/AnimatedPng.h"
 #include "pictures/BootScreen.h"
 
-#include <QImage>
-#include <QImageWriter>
 #include <QSaveFile>
 
 namespace vistamond::app {
@@ -44,15 +43,17 @@ int thumbnailVerb(VerbContext& context)
     }
     // The thumbnailer's size is the larger side; the screen is 4:3.
     const QSize size(width, std::max(1, width * 3 / 4));
-    const QImage picture = screen.frameAt(0, size).convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) {
-        context.err << "vistamond: cannot write " << out << ": " << file.errorString() << "\n";
+    // A single frame is a plain PNG.
+    const QByteArray png =
+        pictures::encodeAnimatedPng({screen.frameAt(0, size)}, pictures::bootStepMilliseconds);
+    if (png.isEmpty()) {
+        context.err << "vistamond: cannot make a thumbnail of " << in
+                    << ": there is not enough memory for the picture\n";
         return 1;
     }
-    QImageWriter writer(&file, "PNG");
-    if (!writer.write(picture) || !file.commit()) {
-        context.err << "vistamond: cannot write " << out << ": " << writer.errorString() << "\n";
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        context.err << "vistamond: cannot write " << out << ": " << file.errorString() << "\n";
         return 1;
     }
     return 0;

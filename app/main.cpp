@@ -15,6 +15,8 @@
 #include "core/StartUp.h"
 #include "platform/Machine.h"
 
+#include <QFileInfo>
+
 #ifndef VISTAMOND_WINDOWLESS
 #include "app/MainWindowStart.h"
 
@@ -99,6 +101,18 @@ QStringList wordsOf(int argc, char** argv)
 }
 
 #ifdef VISTAMOND_WINDOWLESS
+// Whether the start would make the demo machine: its logos are drawn with
+// Qt Gui, so the windows' part runs that command line.
+bool startMakesDemoMachine(const app::CommandLine& commandLine)
+{
+    const app::Verb* verb = app::findVerb(commandLine.verb);
+    if (!verb || verb->startUp == app::StartUp::Host) {
+        return false;
+    }
+    const QString folder = platform::Machine::chooseMachineFolder(commandLine.machineOption);
+    return !folder.isEmpty() && !QFileInfo::exists(folder);
+}
+
 // The windows' part, beside this one.
 int runWindowsPart(int argc, char** argv)
 {
@@ -131,7 +145,8 @@ extern "C" __attribute__((visibility("default"))) int vistamondMain(int argc, ch
         return 0;
     }
 #ifdef VISTAMOND_WINDOWLESS
-    if (commandLine.verb.isEmpty() || app::verbOpensWindow(commandLine)) {
+    if (commandLine.verb.isEmpty() || app::verbOpensWindow(commandLine) ||
+        startMakesDemoMachine(commandLine)) {
         return runWindowsPart(argc, argv);
     }
 #else

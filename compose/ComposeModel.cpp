@@ -383,7 +383,7 @@ void ComposeModel::checkPicture(const QString& path, const QString& fileName)
 
     const DrawnPicture drawn = drawPicture(m_program, path, m_sizes.preview);
     m_previewPicture = drawn.picture;
-    if (drawn.picture.isNull()) {
+    if (drawn.picture.isEmpty()) {
         m_imageInfoCaption = noLogoSelected;
         m_imageInfoColour = red;
         disablePicture();
@@ -496,7 +496,7 @@ void ComposeModel::chooseStartupMotion(pictures::LogoMotion motion)
     const pictures::LogoMotion before = m_startupMotion;
     m_startupMotion = motion;
     Slot& slot = m_slots[0];
-    if (!slot.picture.isNull() && !slot.source.isEmpty()) {
+    if (!slot.picture.isEmpty() && !slot.source.isEmpty()) {
         const QString file = slotFileFromSource(0);
         if (file.isEmpty()) {
             // What the slot writes and what the choice says stay together.
@@ -520,7 +520,7 @@ void ComposeModel::clearSlot(int index)
     if (index < 0 || index >= slotCount) {
         return;
     }
-    if (!m_slots[index].picture.isNull()) {
+    if (!m_slots[index].picture.isEmpty()) {
         m_slotsChanged = true;
     }
     updateButtons();

@@ -12,7 +12,6 @@
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -105,7 +104,7 @@ public:
 
     struct Slot {
         // What the slot's box shows; null when the slot is empty.
-        QImage picture;
+        pictures::imaging::RgbBlock picture;
         // The file written when the slot is saved; may be empty, and may name
         // a file that does not exist (a missing member of a loaded set).
         QString file;
@@ -143,7 +142,7 @@ public:
     bool imageUsable() const { return m_imageUsable; }
     const QStringList& temporaryFiles() const { return m_tempFiles; }
 
-    const QImage& previewPicture() const { return m_previewPicture; }
+    const pictures::imaging::RgbBlock& previewPicture() const { return m_previewPicture; }
     // The tag of the preview box: the path of the picture it shows.
     const QString& previewTag() const { return m_previewTag; }
     const QString& imageInfoCaption() const { return m_imageInfoCaption; }
@@ -280,7 +279,7 @@ private:
     bool m_imageUsable = false;
     QStringList m_tempFiles;
 
-    QImage m_previewPicture;
+    pictures::imaging::RgbBlock m_previewPicture;
     QString m_previewTag;
     QString m_imageInfoCaption = noLogoSelected;
     QColor m_imageInfoColour{255, 0, 0};

@@ -9,7 +9,6 @@
 #include "pictures/AnimatedLogo.h"
 #include "platform/FileError.h"
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -58,7 +57,7 @@ QString makeTempFile(core::Program& program);
 
 struct DrawnPicture {
     // Null when the file could not be drawn.
-    QImage picture;
+    pictures::imaging::RgbBlock picture;
     qint32 width = 0;
     qint32 height = 0;
     qint16 bits = 0;

@@ -62,15 +62,20 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
 
 // The frame's pixels as PNG image data: each row of 8-bit RGB after a
 // filter byte (none), in a zlib stream.
-QByteArray imageData(const QImage& frame)
+QByteArray imageData(const imaging::RgbBlock& frame)
 {
-    const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
     QByteArray raw;
-    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
-    raw.reserve((rowBytes + 1) * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        raw.append('\0');
-        raw.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rowBytes);
+    const qsizetype rowBytes = qsizetype(frame.width()) * 3;
+    raw.resize((rowBytes + 1) * frame.height());
+    char* out = raw.data();
+    for (int y = 0; y < frame.height(); ++y) {
+        *out++ = '\0';
+        const imaging::Pixel* row = frame.scanLine(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            *out++ = char(imaging::redOf(row[x]));
+            *out++ = char(imaging::greenOf(row[x]));
+            *out++ = char(imaging::blueOf(row[x]));
+        }
     }
     // qCompress puts the uncompressed length before the zlib stream.
     return qCompress(raw, 9).mid(4);
@@ -78,13 +83,13 @@ QByteArray imageData(const QImage& frame)
 
 } // namespace
 
-QByteArray encodeAnimatedPng(const QList<QImage>& frames, int delayMilliseconds)
+QByteArray encodeAnimatedPng(const QList<imaging::RgbBlock>& frames, int delayMilliseconds)
 {
-    if (frames.isEmpty() || frames.front().isNull()) {
+    if (frames.isEmpty() || frames.front().isEmpty()) {
         return {};
     }
     const QSize size = frames.front().size();
-    for (const QImage& frame : frames) {
+    for (const imaging::RgbBlock& frame : frames) {
         if (frame.size() != size) {
             return {};
         }
@@ -134,13 +139,13 @@ QByteArray encodeAnimatedPng(const QList<QImage>& frames, int delayMilliseconds)
     return png;
 }
 
-QList<QImage> bootAnimationFrames(const BootScreen& screen)
+QList<imaging::RgbBlock> bootAnimationFrames(const BootScreen& screen)
 {
     if (!screen.hasPicture()) {
         return {};
     }
     const int steps = screen.isAnimated() ? 256 - screen.firstAnimated() : 1;
-    QList<QImage> frames;
+    QList<imaging::RgbBlock> frames;
     frames.reserve(steps);
     for (int step = 0; step < steps; ++step) {
         frames.append(screen.frameAt(step));

@@ -118,10 +118,10 @@ BootScreen BootScreen::fromBytes(const QByteArray& file)
     const qint64 tableStart = fileHeaderSize + qint64(infoSize);
     const qint64 wanted = declared == 0 ? 256 : std::min<qint64>(declared, 256);
     const qint64 present = std::min<qint64>(wanted, (qint64(pixelOffset) - tableStart) / 4);
-    screen.m_palette.fill(qRgb(0, 0, 0));
+    screen.m_palette.fill(imaging::rgbPixel(0, 0, 0));
     for (qint64 i = 0; i < present; ++i) {
         const auto* entry = reinterpret_cast<const quint8*>(file.constData() + tableStart + 4 * i);
-        screen.m_palette[size_t(i)] = qRgb(entry[2], entry[1], entry[0]);
+        screen.m_palette[size_t(i)] = imaging::rgbPixel(entry[2], entry[1], entry[0]);
     }
 
     screen.m_indices.resize(size_t(pixelBytes));
@@ -158,16 +158,13 @@ Palette BootScreen::paletteAt(qint64 step) const
     return rotatedPalette(m_palette, m_firstAnimated, step);
 }
 
-QImage BootScreen::scaledIndices(QSize size) const
+std::vector<quint8> BootScreen::indicesScaledTo(QSize size) const
 {
-    if (!hasPicture() || size.isEmpty()) {
+    if (!hasPicture() || size.isEmpty() || size.width() > imaging::maxPictureSide ||
+        size.height() > imaging::maxPictureSide) {
         return {};
     }
-    QImage image(size, QImage::Format_Indexed8);
-    if (image.isNull()) {
-        return {};
-    }
-    image.setColorTable(QList<QRgb>(m_palette.begin(), m_palette.end()));
+    std::vector<quint8> scaled(size_t(size.width()) * size_t(size.height()));
     // Nearest neighbour: each target pixel takes the source pixel its
     // position falls in, so no colour is mixed with another.
     std::vector<int> sourceColumn(size_t(size.width()));
@@ -177,45 +174,55 @@ QImage BootScreen::scaledIndices(QSize size) const
     for (int y = 0; y < size.height(); ++y) {
         const quint8* source =
             m_indices.data() + qint64(qint64(y) * logoHeight / size.height()) * logoWidth;
-        uchar* target = image.scanLine(y);
+        quint8* target = scaled.data() + size_t(y) * size_t(size.width());
         for (int x = 0; x < size.width(); ++x) {
             target[x] = source[sourceColumn[size_t(x)]];
         }
     }
-    return image;
+    return scaled;
 }
 
-QImage BootScreen::contentAt(qint64 step) const
+imaging::RgbBlock BootScreen::contentAt(qint64 step) const
 {
-    QImage image = scaledIndices(bootContentSize);
-    if (image.isNull()) {
-        return {};
+    const std::vector<quint8> picture = indicesScaledTo(bootContentSize);
+    if (picture.empty()) {
+        return imaging::RgbBlock::failure(imaging::KitError::Undecodable);
     }
+    imaging::RgbBlock content =
+        imaging::RgbBlock::allocate(bootContentSize.width(), bootContentSize.height());
     const Palette palette = paletteAt(step);
-    image.setColorTable(QList<QRgb>(palette.begin(), palette.end()));
-    return image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; content && y < bootContentSize.height(); ++y) {
+        const quint8* source = picture.data() + size_t(y) * size_t(bootContentSize.width());
+        imaging::Pixel* target = content.scanLine(y);
+        for (int x = 0; x < bootContentSize.width(); ++x) {
+            target[x] = palette[source[x]];
+        }
+    }
+    return content;
 }
 
-QImage BootScreen::frameAt(qint64 step, QSize size) const
+imaging::RgbBlock BootScreen::frameAt(qint64 step, QSize size) const
 {
     if (size.isEmpty()) {
-        return {};
+        return imaging::RgbBlock::failure(imaging::KitError::BadSize);
     }
-    QImage frame(size, QImage::Format_RGB32);
-    if (frame.isNull()) {
-        return {};
+    imaging::RgbBlock frame = imaging::RgbBlock::allocate(size.width(), size.height());
+    if (frame.isEmpty()) {
+        return frame;
     }
-    frame.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill_n(frame.scanLine(y), size.width(), imaging::rgbPixel(0, 0, 0));
+    }
     const QRect area = bootDisplayRect(size);
-    const QImage picture = scaledIndices(area.size());
-    if (picture.isNull()) {
+    const std::vector<quint8> picture = indicesScaledTo(area.size());
+    if (picture.empty()) {
         return frame;
     }
     const Palette palette = paletteAt(step);
-    for (int y = 0; y < picture.height(); ++y) {
-        const uchar* source = picture.constScanLine(y);
-        auto* target = reinterpret_cast<QRgb*>(frame.scanLine(area.top() + y)) + area.left();
-        for (int x = 0; x < picture.width(); ++x) {
+    for (int y = 0; y < area.height(); ++y) {
+        const quint8* source = picture.data() + size_t(y) * size_t(area.width());
+        imaging::Pixel* target = frame.scanLine(area.top() + y) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
             target[x] = palette[source[x]];
         }
     }

@@ -10,8 +10,9 @@
 // none, and each step every entry from there to 255 takes the colour of the
 // entry above it while 255 takes the old colour of the first.
 
+#include "pictures/ImagingKit.h"
+
 #include <QByteArray>
-#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -23,7 +24,7 @@
 namespace vistamond::pictures {
 
 // One colour per palette entry, 0xffRRGGBB.
-using Palette = std::array<QRgb, 256>;
+using Palette = std::array<imaging::Pixel, 256>;
 
 // Where the header field naming the first animated entry lies.
 inline constexpr int bmpFirstAnimatedOffset = 50; // 32-bit
@@ -81,17 +82,19 @@ public:
     const std::vector<quint8>& indices() const { return m_indices; }
 
     // The picture's indices scaled to the size by nearest neighbour (no
-    // colour is ever blended with another), as an 8-bit image whose colour
-    // table is the palette at step 0. Drawing it after setColorTable with a
-    // later palette gives a later frame without scaling again.
-    QImage scaledIndices(QSize size) const;
+    // colour is ever blended with another), rows top-down; drawn with the
+    // palette of a step they give that step's frame without scaling again
+    // (the boot preview window does so, pictures/drawing/PictureImages.h).
+    // Empty without a picture or for a size outside 1..maxPictureSide.
+    std::vector<quint8> indicesScaledTo(QSize size) const;
 
     // The 640 x 400 picture the PC gives the monitor at that step.
-    QImage contentAt(qint64 step) const;
+    imaging::RgbBlock contentAt(qint64 step) const;
 
     // The frame of that size at that step: black, with the picture scaled
-    // by nearest neighbour over bootDisplayRect(size).
-    QImage frameAt(qint64 step, QSize size = bootFrameSize) const;
+    // by nearest neighbour over bootDisplayRect(size). An empty block for an
+    // empty size or one too large for a block.
+    imaging::RgbBlock frameAt(qint64 step, QSize size = bootFrameSize) const;
 
 private:
     std::vector<quint8> m_indices;

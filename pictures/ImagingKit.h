@@ -2,17 +2,21 @@
 #pragma once
 
 // The imaging kit: decoding BMP, GIF and JPEG files into RGB blocks,
-// resampling, colour reduction to a 256-colour palette, writing 8-bit BMP
-// files and drawing RGB blocks. The picture operations (PictureOperations.h)
-// decide which of these runs when; the kit itself knows nothing of logos,
-// machines or drive paths: every path here is a host path.
+// resampling, colour reduction to a 256-colour palette and writing 8-bit
+// BMP files. The picture operations (PictureOperations.h) decide which of
+// these runs when; the kit itself knows nothing of logos, machines or drive
+// paths: every path here is a host path. It needs Qt Core only, so that the
+// verbs that draw no window load no more; the windows' side reaches a block
+// as a QImage through pictures/drawing/PictureImages.h.
 
 #include <QByteArray>
 #include <QFile>
-#include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 
 namespace vistamond::pictures::imaging {
@@ -46,35 +50,69 @@ inline constexpr int maxPictureSide = 32767;
 // ... or when their declared size would need more than this as RGB block.
 inline constexpr qint64 maxPictureBytes = qint64(256) * 1024 * 1024;
 
-// A picture held as RGB data, 4 bytes per pixel (QImage::Format_RGB32, so
-// the pixel is 0xffRRGGBB). The block owns its pixels; a failure is an empty
-// block that says why it is empty.
+// One pixel of a block: 0xffRRGGBB.
+using Pixel = std::uint32_t;
+
+inline constexpr Pixel rgbPixel(int red, int green, int blue)
+{
+    return 0xff000000u | (Pixel(red & 0xff) << 16) | (Pixel(green & 0xff) << 8) |
+           Pixel(blue & 0xff);
+}
+inline constexpr int redOf(Pixel pixel)
+{
+    return int((pixel >> 16) & 0xff);
+}
+inline constexpr int greenOf(Pixel pixel)
+{
+    return int((pixel >> 8) & 0xff);
+}
+inline constexpr int blueOf(Pixel pixel)
+{
+    return int(pixel & 0xff);
+}
+
+// A picture held as RGB data, one Pixel (0xffRRGGBB) a pixel, rows top-down
+// (the layout of QImage::Format_RGB32, so the windows show a block without
+// converting it). The pixels are shared between copies of a block and
+// copied only when one of them is written through scanLine(); a failure is
+// an empty block that says why it is empty.
 class RgbBlock {
 public:
     RgbBlock() = default;
-    // Takes the picture's colours as they are, without alpha: a transparent
-    // or translucent pixel keeps the colour it stores, as a plain bitmap
-    // display would show it. An image that cannot be converted gives an
-    // empty block (OutOfMemory).
-    explicit RgbBlock(QImage image);
+    // A block of that size whose pixels are not yet set, or an empty one
+    // (BadSize for a size outside 1..maxPictureSide or over maxPictureBytes,
+    // OutOfMemory when it cannot be allocated).
+    static RgbBlock allocate(int width, int height);
+    // Takes over pixels allocated with std::malloc (freed with std::free,
+    // also when this fails), stride pixels a row apart. The alpha byte of
+    // every pixel must be 0xff.
+    static RgbBlock adopt(Pixel* pixels, int width, int height, std::ptrdiff_t stride);
     static RgbBlock failure(KitError error);
 
-    bool isEmpty() const { return m_image.isNull(); }
+    bool isEmpty() const { return !m_pixels; }
     explicit operator bool() const { return !isEmpty(); }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
-    QSize size() const { return m_image.size(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    QSize size() const { return QSize(m_width, m_height); }
+    // Pixels from one row to the next.
+    std::ptrdiff_t stride() const { return m_stride; }
     // None for a block that holds pixels.
     KitError error() const { return m_error; }
 
-    const QImage& image() const { return m_image; }
-    const QRgb* scanLine(int y) const
-    {
-        return reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
-    }
+    const Pixel* scanLine(int y) const { return m_pixels.get() + std::ptrdiff_t(y) * m_stride; }
+    // The row to write; the pixels are first copied if another block shares
+    // them. Gives nullptr when that copy cannot be allocated.
+    Pixel* scanLine(int y);
+    Pixel pixel(int x, int y) const { return scanLine(y)[x]; }
+    // The shared pixels, for a wrapper that keeps them alive (the windows'
+    // QImage of a block).
+    const std::shared_ptr<Pixel>& sharedPixels() const { return m_pixels; }
 
 private:
-    QImage m_image;
+    std::shared_ptr<Pixel> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    std::ptrdiff_t m_stride = 0;
     KitError m_error = KitError::None;
 };
 
@@ -166,13 +204,5 @@ bool writeIndexedBmp(const QString& path, std::span<const quint8> indices, int w
 // replacing it would swap a device node for a plain file. On failure,
 // failure says why.
 bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* failure = nullptr);
-
-// Paints the block into the rectangle (x, y, destWidth, destHeight) of the
-// canvas, resampled when the block's size differs. pictureWidth and
-// pictureHeight are the caller's idea of the block's size; the block's own
-// size is what is drawn. The last argument is reserved and ignored. A null
-// canvas, an empty block or an empty rectangle paints nothing.
-void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x, int y,
-          int destWidth, int destHeight, int reserved);
 
 } // namespace vistamond::pictures::imaging

@@ -5,9 +5,6 @@
 // early refused rather than shown with its missing part filled in.
 #include "pictures/KitJpeg.h"
 
-#include <QImage>
-#include <QTransform>
-
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -15,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -166,7 +164,7 @@ int exifOrientation(const jpeg_saved_marker_ptr markers)
 
 // The picture turned upright: mirrored and flipped first, then turned a
 // quarter clockwise, as the orientation's transformation is composed.
-QImage upright(QImage image, int orientation)
+RgbBlock upright(RgbBlock block, int orientation)
 {
     bool mirror = false;
     bool flip = false;
@@ -194,15 +192,36 @@ QImage upright(QImage image, int orientation)
         mirror = flip = turn = true;
         break;
     default:
-        return image;
+        return block;
     }
-    if (mirror || flip) {
-        image = std::move(image).mirrored(mirror, flip);
+    const int width = block.width();
+    const int height = block.height();
+    RgbBlock turned = turn ? RgbBlock::allocate(height, width) : RgbBlock::allocate(width, height);
+    if (turned.isEmpty()) {
+        return turned;
     }
-    if (turn) {
-        image = image.transformed(QTransform().rotate(90));
+    for (int y = 0; y < height; ++y) {
+        // The stored row y lands, after the mirror and the flip, as row sy
+        // with its columns reversed when mirrored.
+        const int sy = flip ? height - 1 - y : y;
+        const Pixel* from = std::as_const(block).scanLine(y);
+        if (!turn) {
+            Pixel* to = turned.scanLine(sy);
+            if (mirror) {
+                std::reverse_copy(from, from + width, to);
+            } else {
+                std::copy_n(from, width, to);
+            }
+            continue;
+        }
+        // A quarter turn clockwise takes row sy to column height - 1 - sy.
+        const int column = height - 1 - sy;
+        for (int x = 0; x < width; ++x) {
+            const int sx = mirror ? width - 1 - x : x;
+            turned.scanLine(sx)[column] = from[x];
+        }
     }
-    return image;
+    return turned;
 }
 
 bool turnsQuarter(int orientation)
@@ -223,11 +242,6 @@ int scaleDivisor(int width, int height, QSize atLeast)
         }
     }
     return 1;
-}
-
-void freePixels(void* pixels)
-{
-    std::free(pixels);
 }
 
 struct Decoded {
@@ -340,16 +354,16 @@ void decode(int fd, QSize decodeAtLeast, int& width, int& height, Decoded& out,
         if (!cmyk) {
             continue;
         }
-        auto* out32 = reinterpret_cast<QRgb*>(row);
+        auto* out32 = reinterpret_cast<Pixel*>(row);
         for (size_t x = 0; x < outWidth; ++x) {
             const JSAMPLE* ink = state->cmykRow + 4 * x;
             if (inverted) {
                 const int k = ink[3];
-                out32[x] = qRgb(k * ink[0] / 255, k * ink[1] / 255, k * ink[2] / 255);
+                out32[x] = rgbPixel(k * ink[0] / 255, k * ink[1] / 255, k * ink[2] / 255);
             } else {
                 const int k = 255 - ink[3];
-                out32[x] = qRgb(k * (255 - ink[0]) / 255, k * (255 - ink[1]) / 255,
-                                k * (255 - ink[2]) / 255);
+                out32[x] = rgbPixel(k * (255 - ink[0]) / 255, k * (255 - ink[1]) / 255,
+                                    k * (255 - ink[2]) / 255);
             }
         }
     }
@@ -388,13 +402,14 @@ RgbBlock decodeJpegFile(QFile& file, int& width, int& height, QSize decodeAtLeas
     if (!decoded.pixels) {
         return RgbBlock::failure(decoded.error);
     }
-    QImage image(decoded.pixels, decoded.width, decoded.height, qsizetype(decoded.stride),
-                 QImage::Format_RGB32, freePixels, decoded.pixels);
-    if (image.isNull()) {
-        std::free(decoded.pixels);
-        return RgbBlock::failure(KitError::OutOfMemory);
+    // libjpeg fills the fourth byte of each pixel with 0xff.
+    RgbBlock block =
+        RgbBlock::adopt(reinterpret_cast<Pixel*>(decoded.pixels), decoded.width, decoded.height,
+                        std::ptrdiff_t(decoded.stride / sizeof(Pixel)));
+    if (block.isEmpty()) {
+        return block;
     }
-    return RgbBlock(upright(std::move(image), decoded.orientation));
+    return upright(std::move(block), decoded.orientation);
 }
 
 } // namespace vistamond::pictures::imaging

@@ -292,7 +292,7 @@ void diffuse(const RgbBlock& rgb, int width, int height, const liq_palette& pale
     int* next = errors.data() + size_t(width + 2) * 3;
     int previous = -1;
     for (int y = 0; y < height; ++y) {
-        const QRgb* row = rgb.scanLine(y);
+        const Pixel* row = rgb.scanLine(y);
         quint8* out = indices + size_t(y) * width;
         const bool forward = (y % 2) == 0;
         const int step = forward ? 1 : -1;
@@ -301,11 +301,11 @@ void diffuse(const RgbBlock& rgb, int width, int height, const liq_palette& pale
             const int x = forward ? i : width - 1 - i;
             int* here = current + size_t(x + 1) * 3;
             int* below = next + size_t(x + 1) * 3;
-            const QRgb pixel = row[x];
+            const Pixel pixel = row[x];
             const int wanted[3] = {
-                std::clamp(qRed(pixel) + ((here[0] + 8) >> 4), 0, 255),
-                std::clamp(qGreen(pixel) + ((here[1] + 8) >> 4), 0, 255),
-                std::clamp(qBlue(pixel) + ((here[2] + 8) >> 4), 0, 255),
+                std::clamp(redOf(pixel) + ((here[0] + 8) >> 4), 0, 255),
+                std::clamp(greenOf(pixel) + ((here[1] + 8) >> 4), 0, 255),
+                std::clamp(blueOf(pixel) + ((here[2] + 8) >> 4), 0, 255),
             };
             const int entry = nearest(wanted[0], wanted[1], wanted[2], previous);
             previous = entry;
@@ -359,11 +359,11 @@ int quantize(const RgbBlock& rgb, std::span<quint8> indices, int width, int heig
     // 0xffRRGGBB words.
     std::vector<liq_color> pixels(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
-        const QRgb* row = rgb.scanLine(y);
+        const Pixel* row = rgb.scanLine(y);
         liq_color* out = pixels.data() + size_t(y) * width;
         for (int x = 0; x < width; ++x) {
-            out[x] =
-                liq_color{quint8(qRed(row[x])), quint8(qGreen(row[x])), quint8(qBlue(row[x])), 255};
+            out[x] = liq_color{quint8(redOf(row[x])), quint8(greenOf(row[x])),
+                               quint8(blueOf(row[x])), 255};
         }
     }
 

@@ -8,12 +8,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +27,31 @@ namespace {
 // Qt's own allocation check, in MiB, as a second guard behind ours: the
 // handlers apply it to the image they allocate.
 constexpr int qtAllocationLimitMiB = int(maxPictureBytes / (1024 * 1024));
+
+// The decoded picture's colours as a block, without alpha: a transparent or
+// translucent pixel keeps the colour it stores, as a plain bitmap display
+// would show it.
+RgbBlock blockOfDecoded(QImage image)
+{
+    if (image.isNull()) {
+        return RgbBlock::failure(KitError::Undecodable);
+    }
+    if (image.format() != QImage::Format_RGB32) {
+        image = std::move(image).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull()) {
+            return RgbBlock::failure(KitError::OutOfMemory);
+        }
+    }
+    RgbBlock block = RgbBlock::allocate(image.width(), image.height());
+    for (int y = 0; block && y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const Pixel*>(image.constScanLine(y));
+        Pixel* to = block.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            to[x] = from[x] | 0xff000000u;
+        }
+    }
+    return block;
+}
 
 KitError openForReading(const QString& path, QFile& file)
 {
@@ -319,7 +346,7 @@ RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLea
     if (image.isNull()) {
         return RgbBlock::failure(KitError::Undecodable);
     }
-    return RgbBlock(std::move(image));
+    return blockOfDecoded(std::move(image));
 }
 
 RgbBlock readJpeg(const QString& path, int& width, int& height, QSize decodeAtLeast)
@@ -381,7 +408,7 @@ RgbBlock readGif(const QString& path, int& width, int& height, QSize decodeAtLea
     }
     width = image.width();
     height = image.height();
-    return RgbBlock(std::move(image));
+    return blockOfDecoded(std::move(image));
 }
 
 RgbBlock readRgbByContent(const QString& path, int& width, int& height, QSize decodeAtLeast)

@@ -117,14 +117,14 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
 // One source row reduced along x: three floats (red, green, blue) per
 // output column. The row is first split into one array per channel, so the
 // sums run over contiguous integers.
-void filterRow(const QRgb* source, int sourceWidth, const AxisFilter& filter,
+void filterRow(const Pixel* source, int sourceWidth, const AxisFilter& filter,
                std::vector<qint16>& planes, float* out)
 {
     qint16* red = planes.data();
     qint16* green = red + sourceWidth;
     qint16* blue = green + sourceWidth;
     for (int x = 0; x < sourceWidth; ++x) {
-        const QRgb p = source[x];
+        const Pixel p = source[x];
         red[x] = qint16((p >> 16) & 0xff);
         green[x] = qint16((p >> 8) & 0xff);
         blue[x] = qint16(p & 0xff);
@@ -175,9 +175,9 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
         return source;
     }
 
-    QImage target(newWidth, newHeight, QImage::Format_RGB32);
-    if (target.isNull()) {
-        return RgbBlock::failure(KitError::OutOfMemory);
+    RgbBlock target = RgbBlock::allocate(newWidth, newHeight);
+    if (target.isEmpty()) {
+        return target;
     }
     const AxisFilter across = makeAxisFilter(source.width(), newWidth);
     const AxisFilter down = makeAxisFilter(source.height(), newHeight);
@@ -206,38 +206,13 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
                 sum[i] += w * row[i];
             }
         }
-        QRgb* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        Pixel* out = target.scanLine(y);
         for (int x = 0; x < newWidth; ++x) {
             out[x] = 0xff000000u | (toChannel(sum[3 * x]) << 16) |
                      (toChannel(sum[3 * x + 1]) << 8) | toChannel(sum[3 * x + 2]);
         }
     }
-    return RgbBlock(std::move(target));
-}
-
-void draw(QImage& canvas, const RgbBlock& rgb, int pictureWidth, int pictureHeight, int x, int y,
-          int destWidth, int destHeight, int reserved)
-{
-    Q_UNUSED(pictureWidth);
-    Q_UNUSED(pictureHeight);
-    Q_UNUSED(reserved);
-    if (canvas.isNull() || rgb.isEmpty() || destWidth <= 0 || destHeight <= 0) {
-        return;
-    }
-    const RgbBlock fitted =
-        rgb.size() == QSize(destWidth, destHeight) ? rgb : resize(rgb, destWidth, destHeight);
-    if (fitted.isEmpty()) {
-        return;
-    }
-    if (canvas.format() != QImage::Format_RGB32) {
-        canvas.convertTo(QImage::Format_RGB32);
-    }
-    const QRect area = QRect(x, y, destWidth, destHeight).intersected(canvas.rect());
-    for (int row = area.top(); row <= area.bottom(); ++row) {
-        const QRgb* from = fitted.scanLine(row - y) + (area.left() - x);
-        QRgb* to = reinterpret_cast<QRgb*>(canvas.scanLine(row)) + area.left();
-        std::copy_n(from, area.width(), to);
-    }
+    return target;
 }
 
 } // namespace vistamond::pictures::imaging

@@ -18,9 +18,9 @@ void PictureCanvas::setDrawingSize(QSize size)
     Q_EMIT drawingSizeChanged(size);
 }
 
-void PictureCanvas::setPicture(const QImage& picture)
+void PictureCanvas::setPicture(const imaging::RgbBlock& picture)
 {
-    if (picture.isNull() && m_picture.isNull()) {
+    if (picture.isEmpty() && m_picture.isEmpty()) {
         return;
     }
     m_picture = picture;

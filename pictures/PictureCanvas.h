@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
+#include "pictures/ImagingKit.h"
+
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -12,7 +13,9 @@ namespace vistamond::pictures {
 // pixels, the picture it keeps (what survives a repaint; empty when it shows
 // nothing) and its tag (the path of the file it shows). A window shows a
 // canvas through a picture box widget (ui::PictureBox) that draws picture()
-// and follows the signals; the operations and their tests need no window.
+// and follows the signals; the operations and their tests need no window,
+// nor Qt Gui: the picture is an RGB block, which the box shows as a QImage
+// without copying it.
 class PictureCanvas : public QObject {
     Q_OBJECT
 public:
@@ -24,11 +27,11 @@ public:
     int scaleHeight() const { return m_drawingSize.height(); }
     void setDrawingSize(QSize size);
 
-    // The kept picture; a null image when the box is empty.
-    const QImage& picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
-    void setPicture(const QImage& picture);
-    void clearPicture() { setPicture(QImage()); }
+    // The kept picture; an empty block when the box is empty.
+    const imaging::RgbBlock& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isEmpty(); }
+    void setPicture(const imaging::RgbBlock& picture);
+    void clearPicture() { setPicture(imaging::RgbBlock()); }
 
     const QString& tag() const { return m_tag; }
     void setTag(const QString& tag);
@@ -40,7 +43,7 @@ Q_SIGNALS:
 
 private:
     QSize m_drawingSize;
-    QImage m_picture;
+    imaging::RgbBlock m_picture;
     QString m_tag;
 };
 

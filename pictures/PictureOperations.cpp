@@ -44,27 +44,6 @@ QString readFailure(imaging::KitError error, PictureKind kind)
     return imaging::describe(error);
 }
 
-// A picture the size of the box's drawing area with the block stretched
-// over all of it, or a null image when nothing could be drawn.
-QImage paintStretched(const imaging::RgbBlock& block, QSize area)
-{
-    if (block.isEmpty() || area.isEmpty()) {
-        return {};
-    }
-    const imaging::RgbBlock fitted = imaging::resize(block, area.width(), area.height());
-    if (fitted.isEmpty()) {
-        return {};
-    }
-    QImage canvas(area, QImage::Format_RGB32);
-    if (canvas.isNull()) {
-        return {};
-    }
-    canvas.fill(Qt::black);
-    imaging::draw(canvas, fitted, fitted.width(), fitted.height(), 0, 0, area.width(),
-                  area.height(), 0);
-    return canvas;
-}
-
 void readBmpHeaderAt(const std::optional<QString>& hostPath, qint32& width, qint32& height,
                      qint16& bits)
 {
@@ -155,8 +134,10 @@ imaging::KitError drawPreviewAt(const std::optional<QString>& hostPath, const QS
     if (block.isEmpty()) {
         return block.error();
     }
-    const QImage painting = paintStretched(block, area);
-    if (painting.isNull()) {
+    // The picture stretched over the whole drawing area.
+    const imaging::RgbBlock painting =
+        area.isEmpty() ? imaging::RgbBlock() : imaging::resize(block, area.width(), area.height());
+    if (painting.isEmpty()) {
         return area.isEmpty() ? imaging::KitError::BadSize : imaging::KitError::OutOfMemory;
     }
     box.setPicture(painting);
@@ -254,7 +235,7 @@ void loadFullSize(const platform::Machine& machine, const QString& path, Picture
     // The box takes the picture's own pixel size, and the painting is kept
     // as its picture so that the full-size view can repaint it.
     box.setDrawingSize(block.size());
-    box.setPicture(block.image());
+    box.setPicture(block);
 }
 
 void readLogoHeader(const platform::Machine& machine, const QString& path, qint32& width,

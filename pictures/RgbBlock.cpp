@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
 namespace vistamond::pictures::imaging {
 
 QString describe(KitError error)
@@ -34,22 +39,69 @@ QString describe(KitError error)
     return QStringLiteral("unknown error");
 }
 
-RgbBlock::RgbBlock(QImage image)
+namespace {
+
+void freePixels(Pixel* pixels)
 {
-    if (image.isNull()) {
-        m_error = KitError::Undecodable;
-        return;
+    std::free(pixels);
+}
+
+} // namespace
+
+RgbBlock RgbBlock::allocate(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > maxPictureSide || height > maxPictureSide) {
+        return failure(KitError::BadSize);
     }
-    // Converting to a format without alpha keeps each pixel's stored colour
-    // (Qt masks the alpha away), which is what a bitmap display shows.
-    // QImage shares its pixels copy-on-write, so taking the caller's image
-    // costs nothing and no later change of theirs reaches the block.
-    m_image = image.format() == QImage::Format_RGB32
-                  ? std::move(image)
-                  : std::move(image).convertToFormat(QImage::Format_RGB32);
-    if (m_image.isNull()) {
-        m_error = KitError::OutOfMemory;
+    if (qint64(width) * height * qint64(sizeof(Pixel)) > maxPictureBytes) {
+        return failure(KitError::TooLarge);
     }
+    auto* pixels = static_cast<Pixel*>(std::malloc(size_t(width) * size_t(height) * sizeof(Pixel)));
+    if (!pixels) {
+        return failure(KitError::OutOfMemory);
+    }
+    return adopt(pixels, width, height, width);
+}
+
+RgbBlock RgbBlock::adopt(Pixel* pixels, int width, int height, std::ptrdiff_t stride)
+{
+    if (!pixels) {
+        return failure(KitError::OutOfMemory);
+    }
+    if (width <= 0 || height <= 0 || stride < width) {
+        std::free(pixels);
+        return failure(KitError::BadSize);
+    }
+    RgbBlock block;
+    try {
+        block.m_pixels = std::shared_ptr<Pixel>(pixels, freePixels);
+    } catch (const std::bad_alloc&) {
+        // The shared pointer frees the pixels itself when it cannot be made.
+        return failure(KitError::OutOfMemory);
+    }
+    block.m_width = width;
+    block.m_height = height;
+    block.m_stride = stride;
+    return block;
+}
+
+Pixel* RgbBlock::scanLine(int y)
+{
+    if (m_pixels && m_pixels.use_count() > 1) {
+        // Another block shares the pixels: this one gets its own copy, rows
+        // packed, before it is written.
+        RgbBlock copy = allocate(m_width, m_height);
+        if (copy.isEmpty()) {
+            return nullptr;
+        }
+        for (int row = 0; row < m_height; ++row) {
+            std::copy_n(std::as_const(*this).scanLine(row), m_width,
+                        copy.m_pixels.get() + std::ptrdiff_t(row) * m_width);
+        }
+        m_pixels = std::move(copy.m_pixels);
+        m_stride = m_width;
+    }
+    return m_pixels.get() + std::ptrdiff_t(y) * m_stride;
 }
 
 RgbBlock RgbBlock::failure(KitError error)

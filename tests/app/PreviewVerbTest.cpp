@@ -3,6 +3,7 @@
 // the animated range in info, and the frames of preview, through the built
 // vistamond program (VISTAMOND_BINARY).
 #include "pictures/BootScreen.h"
+#include "pictures/drawing/PictureImages.h"
 #include "tests/pictures/BootFixtures.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -222,7 +223,7 @@ TEST_F(PreviewVerb, AnimationWritesOneAnimatedPngAndThumbnailsShowTheScreenAsAtB
     ASSERT_EQ(shown.size(), QSize(256, 192));
     const vistamond::pictures::BootScreen screen = vistamond::pictures::BootScreen::fromFile(logo);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
-              screen.frameAt(0, QSize(256, 192)).convertToFormat(QImage::Format_RGB32));
+              vistamond::pictures::imageOf(screen.frameAt(0, QSize(256, 192))));
 
     // What is not a logo file, or a size that is none, writes nothing.
     const QString photo = path("photo.bmp");

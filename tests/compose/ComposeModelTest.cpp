@@ -227,7 +227,7 @@ TEST_F(ComposeModelTest, ActionCommandsFollowTheAvailabilityRules)
 TEST_F(ComposeModelTest, EmptyingAnEmptySlotRecordsNoChangeButOffersBothSaves)
 {
     model.loadSet(QStringLiteral("Sparse"));
-    ASSERT_TRUE(model.slot(1).picture.isNull());
+    ASSERT_TRUE(model.slot(1).picture.isEmpty());
     model.clearSlot(1);
     EXPECT_FALSE(model.slotsChanged());
     EXPECT_EQ(commands(), (Commands{true, true, true}));
@@ -242,9 +242,9 @@ TEST_F(ComposeModelTest, LoadingASetShowsItsMembersAndLeavesNoChangePending)
     model.loadSet(QStringLiteral("Sparse"));
     EXPECT_EQ(model.loadedSetName(), QStringLiteral("Sparse"));
     EXPECT_EQ(model.mode(), ComposeMode::CompleteSet);
-    EXPECT_FALSE(model.slot(0).picture.isNull());
+    EXPECT_FALSE(model.slot(0).picture.isEmpty());
     // A missing member leaves its slot empty but still names the member.
-    EXPECT_TRUE(model.slot(1).picture.isNull());
+    EXPECT_TRUE(model.slot(1).picture.isEmpty());
     EXPECT_EQ(model.slot(1).file, set(QStringLiteral("Sparse"), QStringLiteral("LOGOW.SYS")));
     EXPECT_FALSE(model.slotsChanged());
     EXPECT_FALSE(model.nameChanged());
@@ -672,7 +672,7 @@ TEST_F(ComposeModelTest, DeletingTheLoadedSetForgetsItEverywhere)
     EXPECT_EQ(model.loadedSetName(), QString());
     EXPECT_TRUE(model.diskChanged());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(model.slot(i).picture.isNull());
+        EXPECT_TRUE(model.slot(i).picture.isEmpty());
         EXPECT_TRUE(model.slot(i).file.isEmpty());
     }
     EXPECT_EQ(commands(), (Commands{false, false, false}));
@@ -755,7 +755,7 @@ TEST_F(ComposeModelTest, TheClosingCheckAsksOnlyAboutUnsavedChanges)
         }
         if (got.decision == CloseDecision::StayOpen) {
             // Answering No leaves the composition as it was.
-            EXPECT_FALSE(m.slot(1).picture.isNull());
+            EXPECT_FALSE(m.slot(1).picture.isEmpty());
             EXPECT_EQ(m.slot(1).file, readyLogo);
             EXPECT_TRUE(m.commandEnabled(ActionCommand::UpdateSet));
         }
@@ -801,7 +801,7 @@ TEST_F(ComposeModelTest, DefaultScreensSaveDeletesAnEmptiedScreenAndWritesThePla
     EXPECT_EQ(model.actButtonCaption(), QStringLiteral("Save se&tting"));
     EXPECT_FALSE(model.nameEnabled());
     EXPECT_FALSE(model.slotShown(0));
-    EXPECT_FALSE(model.slot(1).picture.isNull());
+    EXPECT_FALSE(model.slot(1).picture.isEmpty());
     EXPECT_EQ(model.slot(2).file, logoPath + QStringLiteral("LOGOS.SYS"));
     // This mode is no change of the composition.
     EXPECT_FALSE(model.slotsChanged());
@@ -861,7 +861,7 @@ TEST_F(ComposeModelTest, PicturesAreClassifiedByTheirSizeDepthAndName)
     EXPECT_EQ(model.imageInfoColour(), QColor(255, 0, 0));
     EXPECT_FALSE(model.imageUsable());
     EXPECT_FALSE(model.addEnabled());
-    EXPECT_TRUE(model.previewPicture().isNull());
+    EXPECT_TRUE(model.previewPicture().isEmpty());
     model.placePreview(1);
     EXPECT_TRUE(model.slot(1).file.isEmpty());
 
@@ -885,7 +885,7 @@ TEST_F(ComposeModelTest, APictureThatCouldNotBeConvertedLeavesItsSlotEmpty)
     model.placePreview(0);
     // A slot that showed the photo but wrote nothing (or an empty file)
     // would save something other than what it shows.
-    EXPECT_TRUE(model.slot(0).picture.isNull());
+    EXPECT_TRUE(model.slot(0).picture.isEmpty());
     EXPECT_TRUE(model.slot(0).file.isEmpty());
     EXPECT_TRUE(model.temporaryFiles().isEmpty());
     EXPECT_TRUE(model.slotsChanged());
@@ -907,7 +907,7 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     EXPECT_EQ(model.pictureClass(), PictureClass::NeedsConversion);
     EXPECT_EQ(model.imageInfoCaption(), QStringLiteral("640 x 480 x 16777216"));
     EXPECT_EQ(model.imageInfoColour(), QColor(255, 255, 0));
-    EXPECT_FALSE(model.previewPicture().isNull());
+    EXPECT_FALSE(model.previewPicture().isEmpty());
     EXPECT_EQ(model.previewTag(), photo);
 
     const int busyBefore = int(view.pointers.count(Pointer::Busy));
@@ -924,7 +924,7 @@ TEST_F(ComposeModelTest, ARealPhotoIsConvertedIntoATemporaryLogoThatTheSetReceiv
     const QByteArray logo = converted.readAll();
     EXPECT_EQ(pictures::logoFormatProblem(logo), QString());
     // The slot keeps showing the picture as it was, not the conversion.
-    EXPECT_FALSE(model.slot(0).picture.isNull());
+    EXPECT_FALSE(model.slot(0).picture.isEmpty());
 
     model.setTypedName(QStringLiteral("Holiday"));
     model.save(SaveCommand::CreateNewSet);

@@ -3,6 +3,7 @@
 // rows use 236-255 only, the header names 236, and the rotation then moves
 // the bar and nothing else.
 #include "pictures/AnimatedLogo.h"
+#include "pictures/drawing/PictureImages.h"
 
 #include "pictures/BootScreen.h"
 #include "pictures/LogoFormat.h"
@@ -53,7 +54,7 @@ TEST(AnimatedLogo, BarRowsUseOnlyTheTopTwentyEntriesAndThePictureTheRest)
     };
     for (const auto& c : cases) {
         const pictures::LogoFile logo =
-            pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(c.picture));
+            pictures::animatedLogoFromPicture(pictures::blockOf(c.picture));
         ASSERT_TRUE(logo.ok()) << c.what << ": " << logo.failure.toStdString();
         EXPECT_EQ(pictures::logoFormatProblem(logo.bytes), QString()) << c.what;
         ASSERT_EQ(logo.bytes.size(), pictures::logoFileSize) << c.what;
@@ -89,8 +90,8 @@ TEST(AnimatedLogo, BarRowsUseOnlyTheTopTwentyEntriesAndThePictureTheRest)
 TEST(AnimatedLogo, TheBarTakesThePicturesColoursAndMovesRightwards)
 {
     // Mostly dark blue with a white top half: the bar runs between those.
-    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(
-        test::filledImage(320, 400, qRgb(0, 0, 128), qRgb(250, 250, 250))));
+    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(
+        pictures::blockOf(test::filledImage(320, 400, qRgb(0, 0, 128), qRgb(250, 250, 250))));
     ASSERT_TRUE(logo.ok());
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
     const auto near = [](QRgb a, QRgb b) {
@@ -109,8 +110,8 @@ TEST(AnimatedLogo, TheBarTakesThePicturesColoursAndMovesRightwards)
 
     // After one step a column of the bar shows what the column one entry
     // to its left showed before.
-    const QImage before = screen.contentAt(0);
-    const QImage after = screen.contentAt(1);
+    const QImage before = pictures::imageOf(screen.contentAt(0));
+    const QImage after = pictures::imageOf(screen.contentAt(1));
     const int row = 398;
     const int pixelsPerEntry = 2 * pictures::logoWidth / pictures::animatedBarEntries;
     for (int x = pixelsPerEntry; x < 640; ++x)

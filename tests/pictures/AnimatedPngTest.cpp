@@ -3,6 +3,7 @@
 // pixels decoded and compared with the boot screen's own frame.
 #include "pictures/AnimatedPng.h"
 #include "pictures/BootScreen.h"
+#include "pictures/drawing/PictureImages.h"
 
 #include "tests/pictures/BootFixtures.h"
 
@@ -15,6 +16,16 @@
 
 namespace vistamond::pictures {
 namespace {
+
+// The frames as images, to compare with what a PNG reader decodes.
+QList<QImage> imagesOf(const QList<imaging::RgbBlock>& blocks)
+{
+    QList<QImage> images;
+    for (const imaging::RgbBlock& block : blocks) {
+        images.push_back(imageOf(block));
+    }
+    return images;
+}
 
 struct Chunk {
     QByteArray type;
@@ -82,10 +93,11 @@ TEST(AnimatedPng, OneTurnOfTheBarPlaysInALoopFrameForFrameAsTheBootScreen)
 {
     const BootScreen screen = BootScreen::fromBytes(test::bootLogo(test::busyIndex, 236));
     ASSERT_TRUE(screen.hasPicture()) << screen.failure().toStdString();
-    const QList<QImage> frames = bootAnimationFrames(screen);
+    const QList<imaging::RgbBlock> blocks = bootAnimationFrames(screen);
+    const QList<QImage> frames = imagesOf(blocks);
     // Twenty entries turn: after twenty steps every colour is back.
     ASSERT_EQ(frames.size(), 20);
-    const QByteArray png = encodeAnimatedPng(frames, bootStepMilliseconds);
+    const QByteArray png = encodeAnimatedPng(blocks, bootStepMilliseconds);
 
     const QList<Chunk> chunks = chunksOf(png);
     ASSERT_GE(chunks.size(), 4);
@@ -136,7 +148,7 @@ TEST(AnimatedPng, OneTurnOfTheBarPlaysInALoopFrameForFrameAsTheBootScreen)
 TEST(AnimatedPng, AStillPictureIsAPlainPngAndFramesOfTwoSizesAreRefused)
 {
     const BootScreen still = BootScreen::fromBytes(test::bootLogo(test::busyIndex, 0));
-    const QList<QImage> frames = bootAnimationFrames(still);
+    const QList<imaging::RgbBlock> frames = bootAnimationFrames(still);
     ASSERT_EQ(frames.size(), 1);
     const QByteArray png = encodeAnimatedPng(frames, bootStepMilliseconds);
     QList<QByteArray> types;
@@ -148,7 +160,7 @@ TEST(AnimatedPng, AStillPictureIsAPlainPngAndFramesOfTwoSizesAreRefused)
 
     EXPECT_TRUE(encodeAnimatedPng({}, 55).isEmpty());
     EXPECT_TRUE(encodeAnimatedPng(
-                    {QImage(4, 3, QImage::Format_RGB32), QImage(4, 4, QImage::Format_RGB32)}, 55)
+                    {imaging::RgbBlock::allocate(4, 3), imaging::RgbBlock::allocate(4, 4)}, 55)
                     .isEmpty());
     EXPECT_TRUE(bootAnimationFrames(BootScreen::fromBytes("not a picture")).isEmpty());
 }

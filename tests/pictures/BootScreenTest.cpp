@@ -3,6 +3,7 @@
 // (width doubled, 4:3, nearest neighbour, black around), and what a file
 // whose animation cannot run gets.
 #include "pictures/BootScreen.h"
+#include "pictures/drawing/PictureImages.h"
 
 #include "tests/pictures/BootFixtures.h"
 
@@ -96,7 +97,7 @@ TEST(BootGeometry, TheContentIs640x400WithEveryPixelDoubledAndNoColourMixed)
 {
     const BootScreen screen = BootScreen::fromBytes(bootLogo(busyIndex, 0));
     ASSERT_TRUE(screen.hasPicture()) << screen.failure().toStdString();
-    const QImage content = screen.contentAt(0);
+    const QImage content = pictures::imageOf(screen.contentAt(0));
     ASSERT_EQ(content.size(), QSize(640, 400));
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -114,7 +115,7 @@ TEST(BootGeometry, AFrameIsBlackAroundThePictureScaledByNearestNeighbour)
     // 800 x 480 holds the 640 x 480 picture with 80 black columns each side;
     // 640 x 480 is the written frame's size and has no black at all.
     for (const QSize size : {QSize(800, 480), pictures::bootFrameSize}) {
-        const QImage frame = screen.frameAt(0, size);
+        const QImage frame = pictures::imageOf(screen.frameAt(0, size));
         ASSERT_EQ(frame.size(), size);
         const QRect picture = pictures::bootDisplayRect(size);
         for (int y = 0; y < size.height(); ++y) {
@@ -140,8 +141,8 @@ TEST(BootScreenFile, AnAnimatedFileRotatesOnlyTheBarsEntries)
     EXPECT_TRUE(screen.isAnimated());
     EXPECT_EQ(screen.firstAnimated(), 236);
     EXPECT_TRUE(screen.stillReason().isEmpty());
-    const QImage first = screen.contentAt(0);
-    const QImage later = screen.contentAt(3);
+    const QImage first = pictures::imageOf(screen.contentAt(0));
+    const QImage later = pictures::imageOf(screen.contentAt(3));
     for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 640; x += 2) {
             const int entry = busyIndex(x / 2, y);
@@ -185,7 +186,7 @@ TEST(BootScreenFile, AnAnimationThatCannotRunShowsStillWithTheReason)
         else
             EXPECT_TRUE(screen.stillReason().isEmpty()) << c.what;
         EXPECT_EQ(screen.paletteAt(5), screen.palette()) << c.what;
-        const QImage content = screen.contentAt(5);
+        const QImage content = pictures::imageOf(screen.contentAt(5));
         for (int x = 0; x < 320; ++x) {
             ASSERT_EQ(content.pixel(2 * x, 0), distinctColour(x % 16)) << c.what;
             const int high = 200 + x % 56;
@@ -230,7 +231,7 @@ TEST(BootScreenFile, AFileThatIsNoLogoPictureHasNoPictureAndSaysWhy)
         EXPECT_TRUE(screen.indices().empty()) << c.what;
         EXPECT_FALSE(screen.isAnimated()) << c.what;
         // A frame of nothing is black, not a crash.
-        const QImage frame = screen.frameAt(0);
+        const QImage frame = pictures::imageOf(screen.frameAt(0));
         ASSERT_EQ(frame.size(), pictures::bootFrameSize) << c.what;
         EXPECT_EQ(frame.pixel(320, 240), qRgb(0, 0, 0)) << c.what;
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/DemoLogos.h"
+#include "pictures/drawing/DemoLogos.h"
 #include "pictures/LogoFormat.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/TestMachine.h"

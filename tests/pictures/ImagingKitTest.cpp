@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
 #include "pictures/PictureOperations.h"
+#include "pictures/drawing/PictureImages.h"
 #include "tests/pictures/PictureFixtures.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -257,7 +259,7 @@ TEST_F(ImagingKit, JpegDecodesScaledButReportsItsOwnSize)
     EXPECT_GE(scaled.width(), 320);
     EXPECT_GE(scaled.height(), 400);
     EXPECT_LT(scaled.width(), 2400) << "the decoder's own scaling was not used";
-    const QRgb centre = scaled.image().pixel(scaled.width() / 2, scaled.height() / 2);
+    const QRgb centre = scaled.pixel(scaled.width() / 2, scaled.height() / 2);
     EXPECT_NEAR(qRed(centre), 200, 4);
     EXPECT_NEAR(qGreen(centre), 40, 4);
     EXPECT_NEAR(qBlue(centre), 90, 4);
@@ -284,8 +286,8 @@ TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
     EXPECT_EQ(width, 20);
     EXPECT_EQ(height, 60);
     EXPECT_EQ(block.size(), QSize(20, 60));
-    EXPECT_GT(qRed(block.image().pixel(10, 5)), 200);
-    EXPECT_GT(qBlue(block.image().pixel(10, 55)), 200);
+    EXPECT_GT(qRed(block.pixel(10, 5)), 200);
+    EXPECT_GT(qBlue(block.pixel(10, 55)), 200);
 
     // Scaled decoding honours the orientation too: the hint is upright.
     const QString large =
@@ -298,6 +300,82 @@ TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
     EXPECT_GE(scaled.width(), 320);
     EXPECT_GE(scaled.height(), 400);
     EXPECT_LT(scaled.height(), 3000);
+}
+
+TEST_F(ImagingKit, EveryExifOrientationTurnsThePictureAsItsTransformationSays)
+{
+    // A picture with no symmetry, 6 x 4 in blocks of 8 pixels; every
+    // orientation of the same JPEG data decodes to the same stored pixels,
+    // turned as the EXIF transformation composes Qt's mirror and quarter
+    // turns.
+    QImage stored(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            stored.setPixel(x, y, qRgb(x / 8 * 40, y / 8 * 60, 200 - x / 8 * 30));
+        }
+    }
+    const QByteArray jpeg = test::encodeImage(stored, "jpeg", 95);
+    int width = 0;
+    int height = 0;
+    const QImage reference =
+        imageOf(readJpeg(write(QStringLiteral("plain.jpg"), jpeg), width, height, {}));
+    ASSERT_FALSE(reference.isNull());
+    const QTransform quarter = QTransform().rotate(90);
+    const struct {
+        int orientation;
+        QImage upright;
+    } cases[] = {
+        {1, reference},
+        {2, reference.mirrored(true, false)},
+        {3, reference.mirrored(true, true)},
+        {4, reference.mirrored(false, true)},
+        {5, reference.transformed(quarter).mirrored(true, false)},
+        {6, reference.transformed(quarter)},
+        {7, reference.transformed(quarter).mirrored(false, true)},
+        {8, reference.transformed(QTransform().rotate(270))},
+    };
+    for (const auto& c : cases) {
+        const QString path = write(QStringLiteral("turned-%1.jpg").arg(c.orientation),
+                                   test::withExifOrientation(jpeg, c.orientation));
+        const RgbBlock block = readJpeg(path, width, height, {});
+        ASSERT_FALSE(block.isEmpty()) << c.orientation;
+        EXPECT_EQ(QSize(width, height), c.upright.size()) << c.orientation;
+        EXPECT_EQ(imageOf(block), c.upright.convertToFormat(QImage::Format_RGB32))
+            << "orientation " << c.orientation;
+    }
+}
+
+TEST(RgbBlock, CopiesSharePixelsUntilOneIsWrittenAndTheWindowsSeeThemUncopied)
+{
+    RgbBlock block = RgbBlock::allocate(3, 2);
+    ASSERT_FALSE(block.isEmpty());
+    for (int y = 0; y < 2; ++y) {
+        std::fill_n(block.scanLine(y), 3, rgbPixel(10, 20, 30));
+    }
+    const RgbBlock copy = block;
+    block.scanLine(1)[2] = rgbPixel(200, 0, 0);
+    EXPECT_EQ(copy.pixel(2, 1), rgbPixel(10, 20, 30)) << "the copy changed with the original";
+    EXPECT_EQ(block.pixel(2, 1), rgbPixel(200, 0, 0));
+
+    // The image is a view of the block's pixels and keeps them when the
+    // block is gone; writing to it leaves the block alone.
+    QImage image = imageOf(block);
+    EXPECT_EQ(image.constBits(), reinterpret_cast<const uchar*>(std::as_const(block).scanLine(0)));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(200, 0, 0));
+    block = RgbBlock();
+    EXPECT_EQ(image.pixel(0, 0), qRgb(10, 20, 30));
+    image.setPixel(0, 0, qRgb(1, 1, 1));
+    EXPECT_EQ(imageOf(copy).pixel(0, 0), qRgb(10, 20, 30));
+
+    // Sizes no block can have; a translucent image keeps its colours.
+    EXPECT_EQ(RgbBlock::allocate(0, 5).error(), KitError::BadSize);
+    EXPECT_EQ(RgbBlock::allocate(maxPictureSide + 1, 1).error(), KitError::BadSize);
+    EXPECT_EQ(RgbBlock::allocate(maxPictureSide, maxPictureSide).error(), KitError::TooLarge);
+    EXPECT_TRUE(imageOf(RgbBlock()).isNull());
+    EXPECT_EQ(blockOf(QImage()).error(), KitError::Undecodable);
+    QImage translucent(2, 1, QImage::Format_ARGB32);
+    translucent.fill(qRgba(0, 128, 255, 0));
+    EXPECT_EQ(blockOf(translucent).pixel(1, 0), rgbPixel(0, 128, 255));
 }
 
 TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
@@ -323,7 +401,7 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
         ASSERT_FALSE(block.isEmpty()) << c.what;
         ASSERT_EQ(block.size(), QSize(3, 2)) << c.what;
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(block.image().pixel(i % 3, i / 3), colours[i]) << c.what << " pixel " << i;
+            EXPECT_EQ(block.pixel(i % 3, i / 3), colours[i]) << c.what << " pixel " << i;
     }
 
     // A colour count above what 8 bits can index is cut to 256.
@@ -333,18 +411,18 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
         readBmp(write(QStringLiteral("palette.bmp"), test::paletteBmp(5, 3, 300, qRgb(12, 34, 56))),
                 width, height, {});
     ASSERT_FALSE(block.isEmpty());
-    EXPECT_EQ(block.image().pixel(4, 2), qRgb(12, 34, 56));
+    EXPECT_EQ(block.pixel(4, 2), qRgb(12, 34, 56));
 }
 
 TEST(ImagingKitResize, GivesExactlyTheSizeAndKeepsAFlatColour)
 {
-    const RgbBlock flat(test::filledImage(97, 61, qRgb(17, 130, 251)));
+    const RgbBlock flat = blockOf(test::filledImage(97, 61, qRgb(17, 130, 251)));
     for (const QSize size : {QSize(320, 400), QSize(1, 1), QSize(300, 7), QSize(97, 61)}) {
         const RgbBlock resized = resize(flat, size.width(), size.height());
         ASSERT_EQ(resized.size(), size);
         for (int y = 0; y < size.height(); y += std::max(1, size.height() / 7)) {
             for (int x = 0; x < size.width(); x += std::max(1, size.width() / 7))
-                ASSERT_EQ(resized.image().pixel(x, y), qRgb(17, 130, 251)) << x << "," << y;
+                ASSERT_EQ(resized.pixel(x, y), qRgb(17, 130, 251)) << x << "," << y;
         }
     }
     EXPECT_EQ(resize(flat, 0, 400).error(), KitError::BadSize);
@@ -364,13 +442,13 @@ TEST(ImagingKitResize, FineDetailDoesNotAlias)
             for (int x = 0; x < source.width(); ++x)
                 row[x] = (x + y) % 2 ? 0xffffffffu : 0xff000000u;
         }
-        const RgbBlock resized = resize(RgbBlock(board), 320, 400);
+        const RgbBlock resized = resize(blockOf(board), 320, 400);
         ASSERT_EQ(resized.size(), QSize(320, 400));
         int worst = 0;
         // The outermost pixels see the board's edge; the inside must be even.
         for (int y = 2; y < 398; ++y) {
             for (int x = 2; x < 318; ++x)
-                worst = std::max(worst, std::abs(qGreen(resized.image().pixel(x, y)) - 128));
+                worst = std::max(worst, std::abs(qGreen(resized.pixel(x, y)) - 128));
         }
         EXPECT_LE(worst, 10) << source.width() << "x" << source.height();
     }
@@ -384,7 +462,7 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
         for (int x = 0; x < 64; ++x)
             picture.setPixel(x, y, colours[(x / 16 + y / 12) % 4]);
     }
-    const RgbBlock block(picture);
+    const RgbBlock block = blockOf(picture);
     std::vector<quint8> indices(64 * 48);
     std::array<quint8, 1024> palette{};
     for (int i = 0; i < 256; ++i)
@@ -422,7 +500,7 @@ TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
                                   (x + y + 3 * noise) % 256));
         }
     }
-    const RgbBlock block(picture);
+    const RgbBlock block = blockOf(picture);
     for (const auto remap : {QuantizeOptions::Remap::Own, QuantizeOptions::Remap::Library}) {
         for (const int colours : {256, 37, 2}) {
             std::vector<quint8> indices(160 * 120);
@@ -462,7 +540,7 @@ TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
 
 TEST(ImagingKitQuantize, RefusesWhatItCannotDo)
 {
-    const RgbBlock block(test::filledImage(8, 8, qRgb(1, 2, 3)));
+    const RgbBlock block = blockOf(test::filledImage(8, 8, qRgb(1, 2, 3)));
     std::vector<quint8> indices(64);
     std::array<quint8, 1024> palette{};
     EXPECT_NE(quantize(block, indices, 8, 8, 257, palette), 1);
@@ -551,7 +629,7 @@ TEST(ImagingKitDraw, PaintsIntoTheRectangleAndClipsToTheCanvas)
 {
     QImage canvas(10, 10, QImage::Format_RGB32);
     canvas.fill(qRgb(0, 0, 0));
-    const RgbBlock red(test::filledImage(4, 4, qRgb(255, 0, 0)));
+    const RgbBlock red = blockOf(test::filledImage(4, 4, qRgb(255, 0, 0)));
     draw(canvas, red, 4, 4, 8, 8, 4, 4, 0);
     EXPECT_EQ(canvas.pixel(9, 9), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(7, 7), qRgb(0, 0, 0));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
+#include "pictures/drawing/PictureImages.h"
 #include "tests/pictures/PictureFixtures.h"
 
 #include <QTemporaryDir>
@@ -142,7 +143,7 @@ TEST(LogoFileColours, AGradientUsesTheWholePalette)
         for (int x = 0; x < 640; ++x)
             sky.setPixel(x, y, qRgb(20 + y / 4, 60 + y / 3, 120 + x / 6));
     }
-    const pictures::LogoFile logo = logoFileFromPicture(imaging::RgbBlock(sky));
+    const pictures::LogoFile logo = logoFileFromPicture(blockOf(sky));
     ASSERT_TRUE(logo.ok());
     std::set<quint8> used(logo.bytes.begin() + logoPixelOffset, logo.bytes.end());
     EXPECT_GT(used.size(), 200u);

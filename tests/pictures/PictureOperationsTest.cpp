@@ -2,6 +2,7 @@
 #include "pictures/PictureOperations.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureCanvas.h"
+#include "pictures/drawing/PictureImages.h"
 #include "platform/Attributes.h"
 #include "tests/pictures/PictureFixtures.h"
 #include "tests/support/TestMachine.h"
@@ -205,7 +206,7 @@ TEST_F(PictureOperations, PreviewOfWhatCannotBeReadLeavesTheBoxEmpty)
         if (!c.content.isEmpty())
             put(path, c.content);
         PictureCanvas box(QSize(40, 30));
-        box.setPicture(test::filledImage(40, 30, qRgb(1, 1, 1)));
+        box.setPicture(blockOf(test::filledImage(40, 30, qRgb(1, 1, 1))));
         qint32 width = 320;
         qint32 height = 400;
         qint16 bits = 5;
@@ -248,7 +249,7 @@ TEST_F(PictureOperations, FullSizeGivesTheBoxThePicturesOwnSize)
     }
 
     PictureCanvas box(QSize(55, 44));
-    box.setPicture(test::filledImage(55, 44, qRgb(1, 1, 1)));
+    box.setPicture(blockOf(test::filledImage(55, 44, qRgb(1, 1, 1))));
     loadFullSize(m(), put(QStringLiteral("C:\\JUNK.SYS"), "junk"), box);
     EXPECT_FALSE(box.hasPicture());
     EXPECT_EQ(box.drawingSize(), QSize(55, 44)) << "an empty box keeps its size";

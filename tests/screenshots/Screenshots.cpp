@@ -17,6 +17,7 @@
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
+#include "pictures/drawing/PictureImages.h"
 #include "platform/AttachedMachines.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
@@ -446,8 +447,7 @@ bool saveBootPreview(const QString& folder)
     const QImage picture =
         QImage::fromData(samplePicture(QStringLiteral("Vistamond"), QColor(40, 60, 150),
                                        QColor(230, 140, 90), QColor(40, 90, 50)));
-    const pictures::LogoFile logo =
-        pictures::animatedLogoFromPicture(pictures::imaging::RgbBlock(picture));
+    const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::blockOf(picture));
     if (!logo.ok())
         return false;
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
@@ -463,7 +463,7 @@ bool saveBootPreview(const QString& folder)
     strip.fill(QColor(128, 128, 128));
     QPainter painter(&strip);
     for (int i = 0; i < frames; ++i) {
-        const QImage frame = screen.frameAt(i * 2);
+        const QImage frame = pictures::imageOf(screen.frameAt(i * 2));
         painter.drawImage(QPoint(0, i * (band + gap)),
                           frame.copy(0, frame.height() - band, frame.width(), band));
     }

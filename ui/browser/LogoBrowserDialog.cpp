@@ -471,7 +471,7 @@ void LogoBrowserDialog::onFileEntered()
         return;
     }
     for (int i = 0; i < compose::ComposeModel::slotCount; ++i) {
-        if (m_model->slotShown(i) && m_model->slot(i).picture.isNull()) {
+        if (m_model->slotShown(i) && m_model->slot(i).picture.isEmpty()) {
             m_model->placePreview(i);
             return;
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/common/PictureBox.h"
 
+#include "pictures/drawing/PictureImages.h"
 #include "ui/common/MenuKeys.h"
 
 #include <QAccessibleWidget>
@@ -74,7 +75,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     const QRect area = drawingArea();
-    const QImage& picture = m_canvas.picture();
+    const QImage picture = pictures::imageOf(m_canvas.picture());
     if (!picture.isNull()) {
         // The picture operations paint at the drawing area's size; a picture
         // kept from before a resize is fitted to the new area.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/BootPreviewDialog.h"
 
+#include "pictures/drawing/PictureImages.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 
@@ -66,8 +67,8 @@ void BootScreenView::rescale()
     // does not stretch (and smooth) the picture once more when drawing it.
     const qreal ratio = devicePixelRatioF();
     const QRect area = pictureRect();
-    m_scaled =
-        m_screen.scaledIndices(QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+    m_scaled = pictures::indexedImage(
+        m_screen, QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
     if (!m_scaled.isNull()) {
         m_scaled.setDevicePixelRatio(ratio);
     }

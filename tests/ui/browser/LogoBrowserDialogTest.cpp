@@ -428,7 +428,7 @@ TEST_F(LogoBrowserDialogTest, DroppingThePreviewOnTheWaitScreenPlacesItInSlotOne
 
     // Whatever was dragged, the previewed picture is placed.
     EXPECT_EQ(form->model().slot(1).file, QStringLiteral("C:\\Pics\\LOGO.SYS"));
-    EXPECT_FALSE(form->model().slot(1).picture.isNull());
+    EXPECT_FALSE(form->model().slot(1).picture.isEmpty());
     EXPECT_TRUE(form->model().slotsChanged());
     EXPECT_TRUE(form->model().slot(2).file.endsWith(QStringLiteral("Autumn\\LOGOS.SYS")));
 }
@@ -448,7 +448,7 @@ TEST_F(LogoBrowserDialogTest, OpeningLoadsTheSelectedSetAndFallsBackToTheProgram
                                   QStringLiteral("Winter")}));
     EXPECT_EQ(names->currentText(), QStringLiteral("Autumn"));
     EXPECT_EQ(form->model().loadedSetName(), QStringLiteral("Autumn"));
-    EXPECT_FALSE(form->model().slot(0).picture.isNull());
+    EXPECT_FALSE(form->model().slot(0).picture.isEmpty());
     EXPECT_EQ(form->currentFolder(), program.programFolder);
 
     // Coming back from a picture action runs no set-up again.
@@ -845,7 +845,7 @@ TEST_F(LogoBrowserDialogTest, PicturesDroppedFromAFileManagerArePlacedAsFromTheL
                         machine.host(QStringLiteral("C:\\Pics\\a.BMP"))});
     EXPECT_TRUE(drop(slot, logo.get()));
     EXPECT_EQ(form->model().slot(2).file, QStringLiteral("C:\\Pics\\zeta.sys"));
-    EXPECT_FALSE(form->model().slot(2).picture.isNull());
+    EXPECT_FALSE(form->model().slot(2).picture.isEmpty());
     EXPECT_TRUE(form->model().slotsChanged());
     auto bmp = urlsOf({machine.host(QStringLiteral("C:\\Pics\\a.BMP"))});
     EXPECT_TRUE(drop(preview, bmp.get()));

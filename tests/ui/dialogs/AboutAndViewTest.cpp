@@ -3,6 +3,7 @@
 #include "ui/dialogs/ExternalLinks.h"
 #include "ui/dialogs/PictureViewDialog.h"
 
+#include "pictures/drawing/PictureImages.h"
 #include "platform/Shell.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/ModalDialogs.h"
@@ -76,7 +77,7 @@ TEST(PictureViewDialog, IsExactlyThePicturesSizeAndClosesOnAClickOrAnyKey)
     for (Close how : {Close::Click, Close::Key, Close::Escape, Close::Space}) {
         ui::PictureViewDialog view;
         view.picture()->canvas().setDrawingSize(logo.size());
-        view.picture()->canvas().setPicture(logo);
+        view.picture()->canvas().setPicture(pictures::blockOf(logo));
         EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
         EXPECT_EQ(view.picture()->pos(), QPoint(0, 0));
         EXPECT_EQ(view.picture()->toolTip(), QStringLiteral("Click or press a key to close"));

@@ -4,11 +4,12 @@
 // painted with shapes only, and the captions with a small dot font of our
 // own, so that drawing them needs no font files and no display: the verbs
 // run with a plain QCoreApplication.
-#include "pictures/DemoLogos.h"
+#include "pictures/drawing/DemoLogos.h"
 
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 #include "pictures/PictureOperations.h"
+#include "pictures/drawing/PictureImages.h"
 #include "platform/FileOps.h"
 #include "platform/Machine.h"
 
@@ -336,7 +337,7 @@ platform::Status writeDemoLogos(const platform::Machine& machine)
         {DemoScreen::Shutdown, windows + QStringLiteral("LOGOS.SYS")},
     }};
     for (const auto& [screen, path] : screens) {
-        const LogoFile logo = logoFileFromPicture(imaging::RgbBlock(drawDemoScreen(screen)));
+        const LogoFile logo = logoFileFromPicture(blockOf(drawDemoScreen(screen)));
         if (!logo.ok()) {
             return platform::Status::failure(
                 platform::FileError::Other,
