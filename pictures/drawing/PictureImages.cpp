@@ -42,8 +42,9 @@ imaging::RgbBlock blockOf(const QImage& image)
     }
     // Converting to a format without alpha keeps each pixel's stored colour
     // (Qt masks the alpha away).
-    const QImage rgb =
-        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull()) {
         return imaging::RgbBlock::failure(imaging::KitError::OutOfMemory);
     }

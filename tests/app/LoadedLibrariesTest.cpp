@@ -74,9 +74,11 @@ TEST_F(LoadedLibraries, TheVerbsWithoutWindowsBindNoWindowingLibrary)
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
     const QString bitmap = dir.filePath(QStringLiteral("photo.bmp"));
     ASSERT_TRUE(vistamond::test::writeBytes(
-        photo, vistamond::test::encodeImage(vistamond::test::filledImage(64, 48, 0xff3366cc), "jpeg")));
+        photo,
+        vistamond::test::encodeImage(vistamond::test::filledImage(64, 48, 0xff3366cc), "jpeg")));
     ASSERT_TRUE(vistamond::test::writeBytes(
-        bitmap, vistamond::test::encodeImage(vistamond::test::filledImage(64, 48, 0xff3366cc), "bmp")));
+        bitmap,
+        vistamond::test::encodeImage(vistamond::test::filledImage(64, 48, 0xff3366cc), "bmp")));
     const QString logo = dir.filePath(QStringLiteral("LOGO.SYS"));
     const QString frames = dir.filePath(QStringLiteral("frames"));
     const QString thumbnail = dir.filePath(QStringLiteral("thumbnail.png"));
