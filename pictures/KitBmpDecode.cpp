@@ -79,7 +79,10 @@ public:
             m_scale[value] = widen(value, bits);
         }
     }
-    quint32 operator()(quint32 pixel) const { return m_scale[((pixel & m_mask) >> m_shift) & 0xff]; }
+    quint32 operator()(quint32 pixel) const
+    {
+        return m_scale[((pixel & m_mask) >> m_shift) & 0xff];
+    }
 
 private:
     quint32 m_mask = 0;
@@ -170,8 +173,8 @@ KitError readLayout(Bytes in, Layout& layout, int& width, int& height)
     bool valid = planes == 1;
     switch (compression) {
     case compressionRgb:
-        valid = valid && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-                          bits == 32);
+        valid = valid &&
+                (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
         break;
     case compressionRle8:
         valid = valid && bits == 8;
@@ -265,9 +268,7 @@ size_t neededBytes(const Layout& layout)
     if (isRle(layout)) {
         return layout.pixelStart + 2 * pixels + 4 * size_t(layout.height) + 64 * 1024;
     }
-    // The last row's padding may be missing: it holds nothing.
-    const size_t lastRow = (size_t(layout.width) * layout.bits + 7) / 8;
-    return layout.pixelStart + layout.stride * (size_t(layout.height) - 1) + lastRow;
+    return layout.pixelStart + layout.stride * size_t(layout.height);
 }
 
 quint32* outputRow(const Layout& layout, uchar* pixels, size_t fileRow)
@@ -402,8 +403,8 @@ bool decodeRle(const Layout& layout, Bytes in, uchar* indices)
             for (size_t i = 0; i < literals; ++i, ++x) {
                 const size_t byte = four ? i / 2 : i;
                 if (x < width) {
-                    row[x] = four ? (i & 1 ? source[byte] & 0x0f : source[byte] >> 4)
-                                  : source[byte];
+                    row[x] =
+                        four ? (i & 1 ? source[byte] & 0x0f : source[byte] >> 4) : source[byte];
                 }
             }
             // The padding may be missing after the last run.
@@ -484,9 +485,9 @@ DecodedPixels decodeBmpFile(QFile& file, int& width, int& height)
     const size_t headRead = headerReadSize + std::min<size_t>(headerSize, 64 * 1024);
     QByteArray bytes = file.read(qint64(headRead));
     Layout layout;
-    result.error = readLayout(
-        Bytes{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())}, layout,
-        width, height);
+    result.error =
+        readLayout(Bytes{reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size())},
+                   layout, width, height);
     if (result.error != KitError::None) {
         return result;
     }

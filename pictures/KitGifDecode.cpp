@@ -127,10 +127,10 @@ class FrameRows {
 public:
     FrameRows(quint32* screen, int screenWidth, int screenHeight, int left, int top, int width,
               int height, bool interlaced, bool spreadRows, const Colours& colours)
-        : m_screen(screen), m_screenWidth(size_t(screenWidth)), m_screenHeight(size_t(screenHeight)),
-          m_left(size_t(left)), m_top(size_t(top)), m_width(size_t(width)),
-          m_height(size_t(height)), m_interlaced(interlaced), m_spreadRows(spreadRows),
-          m_colours(colours), m_row(size_t(width))
+        : m_screen(screen), m_screenWidth(size_t(screenWidth)),
+          m_screenHeight(size_t(screenHeight)), m_left(size_t(left)), m_top(size_t(top)),
+          m_width(size_t(width)), m_height(size_t(height)), m_interlaced(interlaced),
+          m_spreadRows(spreadRows), m_colours(colours), m_row(size_t(width))
     {
         m_visibleEnd = m_left < m_screenWidth ? std::min(m_left + m_width, m_screenWidth) : 0;
         m_bottom = std::min(m_top + m_height, m_screenHeight);
@@ -362,11 +362,14 @@ DecodedPixels decode(Input& in, int& width, int& height)
         result.error = KitError::WrongFormat;
         return result;
     }
-    if (!in.has(7)) {
+    // The screen's size is told even when the rest of its descriptor is
+    // missing.
+    const size_t screenRead = in.available(7);
+    if (screenRead < 4) {
         result.error = KitError::Undecodable;
         return result;
     }
-    const uchar* screenBytes = in.take(7);
+    const uchar* screenBytes = in.take(screenRead);
     const int screenWidth = le16(screenBytes);
     const int screenHeight = le16(screenBytes + 2);
     if (screenWidth > 0 && screenHeight > 0) {
@@ -376,6 +379,10 @@ DecodedPixels decode(Input& in, int& width, int& height)
     if (const KitError error = checkPictureSize(screenWidth, screenHeight);
         error != KitError::None) {
         result.error = error;
+        return result;
+    }
+    if (screenRead < 7) {
+        result.error = KitError::Undecodable;
         return result;
     }
     const bool hasGlobal = screenBytes[4] & 0x80;
@@ -452,9 +459,9 @@ DecodedPixels decode(Input& in, int& width, int& height)
         return result;
     }
 
-    const Colours frameColours = hasLocal ? indexColours(localTable.data(), localCount)
-                                          : indexColours(hasGlobal ? globalTable.data() : nullptr,
-                                                         globalCount);
+    const Colours frameColours =
+        hasLocal ? indexColours(localTable.data(), localCount)
+                 : indexColours(hasGlobal ? globalTable.data() : nullptr, globalCount);
     auto* screen = reinterpret_cast<quint32*>(allocateDecodedPixels(screenWidth, screenHeight));
     if (!screen) {
         result.error = KitError::OutOfMemory;

@@ -107,8 +107,8 @@ QImage qtPicture(const QByteArray& bytes, bool gif)
     reader.setAutoDetectImageFormat(false);
     QImage image;
     const QSize size = reader.size();
-    if (!gif && size.isValid() && checkPictureSize(size.width(), std::abs(size.height())) ==
-                                      KitError::None) {
+    if (!gif && size.isValid() &&
+        checkPictureSize(size.width(), std::abs(size.height())) == KitError::None) {
         image = QImage(size.width(), std::abs(size.height()), QImage::Format_Indexed8);
         image.setColorCount(256);
         image.fill(0);
@@ -131,8 +131,8 @@ std::string difference(const Decoded& ours, const QImage& theirs)
 {
     if (QSize(ours.pixels.width, ours.pixels.height) != theirs.size()) {
         return "size " + std::to_string(ours.pixels.width) + "x" +
-               std::to_string(ours.pixels.height) + ", Qt " + std::to_string(theirs.width()) +
-               "x" + std::to_string(theirs.height());
+               std::to_string(ours.pixels.height) + ", Qt " + std::to_string(theirs.width()) + "x" +
+               std::to_string(theirs.height());
     }
     int count = 0;
     std::string first;
@@ -143,8 +143,8 @@ std::string difference(const Decoded& ours, const QImage& theirs)
             if (mine != qt) {
                 if (count++ == 0) {
                     char text[96];
-                    std::snprintf(text, sizeof text, "pixel (%d, %d) is %08x, Qt %08x", x, y,
-                                  mine, qt);
+                    std::snprintf(text, sizeof text, "pixel (%d, %d) is %08x, Qt %08x", x, y, mine,
+                                  qt);
                     first = text;
                 }
             }
@@ -311,6 +311,9 @@ const Refused refused[] = {
     // Fuzzed RLE4 whose data ends before its end code: Qt makes a 2554 x
     // 18803 picture of its 253 bytes.
     {"bmp/bad/Bad_unusual_extend_buffer_usage.bmp", KitError::Truncated},
+    // A byte short of its last row's padding, and so cut short as any
+    // other file that ends inside its rows; Qt reads it.
+    {"bmp/bad/mmap_error.bmp", KitError::Truncated},
     // Forms no logo comes from: 2 and 64 bits, Huffman, RLE24, JPEG, PNG.
     {"bmp/questionable/pal2.bmp", KitError::Undecodable},
     {"bmp/questionable/pal2color.bmp", KitError::Undecodable},
@@ -330,8 +333,8 @@ const Refused refused[] = {
 QStringList corpusPictures(const QString& corpus)
 {
     QStringList files;
-    for (const char* folder : {"bmp/good", "bmp/questionable", "bmp/bad", "bmp/x", "gif/good",
-                               "gif/bad"}) {
+    for (const char* folder :
+         {"bmp/good", "bmp/questionable", "bmp/bad", "bmp/x", "gif/good", "gif/bad"}) {
         files += corpusFiles(corpus, QString::fromLatin1(folder));
     }
     return files;
@@ -374,8 +377,7 @@ TEST(KitDecoders, EveryCorpusPictureDecodesAsQtReadsIt)
             continue;
         }
         ASSERT_TRUE(ours->ok()) << "refused (" << int(ours->pixels.error) << ")";
-        EXPECT_EQ(QSize(ours->width, ours->height),
-                  QSize(ours->pixels.width, ours->pixels.height))
+        EXPECT_EQ(QSize(ours->width, ours->height), QSize(ours->pixels.width, ours->pixels.height))
             << "the size told is the picture's";
         if (const auto entry = like.find(file); entry != like.end()) {
             const std::unique_ptr<Decoded> other =
@@ -444,9 +446,13 @@ TEST(KitDecoders, CutOffFilesKeepWhatArrivedAsQtDoes)
     if (corpus.isEmpty())
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
     const char* files[] = {
-        "gif/good/interlaced.gif", "gif/good/treescap-interlaced.gif",
-        "gif/good/interlaced-32x32.gif", "gif/good/test.gif", "gif/good/chi.gif",
-        "gif/good/first_frame_transparency.gif", "gif/good/hopper.gif",
+        "gif/good/interlaced.gif",
+        "gif/good/treescap-interlaced.gif",
+        "gif/good/interlaced-32x32.gif",
+        "gif/good/test.gif",
+        "gif/good/chi.gif",
+        "gif/good/first_frame_transparency.gif",
+        "gif/good/hopper.gif",
     };
     for (const char* name : files) {
         const QString file = QString::fromLatin1(name);
