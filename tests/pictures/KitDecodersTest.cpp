@@ -487,5 +487,411 @@ TEST(KitDecoders, CutOffFilesKeepWhatArrivedAsQtDoes)
     }
 }
 
+// A bitmap with an information header of headerSize bytes (12 for the
+// OS/2 1 form, whose table entries are 3 bytes), the colour table and the
+// pixel bytes as stored; masks follow a 40-byte header for bit fields.
+QByteArray bitmap(int width, int height, int bits, quint32 compression,
+                  const std::vector<QRgb>& table, const QByteArray& pixels, int headerSize = 40,
+                  const std::vector<quint32>& masks = {})
+{
+    const bool core = headerSize == 12;
+    QByteArray header(headerSize, '\0');
+    test::putLe32(header, 0, quint32(headerSize));
+    if (core) {
+        test::putLe16(header, 4, quint16(width));
+        test::putLe16(header, 6, quint16(height));
+        test::putLe16(header, 8, 1);
+        test::putLe16(header, 10, quint16(bits));
+    } else {
+        test::putLe32(header, 4, quint32(width));
+        test::putLe32(header, 8, quint32(height));
+        test::putLe16(header, 12, 1);
+        test::putLe16(header, 14, quint16(bits));
+        if (headerSize >= 20) {
+            test::putLe32(header, 16, compression);
+        }
+        if (headerSize >= 36) {
+            test::putLe32(header, 32, quint32(table.size()));
+        }
+    }
+    QByteArray extra;
+    for (const quint32 mask : masks) {
+        QByteArray field(4, '\0');
+        test::putLe32(field, 0, mask);
+        extra += field;
+    }
+    for (const QRgb colour : table) {
+        extra.append(char(qBlue(colour)));
+        extra.append(char(qGreen(colour)));
+        extra.append(char(qRed(colour)));
+        if (!core) {
+            extra.append('\0');
+        }
+    }
+    QByteArray file("BM");
+    file += QByteArray(12, '\0');
+    const int offset = 14 + headerSize + int(extra.size());
+    test::putLe32(file, 10, quint32(offset));
+    file += header + extra + pixels;
+    test::putLe32(file, 2, quint32(file.size()));
+    return file;
+}
+
+const std::vector<QRgb> eightColours = {qRgb(0, 0, 0),     qRgb(200, 0, 0),    qRgb(0, 200, 0),
+                                        qRgb(0, 0, 200),   qRgb(90, 90, 90),   qRgb(10, 200, 250),
+                                        qRgb(250, 10, 90), qRgb(255, 255, 255)};
+
+TEST(KitDecoders, SmallBitmapsDecodeAsQtReadsThem)
+{
+    std::vector<QRgb> sixteenColours = eightColours;
+    sixteenColours.resize(16, qRgb(33, 66, 99));
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        // Runs, a line end in mid-row, a jump, literal runs of odd length
+        // (padded to a word) and the end code before the last rows: the
+        // skipped pixels take the table's first colour.
+        {"RLE8", bitmap(9, 6, 8, 1, eightColours,
+                        QByteArray::fromHex("0301 0202 0000"            // row 0: 3 x 1, 2 x 2
+                                            "00 03 050607 00 0604 0000" // row 1: literals, pad
+                                            "00 02 0201 0403 0000"      // jump to row 3
+                                            "00 05 0102030405 00 0000"  // row 4
+                                            "0001"))},
+        {"RLE8 with a run past the row's end",
+         bitmap(4, 2, 8, 1, eightColours, QByteArray::fromHex("0203 0604 0000 0405 0001"))},
+        {"RLE4", bitmap(7, 4, 4, 2, eightColours,
+                        QByteArray::fromHex("0512 0234 0000"       // 1 2 1 2 1, 3 4
+                                            "00 05 567010 00 0000" // literals 5 6 7 0 1, pad
+                                            "00 02 0301"           // jump 3 right, 1 up
+                                            "0367 0001"))},
+        // A 1-bit picture whose table has one colour: the other is white.
+        {"1-bit, one colour",
+         bitmap(8, 2, 1, 0, {qRgb(40, 80, 120)}, QByteArray("\xa5\0\0\0\x0f\0\0\0", 8))},
+        // Indices past a 3-colour table are black.
+        {"8-bit, short table", bitmap(8, 1, 8, 0, {qRgb(1, 2, 3), qRgb(4, 5, 6), qRgb(7, 8, 9)},
+                                      QByteArray("\x00\x01\x02\x03\x04\x05\xfe\xff", 8))},
+        {"4-bit, two colours",
+         bitmap(6, 1, 4, 0, {qRgb(10, 0, 0), qRgb(0, 10, 0)}, QByteArray("\x01\x23\x4f\0", 4))},
+        {"OS/2 1, 4-bit",
+         bitmap(3, 2, 4, 0, sixteenColours, QByteArray("\x12\x30\0\0\x45\x60\0\0", 8), 12)},
+        {"bit fields in the order red, green, blue, alpha",
+         bitmap(2, 1, 32, 3, {}, QByteArray("\x11\x22\x33\x44\x55\x66\x77\x88", 8), 40,
+                {0xff000000u, 0x00ff0000u, 0x0000ff00u})},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<Decoded> ours = decodeBytes(c.file, false);
+        ASSERT_TRUE(ours->ok()) << c.what << ": " << int(ours->pixels.error);
+        const QImage theirs = qtPicture(c.file, false);
+        ASSERT_FALSE(theirs.isNull()) << c.what;
+        EXPECT_EQ(difference(*ours, theirs), "") << c.what;
+    }
+}
+
+TEST(KitDecoders, BitmapFormsQtDoesNotReadDecodeToTheirColours)
+{
+    // The 16-byte OS/2 2 header, and bit fields wider than 8 bits, whose
+    // top 8 bits are the colour.
+    const QByteArray rows("\x01\x02\x03\x04\x05\x06\0\0", 8);
+    const std::unique_ptr<Decoded> short16 = decodeBytes(bitmap(2, 1, 24, 0, {}, rows, 16), false);
+    ASSERT_TRUE(short16->ok());
+    EXPECT_EQ(short16->pixel(0, 0), 0xff030201u);
+    EXPECT_EQ(short16->pixel(1, 0), 0xff060504u);
+
+    // 12-bit red, 10-bit green, 10-bit blue: red 0xabc, green 0x3ff,
+    // blue 0x001.
+    QByteArray wide(4, '\0');
+    test::putLe32(wide, 0, 0xabcu << 20 | 0x3ffu << 10 | 0x001u);
+    const std::unique_ptr<Decoded> masked = decodeBytes(
+        bitmap(1, 1, 32, 3, {}, wide, 40, {0xfff00000u, 0x000ffc00u, 0x000003ffu}), false);
+    ASSERT_TRUE(masked->ok());
+    EXPECT_EQ(masked->pixel(0, 0), 0xffabff00u);
+
+    // 5-bit channels widen to the full range: white stays white.
+    QByteArray white(4, '\0');
+    test::putLe16(white, 0, 0x7fff);
+    const std::unique_ptr<Decoded> rgb555 = decodeBytes(bitmap(1, 1, 16, 0, {}, white), false);
+    ASSERT_TRUE(rgb555->ok());
+    EXPECT_EQ(rgb555->pixel(0, 0), 0xffffffffu);
+}
+
+TEST(KitDecoders, HugeDeclaredSizesAreRefusedBeforeAnyPixel)
+{
+    // Headers declaring pictures past the limits, with a few bytes of data
+    // or none: refused from the header alone, their size told.
+    QByteArray gifScreen = test::twoColourGif(4, 4, qRgb(0, 0, 0), qRgb(9, 9, 9));
+    test::putLe16(gifScreen, 6, 16000);
+    test::putLe16(gifScreen, 8, 16000);
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool gif;
+        int width;
+        int height;
+    } cases[] = {
+        {"RLE8 of 30000 x 30000", bitmap(30000, 30000, 8, 1, eightColours, QByteArray("\0\1", 2)),
+         false, 30000, 30000},
+        {"bit fields of 20000 x 20000",
+         bitmap(20000, 20000, 32, 3, {}, QByteArray(16, '\0'), 40, {0xff, 0xff00, 0xff0000}), false,
+         20000, 20000},
+        {"a 16000 x 16000 GIF screen", gifScreen, true, 16000, 16000},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<Decoded> ours = decodeBytes(c.file, c.gif);
+        EXPECT_EQ(ours->pixels.error, KitError::TooLarge) << c.what;
+        EXPECT_EQ(QSize(ours->width, ours->height), QSize(c.width, c.height)) << c.what;
+    }
+}
+
+// A GIF89a for the cases below: a screen, an optional global table and
+// background, an optional transparent index, one frame at a place with an
+// optional local table, stored interlaced or not. The indices are coded by
+// a real LZW encoder (the table grows to 12-bit codes and is cleared when
+// full).
+struct GifSpec {
+    int screenWidth = 8;
+    int screenHeight = 8;
+    std::vector<QRgb> global;
+    int background = 0;
+    int transparent = -1;
+    int left = 0;
+    int top = 0;
+    int width = 8;
+    int height = 8;
+    std::vector<QRgb> local;
+    bool interlaced = false;
+    std::vector<quint8> indices; // rows top-down
+};
+
+void putTable(QByteArray& gif, const std::vector<QRgb>& table, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        const QRgb c = i < int(table.size()) ? table[size_t(i)] : 0;
+        gif.append(char(qRed(c)));
+        gif.append(char(qGreen(c)));
+        gif.append(char(qBlue(c)));
+    }
+}
+
+QByteArray lzw(const std::vector<quint8>& indices)
+{
+    QByteArray out;
+    quint32 bits = 0;
+    int count = 0;
+    int size = 9;
+    auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        count += size;
+        while (count >= 8) {
+            out.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    std::map<std::pair<int, int>, int> table;
+    int next = 258;
+    put(256);
+    int prefix = -1;
+    for (const quint8 index : indices) {
+        if (prefix < 0) {
+            prefix = index;
+            continue;
+        }
+        const auto found = table.find({prefix, index});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        put(prefix);
+        if (next < 4096) {
+            table[{prefix, index}] = next++;
+            if (next > (1 << size) && size < 12) {
+                ++size;
+            }
+        } else {
+            put(256);
+            table.clear();
+            next = 258;
+            size = 9;
+        }
+        prefix = index;
+    }
+    if (prefix >= 0) {
+        put(prefix);
+    }
+    put(257);
+    if (count > 0) {
+        out.append(char(bits & 0xff));
+    }
+    return out;
+}
+
+QByteArray gif(const GifSpec& spec)
+{
+    QByteArray file("GIF89a");
+    auto put16 = [&](int value) {
+        file.append(char(value & 0xff));
+        file.append(char(value >> 8));
+    };
+    put16(spec.screenWidth);
+    put16(spec.screenHeight);
+    file.append(char(spec.global.empty() ? 0 : 0xf7));
+    file.append(char(spec.background));
+    file.append('\0');
+    if (!spec.global.empty()) {
+        putTable(file, spec.global, 256);
+    }
+    if (spec.transparent >= 0) {
+        file += QByteArray("\x21\xf9\x04\x01\0\0", 6);
+        file.append(char(spec.transparent));
+        file.append('\0');
+    }
+    file.append(',');
+    put16(spec.left);
+    put16(spec.top);
+    put16(spec.width);
+    put16(spec.height);
+    file.append(char((spec.local.empty() ? 0 : 0x87) | (spec.interlaced ? 0x40 : 0)));
+    if (!spec.local.empty()) {
+        putTable(file, spec.local, 256);
+    }
+    file.append('\x08');
+    std::vector<quint8> stored;
+    if (spec.interlaced) {
+        for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+            for (int y = start; y < spec.height; y += step) {
+                stored.insert(stored.end(), spec.indices.begin() + y * spec.width,
+                              spec.indices.begin() + (y + 1) * spec.width);
+            }
+        }
+    } else {
+        stored = spec.indices;
+    }
+    const QByteArray codes = lzw(stored);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        file.append(char(block.size()));
+        file += block;
+    }
+    file += QByteArray("\0;", 2);
+    return file;
+}
+
+std::vector<quint8> pattern(int width, int height, int colours)
+{
+    std::vector<quint8> indices(size_t(width) * size_t(height));
+    quint32 state = 12345;
+    for (quint8& index : indices) {
+        state = state * 1103515245u + 12345u;
+        index = quint8((state >> 16) % quint32(colours));
+    }
+    return indices;
+}
+
+TEST(KitDecoders, SmallGifsDecodeAsQtReadsThem)
+{
+    const auto with = [](auto change) {
+        GifSpec spec;
+        spec.global = eightColours;
+        spec.indices = pattern(spec.width, spec.height, 8);
+        change(spec);
+        return gif(spec);
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"a whole frame", with([](GifSpec&) {})},
+        {"a frame inside the screen, on the background", with([](GifSpec& s) {
+             s.screenWidth = 12;
+             s.screenHeight = 10;
+             s.left = 3;
+             s.top = 1;
+             s.background = 5;
+         })},
+        {"a transparent frame inside the screen, which keeps its stored colour",
+         with([](GifSpec& s) {
+             s.screenWidth = 11;
+             s.left = 2;
+             s.transparent = 3;
+         })},
+        {"a frame past the screen's edges", with([](GifSpec& s) {
+             s.screenWidth = 6;
+             s.screenHeight = 5;
+             s.left = 2;
+             s.top = 1;
+         })},
+        {"no global table: black around the frame", with([](GifSpec& s) {
+             s.global.clear();
+             s.local = eightColours;
+             s.screenWidth = 10;
+             s.top = 0;
+             s.left = 1;
+         })},
+        {"indices past the table are white", with([](GifSpec& s) {
+             s.global = {qRgb(1, 2, 3), qRgb(4, 5, 6)};
+             s.indices = pattern(8, 8, 4);
+         })},
+        {"interlaced", with([](GifSpec& s) {
+             s.height = 13;
+             s.screenHeight = 13;
+             s.interlaced = true;
+             s.indices = pattern(8, 13, 8);
+         })},
+        {"a large table: 12-bit codes and clear codes", with([](GifSpec& s) {
+             s.global = std::vector<QRgb>(256);
+             for (int i = 0; i < 256; ++i) {
+                 s.global[size_t(i)] = qRgb(i, 255 - i, i / 2);
+             }
+             s.width = s.screenWidth = 150;
+             s.height = s.screenHeight = 120;
+             s.indices = pattern(150, 120, 256);
+         })},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<Decoded> ours = decodeBytes(c.file, true);
+        ASSERT_TRUE(ours->ok()) << c.what << ": " << int(ours->pixels.error);
+        const QImage theirs = qtPicture(c.file, true);
+        ASSERT_FALSE(theirs.isNull()) << c.what;
+        EXPECT_EQ(difference(*ours, theirs), "") << c.what;
+    }
+}
+
+TEST(KitDecoders, GifFormsWhereQtErrDecodeSoundly)
+{
+    // A frame with a local table and a transparent index, smaller than the
+    // screen: the screen around it has the transparent colour of that
+    // table (Qt takes it from the table before reading it).
+    GifSpec local;
+    local.global = eightColours;
+    local.local = {qRgb(9, 8, 7), qRgb(60, 70, 80), qRgb(1, 1, 1)};
+    local.transparent = 1;
+    local.screenWidth = 10;
+    local.indices = std::vector<quint8>(64, 2);
+    const std::unique_ptr<Decoded> laid = decodeBytes(gif(local), true);
+    ASSERT_TRUE(laid->ok());
+    EXPECT_EQ(laid->pixel(9, 0), 0xff3c4650u);
+    EXPECT_EQ(laid->pixel(0, 0), 0xff010101u);
+
+    // Interlaced frames of 3 and 4 rows, which Qt fills out of order
+    // (the third row twice): each row where it belongs.
+    for (const int height : {3, 4}) {
+        GifSpec spec;
+        spec.global = eightColours;
+        spec.height = spec.screenHeight = height;
+        spec.interlaced = true;
+        spec.indices.clear();
+        for (int y = 0; y < height; ++y) {
+            spec.indices.insert(spec.indices.end(), 8, quint8(y + 1));
+        }
+        const std::unique_ptr<Decoded> rows = decodeBytes(gif(spec), true);
+        ASSERT_TRUE(rows->ok()) << height;
+        for (int y = 0; y < height; ++y) {
+            EXPECT_EQ(rows->pixel(0, y), eightColours[size_t(y + 1)] | 0xff000000u)
+                << height << " rows, row " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace vistamond::pictures::imaging
