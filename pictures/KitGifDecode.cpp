@@ -141,6 +141,24 @@ public:
 
     bool complete() const { return m_rowsDone >= m_height || m_width == 0; }
 
+    // Where a string of count indices goes when it fits in the current
+    // row (the usual case, written there straight), else null.
+    uchar* room(size_t count)
+    {
+        return m_x + count <= m_width ? m_row.data() + m_x : nullptr;
+    }
+    // Counts a string written into room(); false once the frame is full.
+    bool advance(size_t count)
+    {
+        m_x += count;
+        if (m_x == m_width) {
+            finishRow();
+            m_x = 0;
+            return !complete();
+        }
+        return true;
+    }
+
     void put(const uchar* indices, size_t count)
     {
         while (count > 0 && !complete()) {
@@ -278,7 +296,7 @@ private:
         m_needFirst = true;
     }
 
-    bool decode(int code)
+    inline bool decode(int code)
     {
         if (code == m_clear) {
             reset();
@@ -318,17 +336,22 @@ private:
                 ++m_codeSize;
             }
         }
-        // The string, written backwards from its last index.
+        // The string, written backwards from its last index: straight into
+        // the row when it fits there.
         const size_t length = m_length[size_t(code)];
-        uchar* out = m_string.data() + m_string.size();
+        m_old = code;
+        uchar* room = m_rows.room(length);
+        uchar* out = room ? room + length : m_string.data() + m_string.size();
         int at = code;
         while (at >= m_clear + 2) {
             *--out = m_suffix[size_t(at)];
             at = m_prefix[size_t(at)];
         }
         *--out = uchar(at);
+        if (room) {
+            return m_rows.advance(length);
+        }
         m_rows.put(out, length);
-        m_old = code;
         return !m_rows.complete();
     }
 
