@@ -143,10 +143,7 @@ public:
 
     // Where a string of count indices goes when it fits in the current
     // row (the usual case, written there straight), else null.
-    uchar* room(size_t count)
-    {
-        return m_x + count <= m_width ? m_row.data() + m_x : nullptr;
-    }
+    uchar* room(size_t count) { return m_x + count <= m_width ? m_row.data() + m_x : nullptr; }
     // Counts a string written into room(); false once the frame is full.
     bool advance(size_t count)
     {
