@@ -873,8 +873,9 @@ TEST(KitDecoders, GifFormsWhereQtErrDecodeSoundly)
     EXPECT_EQ(laid->pixel(9, 0), 0xff3c4650u);
     EXPECT_EQ(laid->pixel(0, 0), 0xff010101u);
 
-    // Interlaced frames of 3 and 4 rows, which Qt fills out of order
-    // (the third row twice): each row where it belongs.
+    // Interlaced frames of 3 and 4 rows, whose passes Qt's arithmetic
+    // places wrongly (rows get another row's pixels): each row where it
+    // belongs.
     for (const int height : {3, 4}) {
         GifSpec spec;
         spec.global = eightColours;
