@@ -16,6 +16,9 @@ constexpr quint32 black = 0xff000000u;
 constexpr quint32 white = 0xffffffffu;
 constexpr int maxCodes = 4096;
 constexpr qint64 readChunk = 64 * 1024;
+// The bytes past a whole frame's indices that a short string's copy may
+// write into.
+constexpr size_t flatSlack = 16;
 
 // The bytes of the file, from memory or read on from a file as the decoder
 // asks for them.
@@ -253,7 +256,11 @@ private:
 // The LZW decoder of one frame's data, fed block by block.
 class Lzw {
 public:
-    Lzw(int minimumCodeSize, FrameRows& rows) : m_minimum(minimumCodeSize), m_rows(rows)
+    // With a buffer for the whole frame (flat, flatSize bytes), each string
+    // is copied from where it was written before; without one, it is found
+    // by walking its codes back and placed row by row.
+    Lzw(int minimumCodeSize, FrameRows& rows, uchar* flat, size_t flatSize)
+        : m_minimum(minimumCodeSize), m_rows(rows), m_flat(flat), m_flatSize(flatSize)
     {
         m_clear = 1 << m_minimum;
         m_end = m_clear + 1;
@@ -269,6 +276,9 @@ public:
     // code that cannot be decoded.
     bool feed(const uchar* bytes, size_t count)
     {
+        if (m_flat) {
+            return feedFlat(bytes, count);
+        }
         for (size_t i = 0; i < count; ++i) {
             m_bits |= quint32(bytes[i]) << m_bitCount;
             m_bitCount += 8;
@@ -284,7 +294,131 @@ public:
         return true;
     }
 
+    // The indices decoded into the whole-frame buffer.
+    size_t flatCount() const { return m_flatCount; }
+
 private:
+    // The loop over the codes into the whole-frame buffer, its state held
+    // in locals: every store into the buffer could alias a member, which
+    // would then be read again from memory for every code.
+    bool feedFlat(const uchar* bytes, size_t count)
+    {
+        uchar* const flat = m_flat;
+        const size_t flatSize = m_flatSize;
+        quint32* const starts = m_start.data();
+        quint16* const lengths = m_length.data();
+        const int clear = m_clear;
+        const int end = m_end;
+        quint32 bits = m_bits;
+        int bitCount = m_bitCount;
+        int codeSize = m_codeSize;
+        int next = m_next;
+        int limit = m_limit;
+        int old = m_old;
+        bool needFirst = m_needFirst;
+        size_t lastStart = m_lastStart;
+        size_t done = m_flatCount;
+        bool going = true;
+        for (size_t i = 0; i < count && going; ++i) {
+            bits |= quint32(bytes[i]) << bitCount;
+            bitCount += 8;
+            while (bitCount >= codeSize) {
+                const int code = int(bits & ((1u << codeSize) - 1));
+                bits >>= codeSize;
+                bitCount -= codeSize;
+                if (code == clear) {
+                    codeSize = m_minimum + 1;
+                    next = clear + 2;
+                    limit = 2 * clear;
+                    needFirst = true;
+                    continue;
+                }
+                if (code == end) {
+                    going = false;
+                    break;
+                }
+                if (needFirst) {
+                    if (code >= clear) {
+                        going = false;
+                        break;
+                    }
+                    flat[done] = uchar(code);
+                    lastStart = done++;
+                    old = code;
+                    needFirst = false;
+                    if (done >= flatSize) {
+                        going = false;
+                        break;
+                    }
+                    continue;
+                }
+                if (code > next || code >= maxCodes) {
+                    going = false;
+                    break;
+                }
+                // A new entry is the last string and the first index of
+                // this one, which follows it: it stands where the last
+                // string began.
+                const size_t entryLength = size_t(lengths[old]) + 1;
+                size_t start = lastStart;
+                size_t length = entryLength;
+                if (code < next) {
+                    start = starts[code];
+                    length = lengths[code];
+                }
+                if (next < maxCodes) {
+                    starts[next] = quint32(lastStart);
+                    lengths[next] = quint16(entryLength);
+                    ++next;
+                    if (next >= limit && limit < maxCodes) {
+                        limit *= 2;
+                        ++codeSize;
+                    }
+                }
+                const size_t copied = std::min(length, flatSize - done);
+                uchar* to = flat + done;
+                if (code < clear) {
+                    *to = uchar(code);
+                } else if (start + copied <= done && copied <= flatSlack) {
+                    // Most strings are short: a fixed copy into the slack
+                    // past the frame's end costs less than a call. What it
+                    // writes past the string is written again later.
+                    quint64 low;
+                    quint64 high;
+                    std::memcpy(&low, flat + start, 8);
+                    std::memcpy(&high, flat + start + 8, 8);
+                    std::memcpy(to, &low, 8);
+                    std::memcpy(to + 8, &high, 8);
+                } else if (start + copied <= done) {
+                    std::memcpy(to, flat + start, copied);
+                } else {
+                    // The string overlaps its copy (the entry this very
+                    // code defines): forwards, one index at a time.
+                    for (size_t k = 0; k < copied; ++k) {
+                        to[k] = flat[start + k];
+                    }
+                }
+                lastStart = done;
+                done += copied;
+                old = code;
+                if (done >= flatSize) {
+                    going = false;
+                    break;
+                }
+            }
+        }
+        m_bits = bits;
+        m_bitCount = bitCount;
+        m_codeSize = codeSize;
+        m_next = next;
+        m_limit = limit;
+        m_old = old;
+        m_needFirst = needFirst;
+        m_lastStart = quint32(lastStart);
+        m_flatCount = done;
+        return going;
+    }
+
     void reset()
     {
         m_codeSize = m_minimum + 1;
@@ -354,6 +488,11 @@ private:
 
     int m_minimum;
     FrameRows& m_rows;
+    uchar* m_flat;
+    size_t m_flatSize;
+    size_t m_flatCount = 0;
+    quint32 m_lastStart = 0;
+    std::array<quint32, maxCodes> m_start{};
     int m_clear = 0;
     int m_end = 0;
     int m_codeSize = 0;
@@ -502,7 +641,14 @@ DecodedPixels decode(Input& in, int& width, int& height)
 
     FrameRows rows(screen, screenWidth, screenHeight, left, top, frameWidth, frameHeight,
                    interlaced, transparent < 0, frameColours);
-    Lzw lzw(minimumCodeSize, rows);
+    // A frame no larger than the screen is decoded into one buffer first;
+    // a larger one (its size is not bounded by the screen's) row by row.
+    const size_t framePixels = size_t(frameWidth) * size_t(frameHeight);
+    std::vector<uchar> flat;
+    if (framePixels > 0 && framePixels <= screenPixels) {
+        flat.resize(framePixels + flatSlack);
+    }
+    Lzw lzw(minimumCodeSize, rows, flat.empty() ? nullptr : flat.data(), framePixels);
     bool decoding = !rows.complete();
     for (;;) {
         if (!in.has(1)) {
@@ -521,6 +667,9 @@ DecodedPixels decode(Input& in, int& width, int& height)
         if (there < size || !decoding) {
             break;
         }
+    }
+    if (!flat.empty()) {
+        rows.put(flat.data(), lzw.flatCount());
     }
     rows.finishPartRow();
     result.pixels = reinterpret_cast<uchar*>(screen);
