@@ -509,7 +509,7 @@ private:
     std::array<uchar, maxCodes> m_string{};
 };
 
-DecodedPixels decode(Input& in, int& width, int& height)
+DecodedPixels decodeScreen(Input& in, int& width, int& height)
 {
     DecodedPixels result;
     if (!in.has(6)) {
@@ -685,7 +685,7 @@ DecodedPixels decode(Input& in, int& width, int& height)
 DecodedPixels decodeGif(QByteArrayView bytes, int& width, int& height)
 {
     Input in(bytes);
-    return decode(in, width, height);
+    return decodeScreen(in, width, height);
 }
 
 DecodedPixels decodeGifFile(QFile& file, int& width, int& height)
@@ -696,7 +696,7 @@ DecodedPixels decodeGifFile(QFile& file, int& width, int& height)
         return result;
     }
     Input in(file);
-    return decode(in, width, height);
+    return decodeScreen(in, width, height);
 }
 
 } // namespace vistamond::pictures::imaging
