@@ -16,8 +16,9 @@ namespace {
 
 using vistamond::test::ProgramRun;
 
-// The libraries the verbs' part leaves alone.
-const QStringList windowingLibraries = {QStringLiteral("libQt6Widgets")};
+// The libraries the verbs' part leaves alone: Qt Gui brings Qt DBus.
+const QStringList windowingLibraries = {QStringLiteral("libQt6Widgets"),
+                                        QStringLiteral("libQt6Gui"), QStringLiteral("libQt6DBus")};
 
 class LoadedLibraries : public vistamond::test::ProgramTest {
 protected:
