@@ -121,13 +121,6 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
             continue;
         }
         const QByteArray base = root + '/' + pid;
-        if (idOf(base + "/exe") == ownExe) {
-            continue;
-        }
-        const qint64 parent = parentOf(root, pid);
-        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe) {
-            continue;
-        }
         DIR* descriptors = ::opendir((base + "/fd").constData());
         if (!descriptors) {
             continue;
@@ -150,11 +143,22 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
             locked = locked || use.locked;
         }
         ::closedir(descriptors);
-        if (writes && !locked) {
-            const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
-            writers.append(
-                {pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program") : program});
+        if (!writes || locked) {
+            continue;
         }
+        // Whether the writer is another run of this program or one of its
+        // tools is asked only now: reading a process's stat costs more than
+        // looking at its descriptors, and few processes hold the image.
+        if (idOf(base + "/exe") == ownExe) {
+            continue;
+        }
+        const qint64 parent = parentOf(root, pid);
+        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe) {
+            continue;
+        }
+        const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
+        writers.append(
+            {pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program") : program});
     }
     ::closedir(processes);
     return writers;
