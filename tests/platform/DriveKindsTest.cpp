@@ -325,18 +325,21 @@ TEST_P(DriveKinds, BatchChangesAreMadeWholeOrUndoneOnEveryKind)
         FileChange last;
         FileError expected;
     } failing[] = {
-        {"a read-only destination", {"C:\\RO.TXT", "D:\\NEW\\OTHER.SYS"},
+        {"a read-only destination",
+         {"C:\\RO.TXT", "D:\\NEW\\OTHER.SYS"},
          FileError::PermissionDenied},
-        {"a source that is not there", {"C:\\WINDOWS\\X.SYS", "D:\\NEW\\MISSING.SYS"},
+        {"a source that is not there",
+         {"C:\\WINDOWS\\X.SYS", "D:\\NEW\\MISSING.SYS"},
          FileError::FileNotFound},
-        {"a destination that is a folder", {"C:\\WINDOWS", "D:\\NEW\\OTHER.SYS"},
+        {"a destination that is a folder",
+         {"C:\\WINDOWS", "D:\\NEW\\OTHER.SYS"},
          FileError::PermissionDenied},
         {"a folder to remove", {"C:\\WINDOWS", {}}, FileError::PermissionDenied},
     };
     for (const auto& c : failing) {
-        const Status status = changeFiles(machine, {{"C:\\LOGO.SYS", "D:\\NEW\\OTHER.SYS"},
-                                                    {"C:\\WINDOWS\\MADE.SYS", {}},
-                                                    c.last});
+        const Status status = changeFiles(
+            machine,
+            {{"C:\\LOGO.SYS", "D:\\NEW\\OTHER.SYS"}, {"C:\\WINDOWS\\MADE.SYS", {}}, c.last});
         EXPECT_EQ(status.error(), c.expected) << c.what << ": " << status.message().toStdString();
         EXPECT_EQ(readFile(machine, "C:\\LOGO.SYS").valueOr({}), "new logo") << c.what;
         EXPECT_EQ(readFile(machine, "C:\\WINDOWS\\MADE.SYS").valueOr({}), "new logo") << c.what;
