@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,11 +96,46 @@ DescriptorUse useOf(const QByteArray& fdinfo)
     return use;
 }
 
+// Whether the kernel tells in one step that no process has the file open
+// for writing: a read lease is granted only on a file that nobody has open
+// for writing. Where it is not granted (someone writes, the file system has
+// no leases, the file is another user's) the processes are looked at.
+bool noOneWrites(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool granted = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A lease broken while it is held sends SIGIO, which would end the
+        // process: it is ignored for the moment the lease is held.
+        struct sigaction ignore {};
+        struct sigaction saved {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGIO, &ignore, &saved);
+        granted = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        if (granted) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        }
+        ::sigaction(SIGIO, &saved, nullptr);
+    }
+    ::close(fd);
+    return granted;
+}
+
 } // namespace
 
 QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
 {
     QList<OpenWriter> writers;
+    // Looking at every process costs milliseconds on a busy machine; the
+    // lease answers for the host's own processes at once.
+    if (procRoot == QLatin1String("/proc") && noOneWrites(host::encodeName(file))) {
+        return writers;
+    }
     const FileId target = idOf(host::encodeName(file));
     if (!target.valid) {
         return writers;
