@@ -48,10 +48,9 @@ public:
                          const QString& source, const QString& target) const override;
     Status deleteFiles(const Machine& machine, const QString& pathOrPattern) const override;
     // Under one hold of the lock: the new files are copied in with one
-    // mcopy a folder, given their attributes with one mattrib for each set
-    // of them, and each renamed into place as writeFile() does (the old file
-    // aside first); the old files go with one mdel at the end, and a failure
-    // before then puts every old file back.
+    // mcopy, given their attributes with one mattrib for each set of them, and each renamed into
+    // place as writeFile() does (the old file aside first); the old files go with one mdel at the
+    // end, and a failure before then puts every old file back.
     Status changeFiles(const Machine& machine, const QList<FileChange>& changes) const override;
     Status createFolder(const Machine& machine, const QString& drivePath) const override;
     Status removeFolder(const Machine& machine, const QString& drivePath) const override;

@@ -265,54 +265,58 @@ Status ImageDrive::changeFiles(const Machine& machine, const QList<FileChange>& 
             runOn(volume, QStringLiteral("mdel"), paths, changes.first().destination);
         }
     };
-    // The new files, under their temporary names: one mcopy a folder, the
-    // host copies named as the temporary entries are to be.
+    // The new files, under their temporary names, with one mcopy: the host
+    // copies are laid out as the image's folders, named as the temporary
+    // entries are to be, and mcopy copies them into the folders that are
+    // there.
     QTemporaryDir hostFolder(QDir::tempPath() + QStringLiteral("/vistamond-image-XXXXXX"));
     if (!hostFolder.isValid()) {
         return failure(FileError::PathFileAccess, changes.first().destination,
                        QStringLiteral("no temporary folder: %1").arg(hostFolder.errorString()));
     }
-    QStringList folders;
-    for (const Step& step : steps) {
-        if (step.write && !folders.contains(step.located.folder)) {
-            folders.append(step.located.folder);
+    QStringList arguments{QStringLiteral("-s"), QStringLiteral("-m")};
+    QList<Step*> written;
+    for (Step& step : steps) {
+        if (!step.write) {
+            continue;
         }
-    }
-    for (qsizetype group = 0; group < folders.size(); ++group) {
-        const QString holder = hostFolder.path() + QLatin1Char('/') + QString::number(group);
+        const QString inside = step.located.folder.mid(3);
+        const QString holder =
+            hostFolder.path() + (inside.isEmpty() ? QString() : QLatin1Char('/') + inside);
         QDir().mkpath(holder);
-        QStringList arguments{QStringLiteral("-m")};
-        QList<Step*> members;
-        for (Step& step : steps) {
-            if (!step.write || step.located.folder != folders[group]) {
-                continue;
-            }
-            const QString hostFile = holder + QLatin1Char('/') + newPrefix + step.name;
-            QFile file(hostFile);
-            if (!file.open(QIODevice::WriteOnly) || file.write(step.data) != step.data.size() ||
-                !file.flush()) {
-                dropTemporaries();
-                return failure(
-                    file.error() == QFileDevice::ResourceError ? FileError::DiskFull
-                                                               : FileError::PathFileAccess,
-                    step.destination,
-                    QStringLiteral("the temporary copy failed: %1").arg(file.errorString()));
-            }
-            const qint64 seconds =
-                (step.modified.isValid() ? step.modified : QDateTime::currentDateTime())
-                    .toSecsSinceEpoch();
-            const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
-            ::futimens(file.handle(), times);
-            file.close();
-            arguments.append(hostFile);
-            members.append(&step);
+        const QString hostFile = holder + QLatin1Char('/') + newPrefix + step.name;
+        QFile file(hostFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(step.data) != step.data.size() ||
+            !file.flush()) {
+            return failure(file.error() == QFileDevice::ResourceError ? FileError::DiskFull
+                                                                      : FileError::PathFileAccess,
+                           step.destination,
+                           QStringLiteral("the temporary copy failed: %1").arg(file.errorString()));
         }
-        arguments.append(inFolder(folders[group], QString()));
+        const qint64 seconds =
+            (step.modified.isValid() ? step.modified : QDateTime::currentDateTime())
+                .toSecsSinceEpoch();
+        const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        ::futimens(file.handle(), times);
+        file.close();
+        // A file of the root is named itself, one in a folder by the first
+        // folder on its way.
+        const QString top = inside.isEmpty() ? hostFile
+                                             : hostFolder.path() + QLatin1Char('/') +
+                                                   inside.section(QLatin1Char('/'), 0, 0);
+        if (!arguments.contains(top)) {
+            arguments.append(top);
+        }
+        written.append(&step);
+    }
+    if (!written.isEmpty()) {
+        arguments.append(QStringLiteral("::/"));
         const auto copied =
-            runOn(volume, QStringLiteral("mcopy"), arguments, members.first()->destination);
+            runOn(volume, QStringLiteral("mcopy"), arguments, written.first()->destination);
         // What the copy made is known by name even when it failed part way.
-        for (Step* step : members) {
-            if (const auto path = madePath(step->place, folders[group], newPrefix + step->name)) {
+        for (Step* step : written) {
+            if (const auto path =
+                    madePath(step->place, step->located.folder, newPrefix + step->name)) {
                 step->temporary = path.value();
             }
         }
@@ -320,7 +324,7 @@ Status ImageDrive::changeFiles(const Machine& machine, const QList<FileChange>& 
             dropTemporaries();
             return copied.status();
         }
-        for (Step* step : members) {
+        for (Step* step : written) {
             if (step->temporary.isEmpty()) {
                 dropTemporaries();
                 return failure(FileError::FileNotFound, step->destination);
