@@ -108,8 +108,7 @@ public:
     // The bytes of a cluster chain, up to size bytes (all of it: -1).
     std::optional<QByteArray> chain(quint32 first, qint64 size)
     {
-        const quint64 wanted =
-            size < 0 ? 0 : (quint64(size) + m_clusterBytes - 1) / m_clusterBytes;
+        const quint64 wanted = size < 0 ? 0 : (quint64(size) + m_clusterBytes - 1) / m_clusterBytes;
         std::vector<quint32> clusters;
         quint32 cluster = first;
         while (true) {
@@ -267,8 +266,7 @@ private:
                     return std::nullopt;
                 }
             }
-            const QString base =
-                QString::fromLatin1(reinterpret_cast<const char*>(e), 8).trimmed();
+            const QString base = QString::fromLatin1(reinterpret_cast<const char*>(e), 8).trimmed();
             const QString extension =
                 QString::fromLatin1(reinterpret_cast<const char*>(e + 8), 3).trimmed();
             Entry entry;

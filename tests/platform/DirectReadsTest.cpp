@@ -77,10 +77,10 @@ TEST_P(DirectReads, ListAndReadAsTheToolsDo)
                 continue;
             const QString out = temp.path() + "/out";
             QFile::remove(out);
-            ASSERT_EQ(mtool("mcopy", spec,
-                            {image::inFolder(folders[folder], theirs[at].shortName), out})
-                          .exitCode,
-                      0);
+            ASSERT_EQ(
+                mtool("mcopy", spec, {image::inFolder(folders[folder], theirs[at].shortName), out})
+                    .exitCode,
+                0);
             QFile copied(out);
             ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
             EXPECT_EQ(image::readFileDirectly(volume, mine[at]).value_or("(none)"),
