@@ -2,6 +2,7 @@
 #include "platform/HostFiles.h"
 
 #include <QFile>
+#include <QList>
 
 #include <cerrno>
 #include <cstdio>
@@ -240,6 +241,76 @@ void rememberFolderNames(const QByteArray& folder, const FolderReading& reading,
     remembered.append(std::move(next));
 }
 
+namespace {
+
+// The other spellings of an ASCII name that a lookup without regard to case
+// would match: each letter in either case, and for "s" and "k" also the
+// two letters whose case folding gives them (U+017F LATIN SMALL LETTER LONG
+// S, U+212A KELVIN SIGN), as QString compares them.
+QList<QList<QChar>> spellingsOf(const QString& name)
+{
+    QList<QList<QChar>> choices;
+    choices.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t lower = c.toLower().unicode();
+        if (lower < u'a' || lower > u'z') {
+            choices.append({c});
+            continue;
+        }
+        QList<QChar> choice{QChar(lower), QChar(lower - 32)};
+        if (lower == u's') {
+            choice.append(QChar(0x017F));
+        } else if (lower == u'k') {
+            choice.append(QChar(0x212A));
+        }
+        choices.append(choice);
+    }
+    return choices;
+}
+
+// How many bytes of a folder's size stand for one lookup of a name that is
+// not there: on ext4 a reading costs about 16 us for every 1 KB of the
+// folder (25 ms for 50,000 set folders), a lookup 2 us when the kernel has
+// looked the name up before and up to 9 us when it has not.
+constexpr qint64 folderBytesPerLookup = 512;
+// Beyond this many spellings the folder is read whatever its size.
+constexpr qint64 mostSpellings = 4096;
+
+// A name that is not there in its own spelling, in a folder so large that
+// looking up each of its other spellings costs less than a reading: the
+// spelling found, an empty string when there is none, nothing when the
+// folder is better read.
+std::optional<QString> probeSpellings(const QString& folder, const QString& name)
+{
+    const auto info = statPath(folder);
+    if (!info || !S_ISDIR(info->st_mode)) {
+        return std::nullopt;
+    }
+    const QList<QList<QChar>> choices = spellingsOf(name);
+    qint64 count = 1;
+    for (const QList<QChar>& choice : choices) {
+        count *= choice.size();
+        if (count > mostSpellings || count * folderBytesPerLookup > qint64(info->st_size)) {
+            return std::nullopt;
+        }
+    }
+    QString spelling(name.size(), QChar());
+    for (qint64 n = 0; n < count; ++n) {
+        // The next spelling, counted in mixed radix over the choices.
+        qint64 rest = n;
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            spelling[i] = choices[i][rest % choices[i].size()];
+            rest /= choices[i].size();
+        }
+        if (spelling != name && lstatPath(join(folder, spelling))) {
+            return spelling;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
 std::optional<QString> findEntry(const QString& folder, const QString& name)
 {
     if (lstatPath(join(folder, name))) {
@@ -260,6 +331,14 @@ std::optional<QString> findEntry(const QString& folder, const QString& name)
                 return std::nullopt;
             }
             return *known;
+        }
+    }
+    if (wantedIsAscii) {
+        if (const auto probed = probeSpellings(folder, name)) {
+            if (probed->isEmpty()) {
+                return std::nullopt;
+            }
+            return *probed;
         }
     }
     // The folder is read as bytes: an entry of ASCII bytes is compared as

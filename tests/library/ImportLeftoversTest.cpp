@@ -54,10 +54,11 @@ public:
             QDir().mkpath(temp.path() + "/machine/host/Vistamond");
             QFile ini(temp.path() + "/machine/machine.ini");
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(QStringLiteral("[Drives]\nC=image:%1\nD=host\n[Folders]\nWindows=C:\\WINDOWS\n"
-                                     "Program=D:\\Vistamond\nTemp=C:\\WINDOWS\n")
-                          .arg(image)
-                          .toUtf8());
+            ini.write(
+                QStringLiteral("[Drives]\nC=image:%1\nD=host\n[Folders]\nWindows=C:\\WINDOWS\n"
+                               "Program=D:\\Vistamond\nTemp=C:\\WINDOWS\n")
+                    .arg(image)
+                    .toUtf8());
             ini.close();
             auto opened = platform::Machine::open(temp.path() + "/machine");
             ASSERT_TRUE(opened) << opened.message().toStdString();
@@ -191,13 +192,14 @@ TEST_P(LeftoverDrive, KilledImportsAreCleanedAndNothingElseIsTouched)
             }
             EXPECT_EQ(names(logo), c.after);
             for (auto it = c.sets.cbegin(); it != c.sets.cend(); ++it) {
-                EXPECT_EQ(read(logo + it.key() + "\\LOGO.SYS"), it.value()) << it.key().toStdString();
+                EXPECT_EQ(read(logo + it.key() + "\\LOGO.SYS"), it.value())
+                    << it.key().toStdString();
             }
             // What was kept is kept whole.
             for (const QString& name : c.after) {
                 if (name.contains("photos") || name.endsWith("-6")) {
-                    EXPECT_EQ(names(logo + name), QStringList{name.endsWith("-6") ? "Holiday"
-                                                                                    : "LOGO.SYS"});
+                    EXPECT_EQ(names(logo + name),
+                              QStringList{name.endsWith("-6") ? "Holiday" : "LOGO.SYS"});
                 }
             }
         }
