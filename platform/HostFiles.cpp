@@ -294,19 +294,28 @@ std::optional<QString> probeSpellings(const QString& folder, const QString& name
             return std::nullopt;
         }
     }
+    // Each spelling is looked up from the folder itself, not from the root.
+    const int descriptor = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    QString result;
     QString spelling(name.size(), QChar());
-    for (qint64 n = 0; n < count; ++n) {
+    for (qint64 n = 0; n < count && result.isEmpty(); ++n) {
         // The next spelling, counted in mixed radix over the choices.
         qint64 rest = n;
         for (qsizetype i = 0; i < choices.size(); ++i) {
             spelling[i] = choices[i][rest % choices[i].size()];
             rest /= choices[i].size();
         }
-        if (spelling != name && lstatPath(join(folder, spelling))) {
-            return spelling;
+        struct stat found {};
+        if (spelling != name && ::fstatat(descriptor, encodeName(spelling).constData(), &found,
+                                          AT_SYMLINK_NOFOLLOW) == 0) {
+            result = spelling;
         }
     }
-    return QString();
+    ::close(descriptor);
+    return result;
 }
 
 } // namespace
