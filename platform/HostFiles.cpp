@@ -153,7 +153,10 @@ bool olderThan(const timespec& stamp, const timespec& started, bool fineStamps)
            (stamp.tv_sec + margin == started.tv_sec && stamp.tv_nsec < started.tv_nsec);
 }
 
-bool hasFineTimeStamps(int folderDescriptor)
+// Whether a folder lies on one of the host's own file systems (ext2/3/4,
+// XFS, Btrfs, tmpfs, F2FS): their time stamps are fine, and they find a
+// name in a folder by an index, not by reading the folder through.
+bool isHostOwnFileSystem(int folderDescriptor)
 {
     struct statfs info {};
     if (::fstatfs(folderDescriptor, &info) != 0) {
@@ -203,7 +206,7 @@ std::optional<FolderReading> startFolderReading(int folderDescriptor)
         ::fstat(folderDescriptor, &reading.before) != 0) {
         return std::nullopt;
     }
-    const bool fine = hasFineTimeStamps(folderDescriptor);
+    const bool fine = isHostOwnFileSystem(folderDescriptor);
     // A folder changed within the tick its reading started in could change
     // again in that tick and keep its time stamps: it is read every time.
     if (!olderThan(reading.before.st_mtim, reading.started, fine) ||
@@ -295,8 +298,14 @@ std::optional<QString> probeSpellings(const QString& folder, const QString& name
         }
     }
     // Each spelling is looked up from the folder itself, not from the root.
+    // On a file system that finds names by reading the folder through (FAT,
+    // a network drive) each lookup would cost a reading.
     const int descriptor = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
+        return std::nullopt;
+    }
+    if (!isHostOwnFileSystem(descriptor)) {
+        ::close(descriptor);
         return std::nullopt;
     }
     QString result;
@@ -429,7 +438,7 @@ Status lastError(const QString& what)
 
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
