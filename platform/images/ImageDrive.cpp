@@ -6,6 +6,7 @@
 #include "platform/HostFiles.h"
 #include "platform/Trash.h"
 #include "platform/drives/CrossDrive.h"
+#include "platform/images/DirectReads.h"
 #include "platform/images/FolderCache.h"
 #include "platform/images/ImageLock.h"
 #include "platform/images/ImagePlaces.h"
@@ -304,6 +305,10 @@ Result<QByteArray> ImageDrive::readFile(const Machine& machine, const QString& d
     }
     if (located->entry->isFolder) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    }
+    if (const auto direct = readFileDirectly(place->volume, *located->entry);
+        direct && direct->size() == located->entry->size) {
+        return direct.value();
     }
     const auto copied = runOn(place->volume, QStringLiteral("mcopy"),
                               {located->pathOf(*located->entry), QStringLiteral("-")}, drivePath);
