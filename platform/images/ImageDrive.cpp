@@ -242,7 +242,7 @@ Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString&
         if (!spelled || spelled.value() != entry.name) {
             continue;
         }
-        if (entry.attributes & (Attribute::Hidden | Attribute::System)) {
+        if (entry.attributes & (Attribute::Hidden | Attribute::System) & ~mask) {
             continue;
         }
         if (entry.isFolder && !wantFolders) {
@@ -396,11 +396,13 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
     return path;
 }
 
-// The names of what a folder of an image holds, files and folders, without
-// "." and ".."; folder is its drive path without a separator at the end.
+// The names of what a folder of an image holds, files and folders, hidden
+// and system ones too, without "." and ".."; folder is its drive path without a separator at the
+// end.
 Result<QStringList> ImageDrive::namesIn(const Machine& machine, const QString& folder) const
 {
-    const auto entries = list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    const auto entries = list(machine, folder + QStringLiteral("\\*"),
+                              Attribute::Directory | Attribute::Hidden | Attribute::System);
     if (!entries) {
         return entries.status();
     }
