@@ -80,8 +80,8 @@ class RgbBlock {
 public:
     RgbBlock() = default;
     // A block of that size whose pixels are not yet set, or an empty one
-    // (BadSize for a size outside 1..maxPictureSide or over maxPictureBytes,
-    // OutOfMemory when it cannot be allocated).
+    // (BadSize for a side outside 1..maxPictureSide, TooLarge over
+    // maxPictureBytes, OutOfMemory when it cannot be allocated).
     static RgbBlock allocate(int width, int height);
     // Takes over pixels allocated with std::malloc (freed with std::free,
     // also when this fails), stride pixels a row apart. The alpha byte of
