@@ -522,6 +522,30 @@ TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
     EXPECT_EQ(readBytes(locked), "keep");
 }
 
+// A new file is written beside its name and linked into place: it has
+// the mode a created file gets, no temporary file stays behind, and a name
+// that holds a file by then is replaced the careful way.
+TEST(ImagingKitWriter, ANewFileAppearsWholeWithTheCreatedMode)
+{
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(027);
+    const QString path = dir.filePath(QStringLiteral("new.bmp"));
+    const bool written = writeFileReplacing(path, "fresh bytes");
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readBytes(path), "fresh bytes");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(status.st_nlink, 1u) << "the temporary name still links the file";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("new.bmp")});
+    ASSERT_TRUE(writeFileReplacing(path, "second"));
+    EXPECT_EQ(readBytes(path), "second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("new.bmp")});
+}
+
 TEST(ImagingKitWriter, WhatIsNotARegularFileIsNeverReplaced)
 {
     QTemporaryDir dir;
