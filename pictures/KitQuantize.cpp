@@ -149,6 +149,10 @@ std::vector<ColourCell> gatherCells(const RgbBlock& rgb, int step)
     return cells;
 }
 
+// The most pixels our own palette is chosen from, whatever the options:
+// the sums of 255 levels of this many pixels fit in 32 bits.
+constexpr int kMostSampled = 16'000'000;
+
 // Xiaolin Wu's colour quantizer: the colour cube, cut into 32 levels a
 // side, is split box by box, always the box of the largest squared error,
 // at the plane that leaves the two halves the least squared error in sum.
@@ -165,10 +169,10 @@ public:
             const int blue = int((cell.key >> 1) & 31) + 1;
             Moment& m = m_moments[at(red, green, blue)];
             m.weight += cell.count;
-            m.red += double(cell.red);
-            m.green += double(cell.green);
-            m.blue += double(cell.blue);
-            m.squares += double(cell.squares);
+            m.red += quint32(cell.red);
+            m.green += quint32(cell.green);
+            m.blue += quint32(cell.blue);
+            m.squares += cell.squares;
         }
         for (int r = 1; r < side; ++r) {
             std::array<Moment, side> area{};
@@ -209,7 +213,8 @@ public:
         for (const Box& box : boxes) {
             const Moment m = sum(box);
             if (m.weight > 0) {
-                means.push_back({m.red / m.weight, m.green / m.weight, m.blue / m.weight});
+                const double weight = m.weight;
+                means.push_back({m.red / weight, m.green / weight, m.blue / weight});
             }
         }
         return means;
@@ -218,12 +223,15 @@ public:
 private:
     static constexpr int side = 33;
 
+    // The sums wrap around: a box's sums, differences of the summed
+    // moments, are still exact while they fit, which the size of the
+    // sample sees to (kMostSampled).
     struct Moment {
-        double weight = 0;
-        double red = 0;
-        double green = 0;
-        double blue = 0;
-        double squares = 0;
+        quint32 weight = 0;
+        quint32 red = 0;
+        quint32 green = 0;
+        quint32 blue = 0;
+        quint64 squares = 0;
         Moment& operator+=(const Moment& o)
         {
             weight += o.weight;
@@ -242,7 +250,13 @@ private:
             squares -= o.squares;
             return *this;
         }
-        double spread() const { return (red * red + green * green + blue * blue) / weight; }
+        double spread() const
+        {
+            const double r = red;
+            const double g = green;
+            const double b = blue;
+            return (r * r + g * g + b * b) / weight;
+        }
     };
 
     // A box holds the levels low + 1 .. high along each axis.
@@ -280,7 +294,7 @@ private:
             return 0;
         }
         const Moment m = sum(box);
-        return m.weight > 0 ? m.squares - m.spread() : 0;
+        return m.weight > 0 ? double(m.squares) - m.spread() : 0;
     }
 
     // Splits box at the best plane into box and other; false when no plane
@@ -296,12 +310,12 @@ private:
                 Box half = box;
                 half.high[axis] = i;
                 const Moment lower = sum(half);
-                if (lower.weight <= 0) {
+                if (lower.weight == 0) {
                     continue;
                 }
                 Moment upper = whole;
                 upper -= lower;
-                if (upper.weight <= 0) {
+                if (upper.weight == 0) {
                     break;
                 }
                 const double score = lower.spread() + upper.spread();
@@ -462,7 +476,8 @@ Palette ownPalette(const RgbBlock& rgb, int colours, int step)
         return palette;
     }
     palette.clear();
-    const std::vector<ColourCell> cells = gatherCells(rgb, step);
+    const std::vector<ColourCell> cells = gatherCells(
+        rgb, std::max(step, paletteSampleStep(rgb.width(), rgb.height(), kMostSampled)));
     const std::vector<std::array<double, 3>> split = VarianceSplit(cells).split(colours);
     CentreRefinement refinement(cells, split);
     for (int i = 0; i < refiningPasses; ++i) {
@@ -533,10 +548,11 @@ Palette libraryPalette(const RgbBlock& rgb, int colours, int step, int speed)
 // list is found over the palette sorted by green, so that the search stops
 // once green alone is too far. Each pixel then compares its exact colour
 // with that list only, and stops at the first entry whose least distance
-// to the cell is no nearer than the best found: a photo's remapping visits
-// a few thousand cells and compares about two entries a pixel. (Cells of
-// 4 levels visit five times as many cells, whose lists cost more to make
-// than the shorter lists save.)
+// to the cell is no nearer than the best found. Where the palette is dense
+// (a long list), the cell is cut into eight of 4 levels a side, each with
+// the part of the list that can be nearest in it, found the same way when
+// first asked for: a photo's remapping then compares one or two entries a
+// pixel and makes a few thousand lists.
 class NearestColour {
 public:
     explicit NearestColour(std::span<const PaletteColour> palette) : m_count(int(palette.size()))
@@ -553,7 +569,7 @@ public:
             m_colours[order[i]] = Entry{c.red, c.green, c.blue, quint8(order[i]), 0};
         }
         m_cells.assign(size_t(1) << 15, kUnknown);
-        m_lists.reserve(65536);
+        m_lists.reserve(32768);
         m_nearby.reserve(256);
     }
 
@@ -566,6 +582,15 @@ public:
         if (list == kUnknown) {
             list = makeList(red & ~7, green & ~7, blue & ~7, hint);
             m_cells[cell] = list;
+        }
+        if (list & kSplit) {
+            const size_t part = size_t(list & ~kSplit) * 8 + size_t((red >> 2) & 1) * 4 +
+                                size_t((green >> 2) & 1) * 2 + size_t((blue >> 2) & 1);
+            list = m_parts[part];
+            if (list == kUnknown) {
+                list = makePartList(m_partOf[part / 8], red & ~3, green & ~3, blue & ~3);
+                m_parts[part] = list;
+            }
         }
         const Entry* candidates = m_lists.data() + list;
         // The first element holds the list's length less one in its index.
@@ -600,7 +625,12 @@ private:
         int least;
     };
     static constexpr quint32 kUnknown = 0xffffffff;
+    // A cell's value with this bit is the number of its eight parts.
+    static constexpr quint32 kSplit = 0x80000000;
     static constexpr int kCellSide = 8;
+    // A cell whose list is longer than this is cut into parts (chosen by
+    // measurement: the count of entries compared against the lists made).
+    static constexpr int kLongList = 4;
 
     static int distance(const Entry& e, int red, int green, int blue)
     {
@@ -611,25 +641,26 @@ private:
     }
 
     // The least and the greatest squared distance from a value to the
-    // levels low .. low + kCellSide - 1.
-    static int least(int value, int low)
+    // levels low .. low + side - 1.
+    static int least(int value, int low, int side)
     {
-        const int high = low + kCellSide - 1;
+        const int high = low + side - 1;
         const int d = value < low ? low - value : (value > high ? value - high : 0);
         return d * d;
     }
-    static int greatest(int value, int low)
+    static int greatest(int value, int low, int side)
     {
-        const int d = std::max(std::abs(value - low), std::abs(value - (low + kCellSide - 1)));
+        const int d = std::max(std::abs(value - low), std::abs(value - (low + side - 1)));
         return d * d;
     }
-    static int least(const Entry& e, int red, int green, int blue)
+    static int least(const Entry& e, int red, int green, int blue, int side)
     {
-        return least(e.red, red) + least(e.green, green) + least(e.blue, blue);
+        return least(e.red, red, side) + least(e.green, green, side) + least(e.blue, blue, side);
     }
-    static int greatest(const Entry& e, int red, int green, int blue)
+    static int greatest(const Entry& e, int red, int green, int blue, int side)
     {
-        return greatest(e.red, red) + greatest(e.green, green) + greatest(e.blue, blue);
+        return greatest(e.red, red, side) + greatest(e.green, green, side) +
+               greatest(e.blue, blue, side);
     }
 
     // The first sorted entry whose green is at least green.
@@ -648,31 +679,23 @@ private:
         return low;
     }
 
-    // Appends to the lists, after a length element, the entries that can
-    // be nearest to a colour of the cell whose lowest levels are (red,
-    // green, blue): those whose least distance to the cell is no more than
-    // the least greatest distance of any (the reach), nearest first. They
-    // are found over the palette sorted by green, outward from the cell's
-    // green on each side until green alone is further than the reach; the
-    // hint's greatest distance bounds the reach from the start. Gives the
-    // list's offset.
-    quint32 makeList(int red, int green, int blue, int hint)
+    // The entry nearest to a colour, searched outward from its green over
+    // the palette sorted by green, from the hint (or the first entry) as
+    // the best so far, until green alone is further than the best.
+    int nearestTo(int red, int green, int blue, int hint) const
     {
-        int reach = INT32_MAX;
-        if (hint >= 0) {
-            reach = greatest(m_colours[hint], red, green, blue);
-        }
+        int best = hint >= 0 ? hint : m_sorted[0].index;
+        int bestDistance = distance(m_colours[best], red, green, blue);
         const int start = firstAtGreen(green);
-        m_nearby.clear();
         const auto visit = [&](const Entry& e) {
-            if (least(e.green, green) > reach) {
+            const int dg = e.green - green;
+            if (dg * dg >= bestDistance) {
                 return false;
             }
-            const int near = least(e, red, green, blue);
-            if (near <= reach) {
-                reach = std::min(reach, greatest(e, red, green, blue));
-                m_nearby.push_back(e);
-                m_nearby.back().least = near;
+            const int d = distance(e, red, green, blue);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = e.index;
             }
             return true;
         };
@@ -680,6 +703,14 @@ private:
         }
         for (int i = start - 1; i >= 0 && visit(m_sorted[i]); --i) {
         }
+        return best;
+    }
+
+    // Appends to the lists, after a length element, the entries of
+    // m_nearby whose least distance (already in them) is within the reach,
+    // nearest first. Gives the list's offset.
+    quint32 appendList(int reach)
+    {
         const quint32 list = quint32(m_lists.size());
         m_lists.push_back(Entry{});
         int count = 0;
@@ -697,11 +728,72 @@ private:
         return list;
     }
 
+    // The list of the cell whose lowest levels are (red, green, blue): the
+    // entries that can be nearest to a colour in it (those whose least
+    // distance to the cell is no more than the least greatest distance of
+    // any, the reach). They are found over the palette sorted by green,
+    // outward from the cell's green on each side until green alone is
+    // further than the reach; the greatest distance of the entry nearest
+    // the cell's centre bounds the reach from the start. A long list is split: the cell's value is
+    // then its parts' number.
+    quint32 makeList(int red, int green, int blue, int hint)
+    {
+        constexpr int half = kCellSide / 2;
+        const int centre = nearestTo(red + half, green + half, blue + half, hint);
+        int reach = greatest(m_colours[centre], red, green, blue, kCellSide);
+        const int start = firstAtGreen(green);
+        m_nearby.clear();
+        const auto visit = [&](const Entry& e) {
+            if (least(e.green, green, kCellSide) > reach) {
+                return false;
+            }
+            const int near = least(e, red, green, blue, kCellSide);
+            if (near <= reach) {
+                reach = std::min(reach, greatest(e, red, green, blue, kCellSide));
+                m_nearby.push_back(e);
+                m_nearby.back().least = near;
+            }
+            return true;
+        };
+        for (int i = start; i < m_count && visit(m_sorted[i]); ++i) {
+        }
+        for (int i = start - 1; i >= 0 && visit(m_sorted[i]); --i) {
+        }
+        const quint32 list = appendList(reach);
+        if (m_lists[list].index < kLongList) {
+            return list;
+        }
+        const quint32 split = quint32(m_partOf.size());
+        m_partOf.push_back(list);
+        m_parts.resize(m_parts.size() + 8, kUnknown);
+        return kSplit | split;
+    }
+
+    // The list of the part whose lowest levels are (red, green, blue), of
+    // 4 levels a side, from its cell's list.
+    quint32 makePartList(quint32 cellList, int red, int green, int blue)
+    {
+        const Entry* first = m_lists.data() + cellList + 1;
+        const int count = first[-1].index + 1;
+        constexpr int side = kCellSide / 2;
+        int reach = INT32_MAX;
+        m_nearby.clear();
+        for (int i = 0; i < count; ++i) {
+            Entry e = first[i];
+            e.least = least(e, red, green, blue, side);
+            reach = std::min(reach, greatest(e, red, green, blue, side));
+            m_nearby.push_back(e);
+        }
+        return appendList(reach);
+    }
+
     int m_count;
     std::array<Entry, 256> m_sorted{};
     std::array<Entry, 256> m_colours{};
     std::vector<quint32> m_cells;
     std::vector<Entry> m_lists;
+    std::vector<quint32> m_parts;  // eight a split cell
+    std::vector<quint32> m_partOf; // the list of each split cell
     std::vector<Entry> m_nearby;
 };
 
