@@ -117,7 +117,8 @@ struct QuantizeOptions {
     // Error diffusion, 0 (none) to 1 (full).
     float dithering = 0.75f;
     // The palette is chosen from an even sample of at most about this many
-    // pixels (0: from every pixel); all pixels are remapped.
+    // pixels (0: from every pixel; our own palette takes at most 65,535);
+    // all pixels are remapped.
     int paletteSampleLimit = 40000;
     // Who maps every pixel to the palette: our own error diffusion in plain
     // RGB (several times faster), or libimagequant's.

@@ -125,7 +125,7 @@ struct ColourCell {
 
 std::vector<ColourCell> gatherCells(const RgbBlock& rgb, int step)
 {
-    std::vector<quint32> slots(size_t(1) << 18, 0);
+    std::vector<quint16> slots(size_t(1) << 18, 0);
     std::vector<ColourCell> cells;
     cells.reserve(16384);
     forEachSampled(rgb, step, [&](QRgb pixel) {
@@ -133,11 +133,16 @@ std::vector<ColourCell> gatherCells(const RgbBlock& rgb, int step)
         const quint32 green = qGreen(pixel);
         const quint32 blue = qBlue(pixel);
         const quint32 key = (red >> 2) << 12 | (green >> 2) << 6 | (blue >> 2);
-        quint32& slot = slots[key];
+        quint16& slot = slots[key];
         if (slot == 0) {
+            if (cells.size() == 0xffff) {
+                // Only a sample larger than kMostSampled gets here (a
+                // picture too narrow to be sampled that thinly).
+                return;
+            }
             cells.push_back(ColourCell{});
             cells.back().key = key;
-            slot = quint32(cells.size());
+            slot = quint16(cells.size());
         }
         ColourCell& cell = cells[slot - 1];
         cell.red += red;
@@ -149,9 +154,10 @@ std::vector<ColourCell> gatherCells(const RgbBlock& rgb, int step)
     return cells;
 }
 
-// The most pixels our own palette is chosen from, whatever the options:
-// the sums of 255 levels of this many pixels fit in 32 bits.
-constexpr int kMostSampled = 16'000'000;
+// The most pixels our own palette is chosen from, whatever the options, so
+// that a cell's number fits in 16 bits (a 512 KB table to fault in instead
+// of 1 MB) and the sums of the colour split fit in 32.
+constexpr int kMostSampled = 65535;
 
 // Xiaolin Wu's colour quantizer: the colour cube, cut into 32 levels a
 // side, is split box by box, always the box of the largest squared error,
