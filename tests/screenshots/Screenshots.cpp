@@ -338,7 +338,7 @@ bool saveMachineChooser(const QString& folder)
 class NoPictureActions : public ui::PictureActions {
 public:
     void runDefaultAction(QWidget*) override {}
-    void showOpenWith(QWidget*, const QList<QAction*>&) override {}
+    void showOpenWith(QWidget*, const QList<QAction*>&, std::optional<QPoint>) override {}
 };
 
 // A logo of horizontal bands in the colours given, for the browser's sets.

@@ -131,7 +131,7 @@ void LogoBrowserDialog::connectControls()
     connect(m_pictureBox, &PictureBox::activated, this,
             [this] { onPictureReleased(Qt::LeftButton); });
     connect(m_pictureBox, &PictureBox::menuRequested, this,
-            [this] { onPictureReleased(Qt::RightButton); });
+            [this](QPoint at) { onPictureReleased(Qt::RightButton, at); });
 
     connect(m_completeSetOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_rendering) {
@@ -172,7 +172,7 @@ void LogoBrowserDialog::connectControls()
         connect(m_slotBoxes[i], &PictureBox::activated, this,
                 [this, i] { onSlotReleased(i, Qt::LeftButton); });
         connect(m_slotBoxes[i], &PictureBox::menuRequested, this,
-                [this, i] { onSlotReleased(i, Qt::RightButton); });
+                [this, i](QPoint at) { onSlotReleased(i, Qt::RightButton, at); });
         connect(m_setLogoActions[i], &QAction::triggered, this,
                 [this, i] { onSetLogoTriggered(i); });
     }
@@ -557,30 +557,32 @@ void LogoBrowserDialog::onSetLogoTriggered(int index)
     m_model->placePreview(index);
 }
 
-void LogoBrowserDialog::runPictureAction(const QString& path, Qt::MouseButton button)
+void LogoBrowserDialog::runPictureAction(const QString& path, Qt::MouseButton button,
+                                         std::optional<QPoint> menuAt)
 {
     m_skipActivate = true;
     m_context.program.currentPicturePath = path;
     if (button == Qt::RightButton) {
-        m_actions.showOpenWith(this, {m_bootPreviewAction});
+        m_actions.showOpenWith(this, {m_bootPreviewAction}, menuAt);
     } else if (button == Qt::LeftButton) {
         m_actions.runDefaultAction(this);
     }
 }
 
-void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button)
+void LogoBrowserDialog::onPictureReleased(Qt::MouseButton button, std::optional<QPoint> menuAt)
 {
     if (!m_pictureBox->isEmpty()) {
         m_bootPreviewTitle.clear();
-        runPictureAction(m_pictureBox->tag(), button);
+        runPictureAction(m_pictureBox->tag(), button, menuAt);
     }
 }
 
-void LogoBrowserDialog::onSlotReleased(int index, Qt::MouseButton button)
+void LogoBrowserDialog::onSlotReleased(int index, Qt::MouseButton button,
+                                       std::optional<QPoint> menuAt)
 {
     if (!m_slotBoxes[index]->isEmpty()) {
         m_bootPreviewTitle = library::slotFileName(static_cast<library::LogoSlot>(index));
-        runPictureAction(m_slotBoxes[index]->tag(), button);
+        runPictureAction(m_slotBoxes[index]->tag(), button, menuAt);
     }
 }
 
@@ -722,7 +724,13 @@ void LogoBrowserDialog::onActionClicked()
         m_model->saveDefaultScreens();
         return;
     }
-    m_actionMenu->popup(QCursor::pos());
+    // At the pointer when the button was clicked; pressed from the keyboard,
+    // below the button.
+    QPoint at = QCursor::pos();
+    if (!m_actionButton->rect().contains(m_actionButton->mapFromGlobal(at))) {
+        at = m_actionButton->mapToGlobal(m_actionButton->rect().bottomLeft());
+    }
+    m_actionMenu->popup(at);
 }
 
 void LogoBrowserDialog::onCloseClicked()

@@ -100,8 +100,9 @@ private Q_SLOTS:
     void onDeleteTriggered();
     void onRefreshTriggered();
     void onSetLogoTriggered(int index);
-    void onPictureReleased(Qt::MouseButton button);
-    void onSlotReleased(int index, Qt::MouseButton button);
+    // menuAt: where a pop-up asked for from the keyboard opens.
+    void onPictureReleased(Qt::MouseButton button, std::optional<QPoint> menuAt = {});
+    void onSlotReleased(int index, Qt::MouseButton button, std::optional<QPoint> menuAt = {});
     void onSlotDropped(int index);
     void onBootPreviewTriggered();
     void onActionClicked();
@@ -131,7 +132,8 @@ private:
     std::optional<int> openCurrentEntry();
     // The picture a drop from a file manager carries, as a drive path.
     std::optional<QString> droppedPicture(const QMimeData& data) const;
-    void runPictureAction(const QString& path, Qt::MouseButton button);
+    void runPictureAction(const QString& path, Qt::MouseButton button,
+                          std::optional<QPoint> menuAt = {});
     void startDrag(QWidget* source);
 
     // What the browser works on, all of it the library's.

@@ -104,10 +104,11 @@ void PictureActionRunner::runDefaultAction(QWidget* owner)
     runAction(m_program.settings.defaultAction, owner);
 }
 
-void PictureActionRunner::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands)
+void PictureActionRunner::showOpenWith(QWidget* window, const QList<QAction*>& windowCommands,
+                                       std::optional<QPoint> at)
 {
     addCommandsUntilClosed(*m_openWithMenu, windowCommands);
-    popup(window);
+    popup(window, at);
 }
 
 void PictureActionRunner::popup(QWidget* window, std::optional<QPoint> globalPosition)

@@ -58,10 +58,12 @@ public:
     // Runs the action the setting defaultAction names; returns when it is
     // done (the full-size view and the Preferences dialog are modal).
     virtual void runDefaultAction(QWidget* window) = 0;
-    // Shows the pop-up of the three actions at the mouse pointer over
-    // window, with the window's own commands for the picture after them,
-    // below a separator.
-    virtual void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {}) = 0;
+    // Shows the pop-up of the three actions over window, with the window's
+    // own commands for the picture after them, below a separator: at the
+    // global point `at` (a pop-up asked for from the keyboard opens at its
+    // control), else at the mouse pointer.
+    virtual void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {},
+                              std::optional<QPoint> at = {}) = 0;
 };
 
 // Puts the commands at the end of the menu, after a separator, until the
@@ -102,7 +104,8 @@ public:
 
     // The pop-up at the mouse pointer with the window's commands after the
     // three actions (see popup).
-    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {}) override;
+    void showOpenWith(QWidget* window, const QList<QAction*>& windowCommands = {},
+                      std::optional<QPoint> at = {}) override;
 
     // Shows the pop-up menu at the mouse pointer (or at the given point of
     // the screen, for a menu asked for from the keyboard) over window, with

@@ -771,8 +771,7 @@ void MainWindow::onPreviewMenuRequested(int index, QPoint globalPosition)
         return;
     }
     // The right click's pop-up, with the same window commands, at the box.
-    addCommandsUntilClosed(*m_pictureActionRunner->openWithMenu(), {m_bootPreviewAction});
-    m_pictureActionRunner->popup(this, globalPosition);
+    m_pictureActionRunner->showOpenWith(this, {m_bootPreviewAction}, globalPosition);
 }
 
 namespace {

@@ -59,15 +59,18 @@ public:
     {
         defaultActions.append(m_program.currentPicturePath);
     }
-    void showOpenWith(QWidget*, const QList<QAction*>& windowCommands) override
+    void showOpenWith(QWidget*, const QList<QAction*>& windowCommands,
+                      std::optional<QPoint> at) override
     {
         popUps.append(m_program.currentPicturePath);
         popUpCommands = windowCommands;
+        popUpAt = at;
     }
 
     QStringList defaultActions;
     QStringList popUps;
     QList<QAction*> popUpCommands;
+    std::optional<QPoint> popUpAt;
 
 private:
     core::Program& m_program;
@@ -522,6 +525,16 @@ TEST_F(LogoBrowserDialogTest, ClicksOnPicturesRunThePictureActionsWithoutRedoing
     EXPECT_TRUE(form->skipsNextActivation());
     QTest::mouseClick(box("ImgPreview0"), Qt::RightButton);
     EXPECT_EQ(actions.popUps, QStringList{logoPath + QStringLiteral("Autumn\\LOGO.SYS")});
+    // A right click opens the pop-up at the pointer; the Menu key opens it
+    // at the picture it is for.
+    EXPECT_FALSE(actions.popUpAt);
+    for (const char* name : {"CurView", "ImgPreview0"}) {
+        SCOPED_TRACE(name);
+        QWidget* picture = box(name);
+        actions.popUpAt.reset();
+        QTest::keyClick(picture, Qt::Key_Menu);
+        EXPECT_EQ(actions.popUpAt, picture->mapToGlobal(picture->rect().center()));
+    }
     // An empty slot does nothing.
     form->model().clearSlot(2);
     QTest::mouseClick(box("ImgPreview2"), Qt::LeftButton);
