@@ -407,22 +407,29 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
     EXPECT_EQ(palette[4 * 255], 255);
 }
 
-// With no error passed on, every pixel gets a palette colour nearest to its
-// own (by RGB distance), whichever cell of the colour lookup it falls in:
-// a photo-like spread of many colours over fewer palette entries, and the
-// same remapped by libimagequant as a check that both agree on distances.
-TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
+// Smooth ramps with a fine pattern over them: thousands of colours in a
+// 160 x 120 picture.
+QImage rampsWithPattern()
 {
     QImage picture(160, 120, QImage::Format_RGB32);
     for (int y = 0; y < 120; ++y) {
         for (int x = 0; x < 160; ++x) {
-            // Smooth ramps with a fine pattern over them: thousands of colours.
             const int noise = ((x * 7 + y * 13) % 11) * 3;
             picture.setPixel(x, y,
                              qRgb((x * 255 / 159 + noise) % 256, (y * 2 + noise) % 256,
                                   (x + y + 3 * noise) % 256));
         }
     }
+    return picture;
+}
+
+// With no error passed on, every pixel gets a palette colour nearest to its
+// own (by RGB distance), whichever cell of the colour lookup it falls in:
+// a photo-like spread of many colours over fewer palette entries, and the
+// same remapped by libimagequant as a check that both agree on distances.
+TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
+{
+    const QImage picture = rampsWithPattern();
     const RgbBlock block(picture);
     for (const auto remap : {QuantizeOptions::Remap::Own, QuantizeOptions::Remap::Library}) {
         for (const int colours : {256, 37, 2}) {
@@ -516,16 +523,7 @@ TEST(ImagingKitQuantize, FewColoursAreKeptExactly)
 // asked for, every index within them, from either palette chooser.
 TEST(ImagingKitQuantize, ThePaletteHoldsNoDuplicates)
 {
-    QImage picture(160, 120, QImage::Format_RGB32);
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            const int noise = ((x * 7 + y * 13) % 11) * 3;
-            picture.setPixel(x, y,
-                             qRgb((x * 255 / 159 + noise) % 256, (y * 2 + noise) % 256,
-                                  (x * y / 40 + 3 * noise) % 256));
-        }
-    }
-    const RgbBlock block(picture);
+    const RgbBlock block(rampsWithPattern());
     for (const auto chooser : {QuantizeOptions::Palette::Own, QuantizeOptions::Palette::Library}) {
         for (const int colours : {256, 16, 2}) {
             std::vector<quint8> indices(160 * 120);
