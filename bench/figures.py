@@ -233,7 +233,9 @@ def verb_figures(vistamond, work, sets, runs):
     print("\n## install / rename / delete against their time at the first set count\n")
     print("| sets | install | rename | delete | / the first: install, rename, delete |")
     print("|---:|---:|---:|---:|---|")
-    first = None
+    # Every machine is made first, and each round runs the verbs on each set
+    # count in turn, so that the load of the moment falls on all of them.
+    machines = {}
     for count in sets:
         machine = os.path.join(work, f"sets{count}")
         run_time([vistamond, "--machine", machine, "machine"])
@@ -241,31 +243,38 @@ def verb_figures(vistamond, work, sets, runs):
         os.makedirs(logos, exist_ok=True)
         for i in range(count):
             os.mkdir(os.path.join(logos, f"Set {i:06d}"))
-        bench_set = os.path.join(logos, "Bench Set")
+        machines[count] = machine
 
-        def make_set():
-            os.makedirs(bench_set, exist_ok=True)
-            for source, name in (("LOGO.SYS", "LOGO.SYS"), ("WINDOWS/LOGOW.SYS", "LOGOW.SYS"),
-                                 ("WINDOWS/LOGOS.SYS", "LOGOS.SYS")):
-                shutil.copyfile(os.path.join(machine, "drive_c", source),
-                                os.path.join(bench_set, name))
+    def make_set(machine):
+        bench_set = os.path.join(machine, "drive_c", "Program Files", "Vistamond", "Bench Set")
+        os.makedirs(bench_set, exist_ok=True)
+        for source, name in (("LOGO.SYS", "LOGO.SYS"), ("WINDOWS/LOGOW.SYS", "LOGOW.SYS"),
+                             ("WINDOWS/LOGOS.SYS", "LOGOS.SYS")):
+            shutil.copyfile(os.path.join(machine, "drive_c", source),
+                            os.path.join(bench_set, name))
 
-        make_set()
-        base = [vistamond, "--machine", machine]
-        times = {"install": [], "rename": [], "delete": []}
-        for _ in range(runs + 1):
-            times["install"].append(run_time(base + ["install", "Bench Set", "--yes"]))
-            times["rename"].append(run_time(base + ["rename", "Bench Set", "Bench Set 2",
+    times = {count: {"install": [], "rename": [], "delete": []} for count in sets}
+    for machine in machines.values():
+        make_set(machine)
+    for _ in range(runs + 1):
+        for count, machine in machines.items():
+            base = [vistamond, "--machine", machine]
+            taken = times[count]
+            taken["install"].append(run_time(base + ["install", "Bench Set", "--yes"]))
+            taken["rename"].append(run_time(base + ["rename", "Bench Set", "Bench Set 2",
                                                     "--yes"]))
             run_time(base + ["rename", "Bench Set 2", "Bench Set", "--yes"])
-            times["delete"].append(run_time(base + ["delete", "Bench Set", "--yes"]))
-            make_set()
-        medians = {k: statistics.median(v[1:]) * 1000 for k, v in times.items()}
+            taken["delete"].append(run_time(base + ["delete", "Bench Set", "--yes"]))
+            make_set(machine)
+    first = None
+    for count in sets:
+        medians = {k: statistics.median(v[1:]) * 1000 for k, v in times[count].items()}
         if first is None:
             first = medians
         ratios = ", ".join(f"{medians[k] / first[k]:.2f}" for k in ("install", "rename", "delete"))
         print(f"| {count} | {medians['install']:.1f} ms | {medians['rename']:.1f} ms | "
               f"{medians['delete']:.1f} ms | {ratios} |", flush=True)
+    for machine in machines.values():
         shutil.rmtree(machine)
 
 

@@ -30,21 +30,15 @@ using library::LogoSlot;
 
 namespace {
 
-// One system file an install writes or removes, with what it held before,
-// so that a failed install can put it back.
+// One system file an install writes or removes, with the attributes it had
+// before, so that a failed install can put them back.
 struct Replacement {
     LogoSlot slot = LogoSlot::Startup;
     QString source;
     QString destination;
     bool sourcePresent = false;
-    // The destination before the install: absent, or its bytes and
-    // attributes.
     bool existed = false;
-    // False when the old file could not be read: it cannot be put back.
-    bool restorable = false;
-    QByteArray oldContent;
     quint32 oldAttributes = 0;
-    bool changed = false;
 };
 
 QString quoted(const QString& name)
@@ -52,27 +46,12 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// Puts back what the install replaced or removed; each step is whole, so a
-// failure here leaves the new file or the old one.
-void restore(core::Program& program, const QList<Replacement>& plan)
+// Puts back the attributes of the system files after a failed install
+// (changeFiles() has put back their contents).
+void restoreAttributes(core::Program& program, const QList<Replacement>& plan)
 {
     for (const Replacement& step : plan) {
-        if (!step.changed) {
-            continue;
-        }
         if (step.existed) {
-            if (step.restorable) {
-                // The new file may carry a read-only attribute from its set.
-                (void)platform::setAttributes(program.machine, step.destination,
-                                              platform::Attribute::Normal);
-                (void)platform::writeFile(program.machine, step.destination, step.oldContent);
-            }
-        } else {
-            (void)platform::deleteFiles(program.machine, step.destination);
-        }
-    }
-    for (const Replacement& step : plan) {
-        if (step.existed && (step.restorable || !step.changed)) {
             (void)platform::setAttributes(program.machine, step.destination, step.oldAttributes);
         }
     }
@@ -181,47 +160,37 @@ InstallOutcome Installer::installSelected()
         if (const auto attributes = platform::attributes(program.machine, step.destination)) {
             step.existed = true;
             step.oldAttributes = *attributes;
-            const platform::Result<QByteArray> old =
-                platform::readFile(program.machine, step.destination);
-            if (old) {
-                step.restorable = true;
-                step.oldContent = *old;
-            }
         }
         plan.append(step);
     }
 
-    clearSystemLogoAttributes(program);
     // The copies first, each renamed over its system file; only then are
-    // the files the set lacks removed.
-    const auto failed = [&](const platform::Status& status) {
-        restore(program, plan);
+    // the files the set lacks removed; all of it as one change, which puts
+    // every file back when a step fails.
+    QList<platform::FileChange> changes;
+    QStringList replaced;
+    for (const Replacement& step : plan) {
+        if (step.sourcePresent) {
+            changes.append({step.destination, step.source});
+        }
+        if (step.sourcePresent || step.existed) {
+            replaced.append(step.destination);
+        }
+    }
+    for (const Replacement& step : plan) {
+        if (!step.sourcePresent && step.existed) {
+            changes.append({step.destination, QString()});
+        }
+    }
+    clearSystemLogoAttributes(program, replaced);
+    if (const platform::Status changed = platform::changeFiles(program.machine, changes);
+        !changed) {
+        restoreAttributes(program, plan);
         prompter.warn(QCoreApplication::translate(
                           "Install", "The logo set %1 was not installed: %2. The system logo "
                                      "files were left as they were.")
-                          .arg(quoted(name), status.message()));
+                          .arg(quoted(name), changed.message()));
         return InstallOutcome::NotInstalled;
-    };
-    for (Replacement& step : plan) {
-        if (!step.sourcePresent) {
-            continue;
-        }
-        const platform::Status copied =
-            platform::copyFile(program.machine, step.source, step.destination);
-        if (!copied) {
-            return failed(copied);
-        }
-        step.changed = true;
-    }
-    for (Replacement& step : plan) {
-        if (step.sourcePresent || !step.existed) {
-            continue;
-        }
-        const platform::Status removed = platform::deleteFiles(program.machine, step.destination);
-        if (!removed && removed.error() != platform::FileError::FileNotFound) {
-            return failed(removed);
-        }
-        step.changed = true;
     }
     m_state.pendingCopy = synchronized;
     program.assignDefaultSet(name);

@@ -31,11 +31,22 @@ QString systemLogoPath(const core::Program& program, LogoSlot slot)
     return program.windowsFolder + library::slotFileName(slot);
 }
 
-void clearSystemLogoAttributes(core::Program& program)
+void clearSystemLogoAttributes(core::Program& program, const QStringList& replaced)
 {
     for (LogoSlot slot : library::allLogoSlots) {
-        platform::setAttributes(program.machine, systemLogoPath(program, slot),
-                                platform::Attribute::Normal);
+        const QString path = systemLogoPath(program, slot);
+        // Each change of a disk image's file is a tool run under its lock:
+        // one that changes nothing is not made.
+        const auto attributes = platform::attributes(program.machine, path);
+        if (!attributes) {
+            continue;
+        }
+        const quint32 set =
+            *attributes & ~(platform::Attribute::Directory | platform::Attribute::Normal);
+        if (set == 0 || (set == platform::Attribute::Archive && replaced.contains(path))) {
+            continue;
+        }
+        platform::setAttributes(program.machine, path, platform::Attribute::Normal);
     }
 }
 

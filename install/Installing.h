@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <random>
@@ -27,9 +28,10 @@ inline const QString currentSettingCaption =
 // by "LOGO.SYS", the Windows folder followed by "LOGOW.SYS" or "LOGOS.SYS".
 QString systemLogoPath(const core::Program& program, library::LogoSlot slot);
 
-// Clears the read-only, hidden and system attributes of the three system
-// logo files; a missing file is skipped.
-void clearSystemLogoAttributes(core::Program& program);
+// Clears the attributes of the three system logo files; a missing file is
+// skipped, and so is one with none set, or with only the archive bit when it
+// is among those about to be replaced (its copy gains that bit anyway).
+void clearSystemLogoAttributes(core::Program& program, const QStringList& replaced = {});
 
 // Why a picture of a set cannot be installed, or an empty text when it can:
 // it must be a regular file that can be read, a BMP of 320 x 400 pixels at

@@ -5,12 +5,16 @@
 #include "core/Prompter.h"
 #include "platform/Attributes.h"
 #include "platform/FileOps.h"
+#include "platform/HostFiles.h"
 #include "platform/Machine.h"
 #include "platform/RawEntries.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace vistamond::library {
 
@@ -19,13 +23,22 @@ namespace {
 // Deeper trees than Windows paths can hold are a loop on the host.
 constexpr int maximumDepth = 64;
 
-const QString stagingPrefix = QStringLiteral(".vistamond-import-");
+// Every import works in a staging folder of its own inside this one folder
+// of the logo folder, which the last import to finish removes: where no
+// import was killed, one lookup of this name finds that nothing is left.
+const QString stagingRootName = QStringLiteral(".vistamond-imports");
+// Earlier versions made their staging folders beside the sets, named with
+// this prefix and the rest of the name a staging folder has now.
+const QString looseStagingPrefix = QStringLiteral(".vistamond-import-");
 // Inside a staging folder: the set being built, the set it replaces while
 // the two are swapped, and the name of that set, so that a start after a
 // kill in the middle of the swap can put the old set back.
 const QString stagedSetName = QStringLiteral("set");
 const QString replacedSetName = QStringLiteral("old");
 const QString targetNameFile = QStringLiteral("target");
+// The file of the machine folder that names the folders already searched
+// for loose staging folders, one line each.
+const QString looseSearchRecordName = QStringLiteral("import-leftovers-searched");
 
 struct CopyStep {
     QString source;      // drive path
@@ -146,16 +159,66 @@ platform::Status keepOldEntries(const platform::Machine& machine, const QList<Co
 // running import's folder from a killed one's, and a random part.
 QString newStagingName()
 {
-    return stagingPrefix + QString::number(platform::currentProcessId()) + QLatin1Char('-') +
+    return QString::number(platform::currentProcessId()) + QLatin1Char('-') +
            QString::number(QRandomGenerator::global()->generate(), 16);
 }
 
-qint64 stagingOwner(const QString& name)
+// The process whose staging folder has this name ("PID-HEX", the prefix of
+// a loose one taken off); nothing for a name no import gives.
+std::optional<qint64> stagingOwner(const QString& name)
 {
-    const QString rest = name.mid(stagingPrefix.size());
-    bool ok = false;
-    const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-    return ok ? pid : -1;
+    static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{0,9})-[0-9a-fA-F]{1,8}$"));
+    const QRegularExpressionMatch match = form.match(name);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).toLongLong();
+}
+
+// Makes a staging folder inside the staging root, making the root first
+// where there is none. The root must be exactly the folder of that name: on
+// a host folder a root in another case would not be found by the search
+// for leftovers. The last import of another copy of the program (one of
+// another machine that shares the library holds another lock) may remove
+// an empty root at any moment, so a staging folder whose root went is
+// tried again.
+platform::Status makeStagingFolder(const platform::Machine& machine, const QString& logoFolder,
+                                   const QString& staging)
+{
+    const QString root = logoFolder + stagingRootName;
+    platform::Status made = platform::Status::success();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const platform::Status rootMade = platform::createFolder(machine, root);
+        if (rootMade) {
+            // Hidden as well as dot-named, so no listing offers it on any
+            // file system.
+            platform::setAttributes(machine, root, platform::Attribute::Hidden);
+        } else if (rootMade.error() != platform::FileError::AlreadyExists) {
+            return rootMade;
+        }
+        if (platform::exactEntryKind(machine, logoFolder, stagingRootName) !=
+            platform::EntryKind::Folder) {
+            return platform::Status::failure(
+                platform::FileError::AlreadyExists,
+                QCoreApplication::translate("Library",
+                                            "The logo folder holds an entry %1 that is not the "
+                                            "folder this program copies in.")
+                    .arg(stagingRootName));
+        }
+        made = platform::createFolder(machine, staging);
+        if (made || platform::exactEntryKind(machine, logoFolder, stagingRootName) ==
+                        platform::EntryKind::Folder) {
+            return made;
+        }
+    }
+    return made;
+}
+
+// Removes the staging root once it is empty; a root that still holds
+// another import's staging folder stays.
+void removeEmptyStagingRoot(const platform::Machine& machine, const QString& logoFolder)
+{
+    (void)platform::removeFolder(machine, logoFolder + stagingRootName);
 }
 
 } // namespace
@@ -177,7 +240,8 @@ QString specialEntryReason(const platform::Machine& machine, const QString& driv
 
 bool isStagingName(const QString& name)
 {
-    return name.startsWith(stagingPrefix, Qt::CaseInsensitive);
+    return name.compare(stagingRootName, Qt::CaseInsensitive) == 0 ||
+           name.startsWith(looseStagingPrefix, Qt::CaseInsensitive);
 }
 
 ImportResult importFolder(const platform::Machine& machine, core::Prompter& prompter,
@@ -234,8 +298,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         finalName = targetHost.value().section(QLatin1Char('/'), -1);
     }
 
-    const QString stagingName = newStagingName();
-    const QString staging = logoFolder + stagingName;
+    const QString staging = logoFolder + stagingRootName + QLatin1Char('\\') + newStagingName();
     const QString staged = staging + QLatin1Char('\\') + stagedSetName;
     if (const auto stagingHost = machine.hostPath(staging); !stagingHost) {
         return fail(shellError(name, stagingHost.message()));
@@ -264,11 +327,10 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         }
     }
 
-    if (const platform::Status made = platform::createFolder(machine, staging); !made) {
+    if (const platform::Status made = makeStagingFolder(machine, logoFolder, staging); !made) {
+        removeEmptyStagingRoot(machine, logoFolder);
         return fail(shellError(name, made.message()));
     }
-    // Hidden as well as dot-named, so no listing offers it on any file system.
-    platform::setAttributes(machine, staging, platform::Attribute::Hidden);
 
     const QString progressText = QCoreApplication::translate("Library", "Copying %1").arg(name);
     auto run = [&](const QList<CopyStep>& todo, int done, int total) -> platform::Status {
@@ -286,6 +348,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
     auto abandon = [&](const QString& message) {
         prompter.progress(progressText, 1, 1);
         platform::removeTree(machine, staging);
+        removeEmptyStagingRoot(machine, logoFolder);
         return fail(message);
     };
 
@@ -314,6 +377,7 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
             return abandon(shellError(name, moved.message()));
         }
         platform::removeTree(machine, staging);
+        removeEmptyStagingRoot(machine, logoFolder);
         return result;
     }
 
@@ -340,58 +404,244 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         return abandon(shellError(name, moved.message()));
     }
     platform::removeTree(machine, staging);
+    removeEmptyStagingRoot(machine, logoFolder);
     return result;
 }
 
+namespace {
+
+enum class Sweep { Removed, Kept, Failed };
+
+// Whether a folder holds only what an import puts into its staging folder:
+// the set being built and the set moved aside (folders), the name of that
+// set, and the temporary copies a killed write of that name leaves (plain
+// files whose names begin with a dot). A folder that holds anything else is
+// not one of ours, whatever its name.
+bool holdsOnlyStaging(const platform::Machine& machine, const QString& folder)
+{
+    const auto entries = platform::rawEntries(machine, folder);
+    if (!entries) {
+        return false;
+    }
+    for (const platform::RawEntry& entry : *entries) {
+        const bool folderEntry = entry.name.compare(stagedSetName, Qt::CaseInsensitive) == 0 ||
+                                 entry.name.compare(replacedSetName, Qt::CaseInsensitive) == 0;
+        const bool fileEntry = entry.name.compare(targetNameFile, Qt::CaseInsensitive) == 0 ||
+                               entry.name.startsWith(QLatin1Char('.'));
+        if (!entry.nameIsText || !(entry.kind == platform::EntryKind::Folder
+                                       ? folderEntry
+                                       : entry.kind == platform::EntryKind::File && fileEntry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes one staging folder that a killed import left: the set it had
+// moved aside goes back first where its place is still free. The folder of
+// an import still at work (its process is running) stays, and so does a
+// folder that is not one of ours: a name of the right form with anything
+// else inside.
+Sweep sweepStaging(const platform::Machine& machine, const QString& logoFolder,
+                   const QString& staging, const QString& ownName, platform::EntryKind kind)
+{
+    const std::optional<qint64> owner = stagingOwner(ownName);
+    if (!owner) {
+        return Sweep::Kept;
+    }
+    if (*owner != platform::currentProcessId() && platform::processIsRunning(*owner)) {
+        return Sweep::Kept;
+    }
+    if (kind != platform::EntryKind::Folder) {
+        // A link of that name would take the removal elsewhere: only the
+        // link goes.
+        if (kind == platform::EntryKind::SymbolicLink) {
+            return platform::removeTree(machine, staging) ? Sweep::Removed : Sweep::Failed;
+        }
+        return Sweep::Kept;
+    }
+    if (!holdsOnlyStaging(machine, staging)) {
+        return Sweep::Kept;
+    }
+    const QString aside = staging + QLatin1Char('\\') + replacedSetName;
+    if (platform::entryKind(machine, aside) == platform::EntryKind::Folder) {
+        const auto named =
+            platform::readFile(machine, staging + QLatin1Char('\\') + targetNameFile);
+        if (!named) {
+            // Without the name it goes back to, the set stays aside.
+            return Sweep::Failed;
+        }
+        const QString setName = QString::fromUtf8(named->left(1024));
+        const auto spelled = platform::checkComponentName(setName);
+        if (!spelled || spelled.value() != setName || isStagingName(setName)) {
+            return Sweep::Failed;
+        }
+        const QString home = logoFolder + setName;
+        if (platform::entryKind(machine, home) == platform::EntryKind::Missing &&
+            !platform::moveEntry(machine, aside, home)) {
+            return Sweep::Failed;
+        }
+    }
+    return platform::removeTree(machine, staging) ? Sweep::Removed : Sweep::Failed;
+}
+
+struct SweepTally {
+    int removed = 0;
+    // A staging folder of a killed import that could not go.
+    bool failed = false;
+    // A staging folder of an import still at work.
+    bool live = false;
+};
+
+void count(SweepTally& tally, Sweep sweep, bool live)
+{
+    tally.removed += sweep == Sweep::Removed ? 1 : 0;
+    tally.failed = tally.failed || sweep == Sweep::Failed;
+    tally.live = tally.live || live;
+}
+
+bool ownerIsRunning(const QString& ownName)
+{
+    const std::optional<qint64> owner = stagingOwner(ownName);
+    return owner && *owner != platform::currentProcessId() && platform::processIsRunning(*owner);
+}
+
+// The staging folders inside the staging root, then the root itself once
+// it is empty.
+void sweepStagingRoot(const platform::Machine& machine, const QString& logoFolder,
+                      platform::EntryKind rootKind, SweepTally& tally)
+{
+    const QString root = logoFolder + stagingRootName;
+    if (rootKind == platform::EntryKind::SymbolicLink) {
+        // Never followed; in the way of every import, and nothing of the
+        // folder it points to goes with it.
+        count(tally, platform::removeTree(machine, root) ? Sweep::Removed : Sweep::Failed, false);
+        return;
+    }
+    if (rootKind != platform::EntryKind::Folder) {
+        return;
+    }
+    const auto entries = platform::rawEntries(machine, root);
+    if (!entries) {
+        return;
+    }
+    for (const platform::RawEntry& entry : *entries) {
+        if (!entry.nameIsText) {
+            continue;
+        }
+        count(tally,
+              sweepStaging(machine, logoFolder, root + QLatin1Char('\\') + entry.name, entry.name,
+                           entry.kind),
+              ownerIsRunning(entry.name));
+    }
+    removeEmptyStagingRoot(machine, logoFolder);
+}
+
+// The staging folders of earlier versions among entries of the logo folder.
+void sweepLoose(const platform::Machine& machine, const QString& logoFolder,
+                const QList<platform::RawEntry>& entries, SweepTally& tally)
+{
+    for (const platform::RawEntry& entry : entries) {
+        if (!entry.nameIsText || !entry.name.startsWith(looseStagingPrefix, Qt::CaseInsensitive)) {
+            continue;
+        }
+        const QString ownName = entry.name.mid(looseStagingPrefix.size());
+        count(tally,
+              sweepStaging(machine, logoFolder, logoFolder + entry.name, ownName, entry.kind),
+              ownerIsRunning(ownName));
+    }
+}
+
+// How the record of searched folders names a logo folder: its drive path
+// in one case, and for a host folder the folder itself (device and inode),
+// so that a drive mapped elsewhere is searched anew.
+QString looseSearchKey(const platform::Machine& machine, const QString& logoFolder)
+{
+    QString key = logoFolder.toUpper();
+    if (const auto host = machine.hostPath(logoFolder)) {
+        if (const auto info = platform::host::statPath(host.value())) {
+            key += QStringLiteral("\t%1:%2")
+                       .arg(static_cast<qulonglong>(info->st_dev))
+                       .arg(static_cast<qulonglong>(info->st_ino));
+        }
+    }
+    return key;
+}
+
+QString looseSearchRecord(const platform::Machine& machine)
+{
+    return machine.folder() + QLatin1Char('/') + looseSearchRecordName;
+}
+
+bool looseSearchRecorded(const platform::Machine& machine, const QString& key)
+{
+    const auto kept = platform::host::readWholeFile(looseSearchRecord(machine));
+    return kept && kept->split('\n').contains(key.toUtf8());
+}
+
+void recordLooseSearch(const platform::Machine& machine, const QString& key)
+{
+    QByteArray kept;
+    if (const auto old = platform::host::readWholeFile(looseSearchRecord(machine))) {
+        kept = old.value();
+        if (kept.split('\n').contains(key.toUtf8())) {
+            return;
+        }
+    }
+    if (!kept.isEmpty() && !kept.endsWith('\n')) {
+        kept += '\n';
+    }
+    kept += key.toUtf8() + '\n';
+    (void)platform::writeHostFileAtomically(looseSearchRecord(machine), kept);
+}
+
+// Once a folder was searched for loose staging folders and none was left
+// behind, no version of the program that makes them had a killed import
+// there since: the search is not made again on this machine.
+void noteLooseSearch(const platform::Machine& machine, const QString& key, const SweepTally& tally)
+{
+    if (!tally.failed && !tally.live) {
+        recordLooseSearch(machine, key);
+    }
+}
+
+} // namespace
+
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder)
 {
-    const auto entries = platform::rawEntries(machine, logoFolder, stagingPrefix);
-    if (!entries) {
-        return 0;
+    SweepTally tally;
+    sweepStagingRoot(machine, logoFolder,
+                     platform::exactEntryKind(machine, logoFolder, stagingRootName), tally);
+    const QString key = looseSearchKey(machine, logoFolder);
+    if (!looseSearchRecorded(machine, key)) {
+        if (const auto entries = platform::rawEntries(machine, logoFolder, looseStagingPrefix)) {
+            SweepTally loose;
+            sweepLoose(machine, logoFolder, *entries, loose);
+            noteLooseSearch(machine, key, loose);
+            tally.removed += loose.removed;
+        }
     }
-    return removeImportLeftovers(machine, logoFolder, *entries);
+    return tally.removed;
 }
 
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder,
                           const QList<platform::RawEntry>& entries)
 {
-    int removed = 0;
+    SweepTally tally;
+    platform::EntryKind rootKind = platform::EntryKind::Missing;
     for (const platform::RawEntry& entry : entries) {
-        if (!entry.nameIsText || !isStagingName(entry.name)) {
-            continue;
-        }
-        const qint64 owner = stagingOwner(entry.name);
-        if (owner != platform::currentProcessId() && platform::processIsRunning(owner)) {
-            continue;
-        }
-        const QString staging = logoFolder + entry.name;
-        if (entry.kind != platform::EntryKind::Folder) {
-            // Only a folder of ours is removed; a link of that name would
-            // take the removal elsewhere.
-            if (entry.kind == platform::EntryKind::SymbolicLink) {
-                platform::removeTree(machine, staging);
-            }
-            continue;
-        }
-        const QString aside = staging + QLatin1Char('\\') + replacedSetName;
-        if (platform::entryKind(machine, aside) == platform::EntryKind::Folder) {
-            const auto named =
-                platform::readFile(machine, staging + QLatin1Char('\\') + targetNameFile);
-            if (named) {
-                const QString setName = QString::fromUtf8(named->left(1024));
-                const auto spelled = platform::checkComponentName(setName);
-                const QString home = logoFolder + setName;
-                if (spelled && spelled.value() == setName && !isStagingName(setName) &&
-                    platform::entryKind(machine, home) == platform::EntryKind::Missing) {
-                    platform::moveEntry(machine, aside, home);
-                }
-            }
-        }
-        if (platform::removeTree(machine, staging)) {
-            ++removed;
+        if (entry.nameIsText && entry.name == stagingRootName) {
+            rootKind = entry.kind;
         }
     }
-    return removed;
+    sweepStagingRoot(machine, logoFolder, rootKind, tally);
+    SweepTally loose;
+    sweepLoose(machine, logoFolder, entries, loose);
+    const QString key = looseSearchKey(machine, logoFolder);
+    if (!looseSearchRecorded(machine, key)) {
+        noteLooseSearch(machine, key, loose);
+    }
+    return tally.removed + loose.removed;
 }
 
 } // namespace vistamond::library

@@ -2,9 +2,10 @@
 #pragma once
 
 // The copy of a dropped folder into the logo folder. The copy is made in a
-// hidden staging folder inside the logo folder and moved into place only
-// when it is whole, so a set is never listed half copied; an import over an
-// existing set stages the merged set and swaps it in. Only plain files and
+// staging folder inside the hidden folder ".vistamond-imports" of the logo
+// folder and moved into place only when it is whole, so a set is never
+// listed half copied; an import over an existing set stages the merged set
+// and swaps it in. Only plain files and
 // folders are copied: links, devices, pipes and sockets are left out and
 // named, as are entries whose names Windows cannot hold.
 
@@ -74,12 +75,18 @@ bool isStagingName(const QString& name);
 // staging folders (with the temporary files inside them). A set that was
 // moved aside to be replaced and whose replacement never arrived is put
 // back first. Staging folders of a process that is still running are left
-// alone. Returns how many staging folders were removed.
+// alone, and so is a folder named like one that holds anything an import
+// does not put there. The staging folders are kept in one folder of a fixed
+// name, looked up alone; the staging folders that earlier versions made
+// beside the sets are searched for (a reading of the whole logo folder)
+// until one search of this machine found none left, which the machine
+// folder records. Returns how many staging folders were removed.
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder);
 
-// The same over entries of the logo folder already read (platform::rawEntries,
-// every entry or the staging ones): the folder is not read again. Entries
-// that are no staging folders are passed over.
+// The same over every entry of the logo folder already read
+// (platform::rawEntries): the folder is not read again, and the staging
+// folders of earlier versions are searched for among them whatever the
+// record says.
 int removeImportLeftovers(const platform::Machine& machine, const QString& logoFolder,
                           const QList<platform::RawEntry>& entries);
 

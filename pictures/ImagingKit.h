@@ -91,7 +91,8 @@ private:
 //
 // readBmp reads Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and
 // 32 bits per pixel, RLE4, RLE8, bit fields, top-down rows, and the 52- and
-// 56-byte information headers. readGif reads the first frame.
+// 56-byte information headers (the details in KitBmpDecode.h). readGif
+// reads the first frame (KitGifDecode.h).
 // readJpeg turns the picture upright by its EXIF orientation, as
 // photo viewers show it; width and height are then the upright size.
 RgbBlock readBmp(const QString& path, int& width, int& height, QSize decodeAtLeast = {});

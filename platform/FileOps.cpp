@@ -3,6 +3,7 @@
 
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/drives/CrossDrive.h"
 #include "platform/drives/DriveAccess.h"
 
 namespace vistamond::platform {
@@ -82,6 +83,34 @@ Status deleteFiles(const Machine& machine, const QString& pathOrPattern)
         return at.status();
     }
     return at->drive.deleteFiles(machine, pathOrPattern);
+}
+
+Status changeFiles(const Machine& machine, const QList<FileChange>& changes)
+{
+    if (changes.isEmpty()) {
+        return Status::success();
+    }
+    const auto first = locateDrive(machine, changes.first().destination);
+    if (!first) {
+        return first.status();
+    }
+    for (const FileChange& change : changes) {
+        const auto at = locateDrive(machine, change.destination);
+        if (!at) {
+            return at.status();
+        }
+        if (host::hasWildcards(change.destination)) {
+            return Status::failure(
+                FileError::BadFileName,
+                QStringLiteral("%1: %2").arg(change.destination, describe(FileError::BadFileName)));
+        }
+        // Changes on several drives are made one by one; one drive makes its
+        // own all at once.
+        if (&at->drive != &first->drive) {
+            return changeFilesOneByOne(machine, changes);
+        }
+    }
+    return first->drive.changeFiles(machine, changes);
 }
 
 Status moveEntry(const Machine& machine, const QString& source, const QString& target)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace vistamond::platform {
@@ -55,6 +56,23 @@ Status copyFile(const Machine& machine, const QString& source, const QString& de
 // wildcard every other matched file is still deleted, and the first failure
 // is reported.
 Status deleteFiles(const Machine& machine, const QString& pathOrPattern);
+
+// One change of a batch: destination takes a copy of source (a plain file
+// on any drive, copied as copyFile() copies it), or, with source empty, is
+// removed.
+struct FileChange {
+    QString destination;
+    QString source;
+};
+
+// Makes several changes as one, in order, each as copyFile() and
+// deleteFiles() would (a read-only destination or one that is a folder is
+// refused; a destination to be removed that is not there is left so). At
+// every moment each destination is its old file or its new one, whole; when
+// a change fails, those made before it are undone, so that every
+// destination is as it was. A drive that can makes them all under one hold
+// of its disk.
+Status changeFiles(const Machine& machine, const QList<FileChange>& changes);
 
 // Renames or moves a file or folder. Fails with AlreadyExists when the
 // target exists, FileNotFound when the source is missing, BadFileName for

@@ -2,6 +2,7 @@
 #include "platform/HostFiles.h"
 
 #include <QFile>
+#include <QList>
 
 #include <cerrno>
 #include <cstdio>
@@ -152,7 +153,10 @@ bool olderThan(const timespec& stamp, const timespec& started, bool fineStamps)
            (stamp.tv_sec + margin == started.tv_sec && stamp.tv_nsec < started.tv_nsec);
 }
 
-bool hasFineTimeStamps(int folderDescriptor)
+// Whether a folder lies on one of the host's own file systems (ext2/3/4,
+// XFS, Btrfs, tmpfs, F2FS): their time stamps are fine, and they find a
+// name in a folder by an index, not by reading the folder through.
+bool isHostOwnFileSystem(int folderDescriptor)
 {
     struct statfs info {};
     if (::fstatfs(folderDescriptor, &info) != 0) {
@@ -202,7 +206,7 @@ std::optional<FolderReading> startFolderReading(int folderDescriptor)
         ::fstat(folderDescriptor, &reading.before) != 0) {
         return std::nullopt;
     }
-    const bool fine = hasFineTimeStamps(folderDescriptor);
+    const bool fine = isHostOwnFileSystem(folderDescriptor);
     // A folder changed within the tick its reading started in could change
     // again in that tick and keep its time stamps: it is read every time.
     if (!olderThan(reading.before.st_mtim, reading.started, fine) ||
@@ -240,6 +244,91 @@ void rememberFolderNames(const QByteArray& folder, const FolderReading& reading,
     remembered.append(std::move(next));
 }
 
+namespace {
+
+// The other spellings of an ASCII name that a lookup without regard to case
+// would match: each letter in either case, and for "s" and "k" also the
+// two letters whose case folding gives them (U+017F LATIN SMALL LETTER LONG
+// S, U+212A KELVIN SIGN), as QString compares them.
+QList<QList<QChar>> spellingsOf(const QString& name)
+{
+    QList<QList<QChar>> choices;
+    choices.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t lower = c.toLower().unicode();
+        if (lower < u'a' || lower > u'z') {
+            choices.append({c});
+            continue;
+        }
+        QList<QChar> choice{QChar(lower), QChar(lower - 32)};
+        if (lower == u's') {
+            choice.append(QChar(0x017F));
+        } else if (lower == u'k') {
+            choice.append(QChar(0x212A));
+        }
+        choices.append(choice);
+    }
+    return choices;
+}
+
+// How many bytes of a folder's size stand for one lookup of a name that is
+// not there: on ext4 a reading costs about 16 us for every 1 KB of the
+// folder (25 ms for 50,000 set folders), a lookup 2 us when the kernel has
+// looked the name up before and up to 9 us when it has not.
+constexpr qint64 folderBytesPerLookup = 512;
+// Beyond this many spellings the folder is read whatever its size.
+constexpr qint64 mostSpellings = 4096;
+
+// A name that is not there in its own spelling, in a folder so large that
+// looking up each of its other spellings costs less than a reading: the
+// spelling found, an empty string when there is none, nothing when the
+// folder is better read.
+std::optional<QString> probeSpellings(const QString& folder, const QString& name)
+{
+    const auto info = statPath(folder);
+    if (!info || !S_ISDIR(info->st_mode)) {
+        return std::nullopt;
+    }
+    const QList<QList<QChar>> choices = spellingsOf(name);
+    qint64 count = 1;
+    for (const QList<QChar>& choice : choices) {
+        count *= choice.size();
+        if (count > mostSpellings || count * folderBytesPerLookup > qint64(info->st_size)) {
+            return std::nullopt;
+        }
+    }
+    // Each spelling is looked up from the folder itself, not from the root.
+    // On a file system that finds names by reading the folder through (FAT,
+    // a network drive) each lookup would cost a reading.
+    const int descriptor = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    if (!isHostOwnFileSystem(descriptor)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    QString result;
+    QString spelling(name.size(), QChar());
+    for (qint64 n = 0; n < count && result.isEmpty(); ++n) {
+        // The next spelling, counted in mixed radix over the choices.
+        qint64 rest = n;
+        for (qsizetype i = 0; i < choices.size(); ++i) {
+            spelling[i] = choices[i][rest % choices[i].size()];
+            rest /= choices[i].size();
+        }
+        struct stat found {};
+        if (spelling != name && ::fstatat(descriptor, encodeName(spelling).constData(), &found,
+                                          AT_SYMLINK_NOFOLLOW) == 0) {
+            result = spelling;
+        }
+    }
+    ::close(descriptor);
+    return result;
+}
+
+} // namespace
+
 std::optional<QString> findEntry(const QString& folder, const QString& name)
 {
     if (lstatPath(join(folder, name))) {
@@ -260,6 +349,14 @@ std::optional<QString> findEntry(const QString& folder, const QString& name)
                 return std::nullopt;
             }
             return *known;
+        }
+    }
+    if (wantedIsAscii) {
+        if (const auto probed = probeSpellings(folder, name)) {
+            if (probed->isEmpty()) {
+                return std::nullopt;
+            }
+            return *probed;
         }
     }
     // The folder is read as bytes: an entry of ASCII bytes is compared as
@@ -341,7 +438,7 @@ Status lastError(const QString& what)
 
 void syncFolder(const QString& folder)
 {
-    const int fd = ::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);

@@ -19,10 +19,11 @@ struct ListEntry {
 // component may hold the wildcards * and ? (matched without regard to
 // case; "*.*" matches every name). Mask 0 yields plain files only; a mask
 // with Attribute::Directory adds folders. Hidden and system entries are
-// never yielded. "." and ".." come first in every folder that is not a
-// drive root; the rest in the order the host reports them. A pattern ending
-// with '\' lists that folder's own entries. A folder that does not exist
-// fails with PathNotFound; no matching entry is an empty list.
+// yielded only where the mask holds Attribute::Hidden and Attribute::System
+// as the entry carries them, as DOS finds them. "." and ".." come first in every folder that is not
+// a drive root; the rest in the order the host reports them. A pattern ending with '\' lists that
+// folder's own entries. A folder that does not exist fails with PathNotFound; no matching entry is
+// an empty list.
 Result<QList<ListEntry>> list(const Machine& machine, const QString& pattern, quint32 mask);
 
 // Whether a name matches a Windows wildcard pattern, without regard to case.

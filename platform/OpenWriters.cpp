@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,11 +96,46 @@ DescriptorUse useOf(const QByteArray& fdinfo)
     return use;
 }
 
+// Whether the kernel tells in one step that no process has the file open
+// for writing: a read lease is granted only on a file that nobody has open
+// for writing. Where it is not granted (someone writes, the file system has
+// no leases, the file is another user's) the processes are looked at.
+bool noOneWrites(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool granted = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        // A lease broken while it is held sends SIGIO, which would end the
+        // process: it is ignored for the moment the lease is held.
+        struct sigaction ignore {};
+        struct sigaction saved {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGIO, &ignore, &saved);
+        granted = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+        if (granted) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        }
+        ::sigaction(SIGIO, &saved, nullptr);
+    }
+    ::close(fd);
+    return granted;
+}
+
 } // namespace
 
 QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
 {
     QList<OpenWriter> writers;
+    // Looking at every process costs milliseconds on a busy machine; the
+    // lease answers for the host's own processes at once.
+    if (procRoot == QLatin1String("/proc") && noOneWrites(host::encodeName(file))) {
+        return writers;
+    }
     const FileId target = idOf(host::encodeName(file));
     if (!target.valid) {
         return writers;
@@ -121,13 +157,6 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
             continue;
         }
         const QByteArray base = root + '/' + pid;
-        if (idOf(base + "/exe") == ownExe) {
-            continue;
-        }
-        const qint64 parent = parentOf(root, pid);
-        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe) {
-            continue;
-        }
         DIR* descriptors = ::opendir((base + "/fd").constData());
         if (!descriptors) {
             continue;
@@ -150,11 +179,22 @@ QList<OpenWriter> openWriters(const QString& file, const QString& procRoot)
             locked = locked || use.locked;
         }
         ::closedir(descriptors);
-        if (writes && !locked) {
-            const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
-            writers.append(
-                {pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program") : program});
+        if (!writes || locked) {
+            continue;
         }
+        // Whether the writer is another run of this program or one of its
+        // tools is asked only now: reading a process's stat costs more than
+        // looking at its descriptors, and few processes hold the image.
+        if (idOf(base + "/exe") == ownExe) {
+            continue;
+        }
+        const qint64 parent = parentOf(root, pid);
+        if (parent == self || idOf(root + '/' + QByteArray::number(parent) + "/exe") == ownExe) {
+            continue;
+        }
+        const QString program = QString::fromLocal8Bit(readSmall(base + "/comm")).trimmed();
+        writers.append(
+            {pid.toLongLong(), program.isEmpty() ? QStringLiteral("a program") : program});
     }
     ::closedir(processes);
     return writers;

@@ -150,6 +150,26 @@ EntryKind entryKind(const Machine& machine, const QString& drivePath)
     return kindOf(info.st_mode);
 }
 
+EntryKind exactEntryKind(const Machine& machine, const QString& folder, const QString& name)
+{
+    QString parent = folder;
+    while (parent.endsWith(QLatin1Char('\\'))) {
+        parent.chop(1);
+    }
+    const auto host = machine.hostPath(parent);
+    if (!host && host.error() == FileError::PathFileAccess) {
+        return entryKind(machine, parent + QLatin1Char('\\') + name);
+    }
+    if (!host || name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        return EntryKind::Missing;
+    }
+    struct stat info {};
+    if (!lstatOf(QFile::encodeName(host::join(host.value(), name)), info)) {
+        return EntryKind::Missing;
+    }
+    return kindOf(info.st_mode);
+}
+
 QString specialKindReason(EntryKind kind)
 {
     switch (kind) {
@@ -180,7 +200,8 @@ Result<QList<RawEntry>> entriesWithoutHostPath(const Machine& machine, const QSt
     while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) {
         folder.chop(1);
     }
-    const auto listed = list(machine, folder + QStringLiteral("\\*.*"), Attribute::Directory);
+    const auto listed = list(machine, folder + QStringLiteral("\\*.*"),
+                             Attribute::Directory | Attribute::Hidden | Attribute::System);
     if (!listed) {
         return listed.status();
     }

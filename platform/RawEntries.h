@@ -21,6 +21,13 @@ enum class EntryKind { Missing, File, Folder, SymbolicLink, Device, Pipe, Socket
 // to. Missing when there is nothing, or the path names no host entry.
 EntryKind entryKind(const Machine& machine, const QString& drivePath);
 
+// What the entry of exactly this name in a folder is, links not followed.
+// Only that spelling is looked up (no other case is searched for), so a
+// name that is not there costs one lookup however many entries the folder
+// holds; on a drive that tells names apart only without regard to case, as
+// FAT does, that is the name in any case.
+EntryKind exactEntryKind(const Machine& machine, const QString& folder, const QString& name);
+
 // Why an entry of this kind is not a plain file or folder ("It is a
 // symbolic link", "It is a device", ...); empty for a file, a folder or
 // nothing at all.

@@ -5,6 +5,8 @@
 #include "platform/FileOps.h"
 #include "platform/drives/DriveAccess.h"
 
+#include <QDateTime>
+
 namespace vistamond::platform {
 
 namespace {
@@ -47,6 +49,63 @@ Status copyThroughMemory(const Machine& machine, const DriveAccess& from, const 
     }
     const quint32 attributes = (info->attributes & ~Attribute::Directory) | Attribute::Archive;
     return to.writeFile(machine, destination, data.value(), attributes, info->modified);
+}
+
+Status changeFilesOneByOne(const Machine& machine, const QList<FileChange>& changes)
+{
+    // What a destination held before its change, to put it back.
+    struct Undo {
+        QString destination;
+        bool existed = false;
+        // False when the old file could not be read: it cannot be put back.
+        bool restorable = false;
+        QByteArray content;
+        quint32 attributes = 0;
+        QDateTime modified;
+    };
+    QList<Undo> made;
+    const auto undo = [&] {
+        for (auto step = made.crbegin(); step != made.crend(); ++step) {
+            // The new file may carry a read-only attribute from its source.
+            (void)setAttributes(machine, step->destination, Attribute::Normal);
+            if (!step->existed) {
+                (void)deleteFiles(machine, step->destination);
+            } else if (step->restorable) {
+                if (const auto at = locateDrive(machine, step->destination)) {
+                    (void)at->drive.writeFile(machine, step->destination, step->content,
+                                              step->attributes, step->modified);
+                }
+            }
+        }
+    };
+    for (const FileChange& change : changes) {
+        Undo step;
+        step.destination = change.destination;
+        const auto info = entryInfo(machine, change.destination);
+        if (info && !info->isFolder) {
+            step.existed = true;
+            step.attributes = info->attributes;
+            step.modified = info->modified;
+            if (const auto old = readFile(machine, change.destination)) {
+                step.restorable = true;
+                step.content = old.value();
+            }
+        }
+        Status status;
+        if (!change.source.isEmpty()) {
+            status = copyFile(machine, change.source, change.destination);
+        } else if (info) {
+            status = deleteFiles(machine, change.destination);
+        } else {
+            continue;
+        }
+        if (!status) {
+            undo();
+            return status;
+        }
+        made.append(step);
+    }
+    return Status::success();
 }
 
 // A file is copied and the original deleted.

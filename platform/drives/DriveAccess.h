@@ -103,6 +103,9 @@ public:
     virtual Status moveEntryFrom(const Machine& machine, const DriveAccess& sourceDrive,
                                  const QString& source, const QString& target) const = 0;
     virtual Status deleteFiles(const Machine& machine, const QString& pathOrPattern) const = 0;
+    // Makes several changes of files on this drive as one, as changeFiles()
+    // describes; every destination is on this drive, the sources anywhere.
+    virtual Status changeFiles(const Machine& machine, const QList<FileChange>& changes) const = 0;
     virtual Status createFolder(const Machine& machine, const QString& drivePath) const = 0;
     virtual Status removeFolder(const Machine& machine, const QString& drivePath) const = 0;
     virtual Result<quint32> attributes(const Machine& machine, const QString& drivePath) const = 0;

@@ -57,6 +57,8 @@ public:
     Status moveEntryFrom(const Machine& machine, const DriveAccess& sourceDrive,
                          const QString& source, const QString& target) const override;
     Status deleteFiles(const Machine& machine, const QString& pathOrPattern) const override;
+    // One change after another, each old file read first to be put back.
+    Status changeFiles(const Machine& machine, const QList<FileChange>& changes) const override;
     Status createFolder(const Machine& machine, const QString& drivePath) const override;
     Status removeFolder(const Machine& machine, const QString& drivePath) const override;
     Result<quint32> attributes(const Machine& machine, const QString& drivePath) const override;

@@ -320,7 +320,7 @@ Result<QList<ListEntry>> HostDrive::list(const Machine& machine, const QString& 
         if (!attributes) {
             continue;
         }
-        if (attributes.value() & (Attribute::Hidden | Attribute::System)) {
+        if (attributes.value() & (Attribute::Hidden | Attribute::System) & ~mask) {
             continue;
         }
         if ((attributes.value() & Attribute::Directory) && !wantFolders) {

@@ -303,6 +303,11 @@ Status HostDrive::moveEntryFrom(const Machine& machine, const DriveAccess& sourc
     return Status::success();
 }
 
+Status HostDrive::changeFiles(const Machine& machine, const QList<FileChange>& changes) const
+{
+    return changeFilesOneByOne(machine, changes);
+}
+
 Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPattern) const
 {
     const auto parts = splitDrivePath(pathOrPattern);

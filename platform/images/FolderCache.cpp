@@ -3,6 +3,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/HostFiles.h"
+#include "platform/images/DirectReads.h"
 
 #include <QHash>
 #include <QMutex>
@@ -31,13 +32,23 @@ const QRegularExpression& mdirLine()
     return line;
 }
 
-// Reads folders with one mdir and one mattrib for all of them (each tool
-// start costs more than the reading): the entries of each folder, in the
-// order given.
+// Reads folders from the image itself where it can, else with the tools:
+// the entries of each folder, in the order given.
 Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QStringList& folders,
                                              const QString& drivePath)
 {
-    QStringList listed{QStringLiteral("-a")};
+    if (auto direct = readFoldersDirectly(volume, folders)) {
+        return std::move(direct).value();
+    }
+    return readFoldersWithTools(volume, folders, drivePath);
+}
+
+Result<QList<QList<Entry>>> readFoldersWithTools(const Volume& volume, const QStringList& folders,
+                                                 const QString& drivePath)
+{
+    // -f: the free space, which a large FAT32 volume counts over its whole
+    // FAT, is not asked for.
+    QStringList listed{QStringLiteral("-a"), QStringLiteral("-f")};
     for (const QString& folder : folders) {
         listed.append(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
     }

@@ -28,6 +28,10 @@ struct Entry {
     qint64 size = 0;
     quint32 attributes = 0;
     QDateTime modified;
+    // Where its clusters begin, when the entry was read from the image
+    // itself rather than from the tools' listing.
+    bool readDirectly = false;
+    quint32 firstCluster = 0;
 
     bool matches(const QString& wanted) const
     {
@@ -40,10 +44,14 @@ struct Entry {
 QString toolFolder(const QStringList& shortComponents);
 QString inFolder(const QString& folder, const QString& name);
 
-// Reads folders with one mdir and one mattrib for all of them, without
-// asking the kept folders.
+// Reads folders without asking the kept folders: from the image itself
+// (DirectReads.h) where it can, else with the tools.
 Result<QList<QList<Entry>>> readFoldersFresh(const Volume& volume, const QStringList& folders,
                                              const QString& drivePath);
+// Reads folders with one mdir and one mattrib for all of them (each tool
+// start costs more than the reading).
+Result<QList<QList<Entry>>> readFoldersWithTools(const Volume& volume, const QStringList& folders,
+                                                 const QString& drivePath);
 
 // The folders read from an image, kept while the image file is unchanged
 // (its inode, size and change times), so that the many lookups of one

@@ -6,6 +6,7 @@
 #include "platform/HostFiles.h"
 #include "platform/Trash.h"
 #include "platform/drives/CrossDrive.h"
+#include "platform/images/DirectReads.h"
 #include "platform/images/FolderCache.h"
 #include "platform/images/ImageLock.h"
 #include "platform/images/ImagePlaces.h"
@@ -241,7 +242,7 @@ Result<QList<ListEntry>> ImageDrive::list(const Machine& machine, const QString&
         if (!spelled || spelled.value() != entry.name) {
             continue;
         }
-        if (entry.attributes & (Attribute::Hidden | Attribute::System)) {
+        if (entry.attributes & (Attribute::Hidden | Attribute::System) & ~mask) {
             continue;
         }
         if (entry.isFolder && !wantFolders) {
@@ -304,6 +305,10 @@ Result<QByteArray> ImageDrive::readFile(const Machine& machine, const QString& d
     }
     if (located->entry->isFolder) {
         return failure(FileError::PermissionDenied, drivePath, QStringLiteral("is a folder"));
+    }
+    if (const auto direct = readFileDirectly(place->volume, *located->entry);
+        direct && direct->size() == located->entry->size) {
+        return direct.value();
     }
     const auto copied = runOn(place->volume, QStringLiteral("mcopy"),
                               {located->pathOf(*located->entry), QStringLiteral("-")}, drivePath);
@@ -391,11 +396,13 @@ Result<QString> ImageDrive::readableHostPath(const Machine& machine, const QStri
     return path;
 }
 
-// The names of what a folder of an image holds, files and folders, without
-// "." and ".."; folder is its drive path without a separator at the end.
+// The names of what a folder of an image holds, files and folders, hidden
+// and system ones too, without "." and ".."; folder is its drive path without a separator at the
+// end.
 Result<QStringList> ImageDrive::namesIn(const Machine& machine, const QString& folder) const
 {
-    const auto entries = list(machine, folder + QStringLiteral("\\*"), Attribute::Directory);
+    const auto entries = list(machine, folder + QStringLiteral("\\*"),
+                              Attribute::Directory | Attribute::Hidden | Attribute::System);
     if (!entries) {
         return entries.status();
     }

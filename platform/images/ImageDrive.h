@@ -47,6 +47,11 @@ public:
     Status moveEntryFrom(const Machine& machine, const DriveAccess& sourceDrive,
                          const QString& source, const QString& target) const override;
     Status deleteFiles(const Machine& machine, const QString& pathOrPattern) const override;
+    // Under one hold of the lock: the new files are copied in with one
+    // mcopy, given their attributes with one mattrib for each set of them, and each renamed into
+    // place as writeFile() does (the old file aside first); the old files go with one mdel at the
+    // end, and a failure before then puts every old file back.
+    Status changeFiles(const Machine& machine, const QList<FileChange>& changes) const override;
     Status createFolder(const Machine& machine, const QString& drivePath) const override;
     Status removeFolder(const Machine& machine, const QString& drivePath) const override;
     Result<quint32> attributes(const Machine& machine, const QString& drivePath) const override;

@@ -11,7 +11,14 @@
 #include "platform/images/ImagePlaces.h"
 #include "platform/images/ImageTools.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace vistamond::platform::image {
 
@@ -142,6 +149,314 @@ Status ImageDrive::writeFile(const Machine& machine, const QString& drivePath,
         runOn(volume, QStringLiteral("mdel"), {backup.value()}, drivePath);
     }
     guard.done(folder, written);
+    return Status::success();
+}
+
+Status ImageDrive::changeFiles(const Machine& machine, const QList<FileChange>& changes) const
+{
+    if (changes.isEmpty()) {
+        return Status::success();
+    }
+    // One file to change, as found before anything is written.
+    struct Step {
+        QString destination;
+        Place place;
+        Located located;
+        QString name; // the name it keeps: the old spelling when there is one
+        bool write = false;
+        QByteArray data;
+        QDateTime modified;
+        quint32 attributes = Attribute::Archive;
+        QString temporary; // tool path of the new file, once copied in
+        QString backup;    // tool path of the old file, once moved aside
+        bool inPlace = false;
+    };
+    QList<Step> steps;
+    // The sources are read before the image is locked.
+    for (const FileChange& change : changes) {
+        Step step;
+        step.destination = change.destination;
+        if (!change.source.isEmpty()) {
+            const auto from = locateDrive(machine, change.source);
+            if (!from) {
+                return from.status();
+            }
+            const auto info = from->drive.entryInfo(machine, change.source);
+            if (!info) {
+                return info.status();
+            }
+            if (info->isFolder) {
+                return failure(FileError::PermissionDenied, change.source,
+                               QStringLiteral("is a folder"));
+            }
+            if (sameEntry(machine, change.source, change.destination)) {
+                return failure(FileError::PathFileAccess, change.destination,
+                               QStringLiteral("is the file being copied"));
+            }
+            auto data = from->drive.readFile(machine, change.source);
+            if (!data) {
+                return data.status();
+            }
+            step.write = true;
+            step.data = std::move(data).value();
+            step.modified = info->modified;
+            step.attributes = (info->attributes & ~Attribute::Directory) | Attribute::Archive;
+        }
+        steps.append(step);
+    }
+    const auto locked =
+        lockedPlace(machine, changes.first().destination,
+                    failure(FileError::PermissionDenied, changes.first().destination,
+                            QStringLiteral("is a folder")));
+    if (!locked) {
+        return locked.status();
+    }
+    const Volume& volume = locked->place.volume;
+    // Every change is checked before the first is made.
+    for (qsizetype at = 0; at < steps.size(); ++at) {
+        Step& step = steps[at];
+        auto place = placeOf(machine, step.destination);
+        if (!place) {
+            return place.status();
+        }
+        if (place->isRoot()) {
+            return failure(FileError::PermissionDenied, step.destination,
+                           QStringLiteral("is a folder"));
+        }
+        auto located = locateForChange(place.value());
+        if (!located) {
+            return located.status();
+        }
+        const std::optional<Entry>& old = located->entry;
+        if (old && old->isFolder) {
+            return failure(FileError::PermissionDenied, step.destination,
+                           QStringLiteral("is a folder; it is not replaced"));
+        }
+        if (old && (old->attributes & Attribute::ReadOnly)) {
+            return failure(FileError::PermissionDenied, step.destination,
+                           QStringLiteral("is read-only"));
+        }
+        step.name = old ? old->name : place->name();
+        if (step.name.size() + newPrefix.size() > 255) {
+            return failure(FileError::BadFileName, step.destination,
+                           QStringLiteral("the name is too long"));
+        }
+        for (qsizetype before = 0; before < at; ++before) {
+            if (steps[before].located.folder.compare(located->folder, Qt::CaseInsensitive) == 0 &&
+                steps[before].name.compare(step.name, Qt::CaseInsensitive) == 0) {
+                return failure(FileError::PathFileAccess, step.destination,
+                               QStringLiteral("is changed twice in one step"));
+            }
+        }
+        step.place = std::move(place).value();
+        step.located = std::move(located).value();
+    }
+
+    // What changed is followed below only when all went well.
+    ChangeGuard guard(volume);
+    auto dropTemporaries = [&] {
+        QStringList paths;
+        for (const Step& step : steps) {
+            if (!step.temporary.isEmpty() && !step.inPlace) {
+                paths.append(step.temporary);
+            }
+        }
+        if (!paths.isEmpty()) {
+            runOn(volume, QStringLiteral("mdel"), paths, changes.first().destination);
+        }
+    };
+    // The new files, under their temporary names, with one mcopy: the host
+    // copies are laid out as the image's folders, named as the temporary
+    // entries are to be, and mcopy copies them into the folders that are
+    // there.
+    QTemporaryDir hostFolder(QDir::tempPath() + QStringLiteral("/vistamond-image-XXXXXX"));
+    if (!hostFolder.isValid()) {
+        return failure(FileError::PathFileAccess, changes.first().destination,
+                       QStringLiteral("no temporary folder: %1").arg(hostFolder.errorString()));
+    }
+    QStringList arguments{QStringLiteral("-s"), QStringLiteral("-m")};
+    QList<Step*> written;
+    for (Step& step : steps) {
+        if (!step.write) {
+            continue;
+        }
+        const QString inside = step.located.folder.mid(3);
+        const QString holder =
+            hostFolder.path() + (inside.isEmpty() ? QString() : QLatin1Char('/') + inside);
+        QDir().mkpath(holder);
+        const QString hostFile = holder + QLatin1Char('/') + newPrefix + step.name;
+        QFile file(hostFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(step.data) != step.data.size() ||
+            !file.flush()) {
+            return failure(file.error() == QFileDevice::ResourceError ? FileError::DiskFull
+                                                                      : FileError::PathFileAccess,
+                           step.destination,
+                           QStringLiteral("the temporary copy failed: %1").arg(file.errorString()));
+        }
+        const qint64 seconds =
+            (step.modified.isValid() ? step.modified : QDateTime::currentDateTime())
+                .toSecsSinceEpoch();
+        const struct timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+        ::futimens(file.handle(), times);
+        file.close();
+        // A file of the root is named itself, one in a folder by the first
+        // folder on its way.
+        const QString top = inside.isEmpty() ? hostFile
+                                             : hostFolder.path() + QLatin1Char('/') +
+                                                   inside.section(QLatin1Char('/'), 0, 0);
+        if (!arguments.contains(top)) {
+            arguments.append(top);
+        }
+        written.append(&step);
+    }
+    if (!written.isEmpty()) {
+        arguments.append(QStringLiteral("::/"));
+        const auto copied =
+            runOn(volume, QStringLiteral("mcopy"), arguments, written.first()->destination);
+        // What the copy made is known by name even when it failed part way.
+        for (Step* step : written) {
+            if (const auto path =
+                    madePath(step->place, step->located.folder, newPrefix + step->name)) {
+                step->temporary = path.value();
+            }
+        }
+        if (!copied) {
+            dropTemporaries();
+            return copied.status();
+        }
+        for (Step* step : written) {
+            if (step->temporary.isEmpty()) {
+                dropTemporaries();
+                return failure(FileError::FileNotFound, step->destination);
+            }
+        }
+    }
+    // The new files take their attributes before their names, so that what
+    // is in place at any moment carries them: one mattrib for each set.
+    QMap<quint32, QStringList> byAttributes;
+    for (const Step& step : steps) {
+        if (step.write && step.attributes != Attribute::Archive) {
+            byAttributes[step.attributes].append(step.temporary);
+        }
+    }
+    for (auto group = byAttributes.cbegin(); group != byAttributes.cend(); ++group) {
+        if (const auto set =
+                runOn(volume, QStringLiteral("mattrib"),
+                      attributeArguments(group.key()) + group.value(), changes.first().destination);
+            !set) {
+            dropTemporaries();
+            return set.status();
+        }
+    }
+    // Each old file goes aside and its new one takes the name: a kill at
+    // any point leaves each file old or new under its name, or the old one
+    // aside, which the next write puts back. A failure puts every old file
+    // back.
+    auto putBack = [&] {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            const QString home = inFolder(step->located.folder, step->name);
+            if (step->inPlace) {
+                if (const auto path = madePath(step->place, step->located.folder, step->name)) {
+                    runOn(volume, QStringLiteral("mdel"), {path.value()}, step->destination);
+                }
+            }
+            if (!step->backup.isEmpty()) {
+                runOn(volume, QStringLiteral("mren"), {step->backup, home}, step->destination);
+            }
+        }
+        dropTemporaries();
+    };
+    for (Step& step : steps) {
+        const QString home = inFolder(step.located.folder, step.name);
+        if (const std::optional<Entry>& old = step.located.entry) {
+            const QString backupName = oldPrefix + step.name;
+            if (const auto aside =
+                    runOn(volume, QStringLiteral("mren"),
+                          {step.located.pathOf(*old), inFolder(step.located.folder, backupName)},
+                          step.destination);
+                !aside) {
+                putBack();
+                return aside.status();
+            }
+            const auto backup = madePath(step.place, step.located.folder, backupName);
+            if (!backup) {
+                putBack();
+                return backup.status();
+            }
+            step.backup = backup.value();
+        }
+        if (step.write) {
+            if (const auto renamed =
+                    runOn(volume, QStringLiteral("mren"), {step.temporary, home}, step.destination);
+                !renamed) {
+                putBack();
+                return renamed.status();
+            }
+            step.inPlace = true;
+        }
+    }
+    QStringList backups;
+    for (const Step& step : steps) {
+        if (!step.backup.isEmpty()) {
+            backups.append(step.backup);
+        }
+    }
+    // Old files left aside by a failure here are put right at the next write.
+    if (!backups.isEmpty()) {
+        runOn(volume, QStringLiteral("mdel"), backups, changes.first().destination);
+    }
+    // What the folders hold afterwards, for the kept folders: only an 8.3
+    // name keeps a short name that is known without reading the folder.
+    QStringList changedFolders;
+    for (const Step& step : steps) {
+        if (!changedFolders.contains(step.located.folder)) {
+            changedFolders.append(step.located.folder);
+        }
+    }
+    const auto updateOf = [&](const QString& folder) {
+        return [&steps, folder](QList<Entry>& entries) {
+            for (const Step& step : steps) {
+                if (step.located.folder != folder) {
+                    continue;
+                }
+                if (!step.write) {
+                    if (step.located.entry) {
+                        const QString shortName = step.located.entry->shortName;
+                        entries.removeIf(
+                            [&](const Entry& entry) { return entry.shortName == shortName; });
+                    }
+                    continue;
+                }
+                if (!isShortName(step.name)) {
+                    return false;
+                }
+                Entry entry;
+                entry.name = step.name;
+                entry.shortName = step.name;
+                entry.size = step.data.size();
+                entry.attributes = step.attributes;
+                entry.modified =
+                    step.modified.isValid() ? step.modified : QDateTime::currentDateTime();
+                bool found = false;
+                for (Entry& existing : entries) {
+                    if (existing.matches(step.name)) {
+                        entry.shortName = existing.shortName;
+                        existing = entry;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) {
+                    entries.append(entry);
+                }
+            }
+            return true;
+        };
+    };
+    for (qsizetype at = 0; at + 1 < changedFolders.size(); ++at) {
+        changedFolder(volume, changedFolders[at], updateOf(changedFolders[at]));
+    }
+    guard.done(changedFolders.last(), updateOf(changedFolders.last()));
     return Status::success();
 }
 
@@ -368,6 +683,15 @@ Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePat
     const Status rootRefusal =
         failure(FileError::PermissionDenied, drivePath,
                 QStringLiteral("a drive's root has no attributes to change"));
+    const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
+    // Nothing to do when the attributes are already so: the kept folders
+    // tell without the lock, whose taking looks at every process.
+    if (const auto place = placeOf(machine, drivePath); place && !place->isRoot()) {
+        if (const auto known = locate(place.value());
+            known && known->entry && (known->entry->attributes & ~Attribute::Directory) == wanted) {
+            return Status::success();
+        }
+    }
     const auto locked = lockedPlace(machine, drivePath, rootRefusal);
     if (!locked) {
         return locked.status();
@@ -380,8 +704,6 @@ Status ImageDrive::setAttributes(const Machine& machine, const QString& drivePat
     if (!located->entry) {
         return missing(place);
     }
-    // Nothing to do when the attributes are already so.
-    const quint32 wanted = attributes & ~(Attribute::Directory | Attribute::Normal);
     if ((located->entry->attributes & ~Attribute::Directory) == wanted) {
         return Status::success();
     }

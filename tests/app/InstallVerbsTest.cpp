@@ -339,6 +339,7 @@ TEST_F(InstallVerbs, OnlyASetTheListWouldShowUnderThatExactNameIsInstalled)
                     ::setxattr(path.constData(), "user.DOSATTRIB", "0x2", 3, 0) == 0;
          }},
         {staging, [&] { return copySet(logoFolder() + staging); }},
+        {".vistamond-imports", [&] { return copySet(logoFolder() + ".vistamond-imports"); }},
         {"Plain file", [&] { return write(logoFolder() + "Plain file", pictures[1][0]); }},
         {"Missing", [] { return true; }},
         {"*", [] { return true; }},
@@ -363,8 +364,10 @@ TEST_F(InstallVerbs, OnlyASetTheListWouldShowUnderThatExactNameIsInstalled)
         EXPECT_EQ(registryValue("DefaultLogoSet"), "Alpha");
         EXPECT_TRUE(QFileInfo(logoFolder() + "Beta").isDir());
     }
-    // The staging folder of a live copy is left alone.
+    // The staging folder of a live copy is left alone, and so is what no
+    // import put into the folder that imports stage in.
     EXPECT_TRUE(QFileInfo(logoFolder() + staging + "/LOGO.SYS").isFile());
+    EXPECT_TRUE(QFileInfo(logoFolder() + ".vistamond-imports/LOGO.SYS").isFile());
 
     const test::ProgramRun installed = run({"install", "Beta"});
     EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();

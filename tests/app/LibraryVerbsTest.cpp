@@ -78,7 +78,8 @@ protected:
     QStringList stagingLeftovers() const
     {
         return QDir(logoFolder())
-            .entryList({".vistamond-import-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+            .entryList({".vistamond-import-*", ".vistamond-imports"},
+                       QDir::AllEntries | QDir::Hidden | QDir::System);
     }
 
     QString machineFolder;

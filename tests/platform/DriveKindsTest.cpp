@@ -285,6 +285,70 @@ TEST_P(DriveKinds, CopiesToAndFromAHostDriveKeepAttributesAndBytes)
     EXPECT_EQ(readableHostPath(machine, "C:\\DATA").error(), FileError::PermissionDenied);
 }
 
+TEST_P(DriveKinds, BatchChangesAreMadeWholeOrUndoneOnEveryKind)
+{
+    ASSERT_TRUE(createFolder(machine, "D:\\NEW"));
+    ASSERT_TRUE(writeFile(machine, "D:\\NEW\\LOGO.SYS", "new logo"));
+    ASSERT_TRUE(writeFile(machine, "D:\\NEW\\W.SYS", "new w"));
+    ASSERT_TRUE(setAttributes(machine, "D:\\NEW\\W.SYS", Attribute::Hidden));
+    ASSERT_TRUE(writeFile(machine, "D:\\NEW\\OTHER.SYS", "other"));
+    ASSERT_TRUE(writeFile(machine, "C:\\WINDOWS\\LOGOW.SYS", "old w"));
+    ASSERT_TRUE(writeFile(machine, "C:\\WINDOWS\\GONE.SYS", "gone"));
+
+    // Replaced in two folders, made, removed, and one to remove that is
+    // not there, in one batch.
+    ASSERT_TRUE(changeFiles(machine, {{"C:\\LOGO.SYS", "D:\\NEW\\LOGO.SYS"},
+                                      {"c:\\windows\\logow.sys", "D:\\NEW\\W.SYS"},
+                                      {"C:\\WINDOWS\\MADE.SYS", "D:\\NEW\\LOGO.SYS"},
+                                      {"C:\\WINDOWS\\GONE.SYS", {}},
+                                      {"C:\\WINDOWS\\NOTHERE.SYS", {}}}));
+    EXPECT_EQ(readFile(machine, "C:\\LOGO.SYS").valueOr({}), "new logo");
+    EXPECT_EQ(readFile(machine, "C:\\WINDOWS\\LOGOW.SYS").valueOr({}), "new w");
+    EXPECT_EQ(attributes(machine, "C:\\WINDOWS\\LOGOW.SYS").valueOr(0),
+              Attribute::Hidden | Attribute::Archive)
+        << "a copy keeps its source's attributes";
+    EXPECT_EQ(readFile(machine, "C:\\WINDOWS\\MADE.SYS").valueOr({}), "new logo");
+    EXPECT_EQ(entryInfo(machine, "C:\\WINDOWS\\GONE.SYS").error(), FileError::FileNotFound);
+    EXPECT_EQ(entryInfo(machine, "C:\\WINDOWS\\NOTHERE.SYS").error(), FileError::FileNotFound);
+    // Only what was asked for is in the folders: no temporary or old copy.
+    const auto windows = list(machine, "C:\\WINDOWS\\*", 0);
+    ASSERT_TRUE(windows) << windows.message().toStdString();
+    QStringList names;
+    for (const ListEntry& entry : windows.value())
+        names.append(entry.name);
+    names.sort();
+    EXPECT_EQ(names, QStringList{"MADE.SYS"}) << "LOGOW.SYS is hidden";
+
+    // A batch whose last change cannot be made leaves every file as it was.
+    const struct {
+        const char* what;
+        FileChange last;
+        FileError expected;
+    } failing[] = {
+        {"a read-only destination",
+         {"C:\\RO.TXT", "D:\\NEW\\OTHER.SYS"},
+         FileError::PermissionDenied},
+        {"a source that is not there",
+         {"C:\\WINDOWS\\X.SYS", "D:\\NEW\\MISSING.SYS"},
+         FileError::FileNotFound},
+        {"a destination that is a folder",
+         {"C:\\WINDOWS", "D:\\NEW\\OTHER.SYS"},
+         FileError::PermissionDenied},
+        {"a folder to remove", {"C:\\WINDOWS", {}}, FileError::PermissionDenied},
+    };
+    for (const auto& c : failing) {
+        const Status status = changeFiles(
+            machine,
+            {{"C:\\LOGO.SYS", "D:\\NEW\\OTHER.SYS"}, {"C:\\WINDOWS\\MADE.SYS", {}}, c.last});
+        EXPECT_EQ(status.error(), c.expected) << c.what << ": " << status.message().toStdString();
+        EXPECT_EQ(readFile(machine, "C:\\LOGO.SYS").valueOr({}), "new logo") << c.what;
+        EXPECT_EQ(readFile(machine, "C:\\WINDOWS\\MADE.SYS").valueOr({}), "new logo") << c.what;
+        EXPECT_EQ(readFile(machine, "C:\\RO.TXT").valueOr({}), "read-only") << c.what;
+        EXPECT_EQ(entryInfo(machine, "C:\\WINDOWS\\X.SYS").error(), FileError::FileNotFound)
+            << c.what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, DriveKinds,
                          testing::Values(Kind::HostFolder, Kind::DiskImage, Kind::ExportedImage),
                          [](const testing::TestParamInfo<Kind>& info) {

@@ -127,6 +127,39 @@ TEST_F(Paths, LookupsInAFolderReadBeforeFollowItsChanges)
     }
 }
 
+// In a large folder a name that is not there in its own spelling is looked
+// up in its other spellings instead of reading the folder, where they are
+// few; the answer is the one a reading gives, names whose case folding
+// meets an ASCII letter included.
+TEST_F(Paths, OtherSpellingsOfANameAreFoundInALargeFolder)
+{
+    const QString big = root + QStringLiteral("/drive_c/Big");
+    ASSERT_TRUE(QDir().mkpath(big));
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(QDir(big).mkdir(QStringLiteral("A filler folder with a long name %1").arg(i)));
+    }
+    struct Case {
+        QString made;
+        const char* lookedFor;
+        QString found; // the asked spelling when missing
+    };
+    const QList<Case> cases = {
+        {"AB-1", "ab-1", "AB-1"},
+        {QStringLiteral("\u017Fx"), "SX", QStringLiteral("\u017Fx")},
+        {QStringLiteral("\u212Aa"), "ka", QStringLiteral("\u212Aa")},
+        {"q", "zq", "zq"},
+        {"Holiday Snaps 1998", "HOLIDAY SNAPS 1998", "Holiday Snaps 1998"},
+        {"Holiday Snaps 1999", "Holiday Snaps 2000", "Holiday Snaps 2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookedFor);
+        ASSERT_TRUE(QDir(big).mkdir(c.made));
+        const auto host = machine.hostPath(QStringLiteral("C:\\Big\\") + c.lookedFor);
+        ASSERT_TRUE(host) << host.message().toStdString();
+        EXPECT_EQ(host.value(), big + QLatin1Char('/') + c.found);
+    }
+}
+
 TEST_F(Paths, BadPathsFailWithTheirKind)
 {
     struct Case {
