@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
+#include "platform/HostFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -106,8 +107,7 @@ bool writeNewFile(const QByteArray& target, const QByteArray& bytes, QString* fa
         *fallBack = true;
         return false;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    const mode_t mask = platform::host::creationMask();
     bool written = ::fchmod(fd, 0666 & ~mask) == 0;
     for (qsizetype done = 0; written && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
