@@ -12,7 +12,8 @@
 // environment variable VISTAMOND_PALETTE_SAMPLE sets the most pixels the
 // palette is chosen from (0: all; unset: the logo's setting), and
 // VISTAMOND_REMAP=library remaps with libimagequant instead of our own
-// error diffusion.
+// error diffusion, VISTAMOND_PALETTE=library has libimagequant choose the
+// palette (at the given speeds; our own palette ignores the speed).
 #include "pictures/ImagingKit.h"
 #include "pictures/LogoFormat.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
         base.paletteSampleLimit = sample.toInt();
     if (qgetenv("VISTAMOND_REMAP") == "library")
         base.remap = imaging::QuantizeOptions::Remap::Library;
+    if (qgetenv("VISTAMOND_PALETTE") == "library")
+        base.palette = imaging::QuantizeOptions::Palette::Library;
     std::printf("picture\tspeed\tdithering\tmilliseconds\n");
     for (const QString& picture : arguments.mid(5)) {
         int width = 0;
@@ -74,7 +77,7 @@ int main(int argc, char** argv)
                     if (imaging::quantize(
                             logo, indices, logoWidth, logoHeight, logoColours, palette,
                             imaging::QuantizeOptions{speed, dithering, base.paletteSampleLimit,
-                                                     base.remap}) != 1) {
+                                                     base.remap, base.palette}) != 1) {
                         std::fprintf(stderr, "reduction failed for %s\n", qPrintable(picture));
                         return 1;
                     }

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Every speed figure of the program beside its peers and its floor, in one run.
 
-    bench/figures.py [--build DIR] [--runs N] [--sets 1000,50000] [--quick | --verbs]
+    bench/figures.py [--build DIR] [--runs N] [--sets 1000,50000] [--quick | --verbs | --conversions]
+                     [--before PROGRAM]
 
 Each row names what was done, the program's median time, the best peer's
 (and which peer that was), the floor, and the ratio the goal is about.
@@ -63,14 +64,23 @@ def run_time(command, must_succeed=True, cwd=None):
     return elapsed
 
 
-def interleaved(commands, runs):
+def interleaved(commands, runs, outputs=()):
     """Medians in ms of the named commands, run round by round in turn after
-    one untimed run of each. A command is (list, must_succeed)."""
+    one untimed run of each. A command is (list, must_succeed). The files
+    named in outputs are removed (untimed) before every run, so that each
+    program writes a new file rather than replacing the last round's."""
+    def remove_outputs():
+        for path in outputs:
+            if os.path.lexists(path):
+                os.remove(path)
+
     for command, must in commands.values():
+        remove_outputs()
         run_time(command, must)
     times = {name: [] for name in commands}
     for _ in range(runs):
         for name, (command, must) in commands.items():
+            remove_outputs()
             times[name].append(run_time(command, must))
     return {name: statistics.median(values) * 1000 for name, values in times.items()}
 
@@ -111,7 +121,7 @@ def make_inputs(work, photos):
     return inputs
 
 
-def conversions(vistamond, machine, work, photos, runs):
+def conversions(vistamond, machine, work, photos, runs, before=None):
     print("\n## Conversion to a 320 x 400 logo of 256 colours\n")
     print("| input | vistamond | best peer | floor | ratio |")
     print("|---|---:|---|---:|---|")
@@ -140,8 +150,14 @@ def conversions(vistamond, machine, work, photos, runs):
             divisor = convert_benchmark.decode_divisor(picture)
             commands["djpeg"] = ([DJPEG, "-scale", f"1/{divisor}", "-outfile", os.devnull,
                                   picture], True)
-        medians = interleaved(commands, runs)
+        if before:
+            commands["before"] = ([before, "--machine", machine, "convert", picture,
+                                   out + "-before.bmp"], True)
+        outputs = [out + suffix for suffix in (".bmp", "-im.bmp", "-imn.bmp", "-gm.bmp",
+                                               "-vips.png", "-pil.bmp", "-before.bmp")]
+        medians = interleaved(commands, runs, outputs)
         ours = medians.pop("vistamond")
+        earlier = medians.pop("before", None)
         start = medians.pop("start")
         djpeg = medians.pop("djpeg", None)
         floor = djpeg + start if djpeg is not None else None
@@ -149,6 +165,11 @@ def conversions(vistamond, machine, work, photos, runs):
         text = f"{ours / best:.2f}x the best peer"
         if floor:
             text = f"{ours / floor:.2f}x floor, " + text
+        if earlier is not None:
+            text += f"; the build before {earlier:.1f} ms"
+            if floor:
+                text += f", {earlier / floor:.2f}x floor"
+            text += f", {earlier / best:.2f}x the best peer"
         row(what, ours, medians, floor, text)
 
 
@@ -274,6 +295,10 @@ def main():
     parser.add_argument("--sets", default="1000,50000")
     parser.add_argument("--quick", action="store_true",
                         help="conversions and start-up only")
+    parser.add_argument("--conversions", action="store_true",
+                        help="the conversion rows only")
+    parser.add_argument("--before", metavar="PROGRAM",
+                        help="another build's vistamond, timed in the conversion rows too")
     parser.add_argument("--verbs", action="store_true",
                         help="install, rename and delete at the set counts only")
     arguments = parser.parse_args()
@@ -291,7 +316,10 @@ def main():
             return
         machine = os.path.join(work, "machine")
         run_time([vistamond, "--machine", machine, "machine"])
-        conversions(vistamond, machine, work, photos, arguments.runs)
+        conversions(vistamond, machine, work, photos, arguments.runs, arguments.before)
+        if arguments.conversions:
+            print(f"\nload average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
+            return
         start_up(vistamond, arguments.runs)
         if not arguments.quick:
             batch(vistamond, machine, work, photos)

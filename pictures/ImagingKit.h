@@ -151,27 +151,32 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight);
 // How the colour reduction trades speed for quality.
 struct QuantizeOptions {
     // libimagequant's speed for choosing the palette, 1 (slowest, best) to
-    // 10 (fastest).
+    // 10 (fastest), when it chooses it.
     int speed = 7;
     // Error diffusion, 0 (none) to 1 (full).
-    float dithering = 0.9f;
+    float dithering = 0.75f;
     // The palette is chosen from an even sample of at most about this many
-    // pixels (0: from every pixel); all pixels are remapped.
+    // pixels (0: from every pixel; our own palette takes at most 65,535);
+    // all pixels are remapped.
     int paletteSampleLimit = 40000;
     // Who maps every pixel to the palette: our own error diffusion in plain
     // RGB (several times faster), or libimagequant's.
     enum class Remap { Own, Library };
     Remap remap = Remap::Own;
+    // Who chooses the palette: our own split of the colour histogram
+    // refined by k-means, or libimagequant at the speed above.
+    enum class Palette { Own, Library };
+    Palette palette = Palette::Own;
 };
 
 // The settings convertToLogo uses, chosen by measurement on photos
-// (bench/README.md): speed 7 keeps a refining pass over the palette that the
-// faster speeds drop (they lose up to 5 dB on large flat graphics), our
-// own error diffusion with nine tenths of the error passed on (large errors
-// at three quarters) gives a better plain PSNR than libimagequant's while
-// the blurred PSNR, which shows banding, stays within a dB of ImageMagick's,
-// and a palette chosen from a quarter of a logo's pixels is as good as one
-// chosen from all of them, in little more than half the time.
+// (bench/README.md): our own palette (a variance-minimising split of the
+// colour histogram refined by k-means in plain RGB) gives a better plain
+// and blurred PSNR than libimagequant's in a fraction of the time, and our
+// own error diffusion with three quarters of the error passed on (large
+// errors at three quarters of that) keeps the blurred PSNR, which shows
+// banding, above ImageMagick's; the palette is chosen from a quarter of a
+// logo's pixels.
 QuantizeOptions logoQuantizeOptions();
 
 // Reduces the block to at most `colours` colours (2 to 256) with a palette
@@ -199,7 +204,9 @@ bool writeIndexedBmp(const QString& path, std::span<const quint8> indices, int w
                      int bits, int colours, std::span<const quint8> palette);
 
 // Writes a whole file at path, creating or replacing it; an existing file
-// is replaced only once the new one is complete, and one that may not be
+// is replaced only once the new one is complete and on the disk, a new one
+// appears under its name whole (without waiting for the disk, as nothing
+// is lost if the system stops first), and a file that may not be
 // written (read-only) is left alone, as is anything at path that is not a
 // regular file (a folder, a device such as /dev/null, a FIFO, a socket):
 // replacing it would swap a device node for a plain file. On failure,

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ImagingKit.h"
+#include "platform/HostFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vistamond::pictures::imaging {
 namespace {
@@ -80,6 +85,55 @@ QByteArray encodeColormappedBmp(std::span<const quint8> indices, int width, int 
     return out;
 }
 
+namespace {
+
+// Writes a file that is not there yet: the bytes go into a temporary file
+// beside it, which is then linked under the name, so the name never shows
+// a half-written file and a file that appeared meanwhile is not replaced.
+// Nothing is lost if the system stops before the new file reaches the
+// disk, so it is not synced: the sync that a replacement needs costs more
+// than the whole conversion of a photo. Gives whether the file was
+// written; *fallBack says that this way could not be used (the name
+// appeared meanwhile, or the file system has no hard links) and the file
+// should be written the replacing way.
+bool writeNewFile(const QByteArray& target, const QByteArray& bytes, QString* failure,
+                  bool* fallBack)
+{
+    *fallBack = false;
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray pattern = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *fallBack = true;
+        return false;
+    }
+    const mode_t mask = platform::host::creationMask();
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? n : 0;
+    }
+    const int writeError = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        ::unlink(pattern.constData());
+        if (failure) {
+            *failure = QString::fromLocal8Bit(std::strerror(writeError));
+        }
+        return false;
+    }
+    const bool linked = ::link(pattern.constData(), target.constData()) == 0;
+    ::unlink(pattern.constData());
+    *fallBack = !linked;
+    return linked;
+}
+
+} // namespace
+
 bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* failure)
 {
     // QSaveFile writes beside the destination and renames into place on
@@ -91,12 +145,26 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* f
     // would block. A symlink to a regular file is followed, as the saved
     // file follows it.
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
         if (failure) {
             *failure = QStringLiteral("it exists and is not a regular file (a folder, device, "
                                       "FIFO or socket is never replaced)");
         }
         return false;
+    }
+    // A name that is not there, not even as a dangling link, is written as
+    // a new file; what is there is replaced only once the new file is on
+    // the disk.
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) != 0 && errno == ENOENT) {
+        bool fallBack = false;
+        if (writeNewFile(name, bytes, failure, &fallBack)) {
+            return true;
+        }
+        if (!fallBack) {
+            return false;
+        }
     }
     QSaveFile out(path);
     const auto fail = [&] {

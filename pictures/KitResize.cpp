@@ -25,15 +25,8 @@ struct Taps {
 struct AxisFilter {
     std::vector<Taps> taps;
     std::vector<float> weights;
-    // The same weights in fixed point (fixedOne is 1.0), each output's
-    // summing to exactly fixedOne, for the pass along rows, whose sums of
-    // integers the compiler turns into vector code.
-    std::vector<qint16> fixedWeights;
     int maxCount = 0;
 };
-
-constexpr int fixedBits = 14;
-constexpr int fixedOne = 1 << fixedBits;
 
 constexpr double lobes = 3.0;
 
@@ -96,58 +89,43 @@ AxisFilter makeAxisFilter(int sourceLength, int targetLength)
             }
         }
         filter.maxCount = std::max(filter.maxCount, taps.count);
-
-        // Rounding leaves the fixed-point weights a little off their sum;
-        // the largest takes up the difference, so a flat colour stays flat.
-        int fixedSum = 0;
-        int largest = taps.weightsAt;
-        for (int k = taps.weightsAt; k < taps.weightsAt + taps.count; ++k) {
-            const qint16 weight = qint16(std::lround(filter.weights[k] * fixedOne));
-            filter.fixedWeights.push_back(weight);
-            fixedSum += weight;
-            if (filter.weights[k] > filter.weights[largest]) {
-                largest = k;
-            }
-        }
-        filter.fixedWeights[largest] = qint16(filter.fixedWeights[largest] + fixedOne - fixedSum);
     }
     return filter;
 }
 
-// One source row reduced along x: three floats (red, green, blue) per
-// output column. The row is first split into one array per channel, so the
-// sums run over contiguous integers.
+// Four floats handled as one vector (GCC's and Clang's vector extension,
+// which becomes plain code where the processor has no vector unit).
+typedef float Lanes __attribute__((vector_size(16)));
+
+// One source row reduced along x: four floats (red, green, blue and a
+// spare lane) per output column. The row is first turned into the same
+// four floats a pixel, so that each tap is one multiply and add of all
+// four lanes.
 void filterRow(const Pixel* source, int sourceWidth, const AxisFilter& filter,
-               std::vector<qint16>& planes, float* out)
+               std::vector<Lanes>& pixels, Lanes* out)
 {
-    qint16* red = planes.data();
-    qint16* green = red + sourceWidth;
-    qint16* blue = green + sourceWidth;
+    Lanes* p = pixels.data();
     for (int x = 0; x < sourceWidth; ++x) {
-        const Pixel p = source[x];
-        red[x] = qint16((p >> 16) & 0xff);
-        green[x] = qint16((p >> 8) & 0xff);
-        blue[x] = qint16(p & 0xff);
+        const Pixel q = source[x];
+        p[x] = Lanes{float((q >> 16) & 0xff), float((q >> 8) & 0xff), float(q & 0xff), 0.0f};
     }
-    constexpr float toFloat = 1.0f / fixedOne;
-    const qint16* weights = filter.fixedWeights.data();
+    const float* weights = filter.weights.data();
     for (const Taps& taps : filter.taps) {
-        const qint16* w = weights + taps.weightsAt;
-        const qint16* r = red + taps.first;
-        const qint16* g = green + taps.first;
-        const qint16* b = blue + taps.first;
-        qint32 sumR = 0;
-        qint32 sumG = 0;
-        qint32 sumB = 0;
-        for (int k = 0; k < taps.count; ++k) {
-            sumR += qint32(w[k]) * r[k];
-            sumG += qint32(w[k]) * g[k];
-            sumB += qint32(w[k]) * b[k];
+        const float* w = weights + taps.weightsAt;
+        const Lanes* from = p + taps.first;
+        // Two sums, of the even and the odd taps, so that each addition
+        // need not wait for the one before.
+        Lanes even = {0.0f, 0.0f, 0.0f, 0.0f};
+        Lanes odd = even;
+        int k = 0;
+        for (; k + 1 < taps.count; k += 2) {
+            even += w[k] * from[k];
+            odd += w[k + 1] * from[k + 1];
         }
-        out[0] = float(sumR) * toFloat;
-        out[1] = float(sumG) * toFloat;
-        out[2] = float(sumB) * toFloat;
-        out += 3;
+        if (k < taps.count) {
+            even += w[k] * from[k];
+        }
+        *out++ = even + odd;
     }
 }
 
@@ -186,30 +164,30 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
     // down, so a ring of maxCount filtered rows holds every row still needed
     // and each source row is filtered once.
     const int ringSize = down.maxCount;
-    const size_t rowFloats = size_t(newWidth) * 3;
-    std::vector<float> ring(size_t(ringSize) * rowFloats);
+    const size_t rowLanes = size_t(newWidth);
+    std::vector<Lanes> ring(size_t(ringSize) * rowLanes);
     int filteredUpTo = 0; // source rows [0, filteredUpTo) are done
-    std::vector<float> sum(rowFloats);
-    std::vector<qint16> planes(size_t(source.width()) * 3);
+    std::vector<Lanes> sum(rowLanes);
+    std::vector<Lanes> pixels(size_t(source.width()));
     for (int y = 0; y < newHeight; ++y) {
         const Taps& taps = down.taps[y];
         while (filteredUpTo < taps.first + taps.count) {
-            filterRow(source.scanLine(filteredUpTo), source.width(), across, planes,
-                      ring.data() + size_t(filteredUpTo % ringSize) * rowFloats);
+            filterRow(source.scanLine(filteredUpTo), source.width(), across, pixels,
+                      ring.data() + size_t(filteredUpTo % ringSize) * rowLanes);
             ++filteredUpTo;
         }
-        std::fill(sum.begin(), sum.end(), 0.0f);
+        std::fill(sum.begin(), sum.end(), Lanes{0.0f, 0.0f, 0.0f, 0.0f});
         for (int k = 0; k < taps.count; ++k) {
             const float w = down.weights[taps.weightsAt + k];
-            const float* row = ring.data() + size_t((taps.first + k) % ringSize) * rowFloats;
-            for (size_t i = 0; i < rowFloats; ++i) {
+            const Lanes* row = ring.data() + size_t((taps.first + k) % ringSize) * rowLanes;
+            for (size_t i = 0; i < rowLanes; ++i) {
                 sum[i] += w * row[i];
             }
         }
         Pixel* out = target.scanLine(y);
         for (int x = 0; x < newWidth; ++x) {
-            out[x] = 0xff000000u | (toChannel(sum[3 * x]) << 16) |
-                     (toChannel(sum[3 * x + 1]) << 8) | toChannel(sum[3 * x + 2]);
+            out[x] = 0xff000000u | (toChannel(sum[x][0]) << 16) | (toChannel(sum[x][1]) << 8) |
+                     toChannel(sum[x][2]);
         }
     }
     return target;

@@ -194,12 +194,7 @@ Status Machine::createDemo(const QString& hostFolder)
     }
     const QString building = QFile::decodeName(pattern);
     auto discard = [&] { QDir(building).removeRecursively(); };
-    if (::chmod(
-            pattern.constData(), 0777 & ~[] {
-                const mode_t mask = ::umask(0);
-                ::umask(mask);
-                return mask;
-            }()) != 0) {
+    if (::chmod(pattern.constData(), 0777 & ~host::creationMask()) != 0) {
         const Status failed = host::lastError(building);
         discard();
         return failed;

@@ -690,16 +690,25 @@ Result<QByteArray> readWholeFile(const QString& path, Links links)
     return data;
 }
 
-namespace {
-
-mode_t currentUmask()
+mode_t creationMask()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) {
+                    return mode_t(value & 0777);
+                }
+            }
+        }
+    }
+    // Kernels before 4.7 do not show it; there it is read the old way.
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
 }
-
-} // namespace
 
 Status writeAtomically(const QString& path, const QByteArray& data)
 {
@@ -736,7 +745,7 @@ Status writeAtomically(const QString& path, const QByteArray& data)
         ::unlink(pattern.constData());
         return checkReplaceable(path);
     }
-    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
+    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~creationMask());
     // The DOS attributes belong to the file, not to its bytes, so a replaced
     // file keeps them. Writing them needs write access: the mode comes last.
     // A file system that keeps no mode (FUSE FAT mounts) gets the file

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <sys/types.h>
+
 namespace vistamond::platform::host {
 
 inline QByteArray encodeName(const QString& path)
@@ -128,6 +130,13 @@ Result<QByteArray> readWholeFile(const QString& path, Links links = Links::Follo
 // regular file (a folder, a link, a device, a pipe) is left alone and the
 // write fails.
 Status writeAtomically(const QString& path, const QByteArray& data);
+
+// The process's file-creation mask, for giving a file made under a private
+// mode the mode a plain creation would give it. Read from /proc without
+// changing it: setting the mask to read it back would, for that moment,
+// give the files other threads make meanwhile the wrong mode, and two
+// threads doing so at once could leave the mask at zero.
+mode_t creationMask();
 
 // Gives a file the DOS attributes another one carries, as they are stored
 // (FAT attribute byte or user.DOSATTRIB); nothing when there are none. A

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -472,16 +475,30 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
         for (int x = 0; x < 64; ++x) {
             const int i = indices[y * 64 + x];
             const QRgb wanted = picture.pixel(x, y);
-            // The reducer works in floating point; a step of rounding is
-            // all a colour may move.
-            ASSERT_NEAR(palette[4 * i], qBlue(wanted), 1) << x << "," << y;
-            ASSERT_NEAR(palette[4 * i + 1], qGreen(wanted), 1);
-            ASSERT_NEAR(palette[4 * i + 2], qRed(wanted), 1);
+            ASSERT_EQ(palette[4 * i], qBlue(wanted)) << x << "," << y;
+            ASSERT_EQ(palette[4 * i + 1], qGreen(wanted));
+            ASSERT_EQ(palette[4 * i + 2], qRed(wanted));
             ASSERT_EQ(palette[4 * i + 3], 0);
         }
     }
     // Entries the picture does not need keep what they held.
     EXPECT_EQ(palette[4 * 255], 255);
+}
+
+// Smooth ramps with a fine pattern over them: thousands of colours in a
+// 160 x 120 picture.
+QImage rampsWithPattern()
+{
+    QImage picture(160, 120, QImage::Format_RGB32);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const int noise = ((x * 7 + y * 13) % 11) * 3;
+            picture.setPixel(x, y,
+                             qRgb((x * 255 / 159 + noise) % 256, (y * 2 + noise) % 256,
+                                  (x + y + 3 * noise) % 256));
+        }
+    }
+    return picture;
 }
 
 // With no error passed on, every pixel gets a palette colour nearest to its
@@ -490,16 +507,7 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
 // same remapped by libimagequant as a check that both agree on distances.
 TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
 {
-    QImage picture(160, 120, QImage::Format_RGB32);
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            // Smooth ramps with a fine pattern over them: thousands of colours.
-            const int noise = ((x * 7 + y * 13) % 11) * 3;
-            picture.setPixel(x, y,
-                             qRgb((x * 255 / 159 + noise) % 256, (y * 2 + noise) % 256,
-                                  (x + y + 3 * noise) % 256));
-        }
-    }
+    const QImage picture = rampsWithPattern();
     const RgbBlock block = blockOf(picture);
     for (const auto remap : {QuantizeOptions::Remap::Own, QuantizeOptions::Remap::Library}) {
         for (const int colours : {256, 37, 2}) {
@@ -534,6 +542,87 @@ TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
                 EXPECT_EQ(worse, 0) << colours << " colours";
             else
                 EXPECT_LT(worse, 160 * 120 / 10) << colours << " colours";
+        }
+    }
+}
+
+// A picture of no more colours than the palette holds keeps each of them
+// exactly, dithered or not: one flat colour, two that differ by one level
+// (which share every cell of a colour histogram), and 256 distinct ones.
+TEST(ImagingKitQuantize, FewColoursAreKeptExactly)
+{
+    struct Case {
+        const char* name;
+        int colours;
+        std::function<QRgb(int x, int y)> pixel;
+    };
+    const Case cases[] = {
+        {"one colour", 1, [](int, int) { return qRgb(37, 201, 90); }},
+        {"two close colours", 2,
+         [](int x, int y) { return (x + y) % 2 ? qRgb(100, 100, 100) : qRgb(101, 100, 100); }},
+        {"256 colours", 256,
+         [](int x, int y) {
+             const int i = (y * 64 + x) % 256;
+             return qRgb(i, (i * 7) % 256, 255 - i);
+         }},
+    };
+    for (const Case& c : cases) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 64; ++x)
+                picture.setPixel(x, y, c.pixel(x, y));
+        }
+        const RgbBlock block = blockOf(picture);
+        for (const float dithering : {0.0f, 0.75f}) {
+            std::vector<quint8> indices(64 * 48);
+            std::array<quint8, 1024> palette{};
+            palette.fill(0xee);
+            QuantizeOptions options = logoQuantizeOptions();
+            options.dithering = dithering;
+            ASSERT_EQ(quantize(block, indices, 64, 48, 256, palette, options), 1) << c.name;
+            int written = 0;
+            while (written < 256 && palette[4 * written + 3] == 0)
+                ++written;
+            EXPECT_EQ(written, c.colours) << c.name;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const int i = indices[y * 64 + x];
+                    ASSERT_LT(i, written) << c.name;
+                    const QRgb got = qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]);
+                    ASSERT_EQ(got, picture.pixel(x, y))
+                        << c.name << " at " << x << "," << y << ", dithering " << dithering;
+                }
+            }
+        }
+    }
+}
+
+// A picture of many colours gets a palette of distinct entries, as many as
+// asked for, every index within them, from either palette chooser.
+TEST(ImagingKitQuantize, ThePaletteHoldsNoDuplicates)
+{
+    const RgbBlock block = blockOf(rampsWithPattern());
+    for (const auto chooser : {QuantizeOptions::Palette::Own, QuantizeOptions::Palette::Library}) {
+        for (const int colours : {256, 16, 2}) {
+            std::vector<quint8> indices(160 * 120);
+            std::array<quint8, 1024> palette{};
+            palette.fill(0xee);
+            QuantizeOptions options = logoQuantizeOptions();
+            options.palette = chooser;
+            ASSERT_EQ(quantize(block, indices, 160, 120, colours, palette, options), 1);
+            std::set<QRgb> entries;
+            int written = 0;
+            while (written < 256 && palette[4 * written + 3] == 0) {
+                entries.insert(
+                    qRgb(palette[4 * written + 2], palette[4 * written + 1], palette[4 * written]));
+                ++written;
+            }
+            EXPECT_EQ(int(entries.size()), written) << colours << " colours: a duplicate entry";
+            if (chooser == QuantizeOptions::Palette::Own)
+                EXPECT_EQ(written, colours);
+            else
+                EXPECT_LE(written, colours);
+            EXPECT_LT(*std::max_element(indices.begin(), indices.end()), written);
         }
     }
 }
@@ -598,6 +687,30 @@ TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
     EXPECT_FALSE(writeFileReplacing(locked, "new", &failure));
     EXPECT_FALSE(failure.isEmpty());
     EXPECT_EQ(readBytes(locked), "keep");
+}
+
+// A new file is written beside its name and linked into place: it has
+// the mode a created file gets, no temporary file stays behind, and a name
+// that holds a file by then is replaced the careful way.
+TEST(ImagingKitWriter, ANewFileAppearsWholeWithTheCreatedMode)
+{
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(027);
+    const QString path = dir.filePath(QStringLiteral("new.bmp"));
+    const bool written = writeFileReplacing(path, "fresh bytes");
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readBytes(path), "fresh bytes");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(status.st_nlink, 1u) << "the temporary name still links the file";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("new.bmp")});
+    ASSERT_TRUE(writeFileReplacing(path, "second"));
+    EXPECT_EQ(readBytes(path), "second");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("new.bmp")});
 }
 
 TEST(ImagingKitWriter, WhatIsNotARegularFileIsNeverReplaced)
