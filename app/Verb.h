@@ -23,8 +23,10 @@ namespace vistamond::app {
 // only show something and so write nothing.
 // Host is for the verbs that manage the machines themselves (attach,
 // machines, detach): no machine is opened, and the context's program is an
-// empty one with no drives.
-enum class StartUp { Machine, Show, Settings, Host };
+// empty one with no drives. Files is for the verbs that work on host files
+// alone (convert): no machine is opened either, but the command line is
+// checked against the verb's words before the start, as for the others.
+enum class StartUp { Machine, Show, Settings, Host, Files };
 
 // What a verb is given. The verb writes its results to out and its errors
 // to err (naming what was wrong) and returns the exit status: 0 success,

@@ -5,12 +5,12 @@
 // defined in app/<Name>Verb.cpp, or for the verbs that share their steps in
 // the file of their kind (app/ShowSetVerbs.cpp: list and current;
 // app/ChangeSetVerbs.cpp: install, random, rename, delete and import), and
-// StartUp is Machine, Show, Settings or Host (see app/Verb.h). This file is
+// StartUp is Machine, Show, Settings, Host or Files (see app/Verb.h). This file is
 // included only by app/Verbs.cpp.
 VISTAMOND_VERB(machineVerb, "machine", "", "create the machine if missing and describe it", Machine)
 VISTAMOND_VERB(settingsVerb, "settings", "", "print the settings as they are loaded", Show)
 VISTAMOND_VERB(convertVerb, "convert", "SOURCE... [DEST] [--out-dir DIR] [--animated-bar]",
-               "convert BMP, GIF or JPG pictures into logo files", Machine)
+               "convert BMP, GIF or JPG pictures into logo files", Files)
 VISTAMOND_VERB(infoVerb, "info", "FILE",
                "show a picture's kind, size and colours and whether it is a logo file", Machine)
 VISTAMOND_VERB(previewVerb, "preview", "FILE [--frames N --out DIR | --animation OUT.png]",

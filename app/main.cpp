@@ -58,7 +58,7 @@ int runVerb(int& argc, char** argv, const app::CommandLine& commandLine)
     const app::Verb* verb = app::findVerb(commandLine.verb);
 
     app::TerminalPrompter prompter(in, err);
-    if (verb->startUp == app::StartUp::Host) {
+    if (verb->startUp == app::StartUp::Host || verb->startUp == app::StartUp::Files) {
         platform::Machine noMachine;
         core::Program program(noMachine);
         core::RecordingSettingsWindow window;
@@ -106,7 +106,7 @@ QStringList wordsOf(int argc, char** argv)
 bool startMakesDemoMachine(const app::CommandLine& commandLine)
 {
     const app::Verb* verb = app::findVerb(commandLine.verb);
-    if (!verb || verb->startUp == app::StartUp::Host) {
+    if (!verb || verb->startUp == app::StartUp::Host || verb->startUp == app::StartUp::Files) {
         return false;
     }
     const QString folder = platform::Machine::chooseMachineFolder(commandLine.machineOption);
