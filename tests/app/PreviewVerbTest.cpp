@@ -88,10 +88,11 @@ TEST_F(PreviewVerb, AnAnimatedStartUpScreenStaysByteIdenticalThroughImportAndIns
                          QStringLiteral("--animated-bar")})
                   .exitCode,
               0);
-    for (const char* member : {"/LOGOW.SYS", "/LOGOS.SYS"})
+    for (const char* member : {"/LOGOW.SYS", "/LOGOS.SYS"}) {
         ASSERT_EQ(
             vistamond({QStringLiteral("convert"), photo, drop + QLatin1String(member)}).exitCode,
             0);
+    }
     const QByteArray animated = readBytes(drop + QStringLiteral("/LOGO.SYS"));
     ASSERT_EQ(le32(animated, 50), 236u);
 
@@ -187,8 +188,9 @@ TEST_F(PreviewVerb, WrongWordsAndFilesThatAreNoLogoAreClearErrors)
     // Without any display the window cannot open, and the program says so
     // instead of aborting.
     QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
         noDisplay.remove(QLatin1String(name));
+    }
     const VerbRun window = vistamond({QStringLiteral("preview"), logo}, noDisplay);
     EXPECT_EQ(window.exitCode, 1);
     EXPECT_TRUE(window.err.contains(QStringLiteral("no display"))) << window.err.toStdString();

@@ -282,8 +282,9 @@ TEST_P(SetNames, TheFolderGetsTheNameReported)
     const NameCase& c = GetParam();
     ASSERT_EQ(run({"machine"}).exitCode, 0);
     const QString logos = drive("Program Files/Vistamond/");
-    for (const char* set : {"Winter", "Set01", "set01"})
+    for (const char* set : {"Winter", "Set01", "set01"}) {
         ASSERT_TRUE(write(logos + set + "/LOGO.SYS", logoPicture(5)));
+    }
     // The registry as Windows 98's Registry Editor writes it, in its code
     // page, with Winter the default set.
     QFile registry(machineFolder + "/registry.reg");
@@ -298,8 +299,9 @@ TEST_P(SetNames, TheFolderGetsTheNameReported)
     const Outcome outcome = run(c.words);
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
     EXPECT_EQ(outcome.out, QString::fromUtf8(c.out));
-    if (*c.says)
+    if (*c.says) {
         EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.says))) << outcome.err.toStdString();
+    }
     QStringList sets = QDir(logos).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     sets.removeAll("Original Logos");
     EXPECT_EQ(sets, c.setsAfterward);

@@ -191,10 +191,11 @@ TEST_F(AttachedMachines, NamesListingAndDetaching)
     const auto again = attachMachine(drive, {}, settingsKey);
     EXPECT_EQ(again.error(), FileError::AlreadyExists);
     EXPECT_TRUE(again.message().contains(drive)) << again.message().toStdString();
-    for (const QString& bad : QStringList{".hidden", "a/b", "tab\there", QString(65, u'x')})
+    for (const QString& bad : QStringList{".hidden", "a/b", "tab\there", QString(65, u'x')}) {
         EXPECT_EQ(attachMachine(drive, AttachOptions::named(bad), settingsKey).error(),
                   FileError::BadFileName)
             << bad.toStdString();
+    }
     ASSERT_TRUE(attachMachine(drive, AttachOptions::named("second copy"), settingsKey));
 
     const QList<AttachedMachine> machines = attachedMachines();
@@ -295,8 +296,9 @@ bool tool(const QString& program, const QStringList& arguments)
 TEST_F(AttachedMachines, ADiskImageIsAttachedWithoutChangingIt)
 {
     if (QStandardPaths::findExecutable("mkfs.fat", {"/usr/sbin", "/sbin", "/usr/bin"}).isEmpty() ||
-        QStandardPaths::findExecutable("mcopy").isEmpty())
+        QStandardPaths::findExecutable("mcopy").isEmpty()) {
         GTEST_SKIP() << "mkfs.fat (dosfstools) or mtools is not installed";
+    }
     const QString mkfs =
         QStandardPaths::findExecutable("mkfs.fat", {"/usr/sbin", "/sbin", "/usr/bin"});
     const QString image = temp.filePath("win98.img");

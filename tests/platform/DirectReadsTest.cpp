@@ -22,8 +22,9 @@ class DirectReads : public testing::TestWithParam<ImageLayout> {};
 
 TEST_P(DirectReads, ListAndReadAsTheToolsDo)
 {
-    if (const auto missing = missingImageTool())
+    if (const auto missing = missingImageTool()) {
         GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+    }
     QTemporaryDir temp;
     const QString path = temp.path() + "/disk.img";
     const qint64 offset = makeImage(path, GetParam());
@@ -48,8 +49,9 @@ TEST_P(DirectReads, ListAndReadAsTheToolsDo)
     ASSERT_EQ(mtool("mdel", spec, {"::/WINDOWS/A.BIN"}).exitCode, 0);
     put("::/WINDOWS/SCATTER.BIN", QByteArray(40000, 's'));
     // A folder of more entries than one cluster holds.
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         put(QStringLiteral("::/WINDOWS/SYSTEM/A long name number %1.dll").arg(i), "dll");
+    }
     put("::/Program Files/Vistamond.hlp", "help");
     ASSERT_EQ(mtool("mattrib", spec, {"+r", "+h", "+s", "::/MSDOS.SYS"}).exitCode, 0);
     ASSERT_EQ(mtool("mattrib", spec, {"+h", "::/WINDOWS/SYSTEM"}).exitCode, 0);
@@ -73,8 +75,9 @@ TEST_P(DirectReads, ListAndReadAsTheToolsDo)
             EXPECT_EQ(mine[at].size, theirs[at].size);
             EXPECT_EQ(mine[at].attributes, theirs[at].attributes);
             EXPECT_EQ(mine[at].modified, theirs[at].modified);
-            if (mine[at].isFolder)
+            if (mine[at].isFolder) {
                 continue;
+            }
             const QString out = temp.path() + "/out";
             QFile::remove(out);
             ASSERT_EQ(

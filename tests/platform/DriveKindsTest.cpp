@@ -41,16 +41,18 @@ protected:
         QDir().mkpath(temp.path() + QStringLiteral("/machine/c"));
         QDir().mkpath(temp.path() + QStringLiteral("/machine/d"));
         if (GetParam() != Kind::HostFolder) {
-            if (const auto missing = missingImageTool())
+            if (const auto missing = missingImageTool()) {
                 GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+            }
             image = temp.path() + QStringLiteral("/disk.img");
             const ImageLayout layout{"FAT16", 16, false, 16, true};
             ASSERT_EQ(makeImage(image, layout), 0) << "mkfs.fat failed";
             driveC = QStringLiteral("image:%1@@0").arg(image);
         }
         if (GetParam() == Kind::ExportedImage) {
-            if (const auto why = exportsUnavailable())
+            if (const auto why = exportsUnavailable()) {
                 GTEST_SKIP() << why->toStdString();
+            }
             // The export point is made in this test's folder.
             savedData = qgetenv("XDG_DATA_HOME");
             savedRuntime = qgetenv("XDG_RUNTIME_DIR");
@@ -218,15 +220,17 @@ TEST_P(DriveKinds, ChangesAreSeenAlikeOnEveryKind)
     const auto files = list(machine, "C:\\DATA\\*.*", 0);
     ASSERT_TRUE(files) << files.message().toStdString();
     QStringList names;
-    for (const ListEntry& entry : files.value())
+    for (const ListEntry& entry : files.value()) {
         names.append(entry.name);
+    }
     EXPECT_EQ(names, QStringList{"A.TXT"});
     const auto withFolders = list(machine, "C:\\*", Attribute::Directory);
     ASSERT_TRUE(withFolders);
     QStringList folders;
     for (const ListEntry& entry : withFolders.value()) {
-        if (entry.attributes & Attribute::Directory)
+        if (entry.attributes & Attribute::Directory) {
             folders.append(entry.name);
+        }
     }
     folders.sort();
     EXPECT_EQ(folders, (QStringList{"DATA", "WINDOWS"}));
@@ -314,8 +318,9 @@ TEST_P(DriveKinds, BatchChangesAreMadeWholeOrUndoneOnEveryKind)
     const auto windows = list(machine, "C:\\WINDOWS\\*", 0);
     ASSERT_TRUE(windows) << windows.message().toStdString();
     QStringList names;
-    for (const ListEntry& entry : windows.value())
+    for (const ListEntry& entry : windows.value()) {
         names.append(entry.name);
+    }
     names.sort();
     EXPECT_EQ(names, QStringList{"MADE.SYS"}) << "LOGOW.SYS is hidden";
 

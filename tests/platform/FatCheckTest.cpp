@@ -142,19 +142,22 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FatCheckTest,
 // A FAT16 image without a table holding SYSTEM.DAT and LOGOS.SYS.
 bool makeTwoFileImage(const QString& image)
 {
-    if (makeImage(image, {"fat16", 16, false, 16, true}) != 0)
+    if (makeImage(image, {"fat16", 16, false, 16, true}) != 0) {
         return false;
+    }
     const QString content = image + QStringLiteral(".content");
     QFile file(content);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         return false;
+    }
     file.write(QByteArray(3000, 'y'));
     file.close();
     for (const char* name : {"::/SYSTEM.DAT", "::/LOGOS.SYS"}) {
         if (mtool(QStringLiteral("mcopy"), imageSpec(image, 0),
                   {content, QString::fromLatin1(name)})
-                .exitCode != 0)
+                .exitCode != 0) {
             return false;
+        }
     }
     return true;
 }

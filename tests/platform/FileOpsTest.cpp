@@ -121,10 +121,11 @@ TEST_F(MachineTest, MoveAndRename)
         {"C:\\Logos\\gone", "C:\\Logos\\new", FileError::FileNotFound},
         {"C:\\Logos\\DAWN.sls", "C:\\Missing\\new", FileError::PathNotFound},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(moveEntry(machine, QLatin1String(c.source), QLatin1String(c.target)).error(),
                   c.error)
             << c.source << " -> " << c.target;
+    }
     EXPECT_TRUE(exists(QStringLiteral("Logos/DAWN.sls/LOGO.SYS")));
     EXPECT_TRUE(moveEntry(machine, QStringLiteral("C:\\Logos\\other.txt"),
                           QStringLiteral("C:\\Logos\\DAWN.sls\\moved.txt")));

@@ -32,8 +32,9 @@ class ImageDrive : public testing::TestWithParam<ImageLayout> {
 protected:
     void SetUp() override
     {
-        if (const auto missing = missingImageTool())
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+        }
         image = temp.path() + QStringLiteral("/disk.img");
         offset = makeImage(image, GetParam());
         ASSERT_GE(offset, 0) << "mkfs.fat failed";
@@ -84,8 +85,9 @@ protected:
     {
         const QString out = temp.path() + "/out";
         QFile::remove(out);
-        if (mtool("mcopy", spec, {path, out}).exitCode != 0)
+        if (mtool("mcopy", spec, {path, out}).exitCode != 0) {
             return "<missing>";
+        }
         QFile file(out);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
@@ -102,8 +104,9 @@ TEST_P(ImageDrive, ListsWithAttributesAndShortNames)
     const auto root = list(machine, "C:\\*.*", Attribute::Directory);
     ASSERT_TRUE(root) << root.message().toStdString();
     QStringList names;
-    for (const ListEntry& entry : root.value())
+    for (const ListEntry& entry : root.value()) {
         names.append(entry.name);
+    }
     // Hidden and system entries are not listed; the root has no "." or "..".
     EXPECT_EQ(names, (QStringList{"WINDOWS", "Program Files", "LOGO.SYS"}));
     EXPECT_EQ(root.value()[0].attributes & Attribute::Directory, Attribute::Directory);
@@ -209,9 +212,11 @@ TEST_P(ImageDrive, KeptFoldersFollowTheProgramsOwnChanges)
     // (long or short names) named the folder changed and the one listed.
     auto names = [&](const QString& pattern) {
         QStringList found;
-        for (const ListEntry& entry : list(machine, pattern, Attribute::Directory).valueOr({}))
-            if (entry.name != "." && entry.name != "..")
+        for (const ListEntry& entry : list(machine, pattern, Attribute::Directory).valueOr({})) {
+            if (entry.name != "." && entry.name != "..") {
                 found.append(entry.name);
+            }
+        }
         found.sort(Qt::CaseInsensitive);
         return found;
     };
@@ -238,8 +243,9 @@ TEST_P(ImageDrive, KeptFoldersFollowTheProgramsOwnChanges)
     for (const auto& step : cases) {
         // Every spelling is read and kept before the change.
         for (const char* pattern : {"C:\\*", "C:\\WINDOWS\\*", "C:\\PROGRA~1\\*",
-                                    "C:\\Program Files\\*", "C:\\WINDOWS\\Start Menu\\*"})
+                                    "C:\\Program Files\\*", "C:\\WINDOWS\\Start Menu\\*"}) {
             ASSERT_TRUE(list(machine, QLatin1String(pattern), Attribute::Directory)) << pattern;
+        }
         ASSERT_TRUE(writeFile(machine, QLatin1String(step.written), "new")) << step.written;
         EXPECT_EQ(names(QLatin1String(step.listed)), tools(QLatin1String(step.folder)))
             << step.listed << " after writing " << step.written;

@@ -36,8 +36,9 @@ using vistamond::test::writeHostFile;
 bool imageLocked(const QString& image)
 {
     const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -64,8 +65,9 @@ int lostClusters(const QString& report)
             // second one behind the first; DOS, Windows and fsck.fat all go
             // by the first.
             line.contains(QLatin1String("FATs differ but appear to be intact")) ||
-            line.contains(QLatin1String("Using first FAT")))
+            line.contains(QLatin1String("Using first FAT"))) {
             continue;
+        }
         if (const auto match = reclaimed.match(line); match.hasMatch()) {
             lost += match.captured(1).toInt();
             continue;
@@ -79,11 +81,13 @@ class ImageInstallKill : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (const auto missing = missingImageTool())
+        if (const auto missing = missingImageTool()) {
             GTEST_SKIP() << missing->toStdString() << " is not installed (mtools, dosfstools)";
+        }
         binary = vistamond::test::builtProgram();
-        if (binary.isEmpty())
+        if (binary.isEmpty()) {
             GTEST_SKIP() << "VISTAMOND_BINARY does not name the built program";
+        }
 
         image = temp.path() + "/win98.img";
         offset = makeImage(image, {"fat32", 32, true, 64, false});
@@ -148,8 +152,9 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
-        while (imageLocked(image) && waited.elapsed() < 10000)
+        while (imageLocked(image) && waited.elapsed() < 10000) {
             QThread::msleep(10);
+        }
         const FsckResult checked = fsckImage(image, offset, temp.path() + "/partition");
         const int lost = checked.clean ? 0 : lostClusters(checked.report);
         EXPECT_TRUE(lost >= 0 && lost <= oneFile) << checked.report.toStdString();
@@ -158,8 +163,9 @@ protected:
             // one into place leaves the old one aside, whole, for the next
             // run to put back.
             QByteArray bytes = readBack(slot);
-            if (bytes.isEmpty())
+            if (bytes.isEmpty()) {
                 bytes = readBack(slot, ".vistamond-old.");
+            }
             EXPECT_TRUE(bytes == sets[0][slot] || bytes == sets[1][slot])
                 << onDisk[slot] << " is neither the old nor the new file (" << bytes.size()
                 << " bytes)";
@@ -171,12 +177,14 @@ protected:
     {
         const auto last = installRun(0);
         ASSERT_EQ(last.exitCode, 0) << last.err.toStdString();
-        for (int slot = 0; slot < 3; ++slot)
+        for (int slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(readBack(slot), sets[0][slot]) << onDisk[slot];
+        }
         for (const char* folder : {"::/", "::/WINDOWS", "::/WINDOWS/TEMP"}) {
-            for (const QString& name : attributeLetters(spec, QLatin1String(folder)).keys())
+            for (const QString& name : attributeLetters(spec, QLatin1String(folder)).keys()) {
                 EXPECT_FALSE(name.startsWith(".vistamond-"))
                     << folder << " keeps " << name.toStdString();
+            }
         }
         EXPECT_EQ(attributeLetters(spec, "::/").value("MSDOS.SYS"), "AHRS");
         // The logo files on the image are read as pictures, as the previews
@@ -225,8 +233,9 @@ TEST_F(ImageInstallKill, KilledInstallsLeaveTheImageCleanAndTheNextRunTidies)
         ASSERT_TRUE(process.waitForStarted());
         QThread::msleep(std::uniform_int_distribution<int>(0, duration)(random));
         const pid_t pid = pid_t(process.processId());
-        if (pid > 0)
+        if (pid > 0) {
             ::kill(round % 2 ? -pid : pid, SIGKILL);
+        }
         process.waitForFinished(30000);
         expectWholeAfterKill();
     }

@@ -58,9 +58,10 @@ TEST(IniFile, ReadsAsThePrivateProfileFunctions)
                                            {"Negative", -7},
                                            {"Words", 0},
                                            {"Empty", 5},
-                                           {"Missing", 5}})
+                                           {"Missing", 5}}) {
         EXPECT_EQ(ini.intValue(QStringLiteral("Options"), QLatin1String(c.key), 5), c.expected)
             << c.key;
+    }
 }
 
 TEST(IniFile, WritesTouchOnlyTheirLine)
@@ -126,8 +127,9 @@ TEST(IniFile, LargeFilesKeepEveryOtherByte)
     for (char& c : noise) {
         c = char(random.bounded(256));
         // Keep the noise from opening sections of its own.
-        if (c == '[')
+        if (c == '[') {
             c = '{';
+        }
     }
     big += noise;
     IniFile ini(big);

@@ -37,19 +37,23 @@ TEST(Wildcards, MatchAsWindowsDoes)
         {"~tm*.tmp", "~TM1A.TMP", true},
         {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(matchesWildcard(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)),
                   c.matches)
             << c.pattern << " / " << c.name;
+    }
 }
 
 TEST(ShortNames, WhichNamesAreShort)
 {
-    for (const char* name : {"LOGO.SYS", "readme.txt", "A", "PROGRA~1", "A.B", "12345678.123", "."})
-        EXPECT_TRUE(isShortName(QLatin1String(name))) << name;
     for (const char* name :
-         {"Program Files", "123456789", "a.1234", "a.b.c", ".hidden", "a+b", "x.", "n\xc3\xa9.txt"})
+         {"LOGO.SYS", "readme.txt", "A", "PROGRA~1", "A.B", "12345678.123", "."}) {
+        EXPECT_TRUE(isShortName(QLatin1String(name))) << name;
+    }
+    for (const char* name : {"Program Files", "123456789", "a.1234", "a.b.c", ".hidden", "a+b",
+                             "x.", "n\xc3\xa9.txt"}) {
         EXPECT_FALSE(isShortName(QString::fromUtf8(name))) << name;
+    }
 }
 
 namespace {
@@ -57,8 +61,9 @@ namespace {
 QStringList names(const Result<QList<ListEntry>>& listing)
 {
     QStringList result;
-    for (const ListEntry& entry : listing.value())
+    for (const ListEntry& entry : listing.value()) {
         result.append(entry.name);
+    }
     return result;
 }
 
@@ -81,8 +86,9 @@ TEST_F(MachineTest, ListingFollowsWindows)
         // them sorted.
         QStringList head;
         while (!list.isEmpty() && list.first().startsWith(QLatin1Char('.')) &&
-               (list.first() == QLatin1String(".") || list.first() == QLatin1String("..")))
+               (list.first() == QLatin1String(".") || list.first() == QLatin1String(".."))) {
             head.append(list.takeFirst());
+        }
         list.sort();
         return head + list;
     };
@@ -183,8 +189,9 @@ TEST_F(MachineTest, ShortPathsFollowTheWindows95Rule)
     const QStringList order = QDir(onC(QStringLiteral("Program Files")))
                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (order.indexOf(QStringLiteral("Long Folder Name")) >
-        order.indexOf(QStringLiteral("Long Folder Name Two")))
+        order.indexOf(QStringLiteral("Long Folder Name Two"))) {
         std::swap(got[0], got[1]);
+    }
     EXPECT_EQ(got, expected);
 
     // A short path leads back to the same entry.
@@ -264,8 +271,9 @@ TEST_F(MachineTest, AListingGivesEachEntryTheAttributesItsPathHas)
     QStringList names;
     for (const ListEntry& entry : *listed) {
         names.append(entry.name);
-        if (entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+        if (entry.name == QLatin1String(".") || entry.name == QLatin1String("..")) {
             continue;
+        }
         EXPECT_EQ(entry.attributes,
                   attributes(machine, QStringLiteral("C:\\Mixed\\") + entry.name).valueOr(999))
             << entry.name.toStdString();

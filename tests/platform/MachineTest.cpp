@@ -53,10 +53,12 @@ TEST(Machine, MissingFolderBecomesTheDemoMachine)
     EXPECT_EQ(machine->drives()[1].hostRoot, QStringLiteral("/"));
 
     for (const char* sub : {"/drive_c/WINDOWS/TEMP", "/drive_c/WINDOWS/Start Menu/Programs/StartUp",
-                            "/drive_c/Program Files/Vistamond"})
+                            "/drive_c/Program Files/Vistamond"}) {
         EXPECT_TRUE(QFileInfo(folder + QLatin1String(sub)).isDir()) << sub;
-    for (const char* logo : {"/drive_c/LOGO.SYS", "/drive_c/WINDOWS/LOGOW.SYS"})
+    }
+    for (const char* logo : {"/drive_c/LOGO.SYS", "/drive_c/WINDOWS/LOGOW.SYS"}) {
         EXPECT_FALSE(QFileInfo::exists(folder + QLatin1String(logo))) << logo;
+    }
 
     const QString msdos = folder + QStringLiteral("/drive_c/MSDOS.SYS");
     const QByteArray boot = readText(msdos);
@@ -187,8 +189,9 @@ TEST(Machine, UnreadableDescriptionIsAnError)
     QTemporaryDir temp;
     writeText(temp.path() + QStringLiteral("/machine.ini"), plainIni);
     QFile::setPermissions(temp.path() + QStringLiteral("/machine.ini"), {});
-    if (QFile(temp.path() + QStringLiteral("/machine.ini")).open(QIODevice::ReadOnly))
+    if (QFile(temp.path() + QStringLiteral("/machine.ini")).open(QIODevice::ReadOnly)) {
         GTEST_SKIP() << "running with rights that read any file";
+    }
     const auto unreadable = Machine::open(temp.path());
     ASSERT_FALSE(unreadable);
     EXPECT_EQ(unreadable.error(), FileError::PathFileAccess);

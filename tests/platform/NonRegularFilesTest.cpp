@@ -52,8 +52,9 @@ protected:
     void SetUp() override
     {
         MachineTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure()) {
             return;
+        }
         make(QStringLiteral("Set/LOGO.SYS"), "picture");
         outside = temp.path() + QStringLiteral("/outside.txt");
         QFile file(outside);
@@ -70,8 +71,9 @@ protected:
         // The same device as /dev/null, made inside the machine, so a fault
         // cannot harm the real one.
         if (::mknod(encoded(onC(QStringLiteral("null.sys"))).constData(), S_IFCHR | 0666,
-                    makedev(1, 3)) == 0)
+                    makedev(1, 3)) == 0) {
             names.append(QStringLiteral("null.sys"));
+        }
     }
 
     // Every special entry is what it was, the outside file unchanged, and
@@ -137,8 +139,9 @@ TEST_F(SpecialFiles, OnlyRegularFilesAreReadCopiedOrReplaced)
         for (const QString& name : names) {
             // A folder's attributes are its own to set.
             if (name == QLatin1String("folder.sys") &&
-                QLatin1String(c.what) == QLatin1String("set its attributes"))
+                QLatin1String(c.what) == QLatin1String("set its attributes")) {
                 continue;
+            }
             const Status done = c.run(QStringLiteral("C:\\") + name);
             EXPECT_FALSE(done) << c.what << ": " << name.toStdString();
             EXPECT_FALSE(done.message().isEmpty()) << c.what << ": " << name.toStdString();

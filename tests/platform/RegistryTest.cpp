@@ -71,8 +71,9 @@ TEST_F(RegistryFile, ValuesRoundTrip)
         QString::fromUtf16(u"with\0nul\0", 9),
         QStringLiteral("  blanks  "),
     };
-    for (qsizetype i = 0; i < texts.size(); ++i)
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         ASSERT_TRUE(registry.setString(LM, settingsKey, QStringLiteral("v%1").arg(i), texts[i]));
+    }
     ASSERT_TRUE(registry.setDword(LM, settingsKey, QStringLiteral("Number"), 0xfffffff6u));
     ASSERT_TRUE(registry.setString(LM, settingsKey, QString(), QStringLiteral("default")));
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -153,8 +154,9 @@ TEST_F(RegistryFile, HandWrittenFilesAreKeptAsRead)
     for (const char* kept :
          {"; exported by hand\n", "\"Blob\"=hex:01,02,03,\\\n  04,05\n", "; a comment in a key\n",
           "\"Old\"=hex(1):61,62,00\n", "\"Path\"=hex(2):25,53,79,73,74,65,6d,52,6f,6f,74,25,00\n",
-          "\"Small\"=dword:a\n", "[HKEY_CLASSES_ROOT\\.bmp]\n@=\"Paint.Picture\"\n"})
+          "\"Small\"=dword:a\n", "[HKEY_CLASSES_ROOT\\.bmp]\n@=\"Paint.Picture\"\n"}) {
         EXPECT_TRUE(changed.contains(kept)) << kept << "\n" << changed.toStdString();
+    }
     EXPECT_TRUE(changed.contains("\"Startup\"=\"D:\\\\\"\n"));
     EXPECT_FALSE(changed.contains('\r')) << "the file's own line ends are kept";
 }
@@ -233,8 +235,9 @@ TEST_F(RegistryFile, LinesNotUnderstoodAreKeptAndStopNothing)
             registry.setString(LM, QStringLiteral("B"), QStringLiteral("n"), QStringLiteral("v")))
             << c.name;
         const QByteArray after = contents();
-        for (const QByteArray& line : c.kept)
+        for (const QByteArray& line : c.kept) {
             EXPECT_TRUE(after.contains(line)) << c.name << ":\n" << after.toStdString();
+        }
         EXPECT_TRUE(after.contains("[HKEY_LOCAL_MACHINE\\B]\n\"n\"=\"v\"\n")) << c.name;
     }
 }
@@ -295,8 +298,9 @@ namespace {
 void hammer(const QString& file, const QString& name, int rounds)
 {
     const Registry registry(file);
-    for (int round = 0; round < rounds; ++round)
+    for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(registry.setString(LM, settingsKey, name, QString::number(round)));
+    }
 }
 
 } // namespace
@@ -315,36 +319,41 @@ TEST_F(RegistryFile, ConcurrentWritersNeverLoseOrCorrupt)
         if (child == 0) {
             const Registry own(path());
             bool ok = true;
-            for (int round = 0; round < rounds; ++round)
+            for (int round = 0; round < rounds; ++round) {
                 ok = ok && own.setString(LM, settingsKey, QStringLiteral("process%1").arg(writer),
                                          QString::number(round))
                                .ok();
+            }
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);
     }
     std::vector<std::thread> threads;
-    for (int writer = 0; writer < 4; ++writer)
+    for (int writer = 0; writer < 4; ++writer) {
         threads.emplace_back(hammer, path(), QStringLiteral("thread%1").arg(writer), rounds);
+    }
     // A reader sees a whole file at every moment.
     for (int look = 0; look < 100; ++look) {
         const auto seen = registry.keyExists(LM, settingsKey);
         ASSERT_TRUE(seen) << seen.message().toStdString();
         EXPECT_TRUE(seen.value()) << contents().toStdString();
     }
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
     for (const pid_t child : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    for (int writer = 0; writer < 4; ++writer)
+    for (int writer = 0; writer < 4; ++writer) {
         EXPECT_EQ(text(settingsKey, QStringLiteral("thread%1").arg(writer)),
                   QString::number(rounds - 1));
-    for (int writer = 0; writer < 2; ++writer)
+    }
+    for (int writer = 0; writer < 2; ++writer) {
         EXPECT_EQ(text(settingsKey, QStringLiteral("process%1").arg(writer)),
                   QString::number(rounds - 1));
+    }
 }
 
 TEST_F(RegistryFile, AWriterKilledWhileSavingLeavesAWholeFile)
@@ -356,8 +365,9 @@ TEST_F(RegistryFile, AWriterKilledWhileSavingLeavesAWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             const Registry own(path());
-            for (int round = 0;; ++round)
+            for (int round = 0;; ++round) {
                 own.setString(LM, settingsKey, QStringLiteral("Counter"), QString::number(round));
+            }
         }
         ::usleep(useconds_t(2000 + attempt * 1500));
         ::kill(child, SIGKILL);
@@ -539,9 +549,10 @@ TEST_F(RegistryFile, PathsAndNamesMatchInAnyCaseWhateverTheirCharacters)
 TEST_F(RegistryFile, AKeyOfManyValuesFindsEachAndKeepsTheirOrder)
 {
     QByteArray file = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Many]\n";
-    for (int at = 0; at < 40; ++at)
+    for (int at = 0; at < 40; ++at) {
         file += "\"Value" + QByteArray::number(at) +
                 "\"=dword:" + QByteArray::number(at, 16).rightJustified(8, '0') + "\n";
+    }
     // A later spelling of a name already read replaces its data in place.
     file += "\"VALUE7\"=dword:00000063\n";
     write(file);

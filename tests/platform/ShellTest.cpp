@@ -48,8 +48,9 @@ TEST(CommandLine, SplitsAsWindowsDoes)
         {"p ab\"c d\"e", {"p", "abc de"}},
         {"\"C:\\dir\\\" x", {"C:\\dir\\", "x"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(splitCommandLine(QString::fromUtf8(c.line)), c.arguments) << c.line;
+    }
 }
 
 TEST_F(MachineTest, ProgramsStartDirectlyWithHostPaths)
@@ -153,15 +154,17 @@ TEST_F(MachineTest, OpeningFoldersAndAddresses)
 
     starter.started.clear();
     for (const char* address : {"https://example.org/vistamond", "http://example.org",
-                                "mailto:someone@example.org?subject=Vistamond%20bug"})
+                                "mailto:someone@example.org?subject=Vistamond%20bug"}) {
         EXPECT_TRUE(openAddress(starter, QLatin1String(address))) << address;
+    }
     EXPECT_EQ(starter.started.size(), 3);
     EXPECT_EQ(starter.started.value(2).value(1),
               QStringLiteral("mailto:someone@example.org?subject=Vistamond%20bug"));
     starter.started.clear();
     for (const char* address : {"file:///etc/passwd", "/usr/bin/xterm", "--help",
-                                "javascript:alert(1)", "", "smb://server/share"})
+                                "javascript:alert(1)", "", "smb://server/share"}) {
         EXPECT_EQ(openAddress(starter, QLatin1String(address)).error(), FileError::BadFileName)
             << address;
+    }
     EXPECT_TRUE(starter.started.isEmpty());
 }

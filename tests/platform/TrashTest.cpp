@@ -39,10 +39,12 @@ Info readInfo(const QString& file)
     const QList<QByteArray> lines = readAll(file).split('\n');
     EXPECT_EQ(lines.value(0), "[Trash Info]") << file.toStdString();
     for (const QByteArray& line : lines) {
-        if (line.startsWith("Path="))
+        if (line.startsWith("Path=")) {
             info.path = line.mid(5);
-        if (line.startsWith("DeletionDate="))
+        }
+        if (line.startsWith("DeletionDate=")) {
             info.date = QDateTime::fromString(QString::fromUtf8(line.mid(13)), Qt::ISODate);
+        }
     }
     return info;
 }
@@ -228,14 +230,16 @@ TEST(Trash, ABindMountedFolderUsesItsMountsTrashNeverTheHostRoot)
     ASSERT_TRUE(QDir().mkpath(mounted));
     if (!enterPrivateMountNamespace() ||
         ::mount(QFile::encodeName(source).constData(), QFile::encodeName(mounted).constData(),
-                nullptr, MS_BIND, nullptr) != 0)
+                nullptr, MS_BIND, nullptr) != 0) {
         GTEST_SKIP() << "bind mounts need rights this user does not have";
+    }
     struct Unmount {
         QByteArray point;
         ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
     } unmount{QFile::encodeName(mounted)};
-    if (QFileInfo::exists(hostRootTrash))
+    if (QFileInfo::exists(hostRootTrash)) {
         GTEST_SKIP() << "the host's root has a trash already";
+    }
 
     const Trash trash(temp.path() + QStringLiteral("/home/Trash"));
     writeFile(mounted + QStringLiteral("/drive_c/LOGO.SYS"), "logo");

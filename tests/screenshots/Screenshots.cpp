@@ -75,8 +75,9 @@ public:
 // would show it; borderless windows are saved as they are.
 QImage withFrame(QWidget* window, const QPixmap& client)
 {
-    if (window->windowFlags() & Qt::FramelessWindowHint)
+    if (window->windowFlags() & Qt::FramelessWindowHint) {
         return client.toImage();
+    }
     const int border = 1;
     const int titleHeight = 24;
     // Under a scale factor (QT_SCALE_FACTOR=2) the grab has more pixels than
@@ -166,8 +167,9 @@ struct SampleMachine {
     bool make()
     {
         auto opened = platform::Machine::open(folder.filePath(QStringLiteral("machine")));
-        if (!opened)
+        if (!opened) {
             return false;
+        }
         machine.emplace(std::move(opened).value());
         program = std::make_unique<core::Program>(*machine);
         core::establishFolders(*program);
@@ -212,8 +214,9 @@ struct SampleMachine {
 bool saveMainWindow(const QString& folder, bool dark = false)
 {
     SampleMachine sample;
-    if (!sample.make())
+    if (!sample.make()) {
         return false;
+    }
     NoStarter starter;
     ui::MainWindow window(*sample.program, starter, *sample.trash);
     window.setEndProgram([] {});
@@ -222,8 +225,9 @@ bool saveMainWindow(const QString& folder, bool dark = false)
     QApplication::processEvents();
     window.library().selectByName(QStringLiteral("Aurora"));
     window.installer().installSelected();
-    if (dark)
+    if (dark) {
         return save(&window, folder, QStringLiteral("main-window-dark.png"));
+    }
     bool ok = save(&window, folder, QStringLiteral("main-window-list.png"));
     window.applyViewMode(1);
     window.library().selectByName(QStringLiteral("Desert Dawn"));
@@ -247,8 +251,9 @@ bool savePreferences(const QString& folder)
 {
     QTemporaryDir machineFolder;
     auto machine = platform::Machine::open(machineFolder.filePath(QStringLiteral("machine")));
-    if (!machine)
+    if (!machine) {
         return false;
+    }
     core::Program program(machine.value());
     core::establishFolders(program);
     core::Settings& settings = program.settings;
@@ -282,13 +287,15 @@ QString makeWindows98Drive(const QString& root)
 {
     QDir().mkpath(root + QStringLiteral("/WINDOWS/Start Menu/Programs/StartUp"));
     QFile boot(root + QStringLiteral("/MSDOS.SYS"));
-    if (!boot.open(QIODevice::WriteOnly))
+    if (!boot.open(QIODevice::WriteOnly)) {
         return {};
+    }
     boot.write("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\n"
                "HostWinBootDrv=C\r\n\r\n[Options]\r\nBootGUI=1\r\nLogo=1\r\n");
     QFile win(root + QStringLiteral("/WINDOWS/WIN.COM"));
-    if (!win.open(QIODevice::WriteOnly))
+    if (!win.open(QIODevice::WriteOnly)) {
         return {};
+    }
     win.write("MZ");
     return root;
 }
@@ -426,8 +433,9 @@ bool saveBrowser(const QString& folder, bool dark = false)
             browser.model().chooseStartupMotion(pictures::LogoMotion::AnimatedBar);
         }
     }
-    if (dark)
+    if (dark) {
         return save(&browser, folder, QStringLiteral("browser-dark.png"));
+    }
     bool ok = save(&browser, folder, QStringLiteral("browser.png"));
     const QString startup = browser.model().slot(0).file;
     if (auto host = machine->hostPath(startup); host && !photo.isEmpty()) {
@@ -448,8 +456,9 @@ bool saveBootPreview(const QString& folder)
         QImage::fromData(samplePicture(QStringLiteral("Vistamond"), QColor(40, 60, 150),
                                        QColor(230, 140, 90), QColor(40, 90, 50)));
     const pictures::LogoFile logo = pictures::animatedLogoFromPicture(pictures::blockOf(picture));
-    if (!logo.ok())
+    if (!logo.ok()) {
         return false;
+    }
     const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
     ui::BootPreviewDialog dialog(screen, QStringLiteral("LOGO.SYS"));
     dialog.resize(560, 420 + dialog.sizeHint().height() - dialog.minimumSizeHint().height());

@@ -10,8 +10,9 @@ QByteArray logoPicture(int shade)
 {
     QImage image(320, 400, QImage::Format_Indexed8);
     QList<QRgb> colours;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         colours.append(qRgb(i, 255 - i, i / 2));
+    }
     image.setColorTable(colours);
     image.fill(uint(shade));
     QByteArray bytes;

@@ -64,8 +64,9 @@ bool writeHostFile(const QString& path, const QByteArray& bytes)
 void ProgramTest::SetUp()
 {
     binary = builtProgram();
-    if (binary.isEmpty())
+    if (binary.isEmpty()) {
         GTEST_SKIP() << "VISTAMOND_BINARY does not name the built vistamond program";
+    }
     ASSERT_TRUE(dir.isValid());
 }
 

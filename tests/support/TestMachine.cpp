@@ -23,25 +23,28 @@ TestMachine::TestMachine(QList<TestDrive> drives)
     ini += "[Folders]\nWindows=C:\\WINDOWS\nProgram=C:\\Program Files\\Vistamond\n"
            "Temp=C:\\WINDOWS\\TEMP\n[Programs]\nPaint=\n";
     QFile file(m_folderPath + QStringLiteral("/machine.ini"));
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(ini);
+    }
     file.close();
     makeFolder(QStringLiteral("C:\\WINDOWS\\TEMP"));
     makeFolder(QStringLiteral("C:\\Program Files\\Vistamond"));
 
     auto opened = platform::Machine::open(m_folderPath);
-    if (opened)
+    if (opened) {
         m_machine.emplace(std::move(opened).value());
-    else
+    } else {
         m_message = opened.message();
+    }
 }
 
 QString TestMachine::host(const QString& drivePath) const
 {
     QString rest = drivePath.mid(2);
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (rest.endsWith(QLatin1Char('/')))
+    while (rest.endsWith(QLatin1Char('/'))) {
         rest.chop(1);
+    }
     return m_folderPath + QStringLiteral("/drive_") + drivePath.at(0).toLower() + rest;
 }
 

@@ -722,8 +722,9 @@ TEST_F(LogoBrowserDialogTest, EveryControlHasANameAndTabWalksTheLeftColumnThenTh
     EXPECT_EQ(test::unnamedControls(form.get(), {QStringLiteral("vistamond::ui::PictureBox")}),
               QStringList());
     for (QPushButton* add :
-         form->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^AddButton"))))
+         form->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^AddButton")))) {
         add->setEnabled(true);
+    }
     EXPECT_EQ(test::tabOrder(form->findChild<QWidget*>(QStringLiteral("Drive1"))),
               QStringList({QStringLiteral("Drive1"), QStringLiteral("LogoList"),
                            QStringLiteral("AddButton0"), QStringLiteral("AddButton1"),

@@ -18,15 +18,18 @@ TEST(ImageListIcon, EachKeyGivesItsOwnIconDrawnOnce)
         ASSERT_FALSE(first.isNull()) << key.toStdString();
         const QIcon again = ui::imageListIcon(key);
         EXPECT_EQ(again.cacheKey(), first.cacheKey()) << key.toStdString();
-        for (int size : {16, 24, 32})
+        for (int size : {16, 24, 32}) {
             EXPECT_EQ(first.pixmap(size, size).size(), QSize(size, size)) << key.toStdString();
+        }
         const QImage image = first.pixmap(16, 16).toImage();
-        for (const QImage& other : images)
+        for (const QImage& other : images) {
             EXPECT_NE(image, other) << key.toStdString() << " looks like another key's icon";
+        }
         images.append(image);
     }
-    for (const QString& unknown : {QString(), QStringLiteral("SingleLogo"), QStringLiteral("x")})
+    for (const QString& unknown : {QString(), QStringLiteral("SingleLogo"), QStringLiteral("x")}) {
         EXPECT_TRUE(ui::imageListIcon(unknown).isNull()) << unknown.toStdString();
+    }
     // An unknown key asked for first leaves the known ones as they were.
     EXPECT_EQ(ui::imageListIcon(QStringLiteral("multilogo")).pixmap(16, 16).toImage(), images[1]);
 }

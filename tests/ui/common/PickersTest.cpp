@@ -74,9 +74,10 @@ TEST(OpenFilter, AnExePatternAlsoOffersExecutablesWithoutExtension)
         {pictures, QStringLiteral("gimp"), true, false},
         {pictures, QStringLiteral("SUMMER.BMP"), false, true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(filterOffers(c.filter, c.name, c.executable), c.offered)
             << c.name.toStdString() << " executable " << c.executable;
+    }
 }
 
 class PickerTest : public testing::Test {

@@ -112,8 +112,9 @@ TEST(AboutDialog, TheLinksOpenThePagesAndNewMailsWithTheSubject)
     RecordingStarter starter;
     ui::AboutDialog box(starter);
     box.show();
-    for (int i : {0, 1, 2, 3})
+    for (int i : {0, 1, 2, 3}) {
         QTest::mouseClick(box.links()[i], Qt::LeftButton, {}, QPoint(2, 2));
+    }
     ASSERT_EQ(starter.started.size(), 4);
     EXPECT_EQ(
         starter.started[0],

@@ -44,8 +44,10 @@ TEST(BootPreviewDialog, ShowsThePictureFourToThreeWithBlackAroundAndNoSmoothing)
     ASSERT_EQ(shot.size(), QSize(1000, 480));
     const QRect picture = view->pictureRect();
     EXPECT_EQ(picture, QRect(180, 0, 640, 480));
-    for (const QPoint black : {QPoint(0, 0), QPoint(179, 240), QPoint(820, 240), QPoint(999, 479)})
+    for (const QPoint black :
+         {QPoint(0, 0), QPoint(179, 240), QPoint(820, 240), QPoint(999, 479)}) {
         EXPECT_EQ(shot.pixel(black), qRgb(0, 0, 0)) << black.x() << "," << black.y();
+    }
     // Each logo pixel is two screen pixels wide and shows exactly its own
     // palette colour; the bar rows may have moved on, so only the picture
     // above them is compared.
@@ -111,12 +113,13 @@ TEST(BootPreviewDialog, AKeyOrAClickClosesIt)
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto* view = dialog.findChild<ui::BootScreenView*>(QStringLiteral("BootScreen"));
-        if (way == 0)
+        if (way == 0) {
             QTest::keyClick(&dialog, Qt::Key_Space);
-        else if (way == 1)
+        } else if (way == 1) {
             QTest::keyClick(&dialog, Qt::Key_Escape);
-        else
+        } else {
             QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        }
         EXPECT_FALSE(dialog.isVisible()) << way;
         EXPECT_FALSE(dialog.isAnimating()) << way;
     }

@@ -48,10 +48,11 @@ TEST(HelpDocument, TheShippedDocumentHasTheContentsTheTutorialAndEveryContextTop
     }
     static const QRegularExpression link(QStringLiteral("href=\"topic:(\\d+)\""));
     for (const ui::HelpTopic& topic : document->topics()) {
-        for (const QRegularExpressionMatch& m : link.globalMatch(topic.body))
+        for (const QRegularExpressionMatch& m : link.globalMatch(topic.body)) {
             EXPECT_TRUE(numbers.contains(m.captured(1).toInt()))
                 << "topic " << topic.number << " links to missing topic "
                 << m.captured(1).toStdString();
+        }
     }
 }
 
@@ -134,11 +135,13 @@ TEST_F(HelpViewerTest, TheWindowOpenedFromAModalDialogTakesTheMouse)
         ui::HelpWindow* help = viewer.window();
         QPushButton* contents = nullptr;
         for (QPushButton* button : help->findChildren<QPushButton*>()) {
-            if (button->text() == QStringLiteral("&Contents"))
+            if (button->text() == QStringLiteral("&Contents")) {
                 contents = button;
+            }
         }
-        if (!contents)
+        if (!contents) {
             return false;
+        }
         QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
                           contents->mapTo(help, contents->rect().center()));
         QApplication::processEvents();
@@ -230,8 +233,9 @@ TEST_F(HelpViewerTest, WhatsThisShowsTheControlsTopic)
     QApplication::sendEvent(&box, &whatsThis);
     QWidget* popup = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == "QWhatsThat")
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == "QWhatsThat") {
             popup = w;
+        }
     }
     ASSERT_NE(popup, nullptr) << "no What's This pop-up";
     QWhatsThis::hideText();

@@ -89,8 +89,9 @@ struct Fixture {
           trash(trashFolder.path() + QStringLiteral("/Trash")), library(program, prompter, trash),
           installer(library, settingsWindow), list(library.model()), state(installer.state())
     {
-        if (!machine.ok())
+        if (!machine.ok()) {
             return;
+        }
         core::establishFolders(program);
         machine.makeFolder(logoPath);
         program.settings.logoPath = logoPath;
@@ -173,8 +174,9 @@ protected:
     {
         QStringList letters;
         for (QAction* action : dialog->driveMenu()->actions()) {
-            if (action->isVisible())
+            if (action->isVisible()) {
                 letters.push_back(action->text());
+            }
         }
         return letters;
     }
@@ -249,11 +251,13 @@ TEST_F(PreferencesDialogTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
     const core::Settings before = fixture.program.settings;
     open();
     EXPECT_FALSE(fixture.state.bootLogoChanged);
-    for (const char* box : {"ChkShowSplash", "ChkSyncronize", "ActiveStart"})
+    for (const char* box : {"ChkShowSplash", "ChkSyncronize", "ActiveStart"}) {
         control<QCheckBox>(QString::fromLatin1(box))->click();
+    }
     control<QTabWidget>(QStringLiteral("TabStrip1"))->setCurrentIndex(1);
-    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"})
+    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"}) {
         control<QCheckBox>(QString::fromLatin1(box))->click();
+    }
     control<QComboBox>(QStringLiteral("DblAction"))->setCurrentIndex(1);
     control<QLineEdit>(QStringLiteral("TxtLogoPath"))->setText(QStringLiteral("D:\\Other"));
 
@@ -269,10 +273,12 @@ TEST_F(PreferencesDialogTest, CancelDiscardsTheEditsButNotTheBootLogoFlag)
 TEST_F(PreferencesDialogTest, EveryEditTakesEffectOnOk)
 {
     open();
-    for (const char* box : {"ChkShowSplash", "ChkSyncronize"})
+    for (const char* box : {"ChkShowSplash", "ChkSyncronize"}) {
         control<QCheckBox>(QString::fromLatin1(box))->click();
-    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"})
+    }
+    for (const char* box : {"ChkDeleteRecycle", "ChkDelConfirm", "ChkConfirmChange"}) {
         control<QCheckBox>(QString::fromLatin1(box))->click();
+    }
     control<QComboBox>(QStringLiteral("DblAction"))->setCurrentIndex(1);
     option("OptOpen", 1)->click();
     click(QStringLiteral("BtnOK"));
@@ -293,8 +299,9 @@ TEST_F(PreferencesDialogTest, ASettingOutOfTheListsRangeIsKeptUnlessChosenAgain)
     fixture.program.settings.defaultAction = core::PictureAction(-1);
     open();
     EXPECT_EQ(control<QComboBox>(QStringLiteral("DblAction"))->currentIndex(), 1);
-    for (int index = 0; index < 3; ++index)
+    for (int index = 0; index < 3; ++index) {
         EXPECT_FALSE(option("OptOpen", index)->isChecked());
+    }
     click(QStringLiteral("BtnOK"));
     EXPECT_EQ(qint16(fixture.program.settings.actionOnDoubleClick), 5);
     EXPECT_EQ(qint16(fixture.program.settings.defaultAction), -1);
@@ -308,11 +315,12 @@ TEST_F(PreferencesDialogTest, EachTabShowsItsOwnPage)
     EXPECT_EQ(tabs->tabText(3), QStringLiteral("StartUp settings"));
     for (int tab : {0, 3, 1, 2}) {
         tabs->setCurrentIndex(tab);
-        for (int page = 0; page < 4; ++page)
+        for (int page = 0; page < 4; ++page) {
             EXPECT_EQ(
                 control<QWidget>(QStringLiteral("Myframe_") + QString::number(page))->isVisible(),
                 page == tab)
                 << "tab " << tab << " page " << page;
+        }
     }
 }
 
@@ -367,8 +375,9 @@ TEST_F(PreferencesDialogTest, BothShortcutsPresentSelectNoActionAndOkKeepsThem)
     fixture.machine.writeFile(startupFolder + stepper, "old stepper");
     fixture.machine.writeFile(startupFolder + shuffler, "old shuffler");
     open();
-    for (int index = 0; index < 3; ++index)
+    for (int index = 0; index < 3; ++index) {
         EXPECT_FALSE(option("StartUpAction", index)->isChecked());
+    }
     click(QStringLiteral("BtnOK"));
     EXPECT_EQ(fixture.read(startupFolder + stepper), QByteArray("old stepper"));
     EXPECT_EQ(fixture.read(startupFolder + shuffler), QByteArray("old shuffler"));
@@ -536,8 +545,9 @@ TEST(PreferencesProgramName, DropsOnlyAThreeCharacterExtension)
         {QStringLiteral("gimp-2.10"), QStringLiteral("gimp-2.10")},
         {QStringLiteral(".exe"), QStringLiteral(".exe")},
     };
-    for (const auto& [title, name] : cases)
+    for (const auto& [title, name] : cases) {
         EXPECT_EQ(PreferencesDialog::programNameFromTitle(title), name) << title.toStdString();
+    }
 }
 
 TEST_F(PreferencesDialogTest, TheControlsCarryTheirHelpTopics)

@@ -35,8 +35,9 @@ TEST_F(AccessTest, EveryControlHasANameAndTabFollowsTheLayout)
     // The tool buttons show only icons: they speak their tools' names.
     for (QToolButton* button :
          w.findChild<QToolBar*>(QStringLiteral("BarMain"))->findChildren<QToolButton*>()) {
-        if (!button->defaultAction())
+        if (!button->defaultAction()) {
             continue;
+        }
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(access, nullptr);
         EXPECT_FALSE(access->text(QAccessible::Name).isEmpty())
@@ -164,10 +165,11 @@ TEST_F(AccessTest, TheLabelsAndLinksReadUnderTheLightAndTheDarkPalette)
         // The same after the list shows the current setting (the labels
         // change their texts and colours).
         w.tool(QStringLiteral("ToolShowCurrent"))->trigger();
-        for (const char* name : {"NumLogo", "DefaultLogo", "LogoType"})
+        for (const char* name : {"NumLogo", "DefaultLogo", "LogoType"}) {
             EXPECT_GE(textContrast(w.findChild<QLabel*>(QString::fromLatin1(name))),
                       ui::readableContrast)
                 << name;
+        }
         closeWindow();
 
         RecordingStarter links;

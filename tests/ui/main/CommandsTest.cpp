@@ -53,8 +53,9 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
     ui::MainWindow& w = open();
     const auto names = [](const QList<QAction*>& actions) {
         QStringList list;
-        for (QAction* action : actions)
+        for (QAction* action : actions) {
             list << action->objectName();
+        }
         return list;
     };
     EXPECT_EQ(names(w.menuBar()->actions()),
@@ -77,8 +78,9 @@ TEST_F(CommandsTest, BandsAndToolBarShareOneActionPerTool)
               QStringLiteral("Refreshed the logo sets list"));
     EXPECT_EQ(w.tool(QStringLiteral("ToolExplore"))->toolTip(),
               QStringLiteral("Opens the folder in Explorer"));
-    for (QAction* action : w.toolBar()->actions())
+    for (QAction* action : w.toolBar()->actions()) {
         EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+    }
     // No customisation menu on the bars.
     EXPECT_EQ(w.toolBar()->contextMenuPolicy(), Qt::PreventContextMenu);
     EXPECT_FALSE(w.toolBar()->isMovable());
@@ -314,8 +316,9 @@ TEST_F(CommandsTest, TheHelpAndSetListKeysAreShownInTheMenus)
                 {"ToolDelete", Qt::Key_Delete},
                 {"ToolRefresh", Qt::Key_F5},
                 {"ToolContents", Qt::Key_F1}};
-    for (const auto& k : keys)
+    for (const auto& k : keys) {
         EXPECT_EQ(w.tool(QString::fromLatin1(k.tool))->shortcut(), QKeySequence(k.key)) << k.tool;
+    }
 }
 
 // Presses OK on every message box that appears, however many there are,
@@ -334,8 +337,9 @@ protected:
             titles << box->windowTitle();
             QPointer<QMessageBox> guard(box);
             QTimer::singleShot(0, box, [guard] {
-                if (guard && guard->button(QMessageBox::Ok))
+                if (guard && guard->button(QMessageBox::Ok)) {
                     guard->button(QMessageBox::Ok)->click();
+                }
             });
         }
         return QObject::eventFilter(watched, event);

@@ -33,8 +33,9 @@ protected:
 
 TEST_F(GermanTest, TheMainWindowSpeaksGermanAndItsTextsFit)
 {
-    for (const char* name : {"Original Logos", "Summer", "Z.sls"})
+    for (const char* name : {"Original Logos", "Summer", "Z.sls"}) {
         makeSet(QString::fromLatin1(name));
+    }
     store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Original Logos"));
     ui::MainWindow& w = open();
 
@@ -45,9 +46,10 @@ TEST_F(GermanTest, TheMainWindowSpeaksGermanAndItsTextsFit)
         {"MnuOptions", "&Optionen"},       {"MnuHelp", "&Hilfe"},   {"ToolRename", "&Umbenennen"},
         {"ToolRandom", "Zu&fallswechsel"}, {"MnuExit", "B&eenden"},
     };
-    for (const auto& t : tools)
+    for (const auto& t : tools) {
         EXPECT_EQ(w.tool(QString::fromLatin1(t.tool))->text(), QString::fromUtf8(t.german))
             << t.tool;
+    }
     EXPECT_EQ(w.tool(QStringLiteral("ToolDelete"))->toolTip(),
               QStringLiteral("Ausgewähltes Logo-Set löschen"));
     EXPECT_EQ(w.countLabel()->text(), QStringLiteral(" 3 Logo-Sets"));
@@ -74,8 +76,9 @@ TEST_F(GermanTest, EnglishInstallsNoTranslationAndRemovingGivesEnglishBack)
 TEST_F(GermanTest, TheMessageBoxesButtonsSpeakGermanWithQtsTranslation)
 {
     if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                       QStringLiteral("/qtbase_de.qm")))
+                       QStringLiteral("/qtbase_de.qm"))) {
         GTEST_SKIP() << "Qt's German translation is not installed (qt6-translations-l10n)";
+    }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Vistamond"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Ja"));

@@ -17,8 +17,9 @@ class LayoutTest : public test::MainWindowTest {};
 
 TEST_F(LayoutTest, TheMainWindowsTextsFitInBothViews)
 {
-    for (const char* name : {"Original Logos", "Summer", "Harbour Night", "Z.sls"})
+    for (const char* name : {"Original Logos", "Summer", "Harbour Night", "Z.sls"}) {
         makeSet(QString::fromLatin1(name));
+    }
     store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Original Logos"));
     ui::MainWindow& w = open();
     QWidget* client = w.centralWidget();

@@ -75,8 +75,9 @@ protected:
         session.reset();
         qputenv("XDG_DATA_HOME", savedData);
         qputenv("XDG_CONFIG_HOME", savedConfig);
-        if (!savedMachine.isNull())
+        if (!savedMachine.isNull()) {
             qputenv("VISTAMOND_MACHINE", savedMachine);
+        }
     }
 
     // A mounted Windows 98 drive: MSDOS.SYS naming the Windows folder, and

@@ -190,8 +190,9 @@ TEST_F(PreviewsTest, TheBootPreviewFollowsThePictureActionsInThePopUp)
     ASSERT_TRUE(menu()->isVisible());
     const QList<QAction*> items = menu()->actions();
     ASSERT_EQ(items.size(), 5);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(items[i], w.pictureActionRunner().openWithActions()[i]);
+    }
     EXPECT_TRUE(items[3]->isSeparator());
     EXPECT_EQ(items[4]->text(), QStringLiteral("&Boot preview"));
 

@@ -30,8 +30,9 @@ protected:
     // deleting outright.
     void makeFiveSets()
     {
-        for (const char* name : {"Autumn", "Beach", "Castle", "Desert", "Evening"})
+        for (const char* name : {"Autumn", "Beach", "Castle", "Desert", "Evening"}) {
             makeSet(QString::fromLatin1(name));
+        }
         store(QStringLiteral("DefaultLogoSet"), QStringLiteral("Autumn"));
         store(QStringLiteral("DeleteInTheRecycleBin"), QStringLiteral("0"));
         store(QStringLiteral("ConfirmLogosetDelete"), QStringLiteral("1"));
@@ -62,16 +63,18 @@ TEST_F(SetListTest, OpensWithTheLibraryTheDefaultSetAndItsPreviews)
     EXPECT_EQ(w.previewTags()[0]->text(), QStringLiteral("LOGO.SYS\nStartup screen"));
     EXPECT_EQ(w.previewTags()[1]->text(), QStringLiteral("LOGOW.SYS\nWait screen"));
     EXPECT_EQ(w.previewTags()[2]->text(), QStringLiteral("LOGOS.SYS\nShutdown screen"));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(w.previews()[i]->isEmpty()) << "preview " << i;
+    }
     EXPECT_EQ(w.previews()[0]->tag(), logoPath + QStringLiteral("Summer\\LOGO.SYS"));
     EXPECT_EQ(w.previews()[2]->tag(), logoPath + QStringLiteral("Summer\\LOGOS.SYS"));
     // The report mode's one column, as wide as the list less 600 twips.
     EXPECT_EQ(w.setListView()->reportView()->model()->headerData(0, Qt::Horizontal).toString(),
               QStringLiteral("Logoset name"));
     EXPECT_EQ(w.setListView()->columnWidth(), w.setListView()->width() - w.formLayout().x(600));
-    for (const QString& name : ui::toolNames())
+    for (const QString& name : ui::toolNames()) {
         EXPECT_TRUE(w.tool(name)->isEnabled()) << name.toStdString();
+    }
 }
 
 TEST_F(SetListTest, ASingleLogoSetShowsTheSharedScreensAndAMissingMemberAnEmptyBox)
@@ -240,13 +243,15 @@ TEST_F(SetListTest, EveryNameFitsItsItemAfterARefreshAndARename)
         QApplication::processEvents();
         const QFontMetrics metrics(list->font());
         int widest = 0;
-        for (const library::SetItem& item : w.setList().items())
+        for (const library::SetItem& item : w.setList().items()) {
             widest = std::max(widest, metrics.horizontalAdvance(item.text));
+        }
         QSize first;
         for (int row = 0; row < w.setList().count(); ++row) {
             const QRect rect = list->visualRect(list->model()->index(row, 0));
-            if (row == 0)
+            if (row == 0) {
                 first = rect.size();
+            }
             EXPECT_EQ(rect.size(), first) << when << ", row " << row;
             EXPECT_GE(rect.width(), widest + list->iconSize().width()) << when << ", row " << row;
         }
@@ -392,8 +397,9 @@ TEST_F(SetListTest, RenameByF2AsksBeforeAKindChange)
         key(Qt::Key_F2);
         auto* editor = view()->findChild<QLineEdit*>();
         EXPECT_NE(editor, nullptr) << "F2 started no edit";
-        if (!editor)
+        if (!editor) {
             return std::vector<test::SeenBox>{};
+        }
         MessageBoxWatcher boxes;
         boxes.press(answer);
         editor->selectAll();

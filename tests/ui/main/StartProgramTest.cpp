@@ -32,8 +32,9 @@ protected:
         ui::StartOptions options;
         options.clock = [readings]() mutable {
             const qint64 now = readings.first();
-            if (readings.size() > 1)
+            if (readings.size() > 1) {
                 readings.removeFirst();
+            }
             return now;
         };
         options.wait = [&run](qint64 milliseconds) { run.waits << milliseconds; };
@@ -104,8 +105,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
