@@ -492,20 +492,17 @@ TEST(ImagingKitResize, EachRowAndColumnIsTheSameWhereverTheRowsAreMade)
                 RgbBlock line = RgbBlock::allocate(c.source.width(), 1);
                 std::copy_n(source.scanLine(y), c.source.width(), line.scanLine(0));
                 const RgbBlock alone = resize(line, c.target.width(), 1);
-                for (int x = 0; x < c.target.width(); ++x) {
+                for (int x = 0; x < c.target.width(); ++x)
                     ASSERT_EQ(whole.pixel(x, y), alone.pixel(x, 0)) << x << "," << y;
-                }
             }
         } else {
             for (int x = 0; x < c.target.width(); ++x) {
                 RgbBlock column = RgbBlock::allocate(1, c.source.height());
-                for (int y = 0; y < c.source.height(); ++y) {
+                for (int y = 0; y < c.source.height(); ++y)
                     column.scanLine(y)[0] = source.pixel(x, y);
-                }
                 const RgbBlock alone = resize(column, 1, c.target.height());
-                for (int y = 0; y < c.target.height(); ++y) {
+                for (int y = 0; y < c.target.height(); ++y)
                     ASSERT_EQ(whole.pixel(x, y), alone.pixel(0, y)) << x << "," << y;
-                }
             }
         }
     }
