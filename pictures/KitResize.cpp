@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace vistamond::pictures::imaging {
@@ -30,10 +29,6 @@ struct AxisFilter {
 };
 
 constexpr double lobes = 3.0;
-
-// The source size from which a second thread shares the rows (about a
-// millisecond of work; bench/README.md).
-constexpr qint64 kThreadedPixels = 200000;
 
 double lanczos(double x)
 {
@@ -139,44 +134,6 @@ inline quint32 toChannel(float value)
     return quint32(std::clamp(int(value + 0.5f), 0, 255));
 }
 
-// The output rows [yBegin, yEnd) of a picture newWidth wide whose rows
-// start at target, stride pixels apart.
-void resizeRows(const RgbBlock& source, const AxisFilter& across, const AxisFilter& down,
-                Pixel* target, std::ptrdiff_t stride, int yBegin, int yEnd)
-{
-    const int newWidth = int(across.taps.size());
-    // The source rows an output row needs form a window that only moves
-    // down, so a ring of maxCount filtered rows holds every row still needed
-    // and each source row is filtered once.
-    const int ringSize = down.maxCount;
-    const size_t rowLanes = size_t(newWidth);
-    std::vector<Lanes> ring(size_t(ringSize) * rowLanes);
-    int filteredUpTo = down.taps[yBegin].first; // source rows before it are done
-    std::vector<Lanes> sum(rowLanes);
-    std::vector<Lanes> pixels(size_t(source.width()));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const Taps& taps = down.taps[y];
-        while (filteredUpTo < taps.first + taps.count) {
-            filterRow(source.scanLine(filteredUpTo), source.width(), across, pixels,
-                      ring.data() + size_t(filteredUpTo % ringSize) * rowLanes);
-            ++filteredUpTo;
-        }
-        std::fill(sum.begin(), sum.end(), Lanes{0.0f, 0.0f, 0.0f, 0.0f});
-        for (int k = 0; k < taps.count; ++k) {
-            const float w = down.weights[taps.weightsAt + k];
-            const Lanes* row = ring.data() + size_t((taps.first + k) % ringSize) * rowLanes;
-            for (size_t i = 0; i < rowLanes; ++i) {
-                sum[i] += w * row[i];
-            }
-        }
-        Pixel* out = target + std::ptrdiff_t(y) * stride;
-        for (int x = 0; x < newWidth; ++x) {
-            out[x] = 0xff000000u | (toChannel(sum[x][0]) << 16) | (toChannel(sum[x][1]) << 8) |
-                     toChannel(sum[x][2]);
-        }
-    }
-}
-
 } // namespace
 
 RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
@@ -203,22 +160,36 @@ RgbBlock resize(const RgbBlock& source, int newWidth, int newHeight)
     const AxisFilter across = makeAxisFilter(source.width(), newWidth);
     const AxisFilter down = makeAxisFilter(source.height(), newHeight);
 
-    // The rows are shared between this thread and one more: every output
-    // row is the same sum whichever thread makes it, so the result does not
-    // depend on the split. A small picture is not worth a thread's start.
-    const int split =
-        qint64(source.width()) * source.height() >= kThreadedPixels ? newHeight / 2 : newHeight;
-    Pixel* const rows = target.scanLine(0);
-    const std::ptrdiff_t stride = target.stride();
-    if (split == newHeight) {
-        resizeRows(source, across, down, rows, stride, 0, newHeight);
-        return target;
+    // The source rows an output row needs form a window that only moves
+    // down, so a ring of maxCount filtered rows holds every row still needed
+    // and each source row is filtered once.
+    const int ringSize = down.maxCount;
+    const size_t rowLanes = size_t(newWidth);
+    std::vector<Lanes> ring(size_t(ringSize) * rowLanes);
+    int filteredUpTo = 0; // source rows [0, filteredUpTo) are done
+    std::vector<Lanes> sum(rowLanes);
+    std::vector<Lanes> pixels(size_t(source.width()));
+    for (int y = 0; y < newHeight; ++y) {
+        const Taps& taps = down.taps[y];
+        while (filteredUpTo < taps.first + taps.count) {
+            filterRow(source.scanLine(filteredUpTo), source.width(), across, pixels,
+                      ring.data() + size_t(filteredUpTo % ringSize) * rowLanes);
+            ++filteredUpTo;
+        }
+        std::fill(sum.begin(), sum.end(), Lanes{0.0f, 0.0f, 0.0f, 0.0f});
+        for (int k = 0; k < taps.count; ++k) {
+            const float w = down.weights[taps.weightsAt + k];
+            const Lanes* row = ring.data() + size_t((taps.first + k) % ringSize) * rowLanes;
+            for (size_t i = 0; i < rowLanes; ++i) {
+                sum[i] += w * row[i];
+            }
+        }
+        Pixel* out = target.scanLine(y);
+        for (int x = 0; x < newWidth; ++x) {
+            out[x] = 0xff000000u | (toChannel(sum[x][0]) << 16) | (toChannel(sum[x][1]) << 8) |
+                     toChannel(sum[x][2]);
+        }
     }
-    std::thread lower([&source, &across, &down, rows, stride, split, newHeight] {
-        resizeRows(source, across, down, rows, stride, split, newHeight);
-    });
-    resizeRows(source, across, down, rows, stride, 0, split);
-    lower.join();
     return target;
 }
 

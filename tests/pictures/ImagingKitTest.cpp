@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -455,56 +454,6 @@ TEST(ImagingKitResize, FineDetailDoesNotAlias)
                 worst = std::max(worst, std::abs(qGreen(resized.pixel(x, y)) - 128));
         }
         EXPECT_LE(worst, 10) << source.width() << "x" << source.height();
-    }
-}
-
-TEST(ImagingKitResize, EachRowAndColumnIsTheSameWhereverTheRowsAreMade)
-{
-    // A large picture's rows are made on two threads, the lower half
-    // starting from its own first source rows. Resized along one axis
-    // only, each output row (or column) must be what that source row (or
-    // column) alone resizes to: a half that started on the wrong source
-    // row, or wrote to the wrong place, differs there.
-    const auto noisy = [](int width, int height) {
-        RgbBlock block = RgbBlock::allocate(width, height);
-        for (int y = 0; y < height; ++y) {
-            Pixel* row = block.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const quint32 h = quint32(x) * 2654435761u ^ quint32(y) * 40503u;
-                row[x] = 0xff000000u | ((h ^ (h >> 13)) & 0xffffffu);
-            }
-        }
-        return block;
-    };
-    const struct {
-        QSize source;
-        QSize target;
-    } cases[] = {
-        {{1200, 401}, {301, 401}}, // along the rows: each output row from one source row
-        {{401, 1200}, {401, 299}}, // along the columns
-    };
-    for (const auto& c : cases) {
-        const RgbBlock source = noisy(c.source.width(), c.source.height());
-        const RgbBlock whole = resize(source, c.target.width(), c.target.height());
-        ASSERT_EQ(whole.size(), c.target);
-        if (c.source.height() == c.target.height()) {
-            for (int y = 0; y < c.target.height(); ++y) {
-                RgbBlock line = RgbBlock::allocate(c.source.width(), 1);
-                std::copy_n(source.scanLine(y), c.source.width(), line.scanLine(0));
-                const RgbBlock alone = resize(line, c.target.width(), 1);
-                for (int x = 0; x < c.target.width(); ++x)
-                    ASSERT_EQ(whole.pixel(x, y), alone.pixel(x, 0)) << x << "," << y;
-            }
-        } else {
-            for (int x = 0; x < c.target.width(); ++x) {
-                RgbBlock column = RgbBlock::allocate(1, c.source.height());
-                for (int y = 0; y < c.source.height(); ++y)
-                    column.scanLine(y)[0] = source.pixel(x, y);
-                const RgbBlock alone = resize(column, 1, c.target.height());
-                for (int y = 0; y < c.target.height(); ++y)
-                    ASSERT_EQ(whole.pixel(x, y), alone.pixel(0, y)) << x << "," << y;
-            }
-        }
     }
 }
 
