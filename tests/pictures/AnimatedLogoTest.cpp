@@ -23,9 +23,10 @@ QImage colourfulPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y,
                            QColor::fromHsv(x * 359 / width, 200, 60 + y * 195 / height).rgb());
+        }
     }
     return image;
 }
@@ -81,8 +82,9 @@ TEST(AnimatedLogo, BarRowsUseOnlyTheTopTwentyEntriesAndThePictureTheRest)
         const pictures::BootScreen screen = pictures::BootScreen::fromBytes(logo.bytes);
         ASSERT_TRUE(screen.isAnimated()) << c.what;
         QSet<QRgb> barColours;
-        for (int entry = 236; entry < 256; ++entry)
+        for (int entry = 236; entry < 256; ++entry) {
             barColours.insert(screen.palette()[size_t(entry)]);
+        }
         EXPECT_GE(barColours.size(), 8) << c.what;
     }
 }
@@ -101,10 +103,12 @@ TEST(AnimatedLogo, TheBarTakesThePicturesColoursAndMovesRightwards)
     QSet<bool> endsSeen;
     for (int entry = 236; entry < 256; ++entry) {
         const QRgb colour = screen.palette()[size_t(entry)];
-        if (near(colour, qRgb(0, 0, 128)))
+        if (near(colour, qRgb(0, 0, 128))) {
             endsSeen.insert(false);
-        if (near(colour, qRgb(250, 250, 250)))
+        }
+        if (near(colour, qRgb(250, 250, 250))) {
             endsSeen.insert(true);
+        }
     }
     EXPECT_EQ(endsSeen.size(), 2);
 
@@ -114,8 +118,9 @@ TEST(AnimatedLogo, TheBarTakesThePicturesColoursAndMovesRightwards)
     const QImage after = pictures::imageOf(screen.contentAt(1));
     const int row = 398;
     const int pixelsPerEntry = 2 * pictures::logoWidth / pictures::animatedBarEntries;
-    for (int x = pixelsPerEntry; x < 640; ++x)
+    for (int x = pixelsPerEntry; x < 640; ++x) {
         ASSERT_EQ(after.pixel(x, row), before.pixel(x - pixelsPerEntry, row)) << x;
+    }
     EXPECT_EQ(after.pixel(0, row), before.pixel(639, row));
 }
 

@@ -23,8 +23,9 @@ using test::distinctColour;
 Palette handMadePalette()
 {
     Palette palette;
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         palette[size_t(i)] = distinctColour(i);
+    }
     return palette;
 }
 
@@ -33,8 +34,9 @@ Palette handMadePalette()
 Palette oneStep(Palette palette, int first)
 {
     const QRgb oldFirst = palette[size_t(first)];
-    for (int i = first; i < 255; ++i)
+    for (int i = first; i < 255; ++i) {
         palette[size_t(i)] = palette[size_t(i + 1)];
+    }
     palette[255] = oldFirst;
     return palette;
 }
@@ -53,11 +55,13 @@ TEST(PaletteRotation, AfterKStepsEachEntryHoldsTheColourKPlacesAboveWrappingInTh
     };
     for (const auto& c : cases) {
         const Palette rotated = pictures::rotatedPalette(palette, 250, c.steps);
-        for (int i = 0; i < 250; ++i)
+        for (int i = 0; i < 250; ++i) {
             ASSERT_EQ(rotated[size_t(i)], palette[size_t(i)]) << "entry " << i;
-        for (int i = 250; i < 256; ++i)
+        }
+        for (int i = 250; i < 256; ++i) {
             EXPECT_EQ(rotated[size_t(i)], palette[size_t(c.shows[size_t(i - 250)])])
                 << "entry " << i << " after " << c.steps << " steps";
+        }
     }
 }
 
@@ -74,8 +78,9 @@ TEST(PaletteRotation, MatchesStepByStepRotationOfTheUsualBar)
 TEST(PaletteRotation, NoRangeOrAOneEntryRangeChangesNothing)
 {
     const Palette palette = handMadePalette();
-    for (int first : {0, 255, 256, -3})
+    for (int first : {0, 255, 256, -3}) {
         EXPECT_EQ(pictures::rotatedPalette(palette, first, 7), palette) << first;
+    }
 }
 
 TEST(BootGeometry, ThePictureFillsTheLargestCentredFourToThreeArea)
@@ -88,9 +93,10 @@ TEST(BootGeometry, ThePictureFillsTheLargestCentredFourToThreeArea)
         {{640, 600}, {0, 60, 640, 480}}, {{1600, 1200}, {0, 0, 1600, 1200}},
         {{641, 480}, {0, 0, 640, 480}},  {{0, 0}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(pictures::bootDisplayRect(c.area), c.picture)
             << c.area.width() << "x" << c.area.height();
+    }
 }
 
 TEST(BootGeometry, TheContentIs640x400WithEveryPixelDoubledAndNoColourMixed)
@@ -180,11 +186,12 @@ TEST(BootScreenFile, AnAnimationThatCannotRunShowsStillWithTheReason)
         ASSERT_TRUE(screen.hasPicture()) << c.what;
         EXPECT_FALSE(screen.isAnimated()) << c.what;
         EXPECT_EQ(screen.declaredFirstAnimated(), c.firstAnimated) << c.what;
-        if (*c.reason)
+        if (*c.reason) {
             EXPECT_TRUE(screen.stillReason().contains(QLatin1String(c.reason)))
                 << c.what << ": " << screen.stillReason().toStdString();
-        else
+        } else {
             EXPECT_TRUE(screen.stillReason().isEmpty()) << c.what;
+        }
         EXPECT_EQ(screen.paletteAt(5), screen.palette()) << c.what;
         const QImage content = pictures::imageOf(screen.contentAt(5));
         for (int x = 0; x < 320; ++x) {

@@ -35,8 +35,9 @@ class Corpus : public testing::TestWithParam<const char*> {};
 TEST_P(Corpus, EveryFileGoesThroughEveryOperation)
 {
     const QString corpus = test::corpusFolder();
-    if (corpus.isEmpty())
+    if (corpus.isEmpty()) {
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    }
     test::TestMachine machine;
     ASSERT_TRUE(machine.ok()) << machine.message().toStdString();
     const platform::Machine& m = machine.machine();

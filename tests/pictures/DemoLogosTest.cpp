@@ -31,8 +31,9 @@ TEST(DemoLogos, TheThreeScreensAreWrittenAsLogoFiles)
 
 TEST(DemoLogos, ScreensAreDrawnAtDisplaySize)
 {
-    for (const DemoScreen screen : {DemoScreen::Startup, DemoScreen::Wait, DemoScreen::Shutdown})
+    for (const DemoScreen screen : {DemoScreen::Startup, DemoScreen::Wait, DemoScreen::Shutdown}) {
         EXPECT_EQ(drawDemoScreen(screen).size(), QSize(640, 480));
+    }
 }
 
 } // namespace

@@ -161,8 +161,9 @@ TEST_F(ImagingKit, AJpegCutShortIsRefused)
     // scans and just before their end marker: libjpeg would fill what is
     // missing with grey and only warn.
     const QString corpus = test::corpusFolder();
-    if (corpus.isEmpty())
+    if (corpus.isEmpty()) {
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    }
     for (const char* name : {"photos/iptc.jpg", "jpeg/good/cat.jpg"}) {
         const QByteArray photo = readBytes(corpus + QLatin1Char('/') + QLatin1String(name));
         ASSERT_FALSE(photo.isEmpty()) << name;
@@ -278,8 +279,9 @@ TEST_F(ImagingKit, JpegIsTurnedUprightByItsExifOrientation)
     // with red on top.
     QImage stored(60, 20, QImage::Format_RGB32);
     stored.fill(qRgb(0, 0, 255));
-    for (int y = 0; y < 20; ++y)
+    for (int y = 0; y < 20; ++y) {
         std::fill_n(reinterpret_cast<QRgb*>(stored.scanLine(y)), 30, qRgb(255, 0, 0));
+    }
     const QString path = write(QStringLiteral("turned.jpg"),
                                test::withExifOrientation(test::encodeImage(stored, "jpeg", 95), 6));
     int width = 0;
@@ -386,8 +388,9 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
     QImage picture(3, 2, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(255, 0, 0),  qRgb(0, 255, 0),    qRgb(0, 0, 255),
                             qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(255, 255, 255)};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         picture.setPixel(i % 3, i / 3, colours[i]);
+    }
     const struct {
         const char* what;
         QByteArray file;
@@ -403,8 +406,9 @@ TEST_F(ImagingKit, BmpHeaderFormsBeyondQtsOwnAreRead)
             readBmp(write(QStringLiteral("masked.bmp"), c.file), width, height, {});
         ASSERT_FALSE(block.isEmpty()) << c.what;
         ASSERT_EQ(block.size(), QSize(3, 2)) << c.what;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(block.pixel(i % 3, i / 3), colours[i]) << c.what << " pixel " << i;
+        }
     }
 
     // A colour count above what 8 bits can index is cut to 256.
@@ -424,8 +428,9 @@ TEST(ImagingKitResize, GivesExactlyTheSizeAndKeepsAFlatColour)
         const RgbBlock resized = resize(flat, size.width(), size.height());
         ASSERT_EQ(resized.size(), size);
         for (int y = 0; y < size.height(); y += std::max(1, size.height() / 7)) {
-            for (int x = 0; x < size.width(); x += std::max(1, size.width() / 7))
+            for (int x = 0; x < size.width(); x += std::max(1, size.width() / 7)) {
                 ASSERT_EQ(resized.pixel(x, y), qRgb(17, 130, 251)) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(resize(flat, 0, 400).error(), KitError::BadSize);
@@ -442,16 +447,18 @@ TEST(ImagingKitResize, FineDetailDoesNotAlias)
         QImage board(source, QImage::Format_RGB32);
         for (int y = 0; y < source.height(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(board.scanLine(y));
-            for (int x = 0; x < source.width(); ++x)
+            for (int x = 0; x < source.width(); ++x) {
                 row[x] = (x + y) % 2 ? 0xffffffffu : 0xff000000u;
+            }
         }
         const RgbBlock resized = resize(blockOf(board), 320, 400);
         ASSERT_EQ(resized.size(), QSize(320, 400));
         int worst = 0;
         // The outermost pixels see the board's edge; the inside must be even.
         for (int y = 2; y < 398; ++y) {
-            for (int x = 2; x < 318; ++x)
+            for (int x = 2; x < 318; ++x) {
                 worst = std::max(worst, std::abs(qGreen(resized.pixel(x, y)) - 128));
+            }
         }
         EXPECT_LE(worst, 10) << source.width() << "x" << source.height();
     }
@@ -462,14 +469,16 @@ TEST(ImagingKitQuantize, PaletteIsBlueGreenRedZeroAndFewColoursKeepTheirValues)
     QImage picture(64, 48, QImage::Format_RGB32);
     const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 200, 0), qRgb(10, 20, 250), qRgb(90, 90, 90)};
     for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x)
+        for (int x = 0; x < 64; ++x) {
             picture.setPixel(x, y, colours[(x / 16 + y / 12) % 4]);
+        }
     }
     const RgbBlock block = blockOf(picture);
     std::vector<quint8> indices(64 * 48);
     std::array<quint8, 1024> palette{};
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         palette[4 * i] = quint8(i);
+    }
     ASSERT_EQ(quantize(block, indices, 64, 48, 256, palette), 1);
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 64; ++x) {
@@ -530,18 +539,21 @@ TEST(ImagingKitQuantize, WithoutDitheringEveryPixelGetsANearestColour)
                     const int chosen = indices[size_t(y) * 160 + x];
                     ASSERT_LT(chosen, colours);
                     int nearest = distance(0, colour);
-                    for (int entry = 1; entry < colours; ++entry)
+                    for (int entry = 1; entry < colours; ++entry) {
                         nearest = std::min(nearest, distance(entry, colour));
+                    }
                     // libimagequant compares in its own colour space, so it
                     // may pick another colour now and then; ours never does.
-                    if (distance(chosen, colour) > nearest)
+                    if (distance(chosen, colour) > nearest) {
                         ++worse;
+                    }
                 }
             }
-            if (remap == QuantizeOptions::Remap::Own)
+            if (remap == QuantizeOptions::Remap::Own) {
                 EXPECT_EQ(worse, 0) << colours << " colours";
-            else
+            } else {
                 EXPECT_LT(worse, 160 * 120 / 10) << colours << " colours";
+            }
         }
     }
 }
@@ -569,8 +581,9 @@ TEST(ImagingKitQuantize, FewColoursAreKeptExactly)
     for (const Case& c : cases) {
         QImage picture(64, 48, QImage::Format_RGB32);
         for (int y = 0; y < 48; ++y) {
-            for (int x = 0; x < 64; ++x)
+            for (int x = 0; x < 64; ++x) {
                 picture.setPixel(x, y, c.pixel(x, y));
+            }
         }
         const RgbBlock block = blockOf(picture);
         for (const float dithering : {0.0f, 0.75f}) {
@@ -581,8 +594,9 @@ TEST(ImagingKitQuantize, FewColoursAreKeptExactly)
             options.dithering = dithering;
             ASSERT_EQ(quantize(block, indices, 64, 48, 256, palette, options), 1) << c.name;
             int written = 0;
-            while (written < 256 && palette[4 * written + 3] == 0)
+            while (written < 256 && palette[4 * written + 3] == 0) {
                 ++written;
+            }
             EXPECT_EQ(written, c.colours) << c.name;
             for (int y = 0; y < 48; ++y) {
                 for (int x = 0; x < 64; ++x) {
@@ -618,10 +632,11 @@ TEST(ImagingKitQuantize, ThePaletteHoldsNoDuplicates)
                 ++written;
             }
             EXPECT_EQ(int(entries.size()), written) << colours << " colours: a duplicate entry";
-            if (chooser == QuantizeOptions::Palette::Own)
+            if (chooser == QuantizeOptions::Palette::Own) {
                 EXPECT_EQ(written, colours);
-            else
+            } else {
                 EXPECT_LE(written, colours);
+            }
             EXPECT_LT(*std::max_element(indices.begin(), indices.end()), written);
         }
     }
@@ -654,8 +669,9 @@ TEST(ImagingKitWriter, RowsArePaddedAndStoredBottomUp)
     ASSERT_EQ(file.size(), 14 + 40 + 1024 + 4 * 2);
     const QImage image = QImage::fromData(file, "bmp");
     ASSERT_EQ(image.size(), QSize(3, 2));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(image.pixel(i % 3, i / 3), qRgb(40 * i, 20 * i, 10 * i)) << i;
+    }
 
     EXPECT_TRUE(encodeColormappedBmp(indices, 3, 2, 4, 256, palette).isEmpty());
     EXPECT_TRUE(encodeColormappedBmp(indices, 3, 3, 8, 256, palette).isEmpty());
@@ -678,8 +694,9 @@ TEST(ImagingKitWriter, ReplacesOnlyWithACompleteFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.bmp")})
         << "the temporary file was left behind";
 
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "running as root, which may write any file";
+    }
     const QString locked = dir.filePath(QStringLiteral("locked.bmp"));
     ASSERT_TRUE(writeBytes(locked, "keep"));
     QFile::setPermissions(locked, QFile::ReadOwner);

@@ -349,8 +349,9 @@ std::unique_ptr<Decoded> decodeCorpusFile(const QString& corpus, const QString& 
 TEST(KitDecoders, EveryCorpusPictureDecodesAsQtReadsIt)
 {
     const QString corpus = corpusFolder();
-    if (corpus.isEmpty())
+    if (corpus.isEmpty()) {
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    }
     std::map<QString, const SameAs*> like;
     for (const SameAs& entry : sameAs) {
         like[QString::fromLatin1(entry.file)] = &entry;
@@ -413,8 +414,9 @@ TEST(KitDecoders, ReadingAFileGivesWhatReadingItsBytesGives)
     // The file readers read only what the picture needs, in pieces; they
     // must see what the whole bytes show.
     const QString corpus = corpusFolder();
-    if (corpus.isEmpty())
+    if (corpus.isEmpty()) {
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    }
     for (const QString& file : corpusPictures(corpus)) {
         SCOPED_TRACE(file.toStdString());
         const bool gif = file.startsWith(QLatin1String("gif/"));
@@ -443,8 +445,9 @@ TEST(KitDecoders, CutOffFilesKeepWhatArrivedAsQtDoes)
     // of literal pixels but shows one cut anywhere else, the missing rows
     // filled in.
     const QString corpus = corpusFolder();
-    if (corpus.isEmpty())
+    if (corpus.isEmpty()) {
         GTEST_SKIP() << "the picture corpus (VISTAMOND_TESTDATA) is not there";
+    }
     const char* files[] = {
         "gif/good/interlaced.gif",
         "gif/good/treescap-interlaced.gif",

@@ -38,8 +38,9 @@ TEST(LogoFormat, KindIsTheLastFourCharactersInAnyCase)
         {"a.gif ", PictureKind::Bmp},
         {"", PictureKind::Bmp},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(pictureKind(QString::fromLatin1(c.path)), c.kind) << c.path;
+    }
     EXPECT_EQ(reportedBits(PictureKind::Gif), 8);
     EXPECT_EQ(reportedBits(PictureKind::Jpg), 24);
 }
@@ -90,8 +91,9 @@ TEST_F(LogoFile, HeadersAreThoseOfTheLogoFormatByteByByte)
     EXPECT_EQ(le32(file, 34), 128000u);
     EXPECT_EQ(le32(file, 46), 256u) << "colours used";
     // Colour table: the fourth byte of every entry is 0.
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(file[54 + 4 * i + 3], '\0') << "entry " << i;
+    }
     EXPECT_TRUE(logoFormatProblem(file).isEmpty()) << logoFormatProblem(file).toStdString();
 }
 
@@ -140,8 +142,9 @@ TEST(LogoFileColours, AGradientUsesTheWholePalette)
     // A smooth sky needs many colours and dithering, or it shows bands.
     QImage sky(640, 480, QImage::Format_RGB32);
     for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x)
+        for (int x = 0; x < 640; ++x) {
             sky.setPixel(x, y, qRgb(20 + y / 4, 60 + y / 3, 120 + x / 6));
+        }
     }
     const pictures::LogoFile logo = logoFileFromPicture(blockOf(sky));
     ASSERT_TRUE(logo.ok());

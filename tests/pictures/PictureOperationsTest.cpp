@@ -203,8 +203,9 @@ TEST_F(PictureOperations, PreviewOfWhatCannotBeReadLeavesTheBoxEmpty)
     };
     for (const auto& c : cases) {
         const QString path = QString::fromLatin1(c.name);
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             put(path, c.content);
+        }
         PictureCanvas box(QSize(40, 30));
         box.setPicture(blockOf(test::filledImage(40, 30, qRgb(1, 1, 1))));
         qint32 width = 320;
@@ -239,8 +240,9 @@ TEST_F(PictureOperations, FullSizeGivesTheBoxThePicturesOwnSize)
     putLogo(QStringLiteral("C:\\SET\\LOGO.SYS"));
     for (const auto& c : cases) {
         const QString path = QString::fromLatin1(c.name);
-        if (!c.content.isEmpty())
+        if (!c.content.isEmpty()) {
             put(path, c.content);
+        }
         PictureCanvas box(QSize(10, 10));
         loadFullSize(m(), path, box);
         ASSERT_TRUE(box.hasPicture()) << c.name;
