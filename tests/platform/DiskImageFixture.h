@@ -23,6 +23,9 @@
 #include <optional>
 #include <ostream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vistamond::platform::test {
 
 // What a tool said and how it ended.
@@ -197,6 +200,22 @@ inline QMap<QString, QString> attributeLetters(const QString& spec, const QStrin
         result.insert(name, letters);
     }
     return result;
+}
+
+// Whether any process has the image open: a lock on any of its bytes (QEMU
+// locks bytes of the images it opens; the program locks the whole file).
+inline bool imageHeld(const QString& image)
+{
+    const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 } // namespace vistamond::platform::test

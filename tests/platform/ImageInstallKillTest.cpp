@@ -18,7 +18,6 @@
 
 #include <random>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,22 +29,6 @@ const char* const onDisk[] = {"::/LOGO.SYS", "::/WINDOWS/LOGOW.SYS", "::/WINDOWS
 
 using vistamond::test::logoPicture;
 using vistamond::test::writeHostFile;
-
-// Whether some process holds a lock on the image (a killed run's tool
-// finishing its write holds the program's lock until it ends).
-bool imageLocked(const QString& image)
-{
-    const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-}
 
 // What fsck.fat reported beyond a clean run, when all of it is about
 // clusters that no file holds (what a tool killed while writing a new file
@@ -152,7 +135,9 @@ protected:
     {
         QElapsedTimer waited;
         waited.start();
-        while (imageLocked(image) && waited.elapsed() < 10000) {
+        // A killed run's tool finishing its write holds the program's lock
+        // until it ends.
+        while (imageHeld(image) && waited.elapsed() < 10000) {
             QThread::msleep(10);
         }
         const FsckResult checked = fsckImage(image, offset, temp.path() + "/partition");

@@ -14,9 +14,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace vistamond::platform::test {
 
 struct PartitionPlan {
@@ -193,22 +190,6 @@ inline std::optional<QString> exportsUnavailable()
 inline ToolRun qemuImg(const QStringList& arguments)
 {
     return runHostTool(toolPath(QStringLiteral("qemu-img")), arguments);
-}
-
-// Whether any process has the image open: a lock on any of its bytes (QEMU
-// locks bytes of the images it opens; the program locks the whole file).
-inline bool imageHeld(const QString& image)
-{
-    const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
 }
 
 // The processes whose command line names the file.
