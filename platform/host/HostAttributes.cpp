@@ -394,12 +394,9 @@ Result<quint32> HostDrive::attributes(const Machine& machine, const QString& dri
 Status HostDrive::setAttributes(const Machine& machine, const QString& drivePath,
                                 quint32 attributes) const
 {
-    const auto resolved = machine.hostPath(drivePath);
+    const auto resolved = changeableHostPath(machine, drivePath, true);
     if (!resolved) {
         return resolved.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
-        return allowed;
     }
     return setHostAttributes(resolved.value(), attributes);
 }

@@ -398,6 +398,20 @@ Result<QByteArray> HostDrive::readFile(const Machine& machine, const QString& dr
     return data;
 }
 
+Result<QString> HostDrive::changeableHostPath(const Machine& machine, const QString& drivePath,
+                                              bool lastMayBeLink) const
+{
+    auto resolved = machine.hostPath(drivePath);
+    if (!resolved) {
+        return resolved;
+    }
+    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), lastMayBeLink);
+        !allowed) {
+        return allowed;
+    }
+    return resolved;
+}
+
 Result<QString> HostDrive::readableHostPath(const Machine& machine, const QString& drivePath) const
 {
     const auto resolved = machine.hostPath(drivePath);

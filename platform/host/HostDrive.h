@@ -78,6 +78,12 @@ public:
     // The temporary copies a killed write left in the root and the Windows
     // folder (the others go at the first write into their folder).
     void recoverLeftovers(const Machine& machine) const override;
+
+private:
+    // The host path of a drive path that a change is about to touch, once
+    // checkChangeAllowed() lets it be changed.
+    Result<QString> changeableHostPath(const Machine& machine, const QString& drivePath,
+                                       bool lastMayBeLink) const;
 };
 
 } // namespace vistamond::platform::host

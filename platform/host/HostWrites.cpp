@@ -143,12 +143,9 @@ Status HostDrive::writeFile(const Machine& machine, const QString& drivePath,
                             const QByteArray& data, std::optional<quint32> attributes,
                             const QDateTime& modified) const
 {
-    const auto resolved = machine.hostPath(drivePath);
+    const auto resolved = changeableHostPath(machine, drivePath, true);
     if (!resolved) {
         return resolved.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
-        return allowed;
     }
     if (!host::isFolder(host::parentOf(resolved.value()))) {
         return failure(FileError::PathNotFound, drivePath);
@@ -190,12 +187,9 @@ Status HostDrive::copyFileFrom(const Machine& machine, const DriveAccess& source
     if (!from) {
         return from.status();
     }
-    const auto to = machine.hostPath(destination);
+    const auto to = changeableHostPath(machine, destination, true);
     if (!to) {
         return to.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), to.value(), true); !allowed) {
-        return allowed;
     }
     const auto sourceInfo = host::lstatPath(from.value());
     if (!sourceInfo) {
@@ -312,12 +306,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
 {
     const auto parts = splitDrivePath(pathOrPattern);
     if (!parts || parts->components.isEmpty() || !host::hasWildcards(parts->components.last())) {
-        const auto resolved = machine.hostPath(pathOrPattern);
+        const auto resolved = changeableHostPath(machine, pathOrPattern, true);
         if (!resolved) {
             return resolved.status();
-        }
-        if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
-            return allowed;
         }
         return deleteOne(resolved.value(), pathOrPattern);
     }
@@ -328,12 +319,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
     if (matches->isEmpty()) {
         return failure(FileError::FileNotFound, pathOrPattern, QStringLiteral("no file matches"));
     }
-    const auto folder = machine.hostPath(parts->folder());
+    const auto folder = changeableHostPath(machine, parts->folder(), false);
     if (!folder) {
         return folder.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), folder.value(), false); !allowed) {
-        return allowed;
     }
     Status first;
     for (const ListEntry& entry : matches.value()) {
@@ -347,12 +335,9 @@ Status HostDrive::deleteFiles(const Machine& machine, const QString& pathOrPatte
 
 Status HostDrive::createFolder(const Machine& machine, const QString& drivePath) const
 {
-    const auto resolved = machine.hostPath(drivePath);
+    const auto resolved = changeableHostPath(machine, drivePath, true);
     if (!resolved) {
         return resolved.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
-        return allowed;
     }
     if (host::lstatPath(resolved.value())) {
         return failure(FileError::AlreadyExists, drivePath);
@@ -368,12 +353,9 @@ Status HostDrive::createFolder(const Machine& machine, const QString& drivePath)
 
 Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath) const
 {
-    const auto resolved = machine.hostPath(drivePath);
+    const auto resolved = changeableHostPath(machine, drivePath, true);
     if (!resolved) {
         return resolved.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), resolved.value(), true); !allowed) {
-        return allowed;
     }
     const auto info = host::lstatPath(resolved.value());
     if (!info) {
@@ -402,12 +384,9 @@ Status HostDrive::removeFolder(const Machine& machine, const QString& drivePath)
 Result<QString> HostDrive::createTempFile(const Machine& machine, const QString& folder,
                                           const QString& prefix) const
 {
-    const auto hostFolder = machine.hostPath(folder);
+    const auto hostFolder = changeableHostPath(machine, folder, false);
     if (!hostFolder) {
         return hostFolder.status();
-    }
-    if (const Status allowed = checkChangeAllowed(drive(), hostFolder.value(), false); !allowed) {
-        return allowed;
     }
     if (!host::isFolder(hostFolder.value())) {
         return Result<QString>::failure(FileError::PathNotFound,
