@@ -4,6 +4,7 @@
 #include "platform/AttachedMachinesDetail.h"
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/MountInfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,63 +26,25 @@ QString fuseFatRefusal(const QString& folder)
         .arg(folder);
 }
 
-namespace {
-
-// A mount point as mountinfo writes it: blanks, tabs, newlines and
-// backslashes as three-digit octal escapes.
-QString unescapeMountPath(const QByteArray& field)
-{
-    QByteArray path;
-    for (qsizetype at = 0; at < field.size(); ++at) {
-        if (field[at] == '\\' && at + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(at + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                path.append(char(code));
-                at += 3;
-                continue;
-            }
-        }
-        path.append(field[at]);
-    }
-    return QFile::decodeName(path);
-}
-
-} // namespace
-
-// A mountinfo file: /proc gives its files no size, so it is read to its
-// end (within a bound) rather than by the size it gives.
-std::optional<QByteArray> readMountInfo(const QString& mountInfoFile)
-{
-    QFile file(mountInfoFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.read(16 << 20);
-}
-
 QString mountTypeOf(const QString& folder, const QString& mountInfoFile)
 {
-    const auto bytes = readMountInfo(mountInfoFile);
-    if (!bytes) {
+    const auto mounts = readMountInfo(mountInfoFile);
+    if (!mounts) {
         return {};
     }
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     QString best;
     QString type;
-    for (const QByteArray& line : bytes->split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size()) {
+    for (const MountEntry& mount : mounts.value()) {
+        if (mount.type.isEmpty()) {
             continue;
         }
-        const QString mountPoint = unescapeMountPath(fields[4]);
-        const bool holds = path == mountPoint || mountPoint == u"/" ||
-                           path.startsWith(mountPoint + QLatin1Char('/'));
+        const bool holds = path == mount.point || mount.point == u"/" ||
+                           path.startsWith(mount.point + QLatin1Char('/'));
         // The last of equally long mount points is the one on top.
-        if (holds && mountPoint.size() >= best.size()) {
-            best = mountPoint;
-            type = QString::fromLatin1(fields[dash + 1]);
+        if (holds && mount.point.size() >= best.size()) {
+            best = mount.point;
+            type = QString::fromLatin1(mount.type);
         }
     }
     return type;
@@ -89,26 +52,20 @@ QString mountTypeOf(const QString& folder, const QString& mountInfoFile)
 
 QStringList suggestedWindowsDrives(const QString& mountInfoFile)
 {
-    const auto bytes = readMountInfo(mountInfoFile);
-    if (!bytes) {
+    const auto mounts = readMountInfo(mountInfoFile);
+    if (!mounts) {
         return {};
     }
     QStringList found;
-    for (const QByteArray& line : bytes->split('\n')) {
-        // id parent major:minor root mount-point options [optional...] - type source ...
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 5 || dash + 1 >= fields.size()) {
-            continue;
-        }
-        const QByteArray type = fields[dash + 1];
+    for (const MountEntry& mount : mounts.value()) {
+        const QByteArray& type = mount.type;
         // The kernel's FAT file systems, and FAT through FUSE (fuse.fusefat
         // and the like), whose type names its file system after "fuse.".
         const bool fuseFat = type.startsWith("fuse.") && type.mid(5).contains("fat");
         if (type != "vfat" && type != "msdos" && type != "fat" && !fuseFat) {
             continue;
         }
-        const QString mountPoint = unescapeMountPath(fields[4]);
+        const QString& mountPoint = mount.point;
         if (found.contains(mountPoint)) {
             continue;
         }

@@ -3,6 +3,7 @@
 
 #include "platform/HostFiles.h"
 #include "platform/Machine.h"
+#include "platform/MountInfo.h"
 #include "platform/UserFolders.h"
 #include "platform/drives/DriveAccess.h"
 
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vistamond::platform {
@@ -44,88 +44,6 @@ bool ensureFolder(const QString& path, mode_t mode)
     return ::mkdir(host::encodeName(path).constData(), mode) == 0 || errno == EEXIST;
 }
 
-// A mount point as the kernel's mount table writes it: blanks, tabs, line
-// breaks and backslashes as three octal digits after a backslash.
-QByteArray unescapeMountPoint(const QByteArray& field)
-{
-    QByteArray point;
-    for (qsizetype at = 0; at < field.size(); ++at) {
-        if (field[at] == '\\' && at + 3 < field.size()) {
-            bool ok = false;
-            const int value = field.mid(at + 1, 3).toInt(&ok, 8);
-            if (ok && value < 256) {
-                point.append(char(value));
-                at += 3;
-                continue;
-            }
-        }
-        point.append(field[at]);
-    }
-    return point;
-}
-
-// A file of /proc, whose size reads as 0 whatever it holds: read to its
-// end, up to a bound no mount table reaches.
-std::optional<QByteArray> readProcFile(const QString& path)
-{
-    const auto opened = host::openRegularFile(path, host::Links::Follow, nullptr);
-    if (!opened) {
-        return std::nullopt;
-    }
-    QByteArray data;
-    char buffer[1 << 16];
-    while (data.size() < (64 << 20)) {
-        const ssize_t got = ::read(opened.value(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        data.append(buffer, got);
-    }
-    ::close(opened.value());
-    return data;
-}
-
-struct Mount {
-    QString point;
-    dev_t device = 0;
-    bool knownDevice = false;
-};
-
-// The mount table of this process: /proc/self/mountinfo, which gives each
-// mount's device, else /proc/mounts, which does not.
-QList<Mount> mountTable()
-{
-    QList<Mount> mounts;
-    if (const auto info = readProcFile(QStringLiteral("/proc/self/mountinfo"));
-        info && !info->isEmpty()) {
-        for (const QByteArray& line : info->split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() < 5) {
-                continue;
-            }
-            const QList<QByteArray> numbers = fields[2].split(':');
-            bool majorOk = false, minorOk = false;
-            const uint major = numbers.value(0).toUInt(&majorOk);
-            const uint minor = numbers.value(1).toUInt(&minorOk);
-            mounts.append({QFile::decodeName(unescapeMountPoint(fields[4])), makedev(major, minor),
-                           numbers.size() == 2 && majorOk && minorOk});
-        }
-        return mounts;
-    }
-    if (const auto table = readProcFile(QStringLiteral("/proc/mounts"))) {
-        for (const QByteArray& line : table->split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() >= 2) {
-                mounts.append({QFile::decodeName(unescapeMountPoint(fields[1])), 0, false});
-            }
-        }
-    }
-    return mounts;
-}
-
 // The top folder of the mount that holds a path (given with its folders'
 // links resolved): the longest mount point containing it whose device is the
 // entry's; when no mount names that device (btrfs subvolumes, some overlay
@@ -134,14 +52,20 @@ QList<Mount> mountTable()
 // changes would miss bind mounts, whose folders above carry the same device.
 std::optional<QString> mountTopOf(const QString& path, dev_t device)
 {
-    const QList<Mount> mounts = mountTable();
+    // mountinfo gives each mount's device; /proc/mounts, all that some
+    // systems have, does not.
+    auto table = readMountInfo();
+    if (!table || table->isEmpty()) {
+        table = readProcMounts();
+    }
+    const QList<MountEntry> mounts = table.value_or(QList<MountEntry>());
     auto contains = [&](const QString& point) {
         return point == QLatin1String("/") || path == point ||
                path.startsWith(point + QLatin1Char('/'));
     };
-    const Mount* best = nullptr;
-    const Mount* anyDevice = nullptr;
-    for (const Mount& mount : mounts) {
+    const MountEntry* best = nullptr;
+    const MountEntry* anyDevice = nullptr;
+    for (const MountEntry& mount : mounts) {
         if (!mount.point.startsWith(QLatin1Char('/')) || !contains(mount.point)) {
             continue;
         }
