@@ -27,12 +27,12 @@ struct MountEntry {
 // The mounts of a mountinfo file (/proc/self/mountinfo by default), the
 // mount points unescaped; std::nullopt when it cannot be read. Lines that
 // do not fit the layout are passed over.
-std::optional<QList<MountEntry>> readMountInfo(
-    const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
+std::optional<QList<MountEntry>>
+readMountInfo(const QString& mountInfoFile = QStringLiteral("/proc/self/mountinfo"));
 
 // The mounts of /proc/mounts, which older systems have without mountinfo:
 // mount points and types, no devices.
-std::optional<QList<MountEntry>> readProcMounts(
-    const QString& mountsFile = QStringLiteral("/proc/mounts"));
+std::optional<QList<MountEntry>>
+readProcMounts(const QString& mountsFile = QStringLiteral("/proc/mounts"));
 
 } // namespace vistamond::platform
