@@ -403,6 +403,11 @@ ImportResult importFolder(const platform::Machine& machine, core::Prompter& prom
         }
         return abandon(shellError(name, moved.message()));
     }
+    // The old set goes before the name it would go back to: a kill in the
+    // middle of the removal then leaves the rest of it with its name, for
+    // the next start to remove, never a set aside that has lost its name
+    // and so must stay.
+    platform::removeTree(machine, aside);
     platform::removeTree(machine, staging);
     removeEmptyStagingRoot(machine, logoFolder);
     return result;
